@@ -17,11 +17,11 @@
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
 #include "ResidentSize.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
-#include "companydata/CompanySettings.h"
-#include "receivables/CustomerStatements.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "receivables/engine/FinanceCharges.h"
 
 #include <QCoreApplication>

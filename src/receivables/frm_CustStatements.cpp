@@ -1,6 +1,6 @@
 #include "receivables/frm_CustStatements.h"
 
-#include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -9,9 +9,9 @@
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/RecordsetModel.h"
-#include "receivables/CustomerStatements.h"
+#include "posting/Utility_Module.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "reports/RunReport.h"
-#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "PeriodWorkFixture.h"
 
-#include "receivables/CustomerStatements.h"
 #include "receivables/engine/AgedReceivables.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "receivables/engine/MonthEnd.h"
 
 #include <vector>

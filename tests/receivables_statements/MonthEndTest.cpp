@@ -2,12 +2,12 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
-#include "support/MenuPaths.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
-#include "receivables/CustomerStatements.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "receivables/engine/MonthEnd.h"
 #include "receivables/frm_MonthEnd.h"
+#include "support/MenuPaths.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/RecordsetModel.h"
-#include "receivables/CustomerStatements.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "receivables/engine/FinanceCharges.h"
 #include "receivables/frm_CustStatements.h"
 #include "receivables/frm_FinanceCharges.h"

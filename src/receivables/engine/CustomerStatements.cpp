@@ -1,4 +1,4 @@
-#include "receivables/CustomerStatements.h"
+#include "receivables/engine/CustomerStatements.h"
 
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
@@ -38,8 +38,9 @@ struct CustomerScope {
     QVariantList params;
 };
 
-const CustomerScope kSelectedCustomers{
-    QStringLiteral("SELECT [Row ID] AS k, [Customer ID] AS c FROM [Print Statement Work 2] WHERE [Selected] <> 0"), {}};
+const CustomerScope kSelectedCustomers{QStringLiteral(
+                                           "SELECT [Row ID] AS k, [Customer ID] AS c FROM [Print Statement Work 2] WHERE [Selected] <> 0"),
+                                       {}};
 
 CustomerScope oneCustomer(const QString& customerId)
 {
@@ -149,9 +150,9 @@ int BuildSelection(Database& db)
     Transaction tx(db);
     EnsureTables(db);
     db.exec(QStringLiteral("DELETE FROM [Print Statement Work 2]"));
-    const int n = db.exec(QStringLiteral(
-        "INSERT INTO [Print Statement Work 2] ([Selected], [Customer ID], [Customer Name]) SELECT 1, [AR CUST Customer ID], "
-        "[AR CUST Name] FROM [AR Customer] WHERE [AR CUST Statements YN] = 1 ORDER BY [AR CUST Customer ID]"));
+    const int n = db.exec(
+        QStringLiteral("INSERT INTO [Print Statement Work 2] ([Selected], [Customer ID], [Customer Name]) SELECT 1, [AR CUST Customer ID], "
+                       "[AR CUST Name] FROM [AR Customer] WHERE [AR CUST Statements YN] = 1 ORDER BY [AR CUST Customer ID]"));
     tx.commit();
     return n;
 }
@@ -197,12 +198,12 @@ QList<Line> Lines(Database& db, const QString& customerId)
     EnsureTables(db);
     QList<Line> out;
     const QString where = customerId.isEmpty() ? QStringLiteral("") : QStringLiteral("WHERE [Customer ID] = ? ");
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
-                            "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], "
-                            "[61-90 Days], [Over 90 Days], [Total] FROM [Print Statement Work] %1ORDER BY [Customer ID], [Order]")
-                 .arg(where),
-             customerId.isEmpty() ? QVariantList() : QVariantList{customerId})) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
+                                "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], "
+                                "[61-90 Days], [Over 90 Days], [Total] FROM [Print Statement Work] %1ORDER BY [Customer ID], [Order]")
+                     .arg(where),
+                 customerId.isEmpty() ? QVariantList() : QVariantList{customerId})) {
         Line l;
         l.customerId = text(r.value(0));
         l.order = r.value(1).toInt();
