@@ -143,6 +143,7 @@ public:
                 // up to date).
                 CompanyDb::open(server_.connectionFor(name_));
                 reused_ = true;
+                setAgingPeriods(CompanyDb::db());
                 accounts_ = accountsOf(CompanyDb::db());
                 return;
             }
@@ -162,6 +163,7 @@ public:
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Company]")).toInt() == 0)
             db.exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('BIGBOOK')"));
         db.exec(QStringLiteral("UPDATE [SYS Company] SET ") + sets.join(QStringLiteral(", ")), values);
+        setAgingPeriods(db);
         // The code lists a working book has filled, so that no window opens on a word that one is empty.
         for (const char* sql : {"INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('UPS')",
                                 "INSERT INTO [LIST Payment Methods] ([LIST PAY Method]) VALUES ('Check')",
@@ -195,6 +197,14 @@ public:
     bool reused() const { return reused_; }
 
 private:
+    // The aging reports refuse a company whose Sales Setup has no aging periods: 30, 60 and 90 days by
+    // the invoice date, as a working book has them (a kept book made before they were set gets them).
+    static void setAgingPeriods(Database& db)
+    {
+        db.exec(
+            QStringLiteral("UPDATE [SYS Company] SET [SYS COM Sales Period 1] = 30, [SYS COM Sales Period 2] = 60, "
+                           "[SYS COM Sales Period 3] = 90, [SYS COM Sales Age Invoices By] = 1 WHERE [SYS COM Sales Period 1] IS NULL"));
+    }
     static Accounts accountsOf(Database& db)
     {
         return {firstOfType(db, QStringLiteral("Cash")),
