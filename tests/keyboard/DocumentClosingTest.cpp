@@ -1,6 +1,7 @@
 // The document windows inside the main window, closed over what was typed and not stored by each way the
-// program offers: the keys, the window's own Close, Window > Close All, Close Company and Exit. Each asks
-// the window's closing question once; Cancel keeps the window, what was typed and the company.
+// program offers: the keys, the window's own Close, the close button of its title bar, Window > Close All,
+// Close Company and Exit. Each asks the window's closing question once; Cancel keeps the window, what was
+// typed and the company.
 #include "MenuTable.h"
 
 #include "frame/Main_Menu.h"
@@ -42,6 +43,7 @@ const Way kWays[] = {
     {"Ctrl+F4", [](Main_Menu&, QWidget*) { key(Qt::Key_F4, Qt::ControlModifier); }, true},
     {"Ctrl+W", [](Main_Menu&, QWidget*) { key(Qt::Key_W, Qt::ControlModifier); }, true},
     {"Close", [](Main_Menu&, QWidget* form) { UiDriver::click(form, QStringLiteral("cmdClose")); }, false},
+    {"the title bar's button", [](Main_Menu&, QWidget* form) { UiDriver::clickTitleBarClose(form); }, true},
     {"Window > Close All", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseAll")); }, true},
     {"Window > Close Active Form", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseActive")); }, true},
     {"File > Close Company", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileClose")); }, true},
