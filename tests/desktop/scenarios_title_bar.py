@@ -9,7 +9,8 @@ import subprocess
 import harness
 from harness import Failure
 import scenarios
-from scenarios import BOOKS, Group, Scenario, button_names, expect_equal, fill, open_gl_entry, open_window
+from scenarios import (BOOKS, Group, Scenario, button_names, click_cell, expect_equal, fill, into_lines, open_gl_entry,
+                       open_window)
 from scenarios_purchase import text_in
 
 # Within a window's title bar the buttons sit at its right end; the close button is the last, a square
@@ -74,6 +75,19 @@ def close_by_title_bar(run, w, caption, answer, question="Save changes?", title=
         raise Failure("%s on the closing question closed %s" % (answer, caption))
 
 
+def closes_without_a_word(run, w, caption):
+    """Clicks the close button of the window's title bar: the window goes, and nothing is said."""
+    p = run.p
+    click_title_bar_close(run, w)
+
+    def gone():
+        p.no_message()
+        return (not harness.showing(w)) or None
+    p.wait_for("%s to close by its title bar's button" % caption, gone)
+    p.settle(1.0)
+    p.no_message()
+
+
 def stored_references(run, reference):
     return run.store().value("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Reference] = '%s'" % reference)
 
@@ -109,20 +123,53 @@ def title_bar_close_yes_stores_entry(run):
         "WHERE [GL TRANS Reference] = 'TITLE-YES'"), [["TITLE-YES", TYPED, "0"]])
 
 
+def title_bar_close_yes_refused_keeps_typing(run):
+    """GL Entry with its Reference typed and its Description empty, the title bar's close button
+    clicked and "Save changes?" answered Yes: the refusal naming Description once, the window stays with
+    the Reference typed and nothing stored; clicked again, No drops it."""
+    p = run.p
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", "TITLE-REFUSED")])
+    click_title_bar_close(run, w)
+    box, title, text = p.wait_for("the closing question of GL Entry", lambda: p.message_boxes() or None)[0]
+    expect_equal("the closing question", text, "Save changes?")
+    p.answer(text, title=title, click="Yes")
+    p.answer("There is an empty data in Description", title="Empty Data", click="OK")
+    p.settle(1.0)
+    p.no_message()
+    if not harness.showing(w):
+        raise Failure("a refused save on Yes closed GL Entry")
+    expect_equal("the Reference after the refusal", text_in(run, w, "Reference:"), "TITLE-REFUSED")
+    expect_equal("entries stored of a refused one", stored_references(run, "TITLE-REFUSED"), "0")
+    close_by_title_bar(run, w, "GL Entry", "No")
+    expect_equal("entries stored of an entry dropped", stored_references(run, "TITLE-REFUSED"), "0")
+
+
+def title_bar_close_over_cell_being_typed(run):
+    """GL Entry saved on the way into its lines, an account typed into the first line's cell (its editor
+    still open), the title bar's close button clicked: the line is written as leaving it would write it,
+    so the window closes without a question and the line is stored with the account typed."""
+    p = run.p
+    cash, _ = scenarios.accounts(run)
+    w = typed_gl_entry(run, "TITLE-CELL")
+    into_lines(run, w)
+    click_cell(run, w, 0, "Account No")
+    p.type(cash)
+    closes_without_a_word(run, w, "GL Entry")
+    number = run.store().value("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Reference] = 'TITLE-CELL'")
+    if number is None:
+        raise Failure("the entry saved on the way into its lines is not stored")
+    expect_equal("the line typed", run.store().rows(
+        "SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail] "
+        "WHERE [GL TRANSD Number] = %d" % int(number)), [[cash, "0", "0"]])
+
+
 def title_bar_close_untouched_entry(run):
     """A new GL entry left untouched, its title bar's close button clicked: it closes without a word and
     stores nothing."""
-    p = run.p
     before = run.store().value("SELECT COUNT(*) FROM [GL Transaction]")
     w = open_gl_entry(run)
-    click_title_bar_close(run, w)
-
-    def gone():
-        p.no_message()
-        return (not harness.showing(w)) or None
-    p.wait_for("GL Entry to close by its title bar's button", gone)
-    p.settle(1.0)
-    p.no_message()
+    closes_without_a_word(run, w, "GL Entry")
     expect_equal("entries stored of an untouched one", run.store().value("SELECT COUNT(*) FROM [GL Transaction]"), before)
 
 
@@ -215,6 +262,8 @@ def new_company_closed_by_alt_f4(run):
 GROUPS = [Group("title_bar_close", [
     Scenario(title_bar_close_asks_over_typed_entry, BOOKS),
     Scenario(title_bar_close_yes_stores_entry, BOOKS),
+    Scenario(title_bar_close_yes_refused_keeps_typing, BOOKS),
+    Scenario(title_bar_close_over_cell_being_typed, BOOKS),
     Scenario(title_bar_close_untouched_entry, BOOKS),
     Scenario(title_bar_close_pay_employees, BOOKS + ["payroll"]),
     Scenario(new_company_closed_by_window_manager_button, BOOKS),
