@@ -1,10 +1,8 @@
 """Windows closed by the button a user clicks most: the close button in the title bar of a window inside
-the main window (Qt draws it), over a GL entry typed and not saved, over a new entry left untouched and
-over Pay Employees with its dates typed; and a window of its own (Select Server) closed by the window
-manager's close button. Each asks what its other ways of closing ask, once, and stores what it says."""
-
-import re
-import subprocess
+the main window (Qt draws it), over a GL entry typed and not saved, over a refused save, over a line whose
+cell is still being typed, over a new entry left untouched and over Pay Employees with its dates typed; and
+a window of its own (Select Server) closed by the window manager's close button and by Alt+F4. Each asks
+what its other ways of closing ask, once, and stores what it says."""
 
 import harness
 from harness import Failure
@@ -13,48 +11,12 @@ from scenarios import (BOOKS, Group, Scenario, button_names, click_cell, expect_
                        open_window)
 from scenarios_purchase import text_in
 
-# Within a window's title bar the buttons sit at its right end; the close button is the last, a square
-# about as tall as the bar. Its middle, from the right end of the bar, in bar heights.
-CLOSE_FROM_RIGHT = 0.5
-
-
-def form_inside(frame):
-    """The part of an MDI window below its title bar: its widest child (the form)."""
-    parts = [c for c in harness.children(frame) if harness.showing(c)]
-    if not parts:
-        raise Failure("the window %r shows nothing inside it" % harness.name_of(frame))
-    return max(parts, key=lambda c: harness.extents(c)[2] * harness.extents(c)[3])
-
-
-def close_button_point(frame):
-    """Where the close button of an MDI window's title bar is on the screen: the bar is what lies between
-    the window's top and its form's top; its right end is the form's right end."""
-    fx, fy, fw, fh = harness.extents(frame)
-    x, y, w, h = harness.extents(form_inside(frame))
-    bar = y - fy
-    if bar < 8 or bar > 60:
-        raise Failure("the window %r has no title bar of its own (%d pixels above its form): maximized?"
-                      % (harness.name_of(frame), bar))
-    right = x + w
-    return int(right - bar * CLOSE_FROM_RIGHT), int(fy + bar / 2)
-
-
-def click_title_bar_close(run, frame):
-    p = run.p
-    px, py = close_button_point(frame)
-    harness.log("click the title bar's close button of %r" % harness.name_of(frame), px, py)
-    # A move first and then the click: the window learns the button under the pointer as it comes.
-    p.xdotool("mousemove", str(px - 20), str(py))
-    p.xdotool("mousemove", str(px), str(py))
-    p.xdotool("click", "1")
-
-
 def close_by_title_bar(run, w, caption, answer, question="Save changes?", title=None):
     """Clicks the close button of the window's title bar: the closing question (its last line
     `question`, under `title` unless None) comes once and is answered by a click on `answer`; the window
     stays when the answer keeps it (Cancel, or No to "close anyway?") and goes otherwise."""
     p = run.p
-    click_title_bar_close(run, w)
+    run.p.click_title_bar_close(w)
 
     def probe():
         if not harness.showing(w):
@@ -78,7 +40,7 @@ def close_by_title_bar(run, w, caption, answer, question="Save changes?", title=
 def closes_without_a_word(run, w, caption):
     """Clicks the close button of the window's title bar: the window goes, and nothing is said."""
     p = run.p
-    click_title_bar_close(run, w)
+    run.p.click_title_bar_close(w)
 
     def gone():
         p.no_message()
@@ -130,7 +92,7 @@ def title_bar_close_yes_refused_keeps_typing(run):
     p = run.p
     w = open_gl_entry(run)
     fill(run, w, [("Reference:", "TITLE-REFUSED")])
-    click_title_bar_close(run, w)
+    run.p.click_title_bar_close(w)
     box, title, text = p.wait_for("the closing question of GL Entry", lambda: p.message_boxes() or None)[0]
     expect_equal("the closing question", text, "Save changes?")
     p.answer(text, title=title, click="Yes")
@@ -185,32 +147,6 @@ def title_bar_close_pay_employees(run):
     close_by_title_bar(run, w, "Pay Employees", "Yes", question, "Confirmation")
 
 
-def active_x_window(run, dlg):
-    """The X window of a window of its own, once the window manager has given it the focus."""
-    p = run.p
-    p.activate_window(dlg)
-    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=harness.BOUND)
-    if out.returncode != 0 or not out.stdout.strip():
-        raise Failure("no X window has the focus with %r active: %s" % (harness.name_of(dlg), out.stderr.strip()))
-    return out.stdout.strip()
-
-
-def window_manager_close_point(window):
-    """Where the window manager's close button of an X window is: the last button at the right end of the
-    frame's title bar (the frame's borders are what the window manager says in _NET_FRAME_EXTENTS)."""
-    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=harness.BOUND).stdout
-    field = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
-    x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
-    width = int(field["Width"])
-    extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
-                             timeout=harness.BOUND).stdout
-    numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])]
-    if len(numbers) != 4 or numbers[2] < 8:
-        raise Failure("the window manager gives the window no title bar (%r)" % extents.strip())
-    left, right, top, _ = numbers
-    return int(x + width + right - top * CLOSE_FROM_RIGHT), int(y - top / 2)
-
-
 def new_company_dialog_closed(run, how):
     """File > New Company, Yes, a name typed into Select Server, and the dialog closed by the window
     manager (its close button, or Alt+F4): it goes without a word, no company of that name is made and
@@ -223,15 +159,11 @@ def new_company_dialog_closed(run, how):
     p.wait_focus("Server:")
     p.tab_to_name("Database Name:")
     p.type(name)
-    window = active_x_window(run, dlg)
     if how == "alt+F4":
+        p.activate_window(dlg)
         p.key("alt+F4")
     else:
-        px, py = window_manager_close_point(window)
-        harness.log("click the window manager's close button of %r" % harness.name_of(dlg), px, py)
-        p.xdotool("mousemove", str(px - 20), str(py))
-        p.xdotool("mousemove", str(px), str(py))
-        p.xdotool("click", "1")
+        p.click_window_manager_close(dlg)
 
     def gone():
         p.no_message()
