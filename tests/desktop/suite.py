@@ -1,6 +1,7 @@
 """The desktop suite: a bookkeeper's first day on a new company, by keys and by mouse, against the
-built program on a real X display. Run through tests/desktop/run, which gives it the display, the
-window manager and the accessibility bus."""
+built program on a real X display. Run through tests/desktop/run: its groups side by side, each in a
+process of its own on a desktop of its own (pool.py, tests/desktop/session); with --here, one after the
+other in this process, on the display, window manager and accessibility bus it was given."""
 
 import argparse
 import importlib
@@ -123,6 +124,7 @@ def run_group(group, chosen, binary, root, keep, known, strict, counts):
 
 
 def dump_focus(run):
+    """Prints where the focus is and what the program's windows show (TORVIK_DESKTOP_DUMP=1)."""
     try:
         f = run.p.focused()
         chain = []
