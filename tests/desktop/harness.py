@@ -423,6 +423,32 @@ class Program:
         # No --sync: it waits for a motion, and there is none when the pointer is there already.
         self.xdotool("mousemove", str(px), str(py), "click", str(button))
 
+    def click_title_bar_close(self, frame):
+        """A click on the close button of the title bar of a window inside the main window (Qt draws it)."""
+        px, py = title_bar_close_point(frame)
+        log("click the title bar's close button of %r" % name_of(frame), px, py)
+        self._click_at(px, py)
+
+    def click_window_manager_close(self, window):
+        """A click on the window manager's close button of a window of its own."""
+        self.activate_window(window)
+        px, py = window_manager_close_point(self.active_x_window())
+        log("click the window manager's close button of %r" % name_of(window), px, py)
+        self._click_at(px, py)
+
+    def _click_at(self, px, py):
+        # A move there and then the click: a title bar learns which of its buttons is under the pointer as
+        # the pointer comes (one already there would not move).
+        self.xdotool("mousemove", str(px - 20), str(py))
+        self.xdotool("mousemove", str(px), str(py))
+        self.xdotool("click", "1")
+
+    def active_x_window(self):
+        out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=BOUND)
+        if out.returncode != 0 or not out.stdout.strip():
+            raise Failure("no X window has the focus: %s" % out.stderr.strip())
+        return out.stdout.strip()
+
     def activate_window(self, acc):
         """Waits until the window manager has given the window the focus (keys go to it then)."""
         self.wait_for("the window %r to take the focus" % name_of(acc),
@@ -519,6 +545,50 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         self._log.close()
+
+
+# Within a title bar the buttons sit at its right end, the close button last: a square about as tall as
+# the bar (Qt's styles and openbox's themes alike). Its middle, from the bar's right end, in bar heights.
+CLOSE_FROM_RIGHT = 0.5
+
+
+def form_inside(frame):
+    """The part of a window inside the main window below its title bar: its largest child (the form)."""
+    parts = [c for c in children(frame) if showing(c)] or children(frame)
+    if not parts:
+        raise Failure("the window %r shows nothing inside it" % name_of(frame))
+    return max(parts, key=lambda c: extents(c)[2] * extents(c)[3])
+
+
+def title_bar_close_point(frame):
+    """Where the close button of a window's title bar is, for a window inside the main window: the bar is
+    what lies between the window's top and its form's top; its right end is the form's right end."""
+    _, top, _, _ = extents(frame)
+    x, y, w, _ = extents(form_inside(frame))
+    bar = y - top
+    if bar < 8 or bar > 60:
+        raise Failure("the window %r has no title bar of its own (%d pixels above its form): maximized?"
+                      % (name_of(frame), bar))
+    return int(x + w - bar * CLOSE_FROM_RIGHT), int(top + bar / 2)
+
+
+def window_manager_close_point(window):
+    """Where the window manager's close button of an X window is: at the right end of its frame's title
+    bar, the frame's borders being what the window manager states in _NET_FRAME_EXTENTS."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=BOUND).stdout
+    field = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
+    try:
+        x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+        width = int(field["Width"])
+    except (KeyError, ValueError):
+        raise Failure("xwininfo does not know the window %s: %r" % (window, info))
+    frame = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
+                           timeout=BOUND).stdout
+    numbers = [int(n) for n in re.findall(r"\d+", frame.partition("=")[2])]
+    if len(numbers) != 4 or numbers[2] < 8:
+        raise Failure("the window manager gives the window no title bar (%r)" % frame.strip())
+    _, right, top, _ = numbers
+    return int(x + width + right - top * CLOSE_FROM_RIGHT), int(y - top / 2)
 
 
 def parse_pg(connection):

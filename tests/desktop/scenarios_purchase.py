@@ -528,8 +528,9 @@ def voucher_posted(run):
 
 def voucher_close_asks(run):
     """Voucher Entry over a voucher typed and not saved (the vendor picked, the description typed): Esc,
-    Window > Close All by keys and Window > Close All clicked each ask "Save changes?" once; Cancel
-    keeps the window as typed, No (clicked) drops the voucher and none is stored."""
+    Window > Close All by keys, Window > Close All clicked and the title bar's close button each ask
+    "Save changes?" once; Cancel keeps the window as typed, No (clicked) drops the voucher and none is
+    stored."""
     p = run.p
     vouchers = "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'"
     before = run.store().value(vouchers)
@@ -545,7 +546,8 @@ def voucher_close_asks(run):
     for how, close, cancel in (("Esc", lambda: p.key("Escape"), dict(key="Escape")),
                                ("Window > Close All", lambda: p.menu("Window", "Close All"), dict(key="Escape")),
                                ("Window > Close All clicked", lambda: p.menu("Window", "Close All", by_mouse=True),
-                                dict(click="Cancel"))):
+                                dict(click="Cancel")),
+                               ("the title bar's close button", lambda: p.click_title_bar_close(w), dict(click="Cancel"))):
         close()
         box, title, text = asked(how)
         expect_equal("the closing question on %s" % how, (title, text), ("Voucher Entry", "Save changes?"))

@@ -264,7 +264,6 @@ def assembly_by_keys(run):
         press(run, contents, "Add Component")
         dlg = p.wait_for("the item pick list", lambda: next((t for t in p.top_windows() if harness.role_of(t) == "dialog"), None))
         p.activate_window(dlg)
-        print("DIALOG", harness.name_of(dlg), flush=True)
         p.type(component)
         p.key("alt+s")
         p.gone(dlg, "the item pick list")

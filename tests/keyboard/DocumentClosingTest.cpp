@@ -1,6 +1,7 @@
 // The document windows inside the main window, closed over what was typed and not stored by each way the
-// program offers: the keys, the window's own Close, Window > Close All, Close Company and Exit. Each asks
-// the window's closing question once; Cancel keeps the window, what was typed and the company.
+// program offers: the keys, the window's own Close, the close button of its title bar, Window > Close All,
+// Close Company and Exit. Each asks the window's closing question once; Cancel keeps the window, what was
+// typed and the company.
 #include "MenuTable.h"
 
 #include "frame/Main_Menu.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/SaveOnClose.h"
 #include "sales_orders/OrderFixture.h"
+#include "support/CompanyRows.h"
+#include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -20,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,6 +46,7 @@ const Way kWays[] = {
     {"Ctrl+F4", [](Main_Menu&, QWidget*) { key(Qt::Key_F4, Qt::ControlModifier); }, true},
     {"Ctrl+W", [](Main_Menu&, QWidget*) { key(Qt::Key_W, Qt::ControlModifier); }, true},
     {"Close", [](Main_Menu&, QWidget* form) { UiDriver::click(form, QStringLiteral("cmdClose")); }, false},
+    {"the title bar's button", [](Main_Menu&, QWidget* form) { UiDriver::clickTitleBarClose(form); }, true},
     {"Window > Close All", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseAll")); }, true},
     {"Window > Close Active Form", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseActive")); }, true},
     {"File > Close Company", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileClose")); }, true},
@@ -165,6 +170,53 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingAsksOverAnEditedInvoice)
         UiDriver::processDeferredDeletes();
     }
     EXPECT_EQ(count(typed), 0);
+}
+
+// A stored GL entry whose new line is being typed (the account's cell editor still open), closed each
+// way that leaves the company open: the line is written as leaving it would write it, so the window
+// closes without a question and the line typed is stored, once.
+TEST_P(DocumentClosingKeysTest, EveryWayOfClosingStoresALineBeingTyped)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("600000"), QStringLiteral("Rent"));
+    const int entry = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
+                                                          "[GL TRANS Date], [GL TRANS Reference], [GL TRANS Description]) "
+                                                          "VALUES ('GL 1', 'System', ?, 'ann', 'Rent') RETURNING [GL TRANS Number]"),
+                                           {QDate::currentDate()})
+                          .toInt();
+    const std::string lines = "SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '600000' AND [GL TRANSD Number] = "
+                              + std::to_string(entry);
+    int stored = 0;
+    for (const Way& way : kWays) {
+        // Esc in a cell editor takes back what was typed into it, as in any grid; the ways that close the
+        // company or the program end what this test goes on with.
+        if (way.name == std::string_view("Esc") || std::string_view(way.name).starts_with("File >"))
+            continue;
+        SCOPED_TRACE(way.name);
+        QWidget* form = nullptr;
+        {
+            MessageScript none;
+            form = choose("mnuAccountingGLEntry");
+        }
+        ASSERT_TRUE(form);
+        auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+        ASSERT_TRUE(view);
+        {
+            MessageScript none;
+            GridTyping::clickCell(view, view->model()->rowCount() - 1, 0);
+            // The first key opens the cell's editor, which takes the rest.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("00000"));
+        }
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != view && view->isAncestorOf(editor));
+        {
+            MessageScript none;
+            way.close(*main_, form);
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(count(lines.c_str()), ++stored);
+    }
 }
 
 // Close All over an untouched new quote and an invoice only looked at asks nothing and stores nothing.

@@ -9,7 +9,12 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -62,6 +67,35 @@ bool click(QWidget* control)
     if (!control->isEnabled() || !control->isVisible())
         return false;
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    return true;
+}
+
+bool clickTitleBarClose(QWidget* form)
+{
+    QMdiSubWindow* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    if (!sub) {
+        ADD_FAILURE() << "No child window holds the form to close by its title bar";
+        return false;
+    }
+    // The title bar is what lies above the form; the style places the buttons in it.
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.rect = QRect(0, 0, sub->width(), form->geometry().top());
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = int(sub->windowState())
+                           | (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub ? int(QStyle::State_Active) : 0);
+    option.text = sub->windowTitle();
+    const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+    if (button.isEmpty() || !option.rect.contains(button)) {
+        ADD_FAILURE() << "The title bar of \"" << sub->windowTitle().toStdString() << "\" shows no close button";
+        return false;
+    }
+    // The child window learns which button is under the pointer as it moves there (sent as such: the
+    // test's cursor may be on that spot already, left there by an earlier window).
+    QMouseEvent move(QEvent::MouseMove, button.center(), sub->mapToGlobal(button.center()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &move);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
     return true;
 }
 

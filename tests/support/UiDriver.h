@@ -34,6 +34,10 @@ T* child(QWidget* root, const QString& objectName)
 // (then nothing happens, as for a user).
 bool click(QWidget* control);
 bool click(QWidget* root, const QString& objectName);
+// A left click on the close button that the style draws in the title bar of the child window holding
+// `form` (inside an MDI area). False (a failure) when the form is not in a child window or its title bar
+// shows no close button.
+bool clickTitleBarClose(QWidget* form);
 
 enum class Typing { Append, Replace };
 // Types text into a box (line edit, editable combo box, text edit) with key strokes; Replace selects the
