@@ -254,3 +254,25 @@ TEST(KeyFiltersTest, AComboBoxJudgedWhenLeftTakesEveryKeyWhereverTheyArrive)
     QTest::keyClicks(ComboWindow::keys(), QStringLiteral("y"));
     EXPECT_EQ(w.combo->currentText(), "-1e23y");
 }
+
+TEST(KeyFiltersTest, AComboBoxMadeEditableAfterItsFilterIsFilteredInItsLineEditToo)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    layout->addWidget(combo);
+    KeyFilters::install(combo, KeyFilters::wholeNumber());
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    combo->setFocus(Qt::TabFocusReason);
+    // Not editable, its letters pick entries.
+    QTest::keyClicks(combo, QStringLiteral("b"));
+    EXPECT_EQ(combo->currentText(), "Beta");
+    combo->setEditable(true);
+    combo->clearFocus();
+    combo->setFocus(Qt::TabFocusReason);
+    combo->setEditText(QString());
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("4b"));
+    QTest::keyClicks(combo, QStringLiteral("c2"));
+    EXPECT_EQ(combo->currentText(), "42");
+}
