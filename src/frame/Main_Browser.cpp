@@ -67,6 +67,8 @@ Main_Browser::Main_Browser(QWidget* parent)
     cboAddress->setEditable(true);
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     addressEdit_ = cboAddress->lineEdit();
+    // The keyboard's Enter goes to the box, which hands it to its line edit past that one's filters.
+    cboAddress->installEventFilter(this);
     addressEdit_->installEventFilter(this);
     lblAddress->setBuddy(cboAddress);
     addressLayout->addWidget(lblAddress);
@@ -175,7 +177,7 @@ void Main_Browser::navigateComplete(bool)
 
 bool Main_Browser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == addressEdit_ && event->type() == QEvent::KeyPress) {
+    if ((watched == addressEdit_ || watched == cboAddress) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             navigate(cboAddress->currentText());

@@ -83,7 +83,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     cbCOA1->setInsertPolicy(QComboBox::NoInsert);
     // The account number is text of digits and points, the chart's key; the balance takes no keys.
     KeyFilters::install(txtCOA0, KeyFilters::amount());
-    KeyFilters::install(cbCOA1->lineEdit(), QString());
+    KeyFilters::install(cbCOA1, QString());
     connect(cbCOA1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (Primary_Function::ComboLeft(cbCOA1) && Primary_Function::ValidateComboText(cbCOA1))
             Primary_Function::NoSuchSelection(cbCOA1);

@@ -104,9 +104,8 @@ def customer(run, by_mouse=False):
             pick_entry(run, lists[index], wanted)
             continue
         p.tab_to(lambda f: focused_list(run) == lists[index] or None, "the customer's list %d" % index)
-        p.key("ctrl+a")
-        p.type(wanted)
-        p.wait_for("the list to show %r" % wanted, lambda: shown_name(lists[index]).startswith(wanted) or None)
+        # The customer's lists are picked from, never typed into.
+        down_to(run, lists[index], wanted)
     press(run, w, "Update", by_mouse, key="alt+u")
     sql = "SELECT %s FROM [AR Customer]" % ", ".join("[AR CUST %s]" % c for c in CUSTOMER_COLUMNS)
     p.wait_for("the customer stored", lambda: run.store().rows(sql) or None)
@@ -153,6 +152,18 @@ def focused_list(run):
             return f
         f = harness._safe(f.get_parent)
     return None
+
+
+def down_to(run, box, wanted, limit=12):
+    """Down in the list box that has the focus until it shows the entry that begins with `wanted`."""
+    p = run.p
+    for _ in range(limit):
+        shown = shown_name(box)
+        if shown.startswith(wanted):
+            return
+        p.key("Down")
+        p.wait_for("the list box to move on from %r" % shown, lambda: shown_name(box) != shown or None)
+    raise Failure("the list box never showed %r" % wanted)
 
 
 def choose(run, wanted, entries):

@@ -222,6 +222,18 @@ TEST_F(DeskToolsTest, SupportBrowserKeepsEachVisitedAddressOnceNewestFirst)
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_EQ(browser->windowTitle(), "Page A");
     EXPECT_EQ(items(), (QStringList{a, b}));
+
+    // Enter as the keyboard sends it, to the address box that has the focus, goes to an address not
+    // listed yet too.
+    writeFile(resourcePath("c.html"), "<html><head><title>Page C</title></head><body>c</body></html>");
+    const QString c = QUrl::fromLocalFile(resourcePath("c.html")).toString();
+    ASSERT_TRUE(UiDriver::showActive(browser.get()));
+    UiDriver::typeInto(browser->addressBox(), c, UiDriver::Typing::Replace);
+    ASSERT_EQ(QApplication::focusWidget(), browser->addressBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(browser->windowTitle(), "Page C");
+    EXPECT_EQ(items(), (QStringList{c, a, b}));
 }
 
 #include "DeskToolsTest.moc"

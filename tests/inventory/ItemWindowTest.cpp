@@ -457,17 +457,18 @@ TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
     closeWindow(w, true);
 }
 
-// An item's Type by keys as the keyboard sends them (to the box with the focus): chosen with Down, or
-// typed (the letters taken as the entry they begin, in its own letters). The list shows the type the row
+// An item's Type by keys as the keyboard sends them (to the box with the focus): chosen with Down, the
+// letters typed refused (the list is picked from, never typed into). The list shows the type the row
 // holds, after Add, after the save with its price warning in a real message box, and the item is stored
 // with it.
 TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
 {
     const struct {
         const char* id;
-        const char* typed; // empty: Down
+        int downs;
+        const char* typed; // refused
         const char* type;
-    } cases[] = {{"NEW1", "", "Sales"}, {"NEW2", "ser", "Service"}, {"NEW3", "ASS", "Assembly"}};
+    } cases[] = {{"NEW1", 1, "", "Sales"}, {"NEW2", 2, "ser", "Service"}, {"NEW3", 4, "ASS", "Assembly"}};
     addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
     db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Type] = 'Service'"));
     MessageScript opening;
@@ -477,10 +478,13 @@ TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
     ASSERT_TRUE(UiDriver::showActive(w));
     auto* type = UiDriver::child<QComboBox>(w, QStringLiteral("cbfields(1)"));
     const auto field = [w] { return w->adoPrimaryRS()->value(QStringLiteral("INV ITEM Type")).toString(); };
-    // The stored item's own type typed again in other letters is that type as listed.
+    // Another type's letters typed over the stored item's own type are refused: it keeps its type.
     ASSERT_EQ(type->currentText(), QStringLiteral("Service"));
     type->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SERV"));
+    ASSERT_EQ(QApplication::focusWidget(), type);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MISC"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
     {
@@ -498,10 +502,10 @@ TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
         for (int i = 0; i < 8 && QApplication::focusWidget() != type; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), type);
-        if (*c.typed)
-            QTest::keyClicks(type, QString::fromLatin1(c.typed));
-        else
+        for (int i = 0; i < c.downs; ++i)
             QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClicks(type, QString::fromLatin1(c.typed));
+        EXPECT_EQ(type->currentText(), QString::fromLatin1(c.type)) << "after the letters typed";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(type->currentText(), QString::fromLatin1(c.type));
         EXPECT_EQ(field(), QString::fromLatin1(c.type));

@@ -267,7 +267,7 @@ TEST_P(EmployeeWindowTest, AnHourlyEmployeeIsPaidWeeklyOrBiweekly)
 }
 
 // Tabbing through the Earnings lists without choosing anything says nothing and leaves each as it was;
-// a text the list lacks is still replaced and told.
+// letters typed into a list are refused; a text the list lacks is still replaced and told.
 TEST_P(EmployeeWindowTest, AListEnteredAndLeftUnchangedSaysNothingAndKeepsItsText)
 {
     auto* form = open();
@@ -290,13 +290,30 @@ TEST_P(EmployeeWindowTest, AListEnteredAndLeftUnchangedSaysNothingAndKeepsItsTex
             EXPECT_EQ(combo->currentText(), QString());
         }
     }
-    // A text the list lacks: the first entry, and the message.
+    // Letters typed, as the keyboard sends them to the list, are refused: the list keeps its text and
+    // leaving it says nothing.
+    {
+        MessageScript script; // nothing is said
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nowhere"));
+        EXPECT_EQ(first->currentText(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // A text the list lacks (an entry picked by the arrows, its first letter deleted: no entry begins
+    // with what is left): the first entry, and the message.
     {
         MessageScript script;
         script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
                       Messages::Buttons::Ok);
         first->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nowhere"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(first->currentText(), first->itemText(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_EQ(first->currentText(), first->itemText(1).mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
         EXPECT_TRUE(script.waitForAll());

@@ -3,18 +3,31 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <optional>
 
 namespace KeyFilters {
 
 namespace {
 
-QWidget* target(QWidget* box)
+// The widget a box's filter belongs to: an editable combo box for its own line edit, else the box.
+QWidget* ownerOf(QWidget* box)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
-        return combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+            return combo;
     return box;
+}
+
+const QWidget* ownerOf(const QWidget* box)
+{
+    return ownerOf(const_cast<QWidget*>(box));
 }
 
 bool allAllowed(const QString& text, const QString& allowed)
@@ -32,6 +45,41 @@ bool isControl(const QString& text)
     return text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7f);
 }
 
+// The text a key press would put into the box; none for keys that move, delete or finish, and for
+// shortcuts. A paste puts the clipboard's text.
+std::optional<QString> typedBy(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste))
+        return QApplication::clipboard()->text();
+    const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = key->text();
+    if (chord || text.isEmpty() || isControl(text))
+        return std::nullopt;
+    return text;
+}
+
+// The text an event other than a key press would put into a line edit: an input method's committed
+// text, the selection a middle click pastes, the text dropped on it.
+std::optional<QString> insertedBy(const QObject* watched, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: return typedBy(static_cast<const QKeyEvent*>(event));
+    case QEvent::InputMethod: return static_cast<const QInputMethodEvent*>(event)->commitString();
+    case QEvent::MouseButtonRelease: {
+        auto* edit = qobject_cast<const QLineEdit*>(watched);
+        if (!edit || edit->isReadOnly() || static_cast<const QMouseEvent*>(event)->button() != Qt::MiddleButton
+            || !QApplication::clipboard()->supportsSelection())
+            return std::nullopt;
+        return QApplication::clipboard()->text(QClipboard::Selection);
+    }
+    case QEvent::Drop: {
+        const QMimeData* data = static_cast<const QDropEvent*>(event)->mimeData();
+        return data && data->hasText() ? std::optional<QString>(data->text()) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool isAllowed(QChar c, const QString& allowed)
@@ -44,31 +92,40 @@ Filter::Filter(QWidget* box, const QString& allowed) : QObject(box), allowed_(al
     setObjectName(QStringLiteral("KeyFilter"));
 }
 
+void Filter::watchEdit(QWidget* box)
+{
+    // The keys of the real keyboard go to an editable combo box, which hands them to its line edit
+    // past that line edit's filters; what is sent to the line edit itself goes there. Both are watched.
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit() && combo->lineEdit() != edit_) {
+        edit_ = combo->lineEdit();
+        combo->lineEdit()->installEventFilter(this);
+    }
+}
+
 bool Filter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || watched->property(kJudgedWhenLeft).toBool())
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (combo && event->type() == QEvent::FocusIn && combo->lineEdit() != edit_)
+        watchEdit(combo); // made editable after the filter was installed
+    // A combo box that is not editable types nothing: its keys pick entries.
+    if ((combo && !combo->lineEdit()) || parent()->property(kJudgedWhenLeft).toBool())
         return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Paste)) {
-        const QString pasted = QApplication::clipboard()->text();
-        if (allAllowed(pasted, allowed_))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-    const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QString text = key->text();
-    if (chord || text.isEmpty() || isControl(text))
-        return false; // shortcuts and keys that move or delete rather than type
-    if (allAllowed(text, allowed_))
-        return false;
+    const std::optional<QString> text = insertedBy(watched, event);
+    if (!text || allAllowed(*text, allowed_))
+        return QObject::eventFilter(watched, event);
     QApplication::beep();
+    // A drop refused is none: the place it was dragged from keeps its text. A key refused is not
+    // passed on to the window either.
+    if (event->type() == QEvent::Drop) {
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
     return true;
 }
 
 Filter* filterOf(QWidget* box)
 {
-    QWidget* w = box ? target(box) : nullptr;
+    QWidget* w = box ? ownerOf(box) : nullptr;
     return w ? w->findChild<Filter*>(QStringLiteral("KeyFilter"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
@@ -80,21 +137,22 @@ Filter* install(QWidget* box, const QString& allowed)
         f->setAllowed(allowed);
         return f;
     }
-    QWidget* w = target(box);
+    QWidget* w = ownerOf(box);
     auto* f = new Filter(w, allowed);
     w->installEventFilter(f);
+    f->watchEdit(w);
     return f;
 }
 
 void setJudgedWhenLeft(QWidget* box, bool judged)
 {
-    if (QWidget* w = box ? target(box) : nullptr; w && isJudgedWhenLeft(box) != judged)
+    if (QWidget* w = box ? ownerOf(box) : nullptr; w && isJudgedWhenLeft(box) != judged)
         w->setProperty(kJudgedWhenLeft, judged ? QVariant(true) : QVariant());
 }
 
 bool isJudgedWhenLeft(const QWidget* box)
 {
-    const QWidget* w = box ? target(const_cast<QWidget*>(box)) : nullptr;
+    const QWidget* w = box ? ownerOf(box) : nullptr;
     return w && w->property(kJudgedWhenLeft).toBool();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -15,25 +16,30 @@ inline QString phone() { return QStringLiteral("0123456789./() -"); }
 // Whether a typed character belongs to an allowed set (letters in either case).
 bool isAllowed(QChar c, const QString& allowed);
 
-// Filters the keys typed into a line edit (or an editable combo box's line edit): a character outside
-// the set is swallowed with a beep. Keys that type no character (Backspace, Tab, Delete, Enter, Esc,
-// the arrows, Home, End, function keys) pass, as do shortcuts; a paste goes in only when every pasted
-// character is allowed.
+// Filters the keys typed into a line edit or an editable combo box, whichever of the combo box and its
+// line edit a key arrives at: a character outside the set is swallowed with a beep. Keys that type no
+// character (Backspace, Tab, Delete, Enter, Esc, the arrows, Home, End, function keys such as F4) pass,
+// as do shortcuts; a paste (by the keys, a middle click or a drop) and an input method's text go in only
+// when every character of them is allowed.
 class Filter : public QObject {
     Q_OBJECT
 public:
     Filter(QWidget* box, const QString& allowed);
     const QString& allowed() const { return allowed_; }
     void setAllowed(const QString& allowed) { allowed_ = allowed; }
+    // Watches an editable combo box's line edit besides the box itself.
+    void watchEdit(QWidget* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString allowed_;
+    QPointer<QObject> edit_; // the combo box's line edit watched
 };
 
-// Installs (or replaces) the filter of a box; it lives as long as the box.
+// Installs (or replaces) the filter of a box; it lives as long as the box. An editable combo box's line
+// edit stands for its combo box.
 Filter* install(QWidget* box, const QString& allowed);
 // A box whose whole text is judged when it is left (a number box its binder refuses, naming it, when it
 // holds no number it can take) takes every key: a key dropped on the way would change what was typed
