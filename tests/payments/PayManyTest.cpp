@@ -21,6 +21,20 @@ protected:
         a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
         b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
     }
+    // 1,500 more vouchers of V200 and V300 (10.00 each, on 2% 10 days, dated 10 June, due 30 June), every
+    // third without a vendor number.
+    void addManyVouchers()
+    {
+        db().exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Vendor Invoice No], "
+                "[AP PO Posted YN], [AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
+                "[AP PO Payment Terms]) "
+                "SELECT 'Voucher', 'M' || CAST(i AS VARCHAR(10)), CASE WHEN i % 2 = 0 THEN 'V200' ELSE 'V300' END, "
+                "CASE WHEN i % 3 = 0 THEN NULL ELSE 'N' || CAST(i AS VARCHAR(10)) END, 1, ?, ?, ?, 0, ?, '2% 10 Net 30' FROM n"),
+            {june(10), june(30), money(10), money(10)});
+    }
     int a = 0, b = 0;
 };
 
@@ -169,16 +183,7 @@ TEST_P(PayManySelectionTest, TakesTheSameRequestsForAnyNumberOfDocuments)
     };
     requestsOfBuild(); // prepares the statements once
     const quint64 few = requestsOfBuild();
-    // 1,500 more vouchers of V200 and V300 (on 2% 10 days, dated 10 June), every third without a vendor number.
-    db().exec(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
-            "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Vendor Invoice No], "
-            "[AP PO Posted YN], [AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
-            "[AP PO Payment Terms]) "
-            "SELECT 'Voucher', 'M' || CAST(i AS VARCHAR(10)), CASE WHEN i % 2 = 0 THEN 'V200' ELSE 'V300' END, "
-            "CASE WHEN i % 3 = 0 THEN NULL ELSE 'N' || CAST(i AS VARCHAR(10)) END, 1, ?, ?, ?, 0, ?, '2% 10 Net 30' FROM n"),
-        {june(10), june(30), money(10), money(10)});
+    addManyVouchers();
     EXPECT_EQ(requestsOfBuild(), few);
     // 750 documents of 10.00 less 0.20 each.
     EXPECT_EQ(vendorRows(), (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 7350.00 7350.00 Yes 2024-06-30",
@@ -189,6 +194,30 @@ TEST_P(PayManySelectionTest, TakesTheSameRequestsForAnyNumberOfDocuments)
                             [](const PayMany::DocumentRow& d) { return d.invoiceNo == QStringLiteral("Not Known"); }),
               250);
     EXPECT_TRUE(std::all_of(v300.begin(), v300.end(), [](const PayMany::DocumentRow& d) { return d.discount == Money::fromCents(20); }));
+}
+
+// The server never vacuums a session's own tables: a list built again, or emptied and built again, takes
+// the room of one list, not of every list before it.
+TEST_P(PayManySelectionTest, AListBuiltAgainTakesTheRoomOfOneList)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's work tables";
+    addManyVouchers();
+    auto room = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT pg_relation_size('\"ap pay many detail\"') + pg_relation_size('\"ap pay many header\"')"))
+            .toLongLong();
+    };
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    const qint64 once = room();
+    for (int i = 0; i < 4; ++i)
+        PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(room(), once);
+    PayMany::Clear(db());
+    EXPECT_EQ(room(), 0);
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(room(), once);
+    EXPECT_EQ(PayMany::Documents(db(), QStringLiteral("V200")).size(), 750);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManySelectionTest);

@@ -6,6 +6,8 @@
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/LedgerMessages.h"
 
+#include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlRecord>
 #include <optional>
@@ -42,6 +44,32 @@ void ensureTables(Database& db)
     }
 }
 
+// Empties both tables. The server never vacuums a session's own tables: rows deleted would stay, and each
+// list built again would be written, read and paid through the pages of all the lists before it. There
+// the tables are given back empty (TRUNCATE), when they hold anything: it costs a flush of the server's log.
+void emptyTables(Database& db)
+{
+    if (db.backend() == Backend::SQLite) {
+        db.exec(QStringLiteral("DELETE FROM [AP Pay Many Header]"));
+        db.exec(QStringLiteral("DELETE FROM [AP Pay Many Detail]"));
+        return;
+    }
+    if (db.scalar(
+              QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM [AP Pay Many Detail]) OR EXISTS (SELECT 1 FROM [AP Pay Many Header])"))
+            .isValid())
+        db.exec(QStringLiteral("TRUNCATE [AP Pay Many Header], [AP Pay Many Detail]"));
+}
+
+// Calls `row` with each row of a query, read value by value from the statement cache's query: a record
+// made for every row would cost more than its values do on a server.
+template <class F> void eachRow(Database& db, const QString& sql, F&& row)
+{
+    QSqlQuery& q = db.execCached(sql);
+    const auto done = qScopeGuard([&q] { q.finish(); });
+    while (q.next())
+        row(q);
+}
+
 // The documents a check can pay, written by the database itself in the order a payment fills them,
 // each applying its whole balance due: their discounts and blank vendor numbers are the program's to
 // settle (changesOf).
@@ -62,10 +90,11 @@ void writeDocuments(Database& db, const QDate& dueBy)
         sql += QStringLiteral("AND (p.[AP PO Due Date] IS NULL OR p.[AP PO Due Date] <= ?) ");
         params << dueBy;
     }
-    // The rows are numbered as the query gives them: a vendor's earliest due first (those without a due
-    // date before all), then by date and number.
-    sql += QStringLiteral("ORDER BY v.[AP VEN ID], CASE WHEN p.[AP PO Due Date] IS NULL THEN 0 ELSE 1 END, p.[AP PO Due Date], "
-                          "p.[AP PO Date], p.[AP PO Document No]");
+    // The rows are numbered as the query gives them: earliest due first (those without a due date before
+    // all), then by date and number. A vendor's documents are read by vendor in that order, so the
+    // vendors need no order of their own here (a sort by text costs more than the rest of it).
+    sql += QStringLiteral("ORDER BY CASE WHEN p.[AP PO Due Date] IS NULL THEN 0 ELSE 1 END, p.[AP PO Due Date], p.[AP PO Date], "
+                          "p.[AP PO Document No]");
     db.exec(sql, params);
 }
 
@@ -93,15 +122,9 @@ Changes changesOf(Database& db, const QDate& checkDate)
 {
     const EarlyPaymentDiscount::TermsList terms = EarlyPaymentDiscount::AllTerms(db);
     Changes out;
-    QString vendor;
-    Money owed;
-    for (const QSqlRecord& r : db.rows(QStringLiteral(
-             "SELECT [Row ID], [Vendor], [AP PO Vendor Invoice No], [Payment Terms], [Date], [Original Amount], [Amount Paid], "
-             "[Applied Amount] FROM [AP Pay Many Detail] ORDER BY [Row ID]"))) {
-        if (const QString id = text(r.value(1)); id != vendor) {
-            vendor = id;
-            owed = Money();
-        }
+    QHash<QString, Money> owed; // by vendor
+    auto note = [&](const QSqlQuery& r) {
+        Money& vendorOwes = owed[text(r.value(1))];
         const Money total = Money::fromStored(r.value(5));
         const Money paid = Money::fromStored(r.value(6));
         const Money due = Money::fromStored(r.value(7));
@@ -110,19 +133,23 @@ Changes changesOf(Database& db, const QDate& checkDate)
         if (paid <= Money() && !termsName.trimmed().isEmpty())
             discount = EarlyPaymentDiscount::of(terms, termsName, DbValue::toDate(r.value(4)), total, checkDate);
         discount = std::min(discount, due);
-        const std::optional<Money> sum = owed.plus(due - discount);
+        const std::optional<Money> sum = vendorOwes.plus(due - discount);
         if (!sum)
             throw std::range_error(LedgerMessages::kAmountOutOfRange.toStdString());
-        owed = *sum;
+        vendorOwes = *sum;
         const bool unknown = text(r.value(2)).trimmed().isEmpty();
         if (discount.isZero() && !unknown)
-            continue;
+            return;
         out.json += QStringLiteral("%1[%2,%3,%4]")
                         .arg(out.count++ == 0 ? QString() : QStringLiteral(","))
                         .arg(r.value(0).toInt())
                         .arg(discount.units())
                         .arg(unknown ? 1 : 0);
-    }
+    };
+    eachRow(db,
+            QStringLiteral("SELECT [Row ID], [Vendor], [AP PO Vendor Invoice No], [Payment Terms], [Date], [Original Amount], "
+                           "[Amount Paid], [Applied Amount] FROM [AP Pay Many Detail] ORDER BY [Row ID]"),
+            note);
     out.json = QLatin1Char('[') + out.json + QLatin1Char(']');
     return out;
 }
@@ -158,8 +185,7 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
 {
     ensureTables(db);
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM [AP Pay Many Header]"));
-    db.exec(QStringLiteral("DELETE FROM [AP Pay Many Detail]"));
+    emptyTables(db);
     writeDocuments(db, dueBy);
     if (const Changes changes = changesOf(db, checkDate); changes.count > 0)
         db.exec(QStringLiteral("UPDATE [AP Pay Many Detail] SET [Discount] = c.discount, [Terms Discount] = c.discount, "
@@ -181,27 +207,27 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
 void Clear(Database& db)
 {
     ensureTables(db);
-    db.exec(QStringLiteral("DELETE FROM [AP Pay Many Header]"));
-    db.exec(QStringLiteral("DELETE FROM [AP Pay Many Detail]"));
+    emptyTables(db);
 }
 
 QList<VendorRow> Vendors(Database& db)
 {
     ensureTables(db);
     QList<VendorRow> out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [PH Vendor ID], [PH Vendor Name], [PH Total Owed], [PH Payment Total], "
-                                                      "[PH Selected], [PH Due Date], [PH Check Number] FROM [AP Pay Many Header] "
-                                                      "ORDER BY [PH Vendor ID]"))) {
-        VendorRow v;
-        v.vendorId = text(r.value(0));
-        v.name = text(r.value(1));
-        v.owed = Money::fromStored(r.value(2));
-        v.payment = Money::fromStored(r.value(3));
-        v.selected = DbValue::toFlag(r.value(4));
-        v.dueDate = DbValue::toDate(r.value(5));
-        v.checkNo = text(r.value(6));
-        out << v;
-    }
+    eachRow(db,
+            QStringLiteral("SELECT [PH Vendor ID], [PH Vendor Name], [PH Total Owed], [PH Payment Total], [PH Selected], [PH Due Date], "
+                           "[PH Check Number] FROM [AP Pay Many Header] ORDER BY [PH Vendor ID]"),
+            [&out](const QSqlQuery& r) {
+                VendorRow v;
+                v.vendorId = text(r.value(0));
+                v.name = text(r.value(1));
+                v.owed = Money::fromStored(r.value(2));
+                v.payment = Money::fromStored(r.value(3));
+                v.selected = DbValue::toFlag(r.value(4));
+                v.dueDate = DbValue::toDate(r.value(5));
+                v.checkNo = text(r.value(6));
+                out << v;
+            });
     return out;
 }
 
