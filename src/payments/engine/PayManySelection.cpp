@@ -40,7 +40,11 @@ void ensureTables(Database& db)
     if (!db.relationExists(kDetailTable)) {
         db.createTempTable(kDetailTable, kDetailColumns);
         // A vendor's documents are read and paid by vendor: through an index, not a scan of every vendor's.
-        db.exec(QStringLiteral("CREATE INDEX [AP Pay Many Detail Vendor] ON [AP Pay Many Detail] ([Vendor], [Row ID])"));
+        // The server's is a hash of the ID, cheaper to write for every document listed than a sorted one,
+        // which would compare the IDs by the collation's rules; a vendor's few rows are sorted when read.
+        db.exec(db.backend() == Backend::PostgreSQL
+                    ? QStringLiteral("CREATE INDEX [AP Pay Many Detail Vendor] ON [AP Pay Many Detail] USING HASH ([Vendor])")
+                    : QStringLiteral("CREATE INDEX [AP Pay Many Detail Vendor] ON [AP Pay Many Detail] ([Vendor], [Row ID])"));
     }
 }
 
@@ -148,7 +152,7 @@ Changes changesOf(Database& db, const QDate& checkDate)
     };
     eachRow(db,
             QStringLiteral("SELECT [Row ID], [Vendor], [AP PO Vendor Invoice No], [Payment Terms], [Date], [Original Amount], "
-                           "[Amount Paid], [Applied Amount] FROM [AP Pay Many Detail] ORDER BY [Row ID]"),
+                           "[Amount Paid], [Applied Amount] FROM [AP Pay Many Detail]"),
             note);
     out.json = QLatin1Char('[') + out.json + QLatin1Char(']');
     return out;
