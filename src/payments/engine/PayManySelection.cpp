@@ -7,7 +7,6 @@
 #include "posting/LedgerMessages.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlRecord>
 #include <optional>
@@ -62,16 +61,6 @@ void emptyTables(Database& db)
               QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM [AP Pay Many Detail]) OR EXISTS (SELECT 1 FROM [AP Pay Many Header])"))
             .isValid())
         db.exec(QStringLiteral("TRUNCATE [AP Pay Many Header], [AP Pay Many Detail]"));
-}
-
-// Calls `row` with each row of a query, read value by value from the statement cache's query: a record
-// made for every row would cost more than its values do on a server.
-template <class F> void eachRow(Database& db, const QString& sql, F&& row)
-{
-    QSqlQuery& q = db.execCached(sql);
-    const auto done = qScopeGuard([&q] { q.finish(); });
-    while (q.next())
-        row(q);
 }
 
 // The documents a check can pay, written by the database itself in the order a payment fills them,
@@ -150,10 +139,9 @@ Changes changesOf(Database& db, const QDate& checkDate)
                         .arg(discount.units())
                         .arg(unknown ? 1 : 0);
     };
-    eachRow(db,
-            QStringLiteral("SELECT [Row ID], [Vendor], [AP PO Vendor Invoice No], [Payment Terms], [Date], [Original Amount], "
-                           "[Amount Paid], [Applied Amount] FROM [AP Pay Many Detail]"),
-            note);
+    db.eachRow(QStringLiteral("SELECT [Row ID], [Vendor], [AP PO Vendor Invoice No], [Payment Terms], [Date], [Original Amount], "
+                              "[Amount Paid], [Applied Amount] FROM [AP Pay Many Detail]"),
+               {}, note);
     out.json = QLatin1Char('[') + out.json + QLatin1Char(']');
     return out;
 }
@@ -218,20 +206,19 @@ QList<VendorRow> Vendors(Database& db)
 {
     ensureTables(db);
     QList<VendorRow> out;
-    eachRow(db,
-            QStringLiteral("SELECT [PH Vendor ID], [PH Vendor Name], [PH Total Owed], [PH Payment Total], [PH Selected], [PH Due Date], "
-                           "[PH Check Number] FROM [AP Pay Many Header] ORDER BY [PH Vendor ID]"),
-            [&out](const QSqlQuery& r) {
-                VendorRow v;
-                v.vendorId = text(r.value(0));
-                v.name = text(r.value(1));
-                v.owed = Money::fromStored(r.value(2));
-                v.payment = Money::fromStored(r.value(3));
-                v.selected = DbValue::toFlag(r.value(4));
-                v.dueDate = DbValue::toDate(r.value(5));
-                v.checkNo = text(r.value(6));
-                out << v;
-            });
+    db.eachRow(QStringLiteral("SELECT [PH Vendor ID], [PH Vendor Name], [PH Total Owed], [PH Payment Total], [PH Selected], "
+                              "[PH Due Date], [PH Check Number] FROM [AP Pay Many Header] ORDER BY [PH Vendor ID]"),
+               {}, [&out](const QSqlQuery& r) {
+                   VendorRow v;
+                   v.vendorId = text(r.value(0));
+                   v.name = text(r.value(1));
+                   v.owed = Money::fromStored(r.value(2));
+                   v.payment = Money::fromStored(r.value(3));
+                   v.selected = DbValue::toFlag(r.value(4));
+                   v.dueDate = DbValue::toDate(r.value(5));
+                   v.checkNo = text(r.value(6));
+                   out << v;
+               });
     return out;
 }
 
