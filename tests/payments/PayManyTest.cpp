@@ -3,6 +3,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -19,6 +20,20 @@ protected:
         PayManyTest::SetUp();
         a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
         b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
+    }
+    // 1,500 more vouchers of V200 and V300 (10.00 each, on 2% 10 days, dated 10 June, due 30 June), every
+    // third without a vendor number.
+    void addManyVouchers()
+    {
+        db().exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Vendor Invoice No], "
+                "[AP PO Posted YN], [AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
+                "[AP PO Payment Terms]) "
+                "SELECT 'Voucher', 'M' || CAST(i AS VARCHAR(10)), CASE WHEN i % 2 = 0 THEN 'V200' ELSE 'V300' END, "
+                "CASE WHEN i % 3 = 0 THEN NULL ELSE 'N' || CAST(i AS VARCHAR(10)) END, 1, ?, ?, ?, 0, ?, '2% 10 Net 30' FROM n"),
+            {june(10), june(30), money(10), money(10)});
     }
     int a = 0, b = 0;
 };
@@ -122,6 +137,87 @@ TEST_P(PayManySelectionTest, AVendorTotalBeyondTheMoneyRangeIsRefusedNotWrapped)
     for (const char* ext : {"H1", "H2"})
         addDue(QStringLiteral("V200"), QString::fromLatin1(ext), 1, june(1), june(30), {{"AP PO Total Amount", huge}, {"AP PO Balance Due", huge}});
     EXPECT_THROW(PayMany::BuildPayManyTables(db(), {}, june(14)), std::range_error);
+}
+
+// A vendor's documents in the order a payment fills them, each with the discount its own terms and date
+// give and its vendor number ("Not Known" when blank), under the vendor however its ID is typed on them.
+TEST_P(PayManySelectionTest, ListsEachDocumentInFillingOrderWithItsOwnDiscountAndNumber)
+{
+    const Row discounted{{"AP PO Payment Terms", "2% 10 Net 30"}};
+    addDue(QStringLiteral("V200"), QStringLiteral("late"), 10, june(1), QDate(2024, 7, 30));
+    addDue(QStringLiteral("V200"), QStringLiteral("same-1"), 20, june(5), QDate(2024, 7, 5));
+    addDue(QStringLiteral("V200"), QStringLiteral("same-2"), 30, june(5), QDate(2024, 7, 5), discounted);
+    addDue(QStringLiteral("V200"), QStringLiteral("earlier"), 40, june(3), QDate(2024, 7, 5), discounted);
+    addDue(QStringLiteral("v200"), QStringLiteral("undated"), 50, june(1), {});
+    // Blank vendor numbers of every kind, one of them earning its discount too.
+    addDue(QStringLiteral("V300"), QStringLiteral("empty"), 100, june(10), june(30),
+           {{"AP PO Vendor Invoice No", ""}, {"AP PO Payment Terms", "2% 10 Net 30"}});
+    addDue(QStringLiteral("V300"), QStringLiteral("null"), 10, june(10), QDate(2024, 7, 1), {{"AP PO Vendor Invoice No", QVariant()}});
+    addDue(QStringLiteral("V300"), QStringLiteral("tab"), 10, june(10), QDate(2024, 7, 2), {{"AP PO Vendor Invoice No", "\t "}});
+    addDue(QStringLiteral("V300"), QStringLiteral("spaces"), 10, june(10), QDate(2024, 7, 3), {{"AP PO Vendor Invoice No", "   "}});
+
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    auto listed = [this](const QString& vendor) {
+        QStringList out;
+        for (const PayMany::DocumentRow& d : PayMany::Documents(db(), vendor))
+            out << QStringLiteral("%1 %2 %3/%4").arg(d.reference, d.invoiceNo, d.discount.toPlainString(2), d.applied.toPlainString(2));
+        return out;
+    };
+    // On 14 June "earlier" (3 June) is past its ten days, "same-2" (5 June) within them.
+    EXPECT_EQ(listed(QStringLiteral("V200")),
+              (QStringList{"undated INV-undated 0.00/50.00", "earlier INV-earlier 0.00/40.00", "same-1 INV-same-1 0.00/20.00",
+                           "same-2 INV-same-2 0.60/29.40", "late INV-late 0.00/10.00"}));
+    EXPECT_EQ(listed(QStringLiteral("V300")), (QStringList{"empty Not Known 2.00/98.00", "null Not Known 0.00/10.00",
+                                                           "tab Not Known 0.00/10.00", "spaces Not Known 0.00/10.00"}));
+    EXPECT_EQ(vendorRows(),
+              (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 149.40 149.40 Yes 2024-07-30", "V300 128.00 128.00 Yes 2024-07-03"}));
+}
+
+// The list takes the same statements for a few documents as for many: none of them a row at a time.
+TEST_P(PayManySelectionTest, TakesTheSameRequestsForAnyNumberOfDocuments)
+{
+    auto requestsOfBuild = [this] {
+        const quint64 before = db().requestsSent();
+        PayMany::BuildPayManyTables(db(), {}, june(14));
+        return db().requestsSent() - before;
+    };
+    requestsOfBuild(); // prepares the statements once
+    const quint64 few = requestsOfBuild();
+    addManyVouchers();
+    EXPECT_EQ(requestsOfBuild(), few);
+    // 750 documents of 10.00 less 0.20 each.
+    EXPECT_EQ(vendorRows(), (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 7350.00 7350.00 Yes 2024-06-30",
+                                         "V300 7350.00 7350.00 Yes 2024-06-30"}));
+    const QList<PayMany::DocumentRow> v300 = PayMany::Documents(db(), QStringLiteral("V300"));
+    ASSERT_EQ(v300.size(), 750);
+    EXPECT_EQ(std::count_if(v300.begin(), v300.end(),
+                            [](const PayMany::DocumentRow& d) { return d.invoiceNo == QStringLiteral("Not Known"); }),
+              250);
+    EXPECT_TRUE(std::all_of(v300.begin(), v300.end(), [](const PayMany::DocumentRow& d) { return d.discount == Money::fromCents(20); }));
+}
+
+// The server never vacuums a session's own tables: a list built again, or emptied and built again, takes
+// the room of one list, not of every list before it.
+TEST_P(PayManySelectionTest, AListBuiltAgainTakesTheRoomOfOneList)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's work tables";
+    addManyVouchers();
+    auto room = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT pg_relation_size('\"ap pay many detail\"') + pg_relation_size('\"ap pay many header\"')"))
+            .toLongLong();
+    };
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    const qint64 once = room();
+    for (int i = 0; i < 4; ++i)
+        PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(room(), once);
+    PayMany::Clear(db());
+    EXPECT_EQ(room(), 0);
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(room(), once);
+    EXPECT_EQ(PayMany::Documents(db(), QStringLiteral("V200")).size(), 750);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManySelectionTest);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -677,6 +678,19 @@ QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
         q.finish();
         return out;
     });
+}
+
+void Database::eachRow(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row)
+{
+    QSqlQuery& q = readingAgainIfLost(sql, [&]() -> QSqlQuery& {
+        QSqlQuery& prepared = this->prepared(sql);
+        bindAll(prepared, params);
+        run(prepared, sql);
+        return prepared;
+    });
+    const auto done = qScopeGuard([&q] { q.finish(); });
+    while (q.next())
+        row(q);
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)

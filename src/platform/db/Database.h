@@ -60,6 +60,9 @@ public:
     QSqlQuery queryForwardOnly(const QString& sql, const QVariantList& params = {});
     // All rows of a query, through the statement cache.
     QList<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
+    // The same rows given to `row` one at a time, to read by value: on a server's driver a record made for
+    // every row costs more than the row's values. `row` runs no statement on this connection.
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a statement through the statement cache and leaves its result for the caller to read; the

@@ -6,6 +6,7 @@
 #include "support/TestCompany.h"
 
 #include <QFile>
+#include <stdexcept>
 
 class DatabaseTest : public CompanyTest {
 protected:
@@ -35,6 +36,30 @@ TEST_P(DatabaseTest, MoneySumsOfAMillionTenthsAreExact)
     for (int i = 0; i < 1000000; ++i)
         cpp += *Money::parse(QStringLiteral("0.1"));
     EXPECT_EQ(cpp, total);
+}
+
+// eachRow gives a query's rows as rows() does, its values bound; a walk cut short by a failure leaves the
+// statement to run again.
+TEST_P(DatabaseTest, EachRowGivesTheRowsOfTheQueryAndCanBeCutShort)
+{
+    for (const char* name : {"a", "b", "c"})
+        insertSample(db(), QString::fromLatin1(name), 100);
+    const QString sql = QStringLiteral(
+        "SELECT [Sample Name], [Sample Amount] FROM [Torvik Sample] WHERE [Sample Name] <> ? ORDER BY [Sample Name]");
+    QStringList walked;
+    db().eachRow(sql, {QStringLiteral("b")}, [&walked](const QSqlQuery& r) {
+        walked << r.value(0).toString() + QLatin1Char(' ') + Money::fromStored(r.value(1)).toPlainString(2);
+    });
+    QStringList read;
+    for (const QSqlRecord& r : db().rows(sql, {QStringLiteral("b")}))
+        read << r.value(0).toString() + QLatin1Char(' ') + Money::fromStored(r.value(1)).toPlainString(2);
+    EXPECT_EQ(walked, (QStringList{"a 0.01", "c 0.01"}));
+    EXPECT_EQ(walked, read);
+
+    EXPECT_THROW(db().eachRow(sql, {QStringLiteral("x")}, [](const QSqlQuery&) { throw std::runtime_error("stop"); }), std::runtime_error);
+    int again = 0;
+    db().eachRow(sql, {QStringLiteral("x")}, [&again](const QSqlQuery&) { ++again; });
+    EXPECT_EQ(again, 3);
 }
 
 TEST_P(DatabaseTest, AServerConnectionRunsWithoutJitCompilation)

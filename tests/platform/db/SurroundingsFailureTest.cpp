@@ -142,6 +142,19 @@ TEST_P(SurroundingsFailureTest, AReadAfterTheServerSessionEndedConnectsAgainAndK
     EXPECT_NE(db().scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("0"));
 }
 
+TEST_P(SurroundingsFailureTest, ARowByRowReadAfterTheServerSessionEndedConnectsAgain)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    insertSample(db(), QStringLiteral("kept"));
+    cutServerSession(db());
+    QStringList names;
+    db().eachRow(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample]"), {},
+                 [&names](const QSqlQuery& r) { names << r.value(0).toString(); });
+    EXPECT_EQ(names, QStringList{"kept"});
+    EXPECT_FALSE(db().isLost());
+}
+
 TEST_P(SurroundingsFailureTest, AWriteOnALostConnectionIsRefusedInWordsAndTheNextOneWorks)
 {
     if (GetParam() != Backend::PostgreSQL)
