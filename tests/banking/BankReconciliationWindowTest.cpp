@@ -7,6 +7,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -277,6 +278,33 @@ TEST_P(BankReconciliationWindowTest, ABankWithoutItemsSaysSoForBothLists)
     script.expect("No open debit transactions for this bank!", "");
     frm_Bank_Reconciliation* form = open();
     EXPECT_EQ(child<QTableView>(form, "grdDataGrid")->model()->rowCount(), 0);
+}
+
+// A screen reader (and a test driving the window from outside) finds each box by the caption beside it:
+// the bank, the statement's dates, the interest's and charges' boxes and every figure.
+TEST_P(BankReconciliationWindowTest, EveryBoxIsNamedByItsCaption)
+{
+    frm_Bank_Reconciliation* form = open();
+    const struct {
+        const char* box;
+        const char* name;
+    } cases[] = {
+        {"txtFields(1)", "Bank Account:"},  {"txtFields(3)", "Statement Balance:"}, {"txtFields(5)", "Stmt Start Date:"},
+        {"txtFields(4)", "Stmt End Date:"}, {"txtFields(2)", "Account:"},           {"txtFields(6)", "Amount:"},
+        {"txtLabels(0)", "Book:"},          {"txtLabels(9)", "Unreconciled"},
+    };
+    for (const auto& c : cases) {
+        auto* w = child<QLineEdit>(form, QString::fromLatin1(c.box));
+        ASSERT_NE(w, nullptr) << c.box;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr) << c.box;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(c.name)) << c.box;
+    }
+    for (QLineEdit* w : form->findChildren<QLineEdit*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->objectName().toStdString();
+    }
 }
 
 TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeCloses)
