@@ -165,6 +165,7 @@ void frm_Bank_Reconciliation::build()
         if (i.column() == 1)
             grdDataGrid_ButtonClick(i.row());
     });
+    grdDataGrid_->installEventFilter(this);
     left->addWidget(grdDataGrid_, 1);
     columns->addLayout(left, 1);
 
@@ -610,6 +611,19 @@ void frm_Bank_Reconciliation::cmdDelete_Click()
 void frm_Bank_Reconciliation::cmdRefresh_Click()
 {
     showList();
+}
+
+bool frm_Bank_Reconciliation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdDataGrid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = grdDataGrid_->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            grdDataGrid_ButtonClick(current.row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)

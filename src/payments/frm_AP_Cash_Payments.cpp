@@ -304,7 +304,8 @@ bool frm_AP_Cash_Payments::DataValidate()
     Messages::show(why, kError, Messages::Icon::Information);
     // The focus goes to the box the refusal names (the bank account's, filled by its pick button beside it).
     QWidget* named = box(Party);
-    if (payment_->bankAccount.trimmed().isEmpty() || why.contains(QLatin1String("Bank Account")) || why.contains(QLatin1String("Cash Account")))
+    if (payment_->bankAccount.trimmed().isEmpty() || why.contains(QLatin1String("Bank Account"))
+        || why.contains(QLatin1String("Cash Account")))
         named = box(BankAccount)->focusPolicy() != Qt::NoFocus ? static_cast<QWidget*>(box(BankAccount)) : cmdbankAccount_;
     else if (payment_->checkNo.trimmed().isEmpty())
         named = box(CheckNo);

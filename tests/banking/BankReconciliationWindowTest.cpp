@@ -280,10 +280,39 @@ TEST_P(BankReconciliationWindowTest, ABankWithoutItemsSaysSoForBothLists)
     EXPECT_EQ(child<QTableView>(form, "grdDataGrid")->model()->rowCount(), 0);
 }
 
+// By keys alone: Space on a line of the list ticks its Cleared mark, and again takes it off, as a
+// click on the mark does; the cleared sums follow.
+TEST_P(BankReconciliationWindowTest, SpaceOnALineTicksItsClearedMark)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    auto* grid = child<QTableView>(form, "grdDataGrid");
+    const auto space = [&](const QString& docNo) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 0).data().toString() == docNo) {
+                grid->setCurrentIndex(grid->model()->index(r, 0));
+                QTest::keyClick(grid, Qt::Key_Space);
+                return grid->model()->index(r, 1).data().toString();
+            }
+        ADD_FAILURE() << "no row " << docNo.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(space("W1"), "Yes");
+    EXPECT_EQ(space("1001"), "Yes");
+    EXPECT_EQ(figure(form, 13), "$70.00");
+    EXPECT_EQ(space("1001"), "No");
+    EXPECT_NE(figure(form, 13), "$70.00");
+    EXPECT_EQ(space("1001"), "Yes");
+    EXPECT_EQ(figure(form, 13), "$70.00");
+}
+
 // A screen reader (and a test driving the window from outside) finds each box by the caption beside it:
 // the bank, the statement's dates, the interest's and charges' boxes and every figure.
 TEST_P(BankReconciliationWindowTest, EveryBoxIsNamedByItsCaption)
 {
+    enterMonth();
     frm_Bank_Reconciliation* form = open();
     const struct {
         const char* box;
