@@ -14,6 +14,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 #include "posting/CheckNumbers.h"
 #include "reports/RunReport.h"
 
@@ -311,7 +312,8 @@ bool frm_AP_Cash_Payments::DataValidate()
         named = box(CheckNo);
     else if (payment_->amount <= Money())
         named = box(Amount);
-    named->setFocus(Qt::OtherFocusReason);
+    // Given back as the message's own return of the focus is: it wins over the button that asked.
+    WindowPlacement::FocusReturn::giveBack(named);
     return false;
 }
 
