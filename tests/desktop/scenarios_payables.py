@@ -8,7 +8,7 @@ from harness import Failure
 import scenarios
 from scenarios import BOOKS, Group, Scenario, close_unsaved, close_window, current_cell, expect_equal, fill, first_cell, into_lines
 from scenarios_purchase import (BUYING, bank_account, choose, close_with_viewer, has_focus_within, ledger_lines, names_box, open_new_document, owed_to_lumen, pick_from,
-                                purchase_order_received, quantities, text_in, to_vendor_box, type_line)
+                                purchase_order_received, quantities, text_in, type_line)
 
 
 def refused_once(run, text, title, caption, by_mouse=False):
@@ -48,11 +48,23 @@ def post_answered(run, by_mouse, question, done="Transaction Posted."):
 # ---- Purchasing > Credit Memo --------------------------------------------------------------------------
 
 
+def into_vendor_box(run, w):
+    """The focus into Vendor ID of a new document: after Add it is on Save, and Tab goes on to the
+    lines, which store the new document first: the empty vendor is refused there, once, and the focus
+    goes to Vendor ID."""
+    p = run.p
+    p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
+    if not p.message_boxes():
+        return
+    box, title, text = p.message("There is an empty data either in Vendor ID", title="Empty Data")
+    refused_once(run, text, title, "Vendor ID: ")
+
+
 def lumen_credit(run, description, by_mouse=False):
     """A new credit memo for Lumen: the vendor picked (F4 in Vendor ID), the description typed."""
     p = run.p
     w = open_new_document(run, ("Purchasing", "Credit Memo"), "Credit Entry", by_mouse)
-    to_vendor_box(run, w)
+    into_vendor_box(run, w)
     p.key("F4")
     pick_from(run, "Vendor Particular", "LUMEN", by_mouse)
     p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
@@ -60,16 +72,16 @@ def lumen_credit(run, description, by_mouse=False):
     return w
 
 
-def type_cells(run, w, row, cells, by_mouse):
-    """Types a line of a document's grid: by keys Tab from cell to cell; by mouse each cell clicked."""
+def type_cells(run, w, row, cells, by_mouse, leave_to="Description"):
+    """Types a line of a document's grid: by keys Tab from cell to cell; by mouse each cell clicked,
+    then the cell `leave_to`, which takes what was typed into the last one."""
     if not by_mouse:
         type_line(run, cells)
         return
     for column, text in cells:
         scenarios.click_cell(run, w, row, column)
         run.p.type(text)
-    # Another cell clicked takes what was typed into the last one.
-    scenarios.click_cell(run, w, row, cells[0][0])
+    scenarios.click_cell(run, w, row, leave_to)
 
 
 def credit_memo_posted(run, by_mouse=False):
@@ -100,7 +112,8 @@ def credit_memo_posted(run, by_mouse=False):
     else:
         into_lines(run, w)
     number = text_in(run, w, "Order Document ")
-    type_cells(run, w, 0, [("Debit Account No", "534000"), ("Description", "Damaged shelf"), ("Amount", "100.00")], by_mouse)
+    type_cells(run, w, 0, [("Debit Account No", "534000"), ("Description", "Damaged shelf"), ("Amount", "100.00")], by_mouse,
+               leave_to="Debit Account No")
     p.wait_for("the memo's total", lambda: text_in(run, w, "Total: ") == "$100.00" or None)
     click_or_key(run, w, "Post", by_mouse, "alt+p")
     p.answer("Transaction Posted.", click="OK" if by_mouse else None)
@@ -169,7 +182,7 @@ def receiving_posted(run):
     before = stock_of(run, "WIDGET")
     owed = int(owed_to_lumen(run))
     w = open_new_document(run, ("Purchasing", "Receiving"), "Receiving Entry")
-    to_vendor_box(run, w)
+    into_vendor_box(run, w)
     p.key("F4")
     pick_from(run, "Vendor Particular", "LUMEN")
     p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
@@ -196,12 +209,69 @@ def receiving_posted(run):
     rows = run.store().rows(RECEIVINGS % description)
     expect_equal("the posted receiving", [r[1:] for r in rows], [[number, "LUMEN", "Truck", "Net 30", "E100", "520000", "1"]])
     expect_equal("the receiving's line", quantities(run.store().rows(
-        "SELECT [AP POD Item ID], [AP POD Qty], [AP POD Unit Cost], [AP POD Item Total] FROM [AP Purchase Detail] "
-        "WHERE [AP POD Document No] = %d" % int(rows[0][0])), 1), [["WIDGET", 4.0, "130000", "520000"]])
+        "SELECT [AP POD Item ID], [AP POD Qty], [AP POD Total Qty Received], [AP POD Unit Cost], [AP POD Item Total] "
+        "FROM [AP Purchase Detail] WHERE [AP POD Document No] = %d" % int(rows[0][0])), 1, 2),
+        [["WIDGET", 0.0, 4.0, "130000", "520000"]])
     expect_equal("the stock after the receiving", stock_of(run, "WIDGET"), before + 4)
     expect_equal("what Lumen is owed after the receiving", int(owed_to_lumen(run)), owed + 520000)
     expect_equal("the receiving's ledger entry", sorted(ledger_lines(run, "REC " + number)),
                  sorted([["141000", "520000", "0"], ["211000", "0", "520000"]]))
+    p.no_message()
+    close_window(run, w)
+
+
+# ---- Purchasing > RMA ---------------------------------------------------------------------------------------
+
+
+def rma_posted(run):
+    """RMA by keys: a widget sent back to Lumen. The vendor picked (F4), Tab into the lines with the
+    lists empty: told once, the focus in Ship Via; the requested date, the lists and the bank account
+    given, WIDGET picked into the line (F4), 1 returned at 12.75, Alt+P: the return posted, the stock
+    one less, Lumen owed 12.75 less, its credit record stored, the ledger entry balanced on payables."""
+    p = run.p
+    description = "Bent widget sent back"
+    before = stock_of(run, "WIDGET")
+    owed = int(owed_to_lumen(run))
+    cash = bank_account(run)
+    w = open_new_document(run, ("Purchasing", "RMA"), "RMA Entry")
+    into_vendor_box(run, w)
+    p.key("F4")
+    pick_from(run, "Vendor Particular", "LUMEN")
+    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+    fill(run, w, [("Description", description)])
+    into_lines_or_refusal(run, w)
+    box, title, text = p.message("There is an empty data in", title="Empty Data")
+    if not text.startswith("There is an empty data in Ship Via"):
+        raise Failure("what is said of the empty lists: %r" % text)
+    refused_once(run, text, title, "Ship Via")
+    p.tab_to_name("Req. Date: ", key="shift+Tab")
+    p.key("ctrl+a")
+    p.type("12/28/2026")
+    for caption in ("Ship Via", "Payment Terms", "Payment Method", "Returned By"):
+        choose(run, w, caption)
+    fill(run, w, [("Bank Account", cash)])
+    into_lines(run, w)
+    p.key("F4")
+    pick_from(run, "Product", "WIDGET")
+    type_line(run, [("Rec. Qty", "1"), ("Unit Cost", "12.75")])
+    p.wait_for("the return's total", lambda: text_in(run, w, "Total: ") == "$12.75" or None)
+    number = text_in(run, w, "Order Document ")
+    rma_no = text_in(run, w, "RMA #")
+    p.key("alt+p")
+    p.answer("Transaction Posted.")
+    store = run.store()
+    expect_equal("the posted return", store.rows(
+        "SELECT [AP PO Vendor ID], [AP PO Description], [AP PO Total Amount], [AP PO Posted YN] FROM [AP Purchase] "
+        "WHERE [AP PO Document Type] = 'RMA' AND [AP PO Ext Document No] = '%s'" % number),
+        [["LUMEN", description, "127500", "1"]])
+    expect_equal("the stock after the return", stock_of(run, "WIDGET"), before - 1)
+    expect_equal("what Lumen is owed after the return", int(owed_to_lumen(run)), owed - 127500)
+    expect_equal("the return's credit record", store.rows(
+        "SELECT [AP PAY Vendor No], [AP PAY Amount] FROM [AP Payment Header] WHERE [AP PAY Check No] LIKE '%%%s'" % rma_no),
+        [["LUMEN", "127500"]])
+    entry = ledger_lines(run, "RMA " + number)
+    expect_equal("the return's ledger entry on payables", [r for r in entry if r[0] == "211000"], [["211000", "127500", "0"]])
+    expect_equal("the return's ledger entry balances", sum(int(d) - int(c) for _, d, c in entry), 0)
     p.no_message()
     close_window(run, w)
 
@@ -242,12 +312,7 @@ def adjustment_posted(run, by_mouse=False):
     pick_from(run, "Product", "WIDGET", by_mouse)
     p.wait_for("WIDGET in the line", lambda: any(harness.role_of(c) == "table cell" and harness.name_of(c) == "WIDGET"
                                                  for c in harness.children(p.find("", role="table", root=w))) or None)
-    if by_mouse:
-        scenarios.click_cell(run, w, 0, "Adj Qty")
-        p.type("2")
-        scenarios.click_cell(run, w, 0, "Description")
-    else:
-        type_line(run, [("Adj Qty", "2")])
+    type_cells(run, w, 0, [("Adj Qty", "2")], by_mouse)
     p.wait_for("the total quantity", lambda: text_in(run, w, "Total Adjusted Qty:") == "2" or None)
     if by_mouse:
         p.click(p.find("Post", role="push button", root=w))
@@ -455,10 +520,13 @@ def reconciliation_posted(run, by_mouse=False):
     viewer = p.wait_for("the reconciliation's report", lambda: scenarios.viewer_window(p), bound=30)
     post = p.find("Post", role="push button", root=w)
     p.wait_for("Post enabled by Print", lambda: harness.has_state(post, harness.pyatspi.STATE_ENABLED) or None)
+    # The report lies over the window (and shares its caption): it is closed first, by the menu or Esc.
+    p.wait_for("the report drawn", lambda: scenarios.still_image(p, viewer), bound=30)
     if by_mouse:
+        p.menu("Window", "Close Active Form", by_mouse=True)
+        p.gone(viewer, "the report viewer")
         p.click(post)
     else:
-        p.wait_for("the report drawn", lambda: scenarios.still_image(p, viewer), bound=30)
         p.activate_window(p.main_window())
         p.key("Escape")
         p.gone(viewer, "the report viewer")
@@ -504,16 +572,86 @@ def deposited(run):
     run.made.add("deposit")
 
 
+# ---- Inventory > Inventory Production ---------------------------------------------------------------------
+
+
+PRODUCTIONS = ("SELECT [INV PRO Document No], [INV PRO Ext Document No], [INV PRO Memo], [INV PRO Posted YN] FROM [INV Production] "
+               "WHERE [INV PRO Memo] = '%s'")
+
+
+def production_posted(run, by_mouse=False):
+    """Inventory Production: a new production with its Description empty is refused on the way into
+    the lines, once, the focus in Description; the description typed, the assembly KIT picked into the
+    line (F4), 3 typed into Prod Qty., Post, Yes: stored and posted, 3 kits more in stock, and each
+    component less by what three kits take of it (2 widgets and 1 gadget a kit)."""
+    p = run.p
+    memo = "Kits for the fair" + (" by mouse" if by_mouse else "")
+    stock = {item: stock_of(run, item) for item in ("KIT", "WIDGET", "GADGET")}
+    w = open_new_document(run, ("Inventory", "Inventory Production"), "Inventory Production", by_mouse)
+    p.wait_focus("Document ID:")
+    ext = text_in(run, w, "Document ID:")
+    into_lines_or_refusal(run, w, by_mouse)
+    box, title, text = p.message("There is an empty data  in Description", title="Empty Data")
+    refused_once(run, text, title, "Description:", by_mouse)
+    expect_equal("productions stored of one refused", run.store().rows(PRODUCTIONS % memo), [])
+    p.type(memo)
+    if by_mouse:
+        p.click(first_cell(run, w))
+        for _, title, text in p.message_boxes()[:1]:
+            p.answer(text, title=title, click="Yes")
+        p.wait_for("the production stored", lambda: run.store().rows(PRODUCTIONS % memo) or None)
+        scenarios.click_cell(run, w, 0, "Item ID")
+    else:
+        into_lines(run, w)
+    p.wait_for("the production stored", lambda: run.store().rows(PRODUCTIONS % memo) or None)
+    p.key("F4")
+    pick_from(run, "Product", "KIT", by_mouse)
+    p.wait_for("KIT in the line", lambda: any(harness.role_of(c) == "table cell" and harness.name_of(c) == "KIT"
+                                              for c in harness.children(p.find("", role="table", root=w))) or None)
+    type_cells(run, w, 0, [("Prod Qty.", "3")], by_mouse)
+    p.wait_for("the total quantity", lambda: text_in(run, w, "Total Adjusted Qty:") == "3" or None)
+    click_or_key(run, w, "Post", by_mouse, "alt+p")
+    post_answered(run, by_mouse, "Posting the data. Are you sure?")
+    rows = run.store().rows(PRODUCTIONS % memo)
+    expect_equal("the posted production", [r[1:] for r in rows], [[ext, memo, "1"]])
+    expect_equal("the production's line", quantities(run.store().rows(
+        "SELECT [INV PROD Item ID], [INV PROD Quantity] FROM [INV Production Detail] WHERE [INV PROD Document No] = %d"
+        % int(rows[0][0])), 1), [["KIT", 3.0]])
+    expect_equal("the stock after the production", {item: stock_of(run, item) for item in stock},
+                 {"KIT": stock["KIT"] + 3, "WIDGET": stock["WIDGET"] - 6, "GADGET": stock["GADGET"] - 3})
+    p.no_message()
+    close_window(run, w, by_mouse)
+
+
+def production_by_keys(run):
+    """Inventory Production by keys: Description refused once by Tab, three kits built and posted by Alt+P, Yes."""
+    production_posted(run)
+
+
+def production_by_mouse(run):
+    """Inventory Production by clicks: Description refused once by a click on the lines, three kits posted by clicks."""
+    production_posted(run, by_mouse=True)
+
+
+def assembly(run):
+    """The assembly KIT of two widgets and a gadget, as the sales day sets it up."""
+    import scenarios_sales
+    scenarios_sales.assembly_by_keys(run)
+    run.made.add("assembly")
+
+
 def received(run):
     """A purchase order of 10 WIDGET at 12.75 converted and received: the stock has a cost."""
     purchase_order_received(run)
     run.made.add("received")
 
 
-scenarios.SETUP.update({"received": received, "deposit": deposited})
+scenarios.SETUP.update({"received": received, "deposit": deposited, "assembly": assembly})
 STOCKED = BUYING + ["received"]
 PAYING = BUYING + ["bank", "voucher"]
 BANKED = BOOKS + ["bank", "deposit"]
+# The sales day's items (WIDGET, GADGET) and its assembly: a company of its own, the buying day's WIDGET is another.
+ASSEMBLED = BOOKS + ["items", "assembly"]
 
 GROUPS = [
     Group("payables_keys", [
@@ -523,6 +661,7 @@ GROUPS = [
         Scenario(credit_memo_by_keys, BUYING),
         Scenario(credit_memo_close_asks, BUYING),
         Scenario(receiving_posted, BUYING),
+        Scenario(rma_posted, STOCKED + ["bank"]),
     ]),
     Group("payables_mouse", [
         Scenario(adjustment_by_mouse, STOCKED),
@@ -530,11 +669,21 @@ GROUPS = [
         Scenario(reconciliation_by_mouse, BANKED),
         Scenario(credit_memo_by_mouse, BUYING),
     ]),
+    Group("production_keys", [
+        Scenario(production_by_keys, ASSEMBLED),
+    ]),
+    Group("production_mouse", [
+        Scenario(production_by_mouse, ASSEMBLED),
+    ]),
     Group("payables_postgres", [
         Scenario(adjustment_by_keys, STOCKED, "pg_"),
         Scenario(cash_payment_by_keys, PAYING, "pg_"),
         Scenario(reconciliation_by_keys, BANKED, "pg_"),
         Scenario(credit_memo_by_keys, BUYING, "pg_"),
         Scenario(receiving_posted, BUYING, "pg_"),
+        Scenario(rma_posted, STOCKED + ["bank"], "pg_"),
+    ], postgres=True),
+    Group("production_postgres", [
+        Scenario(production_by_keys, ASSEMBLED, "pg_"),
     ], postgres=True),
 ]
