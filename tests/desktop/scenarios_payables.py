@@ -249,7 +249,14 @@ def rma_posted(run):
     p.type("12/28/2026")
     for caption in ("Ship Via", "Payment Terms", "Payment Method", "Returned By"):
         choose(run, w, caption)
-    fill(run, w, [("Bank Account", cash)])
+    # The bank account is filled by its pick list only: the button beside the box.
+    bank_box = p.find("Bank Account", role="text", root=w)
+    y = harness.extents(bank_box)[1]
+    p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "..."
+             and abs(harness.extents(f)[1] - y) < 10, "the bank account's pick list button")
+    p.key("space")
+    pick_dialog(run, cash)
+    p.wait_for("the bank account in the return", lambda: harness.text_of(bank_box) == cash or None)
     into_lines(run, w)
     p.key("F4")
     pick_from(run, "Product", "WIDGET")
@@ -373,11 +380,11 @@ def click_or_key(run, w, caption, by_mouse, key):
 
 
 def cash_payment_posted(run, by_mouse=False):
-    """Cash Payments: Lumen's voucher paid by one check, its number the bank's next: the vendor typed,
-    the check number (a new payment, Yes); Apply without a bank account is refused once, the focus in
-    Bank Account; the bank picked, the voucher's amount typed, Apply, OK, Save, Post, the check printed
-    (Yes, Yes): the check stored and posted, the voucher closed, Lumen owed nothing, the bank's next
-    number one on, a balanced ledger entry."""
+    """Cash Payments: Lumen's voucher (and whatever else it is owed) paid by one check, its number the
+    bank's next: the vendor typed, the check number (a new payment, Yes); Apply without a bank account
+    is refused once, the focus in Bank Account; the bank picked, the amount due typed, Apply, OK, Save,
+    Post, the check printed (Yes, Yes): the check stored and posted, the voucher closed, Lumen owed what
+    it was less the check, the bank's next number one on, a balanced ledger entry."""
     p = run.p
     cash = bank_account(run)
     check = run.store().value("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash)
@@ -397,7 +404,11 @@ def cash_payment_posted(run, by_mouse=False):
         p.key("Tab")
     p.answer("Attempting to create a new Cash Payment called " + check, title="Create Payment", key="alt+y",
              click="Yes" if by_mouse else None)
-    p.wait_for("the voucher listed", lambda: text_in(run, w, "Total Due:") == "$850.00" or None)
+    # What Lumen's open documents come to (the voucher, and a receiving when the day posted one).
+    due = int(run.store().value("SELECT SUM([AP PO Balance Due]) FROM [AP Purchase] WHERE [AP PO Vendor ID] = 'LUMEN' "
+                                "AND [AP PO Posted YN] = 1 AND [AP PO Document Type] IN ('Voucher', 'Receiving')"))
+    due_text = "{:,.2f}".format(due / 10000)
+    p.wait_for("the open documents listed", lambda: text_in(run, w, "Total Due:") == "$" + due_text or None)
     click_or_key(run, w, "Apply", by_mouse, "alt+a")
     box, title, text = p.message("Not a valid Bank Account!", title="Error")
     refused_once(run, text, title, "Bank Account:", by_mouse)
@@ -409,10 +420,10 @@ def cash_payment_posted(run, by_mouse=False):
         p.key("space")
     pick_dialog(run, cash, by_mouse)
     p.wait_for("the bank account in the payment", lambda: text_in(run, w, "Bank Account:") == cash or None)
-    fill(run, w, [("Amount:", "850.00")], by_mouse)
+    fill(run, w, [("Amount:", due_text.replace(",", ""))], by_mouse)
     click_or_key(run, w, "Apply", by_mouse, "alt+a")
     p.answer("This will automatically distribute the check amount", title="Auto Apply", click="OK" if by_mouse else None)
-    p.wait_for("the amount applied", lambda: text_in(run, w, "Applied Amount:") == "$850.00" or None)
+    p.wait_for("the amount applied", lambda: text_in(run, w, "Applied Amount:") == "$" + due_text or None)
     click_or_key(run, w, "Save", by_mouse, "alt+s")
     post = p.find("Post", role="push button", root=w)
     p.wait_for("the payment saved", lambda: harness.has_state(post, harness.pyatspi.STATE_ENABLED) or None)
@@ -424,18 +435,21 @@ def cash_payment_posted(run, by_mouse=False):
     expect_equal("the check paid", store.rows(
         "SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Type], [AP PAY Amount], [AP PAY Status], "
         "[AP PAY Posted YN] FROM [AP Payment Header] WHERE [AP PAY Check No] = '%s'" % check),
-        [["LUMEN", check, cash, "Payment", "8500000", "Posted", "1"]])
+        [["LUMEN", check, cash, "Payment", str(due), "Posted", "1"]])
     expect_equal("the bank's next check number", store.value(
         "SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash), str(int(check) + 1))
-    expect_equal("what Lumen is owed after the check", int(owed_to_lumen(run)), int(owed) - 8500000)
+    expect_equal("what Lumen is owed after the check", int(owed_to_lumen(run)), int(owed) - due)
     expect_equal("the voucher's balance after the check", store.rows(
         "SELECT [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher' "
         "AND [AP PO Description] = 'December rent'"), [["8500000", "0"]])
+    expect_equal("Lumen's documents left open", store.value(
+        "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Vendor ID] = 'LUMEN' AND [AP PO Posted YN] = 1 "
+        "AND [AP PO Document Type] IN ('Voucher', 'Receiving') AND [AP PO Balance Due] <> 0"), "0")
     entry = store.rows(
         "SELECT d.[GL TRANSD Account], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount] FROM [GL Transaction Detail] d "
         "JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Posted YN] = 1 "
         "AND t.[GL TRANS Document #] LIKE '%%%s%%' AND t.[GL TRANS Document #] LIKE '%%PAY%%'" % check)
-    expect_equal("the check's ledger entry", sorted(entry), sorted([[cash, "0", "8500000"], ["211000", "8500000", "0"]]))
+    expect_equal("the check's ledger entry", sorted(entry), sorted([[cash, "0", str(due)], ["211000", str(due), "0"]]))
     p.no_message()
     close_check_and_window(run, w, by_mouse)
 
