@@ -56,7 +56,10 @@ def into_vendor_box(run, w):
     p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
     if not p.message_boxes():
         return
-    box, title, text = p.message("There is an empty data either in Vendor ID", title="Empty Data")
+    # The vendor alone ("either in Vendor ID"), or every empty box of the header at once, the vendor first.
+    box, title, text = p.message("There is an empty data", title="Empty Data")
+    if not (text.startswith("There is an empty data either in Vendor ID") or text.startswith("There is an empty data in Vendor ID")):
+        raise Failure("what is said of the new document's empty vendor: %r" % text)
     refused_once(run, text, title, "Vendor ID: ")
 
 
