@@ -677,8 +677,9 @@ GROUPS = [
         Scenario(reconciliation_by_keys, BANKED),
         Scenario(credit_memo_by_keys, BUYING),
         Scenario(credit_memo_close_asks, BUYING),
-        Scenario(receiving_posted, BUYING),
         Scenario(rma_posted, STOCKED + ["bank"]),
+        # Last: the buying day's order received (STOCKED) counts on a stock of nothing before it.
+        Scenario(receiving_posted, BUYING),
     ]),
     Group("payables_mouse", [
         Scenario(adjustment_by_mouse, STOCKED),
@@ -697,8 +698,8 @@ GROUPS = [
         Scenario(cash_payment_by_keys, PAYING, "pg_"),
         Scenario(reconciliation_by_keys, BANKED, "pg_"),
         Scenario(credit_memo_by_keys, BUYING, "pg_"),
-        Scenario(receiving_posted, BUYING, "pg_"),
         Scenario(rma_posted, STOCKED + ["bank"], "pg_"),
+        Scenario(receiving_posted, BUYING, "pg_"),
     ], postgres=True),
     Group("production_postgres", [
         Scenario(production_by_keys, ASSEMBLED, "pg_"),
