@@ -119,13 +119,17 @@ void frm_Bank_Reconciliation::build()
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(frameName);
         auto* row = new QGridLayout(g);
-        row->addWidget(new QLabel(QStringLiteral("Account:"), g), 0, 0);
-        row->addWidget(field(acctBox), 0, 1);
+        auto* accountLabel = new QLabel(QStringLiteral("Account:"), g);
+        accountLabel->setBuddy(field(acctBox));
+        row->addWidget(accountLabel, 0, 0);
+        row->addWidget(box(acctBox), 0, 1);
         auto* b = BankWidgets::button(this, buttonName, QStringLiteral("..."), QStringLiteral("Open account lookup form"));
         row->addWidget(b, 0, 2);
         row->addWidget(label(nameLabel, QString()), 0, 3);
-        row->addWidget(new QLabel(QStringLiteral("Amount:"), g), 0, 4);
-        row->addWidget(field(amountBox), 0, 5);
+        auto* amountLabel = new QLabel(QStringLiteral("Amount:"), g);
+        amountLabel->setBuddy(field(amountBox));
+        row->addWidget(amountLabel, 0, 4);
+        row->addWidget(box(amountBox), 0, 5);
         row->setColumnStretch(3, 1);
         left->addWidget(g);
         return b;
@@ -161,6 +165,7 @@ void frm_Bank_Reconciliation::build()
         if (i.column() == 1)
             grdDataGrid_ButtonClick(i.row());
     });
+    grdDataGrid_->installEventFilter(this);
     left->addWidget(grdDataGrid_, 1);
     columns->addLayout(left, 1);
 
@@ -183,6 +188,7 @@ void frm_Bank_Reconciliation::build()
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(130);
         txtLabels_[index] = e;
+        l->setBuddy(e);
         fig->addWidget(l, row, 0);
         fig->addWidget(e, row++, 1);
     };
@@ -261,7 +267,9 @@ void frm_Bank_Reconciliation::build()
         connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
     // What is typed is what is reconciled, or refused naming the box. An overdrawn account's statement ends
     // below zero; interest and charges are never negative.
-    lblLabels_[StatementBalance]->setBuddy(box(StatementBalance));
+    // Each box is named by its caption, to a screen reader and in what is said of it.
+    for (Box i : {Bank, StatementBalance, StartDate, EndDate})
+        lblLabels_[i]->setBuddy(box(i));
     NumberInput::watch(box(StatementBalance));
     NumberInput::watch(box(Interest), NumberInput::nonNegative(), QStringLiteral("Interest Earned"));
     NumberInput::watch(box(ServiceCharge), NumberInput::nonNegative(), QStringLiteral("Bank Charges"));
@@ -603,6 +611,19 @@ void frm_Bank_Reconciliation::cmdDelete_Click()
 void frm_Bank_Reconciliation::cmdRefresh_Click()
 {
     showList();
+}
+
+bool frm_Bank_Reconciliation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdDataGrid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = grdDataGrid_->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            grdDataGrid_ButtonClick(current.row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)

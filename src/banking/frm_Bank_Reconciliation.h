@@ -64,6 +64,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Space on a line of the list ticks its Cleared mark, or takes it off, as a click on the mark does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What each txtFields(i) box holds; the index is the box's control name, so it never changes. The

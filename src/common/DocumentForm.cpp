@@ -442,6 +442,9 @@ void DocumentForm::buildWindow()
         // The label names the box in what is said about it (a date that does not exist, a text too long).
         if (caption && def.kind != DocumentConfig::Kind::Check)
             caption->setBuddy(w);
+        // A check box carries no text of its own: the label beside it names it to a screen reader.
+        if (caption && def.kind == DocumentConfig::Kind::Check)
+            w->setAccessibleName(def.label.trimmed());
         if (beside) {
             previousCell->addWidget(w);
             previousCell->addStretch(1);

@@ -14,6 +14,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 #include "posting/CheckNumbers.h"
 #include "reports/RunReport.h"
 
@@ -299,9 +300,21 @@ bool frm_AP_Cash_Payments::DataValidate()
         return false;
     readBoxes();
     const QString why = CashPayments::HeaderRefusal(CompanyDb::db(), *payment_);
-    if (!why.isEmpty())
-        Messages::show(why, kError, Messages::Icon::Information);
-    return why.isEmpty();
+    if (why.isEmpty())
+        return true;
+    Messages::show(why, kError, Messages::Icon::Information);
+    // The focus goes to the box the refusal names (the bank account's, filled by its pick button beside it).
+    QWidget* named = box(Party);
+    if (payment_->bankAccount.trimmed().isEmpty() || why.contains(QLatin1String("Bank Account"))
+        || why.contains(QLatin1String("Cash Account")))
+        named = box(BankAccount)->focusPolicy() != Qt::NoFocus ? static_cast<QWidget*>(box(BankAccount)) : cmdbankAccount_;
+    else if (payment_->checkNo.trimmed().isEmpty())
+        named = box(CheckNo);
+    else if (payment_->amount <= Money())
+        named = box(Amount);
+    // Given back as the message's own return of the focus is: it wins over the button that asked.
+    WindowPlacement::FocusReturn::giveBack(named);
+    return false;
 }
 
 void frm_AP_Cash_Payments::cmdApply_Click()

@@ -7,6 +7,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -277,6 +278,62 @@ TEST_P(BankReconciliationWindowTest, ABankWithoutItemsSaysSoForBothLists)
     script.expect("No open debit transactions for this bank!", "");
     frm_Bank_Reconciliation* form = open();
     EXPECT_EQ(child<QTableView>(form, "grdDataGrid")->model()->rowCount(), 0);
+}
+
+// By keys alone: Space on a line of the list ticks its Cleared mark, and again takes it off, as a
+// click on the mark does; the cleared sums follow.
+TEST_P(BankReconciliationWindowTest, SpaceOnALineTicksItsClearedMark)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    auto* grid = child<QTableView>(form, "grdDataGrid");
+    const auto space = [&](const QString& docNo) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 0).data().toString() == docNo) {
+                grid->setCurrentIndex(grid->model()->index(r, 0));
+                QTest::keyClick(grid, Qt::Key_Space);
+                return grid->model()->index(r, 1).data().toString();
+            }
+        ADD_FAILURE() << "no row " << docNo.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(space("W1"), "Yes");
+    EXPECT_EQ(space("1001"), "Yes");
+    EXPECT_EQ(figure(form, 13), "$70.00");
+    EXPECT_EQ(space("1001"), "No");
+    EXPECT_NE(figure(form, 13), "$70.00");
+    EXPECT_EQ(space("1001"), "Yes");
+    EXPECT_EQ(figure(form, 13), "$70.00");
+}
+
+// A screen reader (and a test driving the window from outside) finds each box by the caption beside it:
+// the bank, the statement's dates, the interest's and charges' boxes and every figure.
+TEST_P(BankReconciliationWindowTest, EveryBoxIsNamedByItsCaption)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    const struct {
+        const char* box;
+        const char* name;
+    } cases[] = {
+        {"txtFields(1)", "Bank Account:"},  {"txtFields(3)", "Statement Balance:"}, {"txtFields(5)", "Stmt Start Date:"},
+        {"txtFields(4)", "Stmt End Date:"}, {"txtFields(2)", "Account:"},           {"txtFields(6)", "Amount:"},
+        {"txtLabels(0)", "Book:"},          {"txtLabels(9)", "Unreconciled"},
+    };
+    for (const auto& c : cases) {
+        auto* w = child<QLineEdit>(form, QString::fromLatin1(c.box));
+        ASSERT_NE(w, nullptr) << c.box;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr) << c.box;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(c.name)) << c.box;
+    }
+    for (QLineEdit* w : form->findChildren<QLineEdit*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->objectName().toStdString();
+    }
 }
 
 TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeCloses)

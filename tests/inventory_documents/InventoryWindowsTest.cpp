@@ -16,6 +16,7 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,18 @@ TEST_P(InventoryWindowsTest, AdjustmentOpensEmptyOnANewDocumentWithItsDefaults)
     EXPECT_EQ(text("txtFields(9)"), QStringLiteral("0"));
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));
     EXPECT_EQ(text("cmdAdd"), QStringLiteral("&Save"));
+}
+
+// The header's check boxes carry no text of their own: each is named by the caption beside it, as a
+// screen reader (or a test driving the window from outside) finds it.
+TEST_P(InventoryWindowsTest, TheCheckBoxesAreNamedByTheirCaptions)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    for (const auto& [box, caption] : {std::pair{"chkFields(5)", "Posted YN:"}, std::pair{"chkFields(4)", "Post To GL YN:"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(checkBox(box));
+        ASSERT_NE(a, nullptr) << box;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(caption)) << box;
+    }
 }
 
 // Several empty header boxes are named in one message, each by its caption, the first of them given the

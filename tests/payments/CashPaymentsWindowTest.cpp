@@ -263,6 +263,37 @@ TEST_P(CashPaymentsWindowTest, TheDistributionShowsWhatTheCheckLeavesUnapplied)
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
 }
 
+// Each refusal of Apply leaves the focus in the box it names, so that the next key goes where the
+// mistake is: the bank account (not a bank, not a cash account) and the amount.
+TEST_P(CashPaymentsWindowTest, ARefusalOfApplyPutsTheFocusInTheBoxItNames)
+{
+    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1200"}, {"BANK ACCT Name", "Cash Receivable"}});
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("1001"), QStringLiteral("0"));
+    const struct {
+        const char* bank;
+        const char* refusal;
+        const char* box;
+    } cases[] = {
+        {"", "Not a valid Bank Account!", "txtFields(1)"},
+        {"1200", "Not a valid Cash Account!", "txtFields(1)"},
+        {"1010", "Nothing to pay!", "txtFields(4)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        setText(form_, QStringLiteral("txtFields(1)"), QString::fromLatin1(c.bank));
+        child<QWidget>(form_, QStringLiteral("txtFields(0)"))->setFocus();
+        MessageScript script;
+        script.expect(QString::fromLatin1(c.refusal), QStringLiteral("Error"));
+        click(form_, QStringLiteral("cmdApply"));
+        ASSERT_EQ(script.shown().size(), 1);
+        // The window's focus child: the one that has the keys once the message has gone.
+        ASSERT_NE(form_->focusWidget(), nullptr);
+        EXPECT_EQ(form_->focusWidget()->objectName(), QString::fromLatin1(c.box));
+    }
+}
+
 TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
 {
     insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1200"}, {"BANK ACCT Name", "Cash Receivable"}});
