@@ -13,15 +13,19 @@ std::vector<std::vector<QVariant>> joined(Database& db, const QString& sql, cons
 {
     // The numbers in the rows' order: the derived table's order holds for the aggregate over it, as it
     // holds for any read of the rows from it.
-    const QString text = db.scalar(QStringLiteral("SELECT string_agg(CAST(paged_keys.%1 AS TEXT), ',') FROM (%2) AS paged_keys")
+    // An array of the numbers, written "{1,2,3}": the server gathers whole numbers cheaper than text.
+    const QString text = db.scalar(QStringLiteral("SELECT array_agg(paged_keys.%1) FROM (%2) AS paged_keys")
                                        .arg(db.dialect().quoteIdentifier(name), sql),
                                    params)
                              .toString();
     std::vector<std::vector<QVariant>> keys;
     if (text.isEmpty())
-        return keys;
-    keys.reserve(size_t(text.count(QLatin1Char(',')) + 1));
-    for (const QStringView number : QStringView(text).split(QLatin1Char(','))) {
+        return keys; // no row
+    if (text.size() < 3 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+        throw DbError(DbError::Kind::Other, QStringLiteral("The server gave the rows' keys as \"%1\".").arg(text.left(40)));
+    const QStringView numbers = QStringView(text).sliced(1, text.size() - 2);
+    keys.reserve(size_t(numbers.count(QLatin1Char(',')) + 1));
+    for (const QStringView number : numbers.split(QLatin1Char(','))) {
         bool ok = false;
         const qlonglong value = number.toLongLong(&ok);
         if (!ok)
