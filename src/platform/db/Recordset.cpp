@@ -373,12 +373,21 @@ bool Recordset::loadKeys()
     }
     if (order.size() != size_t(names.size()))
         return false;
+    // Keys read in the fields' order (a key of one field always) are converted where they are.
+    bool inOrder = true;
+    for (size_t k = 0; k < order.size(); ++k)
+        inOrder = inOrder && order[k] == int(k);
     for (Row& row : rows) {
-        std::vector<QVariant> key;
-        key.reserve(order.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            key.push_back(Database::fromDb(row.values[size_t(order[k])], fields_[size_t(keys_[k])].kind));
-        row.values = std::move(key);
+        if (inOrder) {
+            for (size_t k = 0; k < order.size(); ++k)
+                row.values[k] = Database::fromDb(row.values[k], fields_[size_t(keys_[k])].kind);
+        } else {
+            std::vector<QVariant> key;
+            key.reserve(order.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                key.push_back(Database::fromDb(row.values[size_t(order[k])], fields_[size_t(keys_[k])].kind));
+            row.values = std::move(key);
+        }
         row.serial = nextSerial_++;
     }
     rows_ = std::move(rows);
