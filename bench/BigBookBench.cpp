@@ -40,6 +40,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetKeys.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
@@ -974,8 +975,8 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
 }
 
 // Where the invoice window's time and memory go: its header recordset alone, read whole (every invoice
-// with every column) and by pages as the window reads it, and the invoices' keys alone, read by the same
-// connection.
+// with every column) and by pages as the window reads it, and the invoices' keys alone, read as the
+// window reads them, by the same connection.
 enum class InvoiceRead { Whole, Paged, KeysOnly };
 
 Figure readInvoices(InvoiceRead how)
@@ -987,17 +988,16 @@ Figure readInvoices(InvoiceRead how)
     clock.start();
     Database& db = CompanyDb::db();
     const QString where = QStringLiteral(" FROM [AR Sales] WHERE [AR SALE Document Type] = ? ORDER BY [AR SALE Document #]");
+    const QString keySource = QStringLiteral("SELECT [AR SALE Document #]") + where;
     qsizetype count = 0;
     Recordset rs(db);
-    std::vector<qint64> keys;
     if (how == InvoiceRead::KeysOnly) {
-        QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT [AR SALE Document #]") + where, {QStringLiteral("Invoice")});
-        while (q.next())
-            keys.push_back(q.value(0).toLongLong());
-        count = qsizetype(keys.size());
+        count = qsizetype(
+            RecordsetKeys::read(db, keySource, {QStringLiteral("Invoice")}, {QStringLiteral("AR SALE Document #")}, true).size());
     } else {
         Recordset::Options o;
         o.source = QStringLiteral("SELECT *") + where;
+        o.keySource = keySource;
         o.params = {QStringLiteral("Invoice")};
         o.lock = Recordset::Lock::BatchOptimistic;
         o.updateTable = QStringLiteral("AR Sales");

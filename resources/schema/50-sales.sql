@@ -67,7 +67,9 @@ CREATE TABLE [AR Sales] (
 GO
 CREATE UNIQUE INDEX [AR Sales Ext Document] ON [AR Sales] ([AR SALE Ext Document #])
 GO
-CREATE INDEX [AR Sales Type] ON [AR Sales] ([AR SALE Document Type])
+-- The documents of a kind in the order they were made: the document windows read the numbers of a kind
+-- from it alone, without the documents.
+CREATE INDEX [AR Sales Type Number] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #])
 GO
 CREATE INDEX [AR Sales Customer] ON [AR Sales] ([AR SALE Customer ID])
 GO

@@ -693,13 +693,15 @@ void DocumentForm::OpenDocuments()
     for (const QString& column : config_.headerColumns)
         columns << QLatin1Char('[') + column + QLatin1Char(']');
     const QString read = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
-    if (config_.typeField.isEmpty()) {
-        header.source = QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]").arg(read, config_.tables.header, config_.tables.key);
-    } else {
-        header.source = QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY [%4]")
-                            .arg(read, config_.tables.header, config_.typeField, config_.tables.key);
+    const QString key = QLatin1Char('[') + config_.tables.key + QLatin1Char(']');
+    const QString rows = config_.typeField.isEmpty()
+                             ? QStringLiteral("FROM [%1] ORDER BY %2").arg(config_.tables.header, key)
+                             : QStringLiteral("FROM [%1] WHERE [%2] = ? ORDER BY %3").arg(config_.tables.header, config_.typeField, key);
+    header.source = QStringLiteral("SELECT %1 %2").arg(read, rows);
+    // The keys alone, which an index of the kind's documents by number gives without reading the documents.
+    header.keySource = QStringLiteral("SELECT %1 %2").arg(key, rows);
+    if (!config_.typeField.isEmpty())
         header.params = {config_.typeValue};
-    }
     header.updateTable = config_.tables.header;
     header.keyFields = {config_.tables.key};
     // A book's years of documents: the window reads a document's fields when it shows it.

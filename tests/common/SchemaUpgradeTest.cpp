@@ -58,6 +58,9 @@ protected:
             QStringLiteral("(?<=GO\n)(--[^\n]*\n)*CREATE INDEX \\[[^\\]]*(Unposted|Bank Digits)\\][^\n]*\nGO\n"));
         ASSERT_EQ(script.count(scans), 3);
         script.remove(scans);
+        // The sales documents' kinds indexed without their numbers.
+        previous(QStringLiteral("CREATE INDEX [AR Sales Type Number] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #])"),
+                 QStringLiteral("CREATE INDEX [AR Sales Type] ON [AR Sales] ([AR SALE Document Type])"));
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
         ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
@@ -162,6 +165,8 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Unposted")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Purchase Unposted")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Type Number")));
+    EXPECT_FALSE(hasIndex(db, QStringLiteral("AR Sales Type")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {

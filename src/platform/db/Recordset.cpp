@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/RecordsetKeys.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlField>
@@ -331,20 +332,25 @@ bool Recordset::loadKeys()
     const QStringList names = keyNames();
     if (names.isEmpty())
         return false;
-    QStringList columns;
-    for (const QString& n : names)
-        columns << db_.dialect().quoteIdentifier(n);
+    QString keysSql = options_.keySource;
+    if (keysSql.isEmpty()) {
+        QStringList columns;
+        for (const QString& n : names)
+            columns << db_.dialect().quoteIdentifier(n);
+        keysSql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(selectSql_);
+    }
+    bool wholeNumber = false;
+    if (names.size() == 1 && !options_.updateTable.isEmpty())
+        for (const ColumnInfo& c : db_.columns(options_.updateTable))
+            if (c.name.compare(names.front(), Qt::CaseInsensitive) == 0)
+                wholeNumber = c.kind == ColumnInfo::Kind::Integer;
     std::vector<Row> rows;
     {
-        QSqlQuery q = db_.queryForwardOnly(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(selectSql_),
-                                           options_.params);
-        while (q.next()) {
-            Row row;
-            row.values.reserve(size_t(names.size()));
-            for (int i = 0; i < names.size(); ++i)
-                row.values.push_back(q.value(i));
-            row.loaded = false;
-            rows.push_back(std::move(row));
+        std::vector<std::vector<QVariant>> keys = RecordsetKeys::read(db_, keysSql, options_.params, names, wholeNumber);
+        rows.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            rows[i].values = std::move(keys[i]);
+            rows[i].loaded = false;
         }
     }
     if (qsizetype(rows.size()) <= options_.pageSize)
@@ -367,12 +373,21 @@ bool Recordset::loadKeys()
     }
     if (order.size() != size_t(names.size()))
         return false;
+    // Keys read in the fields' order (a key of one field always) are converted where they are.
+    bool inOrder = true;
+    for (size_t k = 0; k < order.size(); ++k)
+        inOrder = inOrder && order[k] == int(k);
     for (Row& row : rows) {
-        std::vector<QVariant> key;
-        key.reserve(order.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            key.push_back(Database::fromDb(row.values[size_t(order[k])], fields_[size_t(keys_[k])].kind));
-        row.values = std::move(key);
+        if (inOrder) {
+            for (size_t k = 0; k < order.size(); ++k)
+                row.values[k] = Database::fromDb(row.values[k], fields_[size_t(keys_[k])].kind);
+        } else {
+            std::vector<QVariant> key;
+            key.reserve(order.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                key.push_back(Database::fromDb(row.values[size_t(order[k])], fields_[size_t(keys_[k])].kind));
+            row.values = std::move(key);
+        }
         row.serial = nextSerial_++;
     }
     rows_ = std::move(rows);

@@ -36,6 +36,10 @@ public:
         // row is first shown, this many rows at a time, and a bounded number of such rows is kept. 0 reads
         // every row whole. Needs a key (keyFields or the update table's primary key).
         int pageSize = 0;
+        // A SELECT of the key fields alone, with the source's filter, parameters and order, that a paged
+        // recordset reads its keys by; empty: the source read as a derived table, which costs a server the
+        // whole of every row.
+        QString keySource;
     };
 
     // The page size of the windows that page through a whole table of documents or records.

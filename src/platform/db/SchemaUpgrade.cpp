@@ -135,6 +135,12 @@ const std::vector<Step> kSteps = {
          createIndexesFromSchema(db, {QStringLiteral("AR Sales Unposted"), QStringLiteral("AP Purchase Unposted"),
                                       QStringLiteral("AP Payment Bank Digits")});
      }},
+    {"the sales documents of a kind found in their order through an index",
+     [](Database& db) {
+         // The index of the kinds alone is the new one's first column.
+         db.execDdl(QStringLiteral("DROP INDEX IF EXISTS [AR Sales Type]"));
+         createIndexesFromSchema(db, {QStringLiteral("AR Sales Type Number")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -120,6 +120,58 @@ TEST_P(PagedRecordsetTest, TheSourcesOrderAndFilterHold)
     }
 }
 
+// The keys come from the key source, as the source has them: whole numbers of any size and sign (a
+// server sends them as one text), in the source's order, filter and parameters; a key source that names
+// fewer rows is what the recordset holds.
+TEST_P(PagedRecordsetTest, TheKeysComeFromTheKeySource)
+{
+    const int ids[] = {2000000000, -7, 0, 12, 3, -2000000000, 41, 5, 99, 1};
+    for (int id : ids)
+        db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample ID], [Sample Name], [Sample Amount]) VALUES (?, ?, ?)"),
+                  {id, QStringLiteral("id%1").arg(id), qlonglong(id % 2) * 10000});
+    const QString rows = QStringLiteral("FROM [Torvik Sample] WHERE [Sample Amount] = ? ORDER BY [Sample ID] DESC");
+    const struct {
+        const char* what;
+        QString keySource;
+        QStringList names;
+    } cases[] = {
+        {"the source's rows", QString(), {"id2000000000", "id12", "id0", "id-2000000000"}},
+        {"the key source's rows", QStringLiteral("SELECT [Sample ID] ") + rows, {"id2000000000", "id12", "id0", "id-2000000000"}},
+        {"fewer rows",
+         QStringLiteral("SELECT [Sample ID] FROM [Torvik Sample] WHERE [Sample Amount] = ? AND [Sample ID] >= 0 ORDER BY [Sample ID]"),
+         {"id0", "id12", "id2000000000"}},
+    };
+    for (const auto& c : cases) {
+        Recordset::Options o = samples(Recordset::Lock::Optimistic, 2);
+        o.source = QStringLiteral("SELECT * ") + rows;
+        o.params = {qlonglong(0)};
+        o.keySource = c.keySource;
+        Recordset rs(db());
+        rs.open(o);
+        ASSERT_TRUE(rs.isPaged()) << c.what;
+        EXPECT_EQ(names(rs), c.names) << c.what;
+        const int id = rs.fieldIndex(QStringLiteral("Sample ID"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            EXPECT_EQ(rs.valueAt(r, id), QVariant(c.names[r].mid(2).toLongLong())) << c.what << " " << r;
+        // The row of the greatest key is written by its key.
+        ASSERT_TRUE(rs.findValue(
+            id, [](const QVariant& v) { return v.toLongLong() == 2000000000; }, false))
+            << c.what;
+        rs.setValue(QStringLiteral("Sample Note"), QString::fromLatin1(c.what));
+        rs.update();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Note] FROM [Torvik Sample] WHERE [Sample ID] = 2000000000")).toString(),
+                  QString::fromLatin1(c.what));
+    }
+    // No row at all: nothing to page, and no key.
+    Recordset::Options o = samples(Recordset::Lock::Optimistic, 2);
+    o.keySource = QStringLiteral("SELECT [Sample ID] FROM [Torvik Sample] WHERE [Sample ID] > 2000000000 ORDER BY [Sample ID]");
+    o.source = QStringLiteral("SELECT * FROM [Torvik Sample] WHERE [Sample ID] > 2000000000 ORDER BY [Sample ID]");
+    Recordset none(db());
+    none.open(o);
+    EXPECT_FALSE(none.isPaged());
+    EXPECT_EQ(none.recordCount(), 0);
+}
+
 // Rows read, edited and left again stay as edited while the recordset gives other read rows back, and a
 // batch write writes exactly the edits.
 TEST_P(PagedRecordsetTest, EditsSurviveRowsBeingGivenBackAndBatchWritesThem)
