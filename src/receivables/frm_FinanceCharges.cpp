@@ -51,6 +51,8 @@ frm_FinanceCharges::frm_FinanceCharges(QWidget* parent) : QWidget(parent)
     cmdDate0_->setObjectName(QStringLiteral("cmdDate(0)"));
     cmdDate0_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdDate0_->setToolTip(QStringLiteral("Open calendar"));
+    // A button of an icon alone: its name is what it does.
+    cmdDate0_->setAccessibleName(QStringLiteral("Open calendar"));
     cmdDate0_->setFixedWidth(32);
     cmdPost_ = new QPushButton(QStringLiteral("&Post"), this);
     cmdPost_->setObjectName(QStringLiteral("cmdPost"));

@@ -10,8 +10,10 @@
 #include "reports/frmReportViewer.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -177,6 +179,19 @@ TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceC
         frm_FinanceCharges::AssessFinanceCharges();
     }
     EXPECT_EQ(Forms::find<frm_FinanceCharges>(), nullptr);
+}
+
+// Every control of the window can be found by a name: the calendar button shows an icon alone.
+TEST_P(FinanceChargeWindowTest, TheCalendarButtonIsNamedByWhatItDoes)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    QPushButton* calendar = child<QPushButton>(form, QStringLiteral("cmdDate(0)"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->text().isEmpty());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(calendar);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Open calendar"));
 }
 
 TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
