@@ -1258,6 +1258,10 @@ void DocumentForm::startNew()
     begun_.take(h);
     lblStatus->setText(QStringLiteral("Add record"));
     SetButtons(false);
+    // Typing goes on in the new document's first box, not on Add (now Save), from which Tab would enter
+    // the lines and be refused for the empty header.
+    if (QWidget* first = firstBox())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
