@@ -165,6 +165,12 @@ void frm_FinanceCharges::cmdPost_Click()
         return;
     const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
     NoticeBox::show(out.notices);
+    if (!FiscalPeriods::readDate(txtFields14_->text())) {
+        // Refused for its date: the keys go back to the box, its text ready to be typed over.
+        txtFields14_->setFocus(Qt::OtherFocusReason);
+        txtFields14_->selectAll();
+        return;
+    }
     if (out.reassess) {
         // The posting has ended (nothing was written) before the question is asked.
         if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,
