@@ -118,6 +118,21 @@ def header_list(run, w, caption, wanted, by_mouse=False):
         header_lists(run, [(box, wanted)])
 
 
+def focus_in(run, caption):
+    """The control of that caption when it has the focus: a box, or a list whose own box has it (an
+    editable list gives the focus to the box inside it, named on the bus by nothing)."""
+    f = run.p.focused()
+    for _ in range(2):
+        if f is None:
+            return None
+        if harness.focus_name(f).strip() == caption.strip():
+            return f
+        if harness.role_of(f) != "text":
+            return None
+        f = harness._safe(f.get_parent)
+    return None
+
+
 def refusal_into_lines(run, w, text, box, by_mouse=False):
     """Into the lines with a required box of the header empty (Tab, or a click on the first cell): the
     refusal is said once, and the focus is in the box it names."""
@@ -131,7 +146,11 @@ def refusal_into_lines(run, w, text, box, by_mouse=False):
     p.answer(text, title=title, click="OK" if by_mouse else None)
     p.settle(1.0)
     p.no_message()
-    p.wait_focus(box)
+    try:
+        p.wait_for("the focus in %r" % box, lambda: focus_in(run, box))
+    except Failure:
+        f = p.focused()
+        raise Failure("after %r the focus is in %s %r, not in %r" % (text, f and harness.role_of(f), f and harness.name_of(f), box))
 
 
 def into_lines(run, w, by_mouse=False, column=None):
@@ -449,6 +468,39 @@ def finance_charges(run, by_mouse=False):
     return m
 
 
+def finance_charges_refusal(run, by_mouse=False):
+    """The finance charge window: its Posting Date emptied, Post: "The date [] is not a valid date." once,
+    the focus back in Posting Date; nothing is posted."""
+    p = run.p
+    m, w, _ = month_end_window(run, "Assess Finance Charges", "Assess Finance Charges", by_mouse)
+    box = p.find("Posting Date:", role="text", root=w)
+    if by_mouse:
+        p.click(box)
+    p.wait_focus("Posting Date:")
+    p.key("ctrl+a", "BackSpace")
+    p.wait_for("the posting date emptied", lambda: harness.text_of(box) == "" or None)
+    press(run, w, "Post", by_mouse, key="alt+p")
+    p.answer("The date [] is not a valid date.", title="Error", click="OK" if by_mouse else None)
+    p.settle(1.0)
+    p.no_message()
+    p.wait_focus("Posting Date:")
+    expect_equal("finance charges posted of a refused posting", run.store().value(
+        "SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"), "0")
+    p.menu("Window", "Close Active Form", by_mouse=by_mouse)
+    p.gone(w, "the finance charge window")
+    close_month_end(run, m, by_mouse)
+
+
+def finance_charges_refusal_by_keys(run):
+    """Finance Charges by keys: a Posting Date emptied is refused once, the focus back in it."""
+    finance_charges_refusal(run)
+
+
+def finance_charges_refusal_by_mouse(run):
+    """Finance Charges by clicks: a Posting Date emptied is refused once, the focus back in it."""
+    finance_charges_refusal(run, by_mouse=True)
+
+
 def finance_charges_by_keys(run):
     """Finance Charges by keys: assessed from Month End over an overdue invoice, posted, stored as shown."""
     m = finance_charges(run)
@@ -583,6 +635,7 @@ GROUPS = [
         Scenario(credit_memo_by_keys, MONTH),
         Scenario(return_by_keys, MONTH),
         Scenario(batch_posting_by_keys, MONTH),
+        Scenario(finance_charges_refusal_by_keys, CHARGED),
         Scenario(finance_charges_by_keys, CHARGED),
         Scenario(statements_by_keys, CHARGED),
         Scenario(close_month_by_keys, CHARGED),
@@ -591,6 +644,7 @@ GROUPS = [
         Scenario(credit_memo_by_mouse, MONTH),
         Scenario(return_by_mouse, MONTH),
         Scenario(batch_posting_by_mouse, MONTH),
+        Scenario(finance_charges_refusal_by_mouse, CHARGED),
         Scenario(finance_charges_by_mouse, CHARGED),
         Scenario(statements_by_mouse, CHARGED),
         Scenario(close_month_by_mouse, CHARGED),
