@@ -11,12 +11,14 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -91,6 +93,37 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(500));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(300));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+}
+
+// A button that shows a sign ("R", "...") is known by what it does: no two of a window share a name, so
+// that the keys and a screen reader can tell them apart.
+TEST_P(CreditReturnTest, ButtonsThatShowASignAreNamedByTheirBoxes)
+{
+    for (bool credit : {true, false}) {
+        SCOPED_TRACE(credit ? "credit memo" : "return");
+        {
+            MessageScript script;
+            const QString kind = credit ? QStringLiteral("Credit Entry") : QStringLiteral("Return Entry");
+            script.expect(kind + QStringLiteral(" is empty. Creating new ") + kind + QStringLiteral("."), QStringLiteral("Information"));
+            if (credit)
+                open<frm_AR_Credit_Entry>();
+            else
+                open<frm_AR_Return_Entry>();
+        }
+        QStringList names;
+        for (QPushButton* b : form->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(form.get()) || std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(a, nullptr);
+            const QString name = a->text(QAccessible::Name);
+            EXPECT_FALSE(names.contains(name)) << b->objectName().toStdString() << " is named " << name.toStdString() << " as another";
+            names << name;
+        }
+        EXPECT_TRUE(names.contains(QStringLiteral("Refresh Salesperson"))) << names.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Choose Date"))) << names.join(QStringLiteral(", ")).toStdString();
+        UiDriver::discardWindow(form);
+    }
 }
 
 TEST_P(CreditReturnTest, ReturnEnteredSavedAndPosted)
