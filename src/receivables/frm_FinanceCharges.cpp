@@ -163,12 +163,19 @@ void frm_FinanceCharges::cmdPost_Click()
 {
     if (!CompanyDb::isOpen())
         return;
-    const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
-    NoticeBox::show(out.notices);
-    if (!FiscalPeriods::readDate(txtFields14_->text())) {
-        // Refused for its date: the keys go back to the box, its text ready to be typed over.
+    // A box without a date is refused: the keys go back to it, its text ready to be typed over. The focus
+    // is there before the refusal is shown, so that the window gives it back there once it is answered.
+    const bool noDate = !FiscalPeriods::readDate(txtFields14_->text());
+    const auto backToTheDate = [this] {
         txtFields14_->setFocus(Qt::OtherFocusReason);
         txtFields14_->selectAll();
+    };
+    if (noDate)
+        backToTheDate();
+    const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
+    NoticeBox::show(out.notices);
+    if (noDate) {
+        backToTheDate();
         return;
     }
     if (out.reassess) {

@@ -98,8 +98,9 @@ def pick_customer(run, w, by_mouse=False):
     p.click(p.find("Customer ID: ", role="text", root=w))
     p.wait_focus("Customer ID: ")
     box = p.find("Customer ID: ", role="text", root=w)
-    # The button beside the box: the first "..." of the window.
-    button = next(c for c in harness.walk(w) if harness.role_of(c) == "push button" and harness.name_of(c) == "...")
+    # The button beside the box, named by it (the first "..." of a window that names it not).
+    button = next(c for c in harness.walk(w) if harness.role_of(c) == "push button"
+                  and harness.name_of(c) in ("Choose Customer ID", "..."))
     p.click(button)
     dlg = p.dialog("Customer Particular")
     p.activate_window(dlg)
@@ -476,14 +477,18 @@ def finance_charges_refusal(run, by_mouse=False):
     box = p.find("Posting Date:", role="text", root=w)
     if by_mouse:
         p.click(box)
-    p.wait_focus("Posting Date:")
+    p.wait_for("the keys in Posting Date as the window opens", lambda: focus_in(run, "Posting Date:"))
     p.key("ctrl+a", "BackSpace")
     p.wait_for("the posting date emptied", lambda: harness.text_of(box) == "" or None)
     press(run, w, "Post", by_mouse, key="alt+p")
     p.answer("The date [] is not a valid date.", title="Error", click="OK" if by_mouse else None)
     p.settle(1.0)
     p.no_message()
-    p.wait_focus("Posting Date:")
+    try:
+        p.wait_for("the focus back in Posting Date", lambda: focus_in(run, "Posting Date:"))
+    except Failure:
+        f = p.focused()
+        raise Failure("after the refusal of the posting date the focus is in %s %r" % (f and harness.role_of(f), f and harness.name_of(f)))
     expect_equal("finance charges posted of a refused posting", run.store().value(
         "SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"), "0")
     p.menu("Window", "Close Active Form", by_mouse=by_mouse)
