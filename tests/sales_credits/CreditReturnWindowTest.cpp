@@ -112,7 +112,7 @@ TEST_P(CreditReturnTest, ButtonsThatShowASignAreNamedByTheirBoxes)
         }
         QStringList names;
         for (QPushButton* b : form->findChildren<QPushButton*>()) {
-            if (!b->isVisibleTo(form.get()) || std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetter(); }))
+            if (b->isHidden() || std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetter(); }))
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
             ASSERT_NE(a, nullptr);
