@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -112,7 +111,8 @@ TEST_P(CreditReturnTest, ButtonsThatShowASignAreNamedByTheirBoxes)
         }
         QStringList names;
         for (QPushButton* b : form->findChildren<QPushButton*>()) {
-            if (b->isHidden() || std::any_of(b->text().begin(), b->text().end(), [](QChar c) { return c.isLetter(); }))
+            // The lists' refresh buttons ("R") and the boxes' calendar buttons ("...").
+            if (!b->objectName().startsWith(QLatin1String("cmdUpdatedua(")) && !b->objectName().startsWith(QLatin1String("cmdDate(")))
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
             ASSERT_NE(a, nullptr);
