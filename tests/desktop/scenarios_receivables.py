@@ -360,7 +360,7 @@ def batch_posting(run, by_mouse=False):
     close_window(run, w)
     w = open_window(run, ("Sales", "Batch Posting"), "AR Batch Posting", by_mouse)
     table = p.find("", role="table", root=w)
-    listed = p.wait_for("the invoices listed", lambda: set(made) <= {harness.name_of(c) for c in harness.children(table)} or None)
+    p.wait_for("the invoices listed", lambda: set(made) <= {harness.name_of(c) for c in harness.children(table)} or None)
     if by_mouse:
         p.click(p.find("Post", role="push button", root=w))
     else:
@@ -378,7 +378,6 @@ def batch_posting(run, by_mouse=False):
             "SELECT [AR SALE Posted YN], [AR SALE Total] FROM [AR Sales] WHERE [AR SALE Ext Document #] = '%s'" % ext), [["1", total]])
         balanced("the ledger entry of the invoice %s" % ext, ledger(run, "INV " + ext))
     close_window(run, w, by_mouse)
-    del listed
 
 
 def batch_posting_by_keys(run):
@@ -453,7 +452,7 @@ def finance_charges(run, by_mouse=False):
     p.answer("Finance charges were posted!", title="Done", click="OK" if by_mouse else None)
     p.settle(1.0)
     p.no_message()
-    ext, total, balance, posted = one_of(run, "SELECT [AR SALE Ext Document #], [AR SALE Total], [AR SALE Balance Due], "
+    document, ext, total, balance, posted = one_of(run, "SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Total], [AR SALE Balance Due], "
                                          "[AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'",
                                          "finance charge documents")
     expect_equal("the finance charge document (total, balance due, posted)", [total, balance, posted], [charge, charge, "1"])
@@ -465,7 +464,7 @@ def finance_charges(run, by_mouse=False):
                  sorted([[receivable, charge, "0"], [FINANCE_ACCOUNT, "0", charge]]))
     p.menu("Window", "Close Active Form", by_mouse=by_mouse)
     p.gone(w, "the finance charge window")
-    del ext
+    expect_equal("the finance charge document's number", ext, "FC %s" % document)
     return m
 
 
