@@ -55,6 +55,14 @@
 
 namespace {
 
+QString plainCaption(const QString& caption);
+
+// A button that shows a sign ("...", "R") rather than a word is known by what it does for its box.
+bool showsSign(const QString& caption)
+{
+    return std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // Numbers for the next load of a window that is not open yet, by form name.
 QMap<QString, QString>& pendingNumbers()
 {
@@ -457,6 +465,8 @@ void DocumentForm::buildWindow()
         if (!def.button.isEmpty()) {
             QPushButton* b = SetupControls::button(parentBox, def.button, def.buttonCaption);
             b->setMaximumWidth(def.buttonCaption.size() > 3 ? 90 : 28);
+            if (showsSign(def.buttonCaption) && !plainCaption(def.label).isEmpty())
+                b->setAccessibleName(QStringLiteral("Choose ") + plainCaption(def.label));
             // No taller than the box it serves, so that it does not make the row taller.
             b->setMaximumHeight(w->sizeHint().height());
             controls_[def.button] = b;
@@ -467,6 +477,8 @@ void DocumentForm::buildWindow()
             b->setMaximumWidth(24);
             b->setMaximumHeight(w->sizeHint().height());
             b->setToolTip(QStringLiteral("Refresh the list"));
+            if (!plainCaption(def.label).isEmpty())
+                b->setAccessibleName(QStringLiteral("Refresh ") + plainCaption(def.label));
             controls_[def.refreshButton] = b;
             cell->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, name = def.control] {
@@ -1263,6 +1275,10 @@ void DocumentForm::startNew()
     begun_.take(h);
     lblStatus->setText(QStringLiteral("Add record"));
     SetButtons(false);
+    // Typing goes on in the new document's first box, not on Add (now Save), from which Tab would enter
+    // the lines and be refused for the empty header.
+    if (QWidget* first = firstBox())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -51,6 +51,8 @@ frm_FinanceCharges::frm_FinanceCharges(QWidget* parent) : QWidget(parent)
     cmdDate0_->setObjectName(QStringLiteral("cmdDate(0)"));
     cmdDate0_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdDate0_->setToolTip(QStringLiteral("Open calendar"));
+    // A button of an icon alone: its name is what it does.
+    cmdDate0_->setAccessibleName(QStringLiteral("Open calendar"));
     cmdDate0_->setFixedWidth(32);
     cmdPost_ = new QPushButton(QStringLiteral("&Post"), this);
     cmdPost_->setObjectName(QStringLiteral("cmdPost"));
@@ -161,8 +163,21 @@ void frm_FinanceCharges::cmdPost_Click()
 {
     if (!CompanyDb::isOpen())
         return;
+    // A box without a date is refused: the keys go back to it, its text ready to be typed over. The focus
+    // is there before the refusal is shown, so that the window gives it back there once it is answered.
+    const bool noDate = !FiscalPeriods::readDate(txtFields14_->text());
+    const auto backToTheDate = [this] {
+        txtFields14_->setFocus(Qt::OtherFocusReason);
+        txtFields14_->selectAll();
+    };
+    if (noDate)
+        backToTheDate();
     const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
     NoticeBox::show(out.notices);
+    if (noDate) {
+        backToTheDate();
+        return;
+    }
     if (out.reassess) {
         // The posting has ended (nothing was written) before the question is asked.
         if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,

@@ -75,6 +75,8 @@ frm_MonthEnd::frm_MonthEnd(QWidget* parent) : QWidget(parent)
         auto* b = new QPushButton(QStringLiteral(">"), this);
         b->setObjectName(QString::fromLatin1(s.button));
         b->setFixedSize(40, 32);
+        // The buttons all read ">": each is known by the step beside it, to a screen reader too.
+        b->setAccessibleName(QString::fromLatin1(s.caption));
         auto* l = new QLabel(QString::fromLatin1(s.caption), this);
         l->setObjectName(QString::fromLatin1(s.label));
         l->setBuddy(b);

@@ -9,6 +9,7 @@
 #include "receivables/frm_MonthEnd.h"
 #include "support/MenuPaths.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -105,6 +106,24 @@ protected:
     frm_MonthEnd* form_ = nullptr;
     std::optional<MessageScript> unexpected_;
 };
+
+// The three step buttons read ">" alike: each is named by its step, so that keys and screen readers
+// can tell them apart.
+TEST_P(MonthEndTest, EachStepButtonIsNamedByItsStep)
+{
+    open();
+    const std::pair<const char*, const char*> steps[] = {{"Command1", "Assess Finance Charges"},
+                                                         {"Command2", "Print Statements"},
+                                                         {"Command4", "Close Month"}};
+    for (const auto& [button, step] : steps) {
+        QPushButton* b = child<QPushButton>(form_, QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_EQ(b->text(), QStringLiteral(">"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(a, nullptr) << button;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(step)) << button;
+    }
+}
 
 // The question and the answer say what the close marks and that the month stays open to postings until
 // its period is closed, where the menu has that window.

@@ -10,8 +10,11 @@
 #include "reports/frmReportViewer.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,6 +182,19 @@ TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceC
     EXPECT_EQ(Forms::find<frm_FinanceCharges>(), nullptr);
 }
 
+// Every control of the window can be found by a name: the calendar button shows an icon alone.
+TEST_P(FinanceChargeWindowTest, TheCalendarButtonIsNamedByWhatItDoes)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    QPushButton* calendar = child<QPushButton>(form, QStringLiteral("cmdDate(0)"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->text().isEmpty());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(calendar);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Open calendar"));
+}
+
 TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
 {
     frm_FinanceCharges* form = assess();
@@ -266,6 +282,31 @@ TEST_P(FinanceChargeWindowTest, PostShowsWhatWasSaidOnTheWayThenItsAnswerWithNoT
     MessageScript script;
     script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
     click(form, QStringLiteral("cmdPost"));
+}
+
+// A posting date box that holds no date is refused once, and the keys are back in that box, its text
+// selected to be typed over; nothing is posted.
+TEST_P(FinanceChargeWindowTest, APostingDateThatIsNoDateIsRefusedWithTheFocusInItsBox)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    auto* box = child<QLineEdit>(form, QStringLiteral("txtFields(14)"));
+    ASSERT_NE(box, nullptr);
+    for (const char* typed : {"", "13/45/24"}) {
+        SCOPED_TRACE(typed);
+        box->clear();
+        typeInto(form, QStringLiteral("txtFields(14)"), QString::fromLatin1(typed), Typing::Replace);
+        child<QPushButton>(form, QStringLiteral("cmdPost"))->setFocus(Qt::ShortcutFocusReason);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("The date [%1] is not a valid date.").arg(QString::fromLatin1(typed)), QStringLiteral("Error"),
+                          Messages::Icon::Critical, Messages::Buttons::Ok);
+            click(form, QStringLiteral("cmdPost"));
+        }
+        EXPECT_EQ(form->focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), QString::fromLatin1(typed));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+    }
 }
 
 // Another workstation posts a receipt after the list was shown: Post charges nothing on the old balance

@@ -11,6 +11,7 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -91,6 +92,38 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(500));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(300));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+}
+
+// A button that shows a sign ("R", "...") is known by what it does: no two of a window share a name, so
+// that the keys and a screen reader can tell them apart.
+TEST_P(CreditReturnTest, ButtonsThatShowASignAreNamedByTheirBoxes)
+{
+    for (bool credit : {true, false}) {
+        SCOPED_TRACE(credit ? "credit memo" : "return");
+        {
+            MessageScript script;
+            const QString kind = credit ? QStringLiteral("Credit Entry") : QStringLiteral("Return Entry");
+            script.expect(kind + QStringLiteral(" is empty. Creating new ") + kind + QStringLiteral("."), QStringLiteral("Information"));
+            if (credit)
+                open<frm_AR_Credit_Entry>();
+            else
+                open<frm_AR_Return_Entry>();
+        }
+        QStringList names;
+        for (QPushButton* b : form->findChildren<QPushButton*>()) {
+            // The lists' refresh buttons ("R") and the boxes' calendar buttons ("...").
+            if (!b->objectName().startsWith(QLatin1String("cmdUpdatedua(")) && !b->objectName().startsWith(QLatin1String("cmdDate(")))
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(a, nullptr);
+            const QString name = a->text(QAccessible::Name);
+            EXPECT_FALSE(names.contains(name)) << b->objectName().toStdString() << " is named " << name.toStdString() << " as another";
+            names << name;
+        }
+        EXPECT_TRUE(names.contains(QStringLiteral("Refresh Salesperson"))) << names.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Choose Date"))) << names.join(QStringLiteral(", ")).toStdString();
+        UiDriver::discardWindow(form);
+    }
 }
 
 TEST_P(CreditReturnTest, ReturnEnteredSavedAndPosted)

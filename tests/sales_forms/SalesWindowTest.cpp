@@ -301,6 +301,21 @@ TEST_P(SalesWindowTest, OnlyAPaidInvoiceNeedsABankAccount)
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
 }
 
+// Add (by its access key, which gives it the focus) leaves the keys in the new invoice's first box: the
+// next Tab does not enter the lines, where the empty header would be refused.
+TEST_P(SalesWindowTest, AddPutsTheFocusInTheNewDocumentsFirstBox)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    button("cmdAdd")->setFocus(Qt::ShortcutFocusReason);
+    ASSERT_EQ(form->focusWidget(), button("cmdAdd"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    ASSERT_NE(form->focusWidget(), nullptr);
+    EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("txtFieldsCust(0)"));
+}
+
 TEST_P(SalesWindowTest, ButtonsAndCaptionsFollowTheState)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
