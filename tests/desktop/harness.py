@@ -472,6 +472,9 @@ class Program:
                 self.click(item)
                 node = item
             return
+        # Keys go to the window that has the focus: just after a message box goes the window manager
+        # may not have handed it back to the main window yet, and an access key sent then is lost.
+        self.activate_window(main)
         self._open_menu(top, lambda: self.key("alt+" + self._access_key(path[0])))
         node = top
         for name in path[1:]:
@@ -499,17 +502,18 @@ class Program:
 
     def _open_menu(self, top, act):
         """Opens a menu of the menu bar. Just after the main window shows, the window manager may not
-        have handed it the keys yet: a menu that does not open is asked for again, a few times."""
+        have handed it the keys yet: a menu that does not open is asked for again, a few times. No Esc
+        is sent between the tries: when the access key was lost it reaches the window under the menu,
+        which may close or ask over typed work."""
         def popup():
             return next((c for c in children(top) if role_of(c) == "popup menu" and showing(c)), None)
         for _ in range(3):
             act()
             try:
-                return self.wait_for("the menu %r" % name_of(top), popup, bound=2.0)
+                return self.wait_for("the menu %r" % name_of(top), popup, bound=3.0)
             except Failure:
                 self.check_alive()
                 self.no_message()
-                self.key("Escape")
         return self.wait_for("the menu %r" % name_of(top), popup)
 
     ACCESS_KEYS = {"File": "f", "Setup": "s", "Sales": "l", "Purchasing": "p", "Inventory": "i",

@@ -255,7 +255,7 @@ def rma_posted(run):
     # The bank account is filled by its pick list only: the button beside the box.
     bank_box = p.find("Bank Account", role="text", root=w)
     y = harness.extents(bank_box)[1]
-    p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "..."
+    p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) in ("Choose Bank Account", "...")
              and abs(harness.extents(f)[1] - y) < 10, "the bank account's pick list button")
     p.key("space")
     pick_dialog(run, cash)
