@@ -36,6 +36,9 @@ PickList::PickList(QWidget* parent) : QDialog(parent)
     findLabel_->setObjectName(QStringLiteral("lblfieldsFind"));
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("txtFieldFind"));
+    // Named by their captions, which pad them out with spaces, for screen readers and the keys.
+    sort_->setAccessibleName(searchLabel_->text().trimmed());
+    find_->setAccessibleName(findLabel_->text().trimmed());
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grdDataGrid"));

@@ -6,6 +6,7 @@
 #include "lookups/frm_LookupCreditCards.h"
 #include "lookups/frm_LookupCustomer.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,16 @@ TEST_P(PickListTest, LoadsTheOpenersListWithItsCaptionAndColumns)
 
 // Each find highlights exactly the rows whose number begins with the text, wildcards taken literally;
 // the first match in list order becomes the current row.
+TEST_P(PickListTest, TheSortListAndTheFindBoxAreNamedByTheirCaptions)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(nameOf(child<QComboBox>(&coa, QStringLiteral("cbPurchase"))), QStringLiteral("Search / Sorting:"));
+    EXPECT_EQ(nameOf(child<QLineEdit>(&coa, QStringLiteral("txtFieldFind"))), QStringLiteral("Find what:"));
+}
+
 TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
 {
     struct Case {
