@@ -505,11 +505,12 @@ void frm_SYS_Setup_Employee::FindEmployee()
 
 void frm_SYS_Setup_Employee::idBoxLeft()
 {
-    if (fields_[1]->isReadOnly() || findWaiting_)
+    if (fields_[1]->isReadOnly())
         return;
     // An employee on file is shown at once, before the next key goes anywhere: what is typed on in the
     // next box goes over the employee shown, and no lookup comes later to put the stored one over it.
-    // After Add too: the id is in use, so it is that employee, with what was typed kept over it.
+    // After Add too, and while the question about an id left earlier still waits for the typing to
+    // stop: the id is in use, so it is that employee, with what was typed kept over it.
     // A window on its way out (its item list gone) finds nothing.
     const QString typed = fields_[1]->text().trimmed();
     if (typed.isEmpty() || !isVisible() || !items_)
@@ -523,8 +524,8 @@ void frm_SYS_Setup_Employee::idBoxLeft()
         PayrollWidgets::showError(e);
         return;
     }
-    // A new id after Add is the new employee's, asked nothing.
-    if (state_ == State::NewPending && addedByAdd_)
+    // A new id after Add is the new employee's, asked nothing; one question about a new id at a time.
+    if ((state_ == State::NewPending && addedByAdd_) || findWaiting_)
         return;
     // A new id is asked about once the typing stops: what is typed on in the next box goes there, not
     // into the question, and the new employee keeps it.
