@@ -727,11 +727,13 @@ bool frm_Pay_Employees::ratesConfirmed(int year)
     }
     if (left.isEmpty())
         return true;
+    // Payroll Setup's Update confirms the figures for the year it is pressed in: only then is it the way.
+    const QString confirming = year == Clock::today().year()
+                                   ? QStringLiteral("Press Update in Payroll Setup once they are right for %1. ").arg(year)
+                                   : QStringLiteral("Payroll Setup's Update confirms them for %1 only. ").arg(Clock::today().year());
     return Messages::confirm(QStringLiteral("The payroll rates and wage bases in Payroll Setup have not been confirmed for %1: ").arg(year)
-                                 + left.join(QStringLiteral(", "))
-                                 + QStringLiteral(".\r\rPress Update in Payroll Setup once they are right for %1. "
-                                                  "Create the checks with them?")
-                                       .arg(year),
+                                 + left.join(QStringLiteral(", ")) + QStringLiteral(".\r\r") + confirming
+                                 + QStringLiteral("Create the checks with them?"),
                              QStringLiteral("Payroll Rates"), Messages::Icon::Warning);
 }
 

@@ -64,11 +64,14 @@ protected:
     }
 
     // Create Payroll's question about rates and bases not confirmed for the check year.
+    // (The clock stands in 2026: Update confirms for 2026 alone.)
     static QString ratesAsked(int year, const QString& figures)
     {
-        return QStringLiteral("The payroll rates and wage bases in Payroll Setup have not been confirmed for %1: %2.\r\rPress Update in "
-                              "Payroll Setup once they are right for %1. Create the checks with them?")
-            .arg(QString::number(year), figures);
+        const QString confirming = year == 2026 ? QStringLiteral("Press Update in Payroll Setup once they are right for 2026.")
+                                                : QStringLiteral("Payroll Setup's Update confirms them for 2026 only.");
+        return QStringLiteral("The payroll rates and wage bases in Payroll Setup have not been confirmed for %1: %2.\r\r%3 Create the "
+                              "checks with them?")
+            .arg(QString::number(year), figures, confirming);
     }
     static inline const QString kFixtureRates = QStringLiteral(
         "FICA Social Sec Rate 12.4%, FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec Wage "
