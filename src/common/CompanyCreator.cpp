@@ -225,19 +225,11 @@ const QList<CompanyCreator::PayrollPlaceholder>& CompanyCreator::payrollPlacehol
 
 QString CompanyCreator::payrollRatesSetSql()
 {
-    QStringList held;
-    for (const PayrollPlaceholder& p : payrollPlaceholders()) {
-        const QVariant& v = p.stored;
-        const QString literal = v.typeId() == QMetaType::QString   ? QStringLiteral("'%1'").arg(v.toString())
-                                : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
-                                                                   : QString::number(Money::fromVariant(v).units());
-        held << QStringLiteral("COALESCE([%1] = %2, 0 = 1)").arg(QLatin1String(p.column), literal);
-    }
-    return QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([%1] = ?, 0 = 1) OR NOT (").arg(kRatesSetYear)
-           + held.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    // Last year's figures are no year's own: a new year's rates and bases are confirmed in the window.
+    return QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([%1] = ?, 0 = 1)").arg(kRatesSetYear);
 }
 
-QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db, int year)
+QStringList CompanyCreator::payrollRatesUnconfirmed(Database& db, int year)
 {
     QStringList left;
     const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
@@ -248,13 +240,20 @@ QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db, int year)
         return left;
     for (const PayrollPlaceholder& p : payrollPlaceholders()) {
         const QVariant stored = rows.first().value(QLatin1String(p.column));
-        if (stored.isNull())
-            continue;
-        const bool same = p.stored.typeId() == QMetaType::QString  ? stored.toString().trimmed() == p.stored.toString()
-                          : p.stored.typeId() == QMetaType::Double ? stored.toDouble() == p.stored.toDouble()
-                                                                   : Money::fromStored(stored) == Money::fromVariant(p.stored);
-        if (same)
-            left << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
+        const bool isText = p.stored.typeId() == QMetaType::QString, isRate = p.stored.typeId() == QMetaType::Double;
+        QString shown = QStringLiteral("(empty)");
+        bool standIn = false;
+        if (!stored.isNull() && !(isText && stored.toString().trimmed().isEmpty())) {
+            shown = isText   ? stored.toString().trimmed()
+                    : isRate ? QString::number(stored.toDouble()) + QLatin1Char('%')
+                             : Money::fromStored(stored).toCurrencyString();
+            standIn = isText   ? stored.toString().trimmed() == p.stored.toString()
+                      : isRate ? stored.toDouble() == p.stored.toDouble()
+                               : Money::fromStored(stored) == Money::fromVariant(p.stored);
+        }
+        // Only a row never confirmed can still hold what a new company was given.
+        const QString mark = standIn && confirmed.isNull() ? QStringLiteral(" (a new company's stand-in)") : QString();
+        left << QStringLiteral("%1 %2%3").arg(QLatin1String(p.caption), shown, mark);
     }
     return left;
 }

@@ -41,12 +41,13 @@ public:
         QString shown;       // and as the window shows it
     };
     static const QList<PayrollPlaceholder>& payrollPlaceholders();
-    // SQL, with the year as its one parameter, that counts the settings rows confirmed for that year or
-    // holding none of the stand-ins (0: still to be set).
+    // SQL, with the year as its one parameter, that counts the settings rows confirmed for that year (0:
+    // still to be set or confirmed).
     static QString payrollRatesSetSql();
-    // The stand-ins the payroll settings row still holds, as "caption shown", in the window's order;
-    // nothing once the row was confirmed for `year`.
-    static QStringList payrollPlaceholdersLeft(Database& db, int year);
+    // Every figure of the payroll settings row as "caption value", in the window's order, while the row is
+    // not confirmed for `year` (a figure still holding its stand-in in a row never confirmed says so);
+    // nothing once it was confirmed for that year.
+    static QStringList payrollRatesUnconfirmed(Database& db, int year);
     // The settings row's column holding the year its figures were confirmed for in the setup window.
     static inline const QString kRatesSetYear = QStringLiteral("RATES SET YEAR");
 

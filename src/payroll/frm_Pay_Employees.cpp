@@ -178,6 +178,15 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
             hoursChanged();
     });
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { guarded([this] { showCurrentEmployee(); }); });
+    model_->setShownText([this](int row, int column) -> std::optional<QString> {
+        if (column != 3 || standIns_.isEmpty())
+            return std::nullopt;
+        const QString shown = checkAmountShown(row);
+        return shown.isEmpty() ? std::nullopt : std::optional<QString>(shown);
+    });
+    lblStandIns = SetupControls::label(this, QStringLiteral("lblStandIns"), {});
+    lblStandIns->setWordWrap(true);
+    lblStandIns->hide();
 
     auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create &Payroll"));
     cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print C&hecks"));
@@ -201,6 +210,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     v->addLayout(top);
     v->addLayout(filters);
     v->addWidget(grdDataGrid, 1);
+    v->addWidget(lblStandIns);
     v->addLayout(buttons);
     resize(sizeHint());
 
@@ -216,6 +226,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         txtFieldsDate[i]->installEventFilter(this);
     }
     connect(txtFields, &QLineEdit::textChanged, this, [this] { guarded([this] { showBank(); }); });
+    // Another check year: the marks of the amounts are that year's.
+    connect(txtFieldsDate[0], &QLineEdit::textChanged, this, [this] { guarded([this] { readStandIns(); }); });
 
     // Every step of the load runs even when an earlier one fails.
     txtFieldsDate[0]->setText(Clock::today().toString(kDateFormat));
@@ -292,6 +304,7 @@ void frm_Pay_Employees::FillEmployeeGrid()
     o.params = params;
     o.updateTable = QStringLiteral("Pyrl - Employee Data");
     GridRecordset::reopen(rs_, model_, CompanyDb::db(), this, o);
+    readStandIns();
     for (int r = 1; !keep.isEmpty() && r <= rs_->recordCount(); ++r) {
         rs_->setAbsolutePosition(r);
         if (rs_->text(QStringLiteral("EMP ID")) == keep)
@@ -647,7 +660,7 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         return;
     // What the user pays is what the grid shows: a change made elsewhere meanwhile refuses the run.
     const QList<PayrollRegister::Shown> shown = shownMarks();
-    if (!hoursConfirmed() || !ratesConfirmed(*year))
+    if (!hoursConfirmed() || !tableYearConfirmed(*year) || !ratesConfirmed(*year))
         return;
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
@@ -703,22 +716,73 @@ bool frm_Pay_Employees::hoursConfirmed()
 
 bool frm_Pay_Employees::ratesConfirmed(int year)
 {
-    // A new company's figures work out to checks that look right: asked before anything is made, on a
-    // plain read, so that nothing waits open on the answer.
+    // A new company's figures, or last year's, work out to checks that look right: asked before anything
+    // is made, on a plain read, so that nothing waits open on the answer.
     QStringList left;
     try {
-        left = CompanyCreator::payrollPlaceholdersLeft(CompanyDb::db(), year);
+        left = CompanyCreator::payrollRatesUnconfirmed(CompanyDb::db(), year);
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
         return false;
     }
     if (left.isEmpty())
         return true;
-    return Messages::confirm(QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for %1: ").arg(year)
-                                 + left.join(QStringLiteral(", "))
-                                 + QStringLiteral(".\r\rPress Update in Payroll Setup once they are your own for the year. "
-                                                  "Create the checks with them?"),
+    // Payroll Setup's Update confirms the figures for the year it is pressed in: only then is it the way.
+    const QString confirming = year == Clock::today().year()
+                                   ? QStringLiteral("Press Update in Payroll Setup once they are right for %1. ").arg(year)
+                                   : QStringLiteral("Payroll Setup's Update confirms them for %1 only. ").arg(Clock::today().year());
+    return Messages::confirm(QStringLiteral("The payroll rates and wage bases in Payroll Setup have not been confirmed for %1: ").arg(year)
+                                 + left.join(QStringLiteral(", ")) + QStringLiteral(".\r\r") + confirming
+                                 + QStringLiteral("Create the checks with them?"),
                              QStringLiteral("Payroll Rates"), Messages::Icon::Warning);
+}
+
+bool frm_Pay_Employees::tableYearConfirmed(int year)
+{
+    std::optional<QString> other;
+    try {
+        other = PayrollRegister::OtherYearsTable(CompanyDb::db(), year);
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return false;
+    }
+    if (!other)
+        return true;
+    return Messages::confirm(*other + QStringLiteral("\r\rCreate the checks with them?"), QStringLiteral("Tax Table"),
+                             Messages::Icon::Warning);
+}
+
+void frm_Pay_Employees::readStandIns()
+{
+    standIns_.clear();
+    const QDate date = checkDate();
+    if (date.isValid()) {
+        Database& db = CompanyDb::db();
+        if (!CompanyCreator::payrollRatesUnconfirmed(db, date.year()).isEmpty())
+            standIns_ << QStringLiteral("payroll rates and wage bases not confirmed for %1 in Payroll Setup").arg(date.year());
+        if (PayrollRegister::OtherYearsTable(db, date.year()))
+            standIns_ << QStringLiteral("a tax table of another year than %1").arg(date.year());
+    }
+    bool marked = false;
+    for (int r = 0; rs_ && !standIns_.isEmpty() && r < rs_->recordCount() && !marked; ++r)
+        marked = !checkAmountShown(r).isEmpty();
+    lblStandIns->setText(marked ? QStringLiteral("* Check amounts figured on ") + standIns_.join(QStringLiteral(" and ")) + QLatin1Char('.')
+                                : QString());
+    lblStandIns->setVisible(marked);
+    if (model_->rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, 3), model_->index(model_->rowCount() - 1, 3));
+}
+
+QString frm_Pay_Employees::checkAmountShown(int row) const
+{
+    // The amounts a Create Payroll would pay: those of the employees marked to pay.
+    if (!rs_ || row < 0 || row >= rs_->recordCount())
+        return {};
+    const QVariant pay = rs_->valueAt(row, rs_->fieldIndex(QStringLiteral("PAY")));
+    const QVariant net = rs_->valueAt(row, rs_->fieldIndex(QStringLiteral("NETCHECK")));
+    if (pay.toInt() != 1 || net.isNull() || !net.isValid())
+        return {};
+    return Money::fromStored(net).toCurrencyString() + QStringLiteral(" *");
 }
 
 QSize frm_Pay_Employees::sizeHint() const

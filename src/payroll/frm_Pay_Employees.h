@@ -82,8 +82,14 @@ public:
     void cmdCreatePayroll_Click();
     // Asks before checks pay more hours than their pay period holds; true to go on.
     bool hoursConfirmed();
-    // Asks before a run computes with figures never set for the check year.
+    // Asks before a run computes with rates and bases not confirmed for the check year.
     bool ratesConfirmed(int year);
+    // Asks before a run computes with a tax table of another year than the check year.
+    bool tableYearConfirmed(int year);
+    // The check amounts of the employees marked to pay that were figured on stand-ins for the check
+    // year (rates not confirmed for it, another year's tax table) are shown marked, and the mark told
+    // beneath the grid.
+    QLabel* standInNote() const { return lblStandIns; }
     void grdDataGrid_ButtonClick();
     void cmdPrintChecks_Click();
     void cmdManualChecks_Click();
@@ -114,6 +120,10 @@ private:
     void readStored();
     // The marks and hours of the listed employees as the grid shows them.
     QList<PayrollRegister::Shown> shownMarks() const;
+    // What the check amounts of the check year are figured on that is not that year's own; read again
+    // with the grid and when the check date changes.
+    void readStandIns();
+    QString checkAmountShown(int row) const;
 
     QLineEdit* txtFieldsDate[3] = {};
     QRadioButton* optCheck[2] = {};
@@ -126,6 +136,8 @@ private:
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QTableView* grdDataGrid = nullptr;
+    QLabel* lblStandIns = nullptr;
+    QStringList standIns_; // what the marked check amounts are figured on that is not the check year's own
     QPushButton* cmdPrintChecks = nullptr;
     QPushButton* cmdCommissions = nullptr;
     RecordsetModel* model_ = nullptr;

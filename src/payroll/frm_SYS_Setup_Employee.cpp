@@ -92,18 +92,18 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
     setWindowTitle(QStringLiteral("Setup Employee"));
     buildWindow();
     // What the user changes in the boxes of an employee (not what the window writes itself).
-    const auto typed = [this] { typedSinceShown_ = true; };
+    const auto typed = [this](QWidget* control) { return [this, control] { noteTyped(control); }; };
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (it.key() != 1)
-            connect(it.value(), &QLineEdit::textEdited, this, typed);
+            connect(it.value(), &QLineEdit::textEdited, this, typed(it.value()));
     for (QLineEdit* b : {txtAE_[0], txtAE_[1], txtAE_[2], txtAE_[3], txtDT_[0], txtDT_[1], txtDT_[2]})
-        connect(b, &QLineEdit::textEdited, this, typed);
+        connect(b, &QLineEdit::textEdited, this, typed(b));
     for (QComboBox* c : {cbAE_[0], cbAE_[1], cbAE_[2], cbAE_[3], cbDT})
-        connect(c, &QComboBox::activated, this, typed);
+        connect(c, &QComboBox::activated, this, typed(c));
     for (QCheckBox* c : std::as_const(chkAE_))
-        connect(c, &QCheckBox::clicked, this, typed);
+        connect(c, &QCheckBox::clicked, this, typed(c));
     for (QRadioButton* o : std::as_const(optAE_))
-        connect(o, &QRadioButton::clicked, this, typed);
+        connect(o, &QRadioButton::clicked, this, typed(o));
     BusyCursor busy;
     try {
         items_ = std::make_unique<EmployeeItemList>(CompanyDb::db(), EmployeeItemList::Owner::EmployeeSetup);
@@ -468,10 +468,12 @@ void frm_SYS_Setup_Employee::FindEmployee()
     BusyCursor busy;
     Database& db = CompanyDb::db();
     saveItems();
+    // What was typed while no employee was shown, or since Add, stays over the stored employee, as a
+    // change to it.
+    const Typed before = typedWithoutEmployee();
     addedByAdd_ = false;
+    typedInto_.clear();
     if (const std::optional<QString> id = EmployeeStore::StoredId(db, typed)) {
-        // What was typed while no employee was shown stays over the stored employee, as a change to it.
-        const Typed before = typedWithoutEmployee();
         openEmployee(*id, *id, *id);
         putBack(before);
         typedSinceShown_ = !before.isEmpty();
@@ -489,7 +491,6 @@ void frm_SYS_Setup_Employee::FindEmployee()
         } else {
             // A personal row without its pay row gets only the pay row.
             const QString id = EmployeeStore::PersonalId(db, typed).value_or(typed);
-            const Typed before = typedWithoutEmployee();
             openEmployee(id, id, id);
             putBack(before);
             typedSinceShown_ = !before.isEmpty();
@@ -504,10 +505,12 @@ void frm_SYS_Setup_Employee::FindEmployee()
 
 void frm_SYS_Setup_Employee::idBoxLeft()
 {
-    if (fields_[1]->isReadOnly() || (state_ == State::NewPending && addedByAdd_) || findWaiting_)
+    if (fields_[1]->isReadOnly())
         return;
     // An employee on file is shown at once, before the next key goes anywhere: what is typed on in the
     // next box goes over the employee shown, and no lookup comes later to put the stored one over it.
+    // After Add too, and while the question about an id left earlier still waits for the typing to
+    // stop: the id is in use, so it is that employee, with what was typed kept over it.
     // A window on its way out (its item list gone) finds nothing.
     const QString typed = fields_[1]->text().trimmed();
     if (typed.isEmpty() || !isVisible() || !items_)
@@ -521,6 +524,9 @@ void frm_SYS_Setup_Employee::idBoxLeft()
         PayrollWidgets::showError(e);
         return;
     }
+    // A new id after Add is the new employee's, asked nothing; one question about a new id at a time.
+    if ((state_ == State::NewPending && addedByAdd_) || findWaiting_)
+        return;
     // A new id is asked about once the typing stops: what is typed on in the next box goes there, not
     // into the question, and the new employee keeps it.
     findWaiting_ = true;
@@ -539,9 +545,29 @@ void frm_SYS_Setup_Employee::idBoxLeft()
     });
 }
 
+void frm_SYS_Setup_Employee::noteTyped(QWidget* control)
+{
+    typedSinceShown_ = true;
+    typedInto_.insert(control);
+}
+
 frm_SYS_Setup_Employee::Typed frm_SYS_Setup_Employee::typedWithoutEmployee() const
 {
     Typed typed;
+    if (state_ == State::NewPending && addedByAdd_) {
+        // Since Add, what the user changed (a fresh row's own values are no one's typing).
+        for (QWidget* w : typedInto_) {
+            if (auto* box = qobject_cast<QLineEdit*>(w); box && !box->text().isEmpty())
+                typed.boxes << std::make_pair(box, box->text());
+            else if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() >= 0)
+                typed.lists << std::make_pair(list, list->currentIndex());
+            else if (auto* check = qobject_cast<QCheckBox*>(w))
+                typed.checks << std::make_pair(check, check->isChecked());
+            else if (auto* option = qobject_cast<QRadioButton*>(w); option && option->isChecked())
+                typed.options << option;
+        }
+        return typed;
+    }
     if (state_ != State::None)
         return typed;
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
@@ -555,7 +581,7 @@ frm_SYS_Setup_Employee::Typed frm_SYS_Setup_Employee::typedWithoutEmployee() con
             typed.lists << std::make_pair(c, c->currentIndex());
     for (QCheckBox* c : std::as_const(chkAE_))
         if (c->isChecked())
-            typed.checks << c;
+            typed.checks << std::make_pair(c, true);
     return typed;
 }
 
@@ -565,8 +591,10 @@ void frm_SYS_Setup_Employee::putBack(const Typed& typed)
         box->setText(text);
     for (const auto& [list, index] : typed.lists)
         list->setCurrentIndex(index);
-    for (QCheckBox* c : typed.checks)
-        c->setChecked(true);
+    for (const auto& [check, checked] : typed.checks)
+        check->setChecked(checked);
+    for (QRadioButton* option : typed.options)
+        option->click();
 }
 
 void frm_SYS_Setup_Employee::cmdEmpID_Click()
@@ -607,6 +635,13 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         fields_[1]->setText(typedId);
         putBack(before);
         typedSinceShown_ = !before.isEmpty();
+        typedInto_.clear();
+        for (const auto& b : before.boxes)
+            typedInto_.insert(b.first);
+        for (const auto& l : before.lists)
+            typedInto_.insert(l.first);
+        for (const auto& c : before.checks)
+            typedInto_.insert(c.first);
         // The new employee's list starts from the catalogue and is stored under the id it is saved with.
         items_->loadCatalogue();
         ShowItemList(tbEmployee->currentIndex() == 0);
@@ -649,6 +684,12 @@ bool frm_SYS_Setup_Employee::save()
     Database& db = CompanyDb::db();
     if (state_ == State::NewPending && addedByAdd_ && EmployeeStore::PersonalId(db, id)) {
         Messages::information(QStringLiteral("Employee ID ") + id + QStringLiteral(" is already in use."), kTitleAttention);
+        // Nothing typed is lost: the employee of that id is shown with it kept over it, for Update to store.
+        try {
+            FindEmployee();
+        } catch (const DbError& e) {
+            PayrollWidgets::showError(e);
+        }
         return false;
     }
     // No text column of the personal row is saved empty.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -88,20 +89,25 @@ private:
     bool settleChanges();
     // Update's save; false when it was refused or failed (it has said why).
     bool save();
-    // What was typed in the boxes while no employee was shown: a new employee takes it.
+    // What was typed in the boxes while no employee was shown, or since Add: a new employee takes it, and
+    // so does a stored one whose id is typed then.
     struct Typed {
         QList<std::pair<QLineEdit*, QString>> boxes;
         QList<std::pair<QComboBox*, int>> lists;
-        QList<QCheckBox*> checks;
-        bool isEmpty() const { return boxes.isEmpty() && lists.isEmpty() && checks.isEmpty(); }
+        QList<std::pair<QCheckBox*, bool>> checks;
+        QList<QRadioButton*> options;
+        bool isEmpty() const { return boxes.isEmpty() && lists.isEmpty() && checks.isEmpty() && options.isEmpty(); }
     };
     Typed typedWithoutEmployee() const;
     void putBack(const Typed& typed);
+    // Remembers a control the user changed, for typedWithoutEmployee.
+    void noteTyped(QWidget* control);
 
     State state_ = State::None;
     bool addedByAdd_ = false;
     bool typedSinceShown_ = false; // the user changed a box since the employee was shown or saved
     bool findWaiting_ = false;     // leaving the id box: the find waits for the typing to stop
+    QSet<QWidget*> typedInto_;     // the controls the user changed since Add (or while nothing was shown)
     QPointer<Recordset> rsEmp_;
     QPointer<Recordset> rsPay_;
     QPointer<Recordset> rsItems_;

@@ -881,6 +881,38 @@ def employee_typed_over_lookup(run):
     close_unsaved(run, w)
 
 
+def employee_id_in_use_after_add(run):
+    """Employees Setup: E200 added by Add and Update; Add again, then E200 typed, Tab twice and a new
+    name typed at once: the employee on file is shown as the ID box is left, before the next key goes
+    anywhere, so the name typed goes over it and Update stores it, nothing said."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E200'"
+    p.click(p.find("Employee ID:", role="text", root=w))
+    p.key("ctrl+a")
+    p.type("E200")
+    press(run, w, "Add", key="alt+a")
+    fill(run, w, [("Name:", "Cy Dahl")])
+    press(run, w, "Update", key="alt+u")
+    p.wait_for("the employee stored", lambda: run.store().rows(sql) == [["E200", "Cy Dahl"]] or None)
+    # Add puts the keys in the empty ID box.
+    press(run, w, "Add", key="alt+a")
+    id_box = p.find("Employee ID:", role="text", root=w)
+    p.wait_for("the ID box emptied", lambda: harness.text_of(id_box) == "" or None)
+    p.wait_focus("Employee ID:")
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "E200")
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "Tab", "ctrl+a")
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "Cy Holm")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("the Name typed over the employee shown", harness.text_of(p.find("Name:", role="text", root=w)), "Cy Holm")
+    press(run, w, "Update", key="alt+u")
+    p.settle(0.5)
+    p.no_message()
+    p.wait_for("the new name stored", lambda: run.store().rows(sql) == [["E200", "Cy Holm"]] or None)
+    close_unsaved(run, w)
+
+
 def report_saved_as_pdf(run):
     """Reports > GL Reports > Chart Of Accounts, Save as PDF (Alt+S), a file name typed into the save
     dialog, Enter: the file is a PDF; Esc closes the viewer."""
@@ -925,6 +957,7 @@ GROUPS = [
         Scenario(purchasing_setup_update, BOOKS),
         Scenario(vendor_by_keys, BOOKS),
         Scenario(employee_typed_over_lookup, BOOKS),
+        Scenario(employee_id_in_use_after_add, BOOKS),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
         Scenario(gl_lines_without_account, BOOKS),
@@ -960,6 +993,7 @@ GROUPS.append(Group("first_day_postgres", [
     Scenario(purchasing_setup_update, BOOKS, "pg_"),
     Scenario(vendor_by_keys, BOOKS, "pg_"),
     Scenario(employee_typed_over_lookup, BOOKS, "pg_"),
+    Scenario(employee_id_in_use_after_add, BOOKS, "pg_"),
     Scenario(gl_journal_entry_posted, BOOKS, "pg_"),
     Scenario(gl_lines_without_account, BOOKS, "pg_"),
     Scenario(close_company_by_keys, BOOKS, "pg_"),

@@ -73,6 +73,14 @@ TEST_P(PaycheckReportsTest, TheRegistersListAVoidedCheckAndLeaveItOutOfTheirTota
         EXPECT_EQ(page.count(QStringLiteral(">$791.85<")), 2) << name << ": the live check's row and the total";
         EXPECT_EQ(page.count(QStringLiteral(">$1,000.10<")), 2) << name;
     }
+    // The ledger lines of the voided check say so; the live check's do not.
+    const QString gl = expand(QStringLiteral("GL_Posting_by_Check_No.htm"));
+    const qsizetype live = gl.indexOf(QStringLiteral("Check <a name=\"1000\">")),
+                    voided = gl.indexOf(QStringLiteral("Check <a name=\"1001\">"));
+    ASSERT_TRUE(live > 0 && voided > live) << gl.toStdString();
+    EXPECT_FALSE(gl.mid(live, voided - live).contains(QStringLiteral(">Void</a></td>")));
+    EXPECT_EQ(gl.mid(voided).count(QStringLiteral(">Void</a></td>")), gl.mid(voided).count(QStringLiteral(">Pyrl-1</a>")))
+        << "every line of the voided check";
 }
 
 TORVIK_ON_EVERY_BACKEND(PaycheckReportsTest);

@@ -5,6 +5,7 @@
 #include "payroll/engine/PayrollVoid.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Pay_Voids.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/RecordsetModel.h"
 
@@ -238,6 +239,37 @@ TEST_P(PayVoidsTest, TwoWorkstationsVoidingOneCheckReverseItOnce)
     EXPECT_EQ(texts(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")), QStringList{"20000000"});
 }
 
+// A pay run's entry and a check's void are booked by one rule: the check's date, or today when the
+// company posts by today's date; a company that never set General Ledger Setup's rule can void too.
+TEST_P(PayVoidsTest, ThePayRunAndTheVoidAreBookedByOneRule)
+{
+    const QString dates = QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] ORDER BY [GL TRANS Number]");
+    const struct {
+        QVariant rule;
+        const char* checkNo;
+        QDate today;
+        QStringList entries; // the run's entry and the void's, each time
+    } cases[] = {{QVariant(), "1001", QDate(2026, 5, 20), {"2026-05-15", "2026-05-15"}},
+                 {0, "1003", QDate(2026, 5, 20), {"2026-05-15", "2026-05-15"}},
+                 {1, "1005", QDate(2026, 6, 3), {"2026-06-03", "2026-06-03"}},
+                 {2, "1007", QDate(2026, 6, 3), {"2026-05-15", "2026-05-15"}}};
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checkNo);
+        const bool first = &c == &cases[0];
+        setCompany(CompanySettings::Col::GLPostByDate, c.rule);
+        Clock::setToday(c.today);
+        if (!first)
+            addChecks();
+        printConfirmed();
+        const PayrollVoid::Outcome voided = PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E2"),
+                                                                                 QString::fromLatin1(c.checkNo), QDate(2026, 5, 15)});
+        EXPECT_TRUE(voided) << (voided.notices.isEmpty() ? std::string() : voided.notices[0].text.toStdString());
+        expected << c.entries;
+        EXPECT_EQ(texts(dates), expected);
+    }
+}
+
 TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
 {
     printConfirmed();
@@ -255,10 +287,6 @@ TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
          {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDate},
          " This check number may be invalid.",
          "Error"},
-        {"no posting rule", "UPDATE [SYS Company] SET [SYS COM GL Post By Date] = 0", good,
-         "Enter 1 (post on today's date) or 2 (on the document's date) in the box \"GL Post By Date\" of General Ledger Setup (Setup > "
-         "Accounting > General Ledger).",
-         ""},
         {"closed period", "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", good, "Unable to post transaction to a closed period.",
          "Post Payment Error"},
         {"no ledger lines", "DELETE FROM [Pyrl - GL Trans Detail Work]", good, "There are no data For GL Transaction Detail",

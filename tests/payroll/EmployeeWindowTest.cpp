@@ -555,6 +555,51 @@ TEST_P(EmployeeWindowTest, AStoredEmployeeIsShownAsTheIdIsLeftAndWhatIsTypedNext
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E001'")), Money::fromWhole(61000));
 }
 
+// After Add, the id of an employee on file is that employee: shown as the box is left, with what was
+// typed since Add kept over it for Update to store. An Update reached without leaving the box says the
+// id is in use and shows the employee the same way: nothing typed is lost, nor stored unseen.
+TEST_P(EmployeeWindowTest, AnIdInUseTypedAfterAddShowsThatEmployeeWithWhatWasTyped)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    const QString stored = QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E001'");
+    // A new id, Add, and then the id changed to one in use.
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("E9"));
+    UiDriver::click(form, QStringLiteral("cmdAdd"));
+    Messages::waitForTypingPause();
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Ann Lund"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("e001"), UiDriver::Typing::Replace);
+    {
+        MessageScript none;
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+    }
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E001"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Lund"));
+    EXPECT_EQ(form->txtFields(4)->text(), QStringLiteral("Oslo")) << "the stored employee's own";
+    {
+        MessageScript none;
+        UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    }
+    EXPECT_EQ(db().scalar(stored).toString(), QStringLiteral("Ann Lund"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees]")), 1);
+
+    UiDriver::click(form, QStringLiteral("cmdAdd"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Ann Holm"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("E001")); // and Update by its key, the box never left
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Employee ID E001 is already in use."), QStringLiteral("Attention"));
+        form->cmdUpdate_Click();
+    }
+    EXPECT_EQ(db().scalar(stored).toString(), QStringLiteral("Ann Lund")) << "not stored unseen";
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Holm"));
+    form->cmdUpdate_Click();
+    EXPECT_EQ(db().scalar(stored).toString(), QStringLiteral("Ann Holm"));
+}
+
 // Every way of closing the window over a new employee typed and not saved asks "Save changes?" once:
 // Cancel keeps the window with what was typed, No drops it, Yes stores it. Esc in the item grid with no
 // cell open is one of them.

@@ -587,6 +587,43 @@ TEST(PayCalculationTest, WithholdingRowsOfTheChecksYear)
     }
 }
 
+// A check of a year the table has no rows of is told whose rows serve it, each kind by its own year;
+// rows of the year itself, or of no year, say nothing.
+TEST(PayCalculationTest, AnotherYearsTableIsNamedBeforeTheCheck)
+{
+    WithholdingRow undated = allowance("Weekly", "51.92");
+    undated.year.reset();
+    const std::vector<WithholdingRow> rows{allowance("Weekly", "51.92", 2026), bracket("Weekly", "Single", "51", "187", 0.10, "0", 2026),
+                                           bracket("Weekly", "Single", "51", "187", 0.10, "0", 2027)};
+    const struct {
+        std::vector<WithholdingRow> rows;
+        int year;
+        const char* told; // null: nothing
+    } cases[] = {
+        {rows, 2026, nullptr},
+        {rows, 2027, "Tax Table Maintenance has no allowances of 2027: the checks dated in 2027 are figured on the allowances of 2026."},
+        {rows, 2028,
+         "Tax Table Maintenance has no federal income tax brackets or allowances of 2028: the checks dated in 2028 are figured on the "
+         "brackets of 2027 and the allowances of 2026."},
+        {rows, 2025,
+         "Tax Table Maintenance has no federal income tax brackets or allowances of 2025: the checks dated in 2025 are figured on the "
+         "brackets of 2026 and the allowances of 2026."},
+        {{undated, bracket("Weekly", "Single", "51", "187", 0.10, "0", 2026)},
+         2027,
+         "Tax Table Maintenance has no federal income tax brackets of 2027: the checks dated in 2027 are figured on the brackets of "
+         "2026."},
+        {{undated}, 2027, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const std::optional<QString> told = OtherYearsTableText(c.rows, c.year);
+        if (c.told)
+            EXPECT_EQ(told.value_or(QStringLiteral("(nothing)")), QString::fromLatin1(c.told));
+        else
+            EXPECT_FALSE(told) << told->toStdString();
+    }
+}
+
 // A company that typed its brackets for one year is taxed from them in any year: the empty row the tax
 // table window adds for the computer's year is no table, and the allowances (dated when their window
 // first opened) are chosen by their own years.

@@ -63,6 +63,20 @@ protected:
         db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [SALARY] = ? WHERE [EMP ID] = 'TEMPLATE'"), {m("52000")});
     }
 
+    // Create Payroll's question about rates and bases not confirmed for the check year.
+    // (The clock stands in 2026: Update confirms for 2026 alone.)
+    static QString ratesAsked(int year, const QString& figures)
+    {
+        const QString confirming = year == 2026 ? QStringLiteral("Press Update in Payroll Setup once they are right for 2026.")
+                                                : QStringLiteral("Payroll Setup's Update confirms them for 2026 only.");
+        return QStringLiteral("The payroll rates and wage bases in Payroll Setup have not been confirmed for %1: %2.\r\r%3 Create the "
+                              "checks with them?")
+            .arg(QString::number(year), figures, confirming);
+    }
+    static inline const QString kFixtureRates = QStringLiteral(
+        "FICA Social Sec Rate 12.4%, FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec Wage "
+        "Base $65,400.00, FUTA Rate 0.8%, FUTA Wage Base $7,000.00, SUI Rate 2.7%, SUI Wage Base $9,000.00, State Addreviation OR");
+
     void withholding(const char* period, const char* status, const QVariant& over, const QVariant& notOver, double rate,
                      const char* cumulative, const char* allowance, const char* year)
     {
@@ -637,9 +651,11 @@ TEST_P(PayrollRegisterTest, CreatePayrollFailingIsToldInWordsAndKeepsThePeriod)
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 0);
 }
 
-// A new company's figures are no year's own: Create Payroll names every one still held and asks before
-// anything is made, with nothing open on the answer; Update in Payroll Setup confirms them for the year.
-TEST_P(PayrollRegisterTest, CreatePayrollAsksBeforeComputingWithTheNewCompanysDefaults)
+// The figures of the settings row are no year's own until Payroll Setup's Update confirms them for the
+// year: Create Payroll names every one, with its value, and asks before anything is made, with nothing
+// open on the answer; a new company's stand-ins say so. Confirmed for one year, a check of the next
+// names them all again, not only those left as a new company had them.
+TEST_P(PayrollRegisterTest, CreatePayrollNamesEveryRateNotConfirmedForTheCheckYear)
 {
     db().exec(QStringLiteral("DELETE FROM [Pyrl - Setup]"));
     CompanyCreator::seedPayrollSetup(db());
@@ -648,30 +664,31 @@ TEST_P(PayrollRegisterTest, CreatePayrollAsksBeforeComputingWithTheNewCompanysDe
     form->show();
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
-    const auto asked = [](const QString& figures) {
-        return QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for 2026: %1.\r\rPress "
-                              "Update in Payroll Setup once they are your own for the year. Create the checks with them?")
-            .arg(figures);
-    };
-    const QString all = QStringLiteral("FICA Social Sec Rate 16.6%, FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage "
-                                       "Base $0.00, Social Sec Wage Base $65,400.00, FUTA Rate 6.2%, FUTA Wage Base $7,000.00, SUI "
-                                       "Rate 5.9%, SUI Wage Base $9,000.00, State Addreviation TX");
+    const QString s = QStringLiteral(" (a new company's stand-in)");
+    const QString all = QStringLiteral("FICA Social Sec Rate 16.6%~, FICA Medicare Rate 2.9%~, FICA Employer Posting 50%~, Medicare Wage "
+                                       "Base $0.00~, Social Sec Wage Base $65,400.00~, FUTA Rate 6.2%~, FUTA Wage Base $7,000.00~, SUI "
+                                       "Rate 5.9%~, SUI Wage Base $9,000.00~, State Addreviation TX~")
+                            .replace(QLatin1Char('~'), s);
     {
         MessageScript script;
         TransactionDepths depths(db());
-        script.expect(asked(all), QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        script.expect(ratesAsked(2026, all), QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo,
+                      Messages::Answer::No);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
         EXPECT_EQ(depths.seen(), QList<int>{0});
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), marked);
 
-    // A figure typed is the company's own, and is named no more.
+    // A figure typed but not confirmed is named with what it holds now.
     db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FICASS] = 12.4, [SUIWAGEBASE] = ?, [State] = 'OR'"), {m("9500")});
     {
         MessageScript script;
-        script.expect(asked(QStringLiteral("FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec "
-                                           "Wage Base $65,400.00, FUTA Rate 6.2%, FUTA Wage Base $7,000.00, SUI Rate 5.9%")),
+        script.expect(ratesAsked(2026, QStringLiteral("FICA Social Sec Rate 12.4%, FICA Medicare Rate 2.9%~, FICA Employer Posting 50%~, "
+                                                      "Medicare Wage Base $0.00~, Social Sec Wage Base $65,400.00~, FUTA Rate 6.2%~, "
+                                                      "FUTA Wage Base $7,000.00~, SUI Rate 5.9%~, SUI Wage Base $9,500.00, State "
+                                                      "Addreviation OR")
+                                           .replace(QLatin1Char('~'), s)),
                       QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
@@ -685,12 +702,15 @@ TEST_P(PayrollRegisterTest, CreatePayrollAsksBeforeComputingWithTheNewCompanysDe
     UiDriver::child<QTabWidget>(setup, QStringLiteral("TabStrip"))->setCurrentIndex(2);
     ASSERT_TRUE(UiDriver::click(setup, QStringLiteral("chkCheck")));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [RATES SET YEAR] FROM [Pyrl - Setup]")).isNull());
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2026).size(), 7);
+    EXPECT_EQ(CompanyCreator::payrollRatesUnconfirmed(db(), 2026).size(), 10);
     UiDriver::click(setup, QStringLiteral("cmdUpdate"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [RATES SET YEAR] FROM [Pyrl - Setup]")).toInt(), 2026);
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2026), QStringList{});
-    // Confirmed for this year only: a check of next year names them again.
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2027).size(), 7);
+    EXPECT_EQ(CompanyCreator::payrollRatesUnconfirmed(db(), 2026), QStringList{});
+    // Confirmed for this year only: a check of next year names every figure again, as it stands.
+    EXPECT_EQ(CompanyCreator::payrollRatesUnconfirmed(db(), 2027).join(QStringLiteral(", ")),
+              QStringLiteral("FICA Social Sec Rate 12.4%, FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, "
+                             "Social Sec Wage Base $65,400.00, FUTA Rate 6.2%, FUTA Wage Base $7,000.00, SUI Rate 5.9%, SUI Wage Base "
+                             "$9,500.00, State Addreviation OR"));
     setup->close();
     UiDriver::processDeferredDeletes();
     {
@@ -699,6 +719,76 @@ TEST_P(PayrollRegisterTest, CreatePayrollAsksBeforeComputingWithTheNewCompanysDe
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), made);
+}
+
+// A check of a year the tax table has no rows of is figured on another year's: the run says whose before
+// a check is made, and No makes none. The pay grid marks the amounts of the marked employees figured on
+// what is not the check year's own, and says what beneath it.
+TEST_P(PayrollRegisterTest, ACheckOfANewYearIsToldItsTableAndItsAmountIsMarked)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("01/01/2027"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("01/07/2027"));
+    const auto amountOf = [&](const char* id) { return grid->index(gridRowOf(grid, QString::fromLatin1(id)), 3).data().toString(); };
+    // This year's figures: nothing marked.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    form->showStored();
+    auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    const int row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("45"))); // calculated for the check date's 2026
+    EXPECT_EQ(amountOf("E1"), QStringLiteral("$579.47"));
+    EXPECT_FALSE(form->standInNote()->isVisibleTo(form));
+
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(0)"), QStringLiteral("01/08/2027"));
+    EXPECT_EQ(amountOf("E1"), QStringLiteral("$579.47 *"));
+    EXPECT_FALSE(amountOf("E2").endsWith(QLatin1Char('*'))) << "not marked to pay";
+    EXPECT_TRUE(form->standInNote()->isVisibleTo(form));
+    EXPECT_EQ(form->standInNote()->text(),
+              QStringLiteral("* Check amounts figured on payroll rates and wage bases not confirmed for 2027 in Payroll Setup and a tax "
+                             "table of another year than 2027."));
+
+    const QString table = QStringLiteral("Tax Table Maintenance has no federal income tax brackets or allowances of 2027: the checks dated "
+                                         "in 2027 are figured on the brackets of 2026 and the allowances of 2026.\r\rCreate the checks "
+                                         "with them?");
+    {
+        MessageScript script;
+        TransactionDepths depths(db());
+        script.expect(table, QStringLiteral("Tax Table"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    // The year's own brackets typed: only the allowances are named, and the rates confirmed for 2027
+    // leave the table's note alone beneath the grid.
+    withholding("Weekly", "Single", m("51"), m("187"), 0.10, "0", "0", "2027");
+    withholding("Weekly", "Single", m("187"), m("592"), 0.15, "13.60", "0", "2027");
+    withholding("Weekly", "Single", m("592"), m("1317"), 0.25, "74.35", "0", "2027");
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [RATES SET YEAR] = 2027"));
+    form->showStored();
+    EXPECT_EQ(form->standInNote()->text(), QStringLiteral("* Check amounts figured on a tax table of another year than 2027."));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Tax Table Maintenance has no allowances of 2027: the checks dated in 2027 are figured on the "
+                                     "allowances of 2026.\r\rCreate the checks with them?"),
+                      QStringLiteral("Tax Table"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    // The year's allowances typed too: the checks of 2027 are figured on 2027's table, without a word.
+    withholding("Weekly", "", QVariant(), QVariant(), 0, "0", "52.50", "2027");
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+    form->showStored();
+    EXPECT_FALSE(form->standInNote()->isVisibleTo(form));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
 }
 
 // The pay period is checked once the user leaves its boxes: typing a new period over the last one says
@@ -842,13 +932,19 @@ TEST_P(PayrollRegisterTest, TheCheckDateMustBeADateAndBracketsOfOneYearTaxEveryY
         form->showStored();
         date->setText(QString::fromLatin1(checkDate));
         MessageScript script;
-        // The figures were confirmed for 2026: a check of another year asks about those a new company has.
         if (QString::fromLatin1(checkDate).endsWith(QLatin1String("2023")))
-            script.expect(QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for 2023: FICA "
-                                         "Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec Wage "
-                                         "Base $65,400.00, FUTA Wage Base $7,000.00, SUI Wage Base $9,000.00.\r\rPress Update in "
-                                         "Payroll Setup once they are your own for the year. Create the checks with them?"),
-                          QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+            script.expect(QStringLiteral("Tax Table Maintenance has no federal income tax brackets or allowances of 2023: the checks "
+                                         "dated in 2023 are figured on the brackets of 2024 and the allowances of 2025.\r\rCreate the "
+                                         "checks with them?"),
+                          QStringLiteral("Tax Table"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        else
+            script.expect(QStringLiteral("Tax Table Maintenance has no federal income tax brackets of 2026: the checks dated in 2026 are "
+                                         "figured on the brackets of 2024.\r\rCreate the checks with them?"),
+                          QStringLiteral("Tax Table"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        // The figures were confirmed for 2026: a check of another year names every one.
+        if (QString::fromLatin1(checkDate).endsWith(QLatin1String("2023")))
+            script.expect(ratesAsked(2023, kFixtureRates), QStringLiteral("Payroll Rates"), Messages::Icon::Warning,
+                          Messages::Buttons::YesNo, Messages::Answer::Yes);
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }

@@ -125,8 +125,8 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
     click(f, "cmdRefresh");
     EXPECT_EQ(f->lblNeed(0)->text(), "Missing");
 
-    // The payroll figures a new company ships are no year's: done once each is typed, or once Payroll
-    // Setup confirmed them for this year.
+    // The payroll figures a new company ships, or last year's, are no year's: done once Payroll Setup
+    // confirmed them for this year, however many were typed.
     EXPECT_EQ(f->lblNeed(5)->text(), "Missing");
     const QByteArray thisYear = QByteArray::number(Clock::today().year());
     const struct {
@@ -134,10 +134,7 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
         bool done;
     } steps[] = {{"[FICASS] = 12.4, [SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", false},
                  {"[FICAMED] = 2.95, [FICA EMPL PERCENT] = 40, [MEDIWAGEBASE] = NULL, [FUTAWAGEBASE] = 70010000", false},
-                 {"[SUIWAGEBASE] = 95000000", false},
-                 {"[State] = 'OR'", true},
-                 // Back to a new company's state: not set again, until confirmed for this very year.
-                 {"[State] = 'TX'", false},
+                 {"[SUIWAGEBASE] = 95000000, [State] = 'OR'", false},
                  {"[RATES SET YEAR] = " + QByteArray::number(Clock::today().year() - 1), false},
                  {"[RATES SET YEAR] = " + thisYear, true}};
     for (const auto& step : steps) {
@@ -152,9 +149,9 @@ TEST_P(ChecklistTest, TheStandInPayrollRatesAreTheOnesANewCompanyGets)
 {
     QStringList all;
     for (const auto& p : CompanyCreator::payrollPlaceholders())
-        all << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
+        all << QStringLiteral("%1 %2 (a new company's stand-in)").arg(QLatin1String(p.caption), p.shown);
     const int year = Clock::today().year();
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), year), all);
+    EXPECT_EQ(CompanyCreator::payrollRatesUnconfirmed(db(), year), all);
     EXPECT_EQ(db().scalar(CompanyCreator::payrollRatesSetSql(), {year}).toInt(), 0);
     // Every figure of the settings row a pay run computes with, and the state it files for.
     for (const char* column : {"FICASS", "FICAMED", "FICA EMPL PERCENT", "MEDIWAGEBASE", "SSWAGEBASE", "FUTARATE", "FUTAWAGEBASE",
@@ -163,7 +160,8 @@ TEST_P(ChecklistTest, TheStandInPayrollRatesAreTheOnesANewCompanyGets)
                                 [column](const auto& p) { return qstrcmp(p.column, column) == 0; }))
             << column;
     db().exec("UPDATE [Pyrl - Setup] SET [FICASS] = 12.4");
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), year).size(), all.size() - 1);
+    all[0] = QStringLiteral("FICA Social Sec Rate 12.4%");
+    EXPECT_EQ(CompanyCreator::payrollRatesUnconfirmed(db(), year), all);
 }
 
 } // namespace

@@ -472,6 +472,26 @@ std::vector<WithholdingRow> RowsOfYear(const std::vector<WithholdingRow>& rows, 
     return out;
 }
 
+std::optional<QString> OtherYearsTableText(const std::vector<WithholdingRow>& rows, int checkYear)
+{
+    const struct {
+        YearChoice choice;
+        const char* rows;
+        const char* taken;
+    } kinds[] = {{yearFor(rows, IsBracketRow, checkYear), "federal income tax brackets", "the brackets of %1"},
+                 {yearFor(rows, IsAllowanceRow, checkYear), "allowances", "the allowances of %1"}};
+    QStringList lacking, taken;
+    for (const auto& k : kinds)
+        if (k.choice.any && k.choice.year && *k.choice.year != checkYear) {
+            lacking << QString::fromLatin1(k.rows);
+            taken << QString::fromLatin1(k.taken).arg(*k.choice.year);
+        }
+    if (lacking.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Tax Table Maintenance has no %1 of %2: the checks dated in %2 are figured on %3.")
+        .arg(lacking.join(QStringLiteral(" or ")), QString::number(checkYear), taken.join(QStringLiteral(" and ")));
+}
+
 bool TestHighLow(Money ytdGross, Money low, Money high)
 {
     return ytdGross >= low && (high.isZero() || ytdGross < high);

@@ -46,6 +46,10 @@ bool IsBracketRow(const WithholdingRow& r);
 // the check's year; without them, those of the latest year before it; without those, of the earliest
 // year after it. A table typed for one year serves every check; a year's lone empty row serves none.
 std::vector<WithholdingRow> RowsOfYear(const std::vector<WithholdingRow>& rows, int checkYear);
+// What a check of the year is told before it is made when RowsOfYear serves it rows of another year:
+// which kind of rows the year lacks and whose year's rows it is figured on instead. None when the table
+// has the year's own rows (or rows of no year, which serve every year).
+std::optional<QString> OtherYearsTableText(const std::vector<WithholdingRow>& rows, int checkYear);
 
 struct Employee {
     QString id;

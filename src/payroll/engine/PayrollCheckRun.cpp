@@ -157,7 +157,7 @@ struct Written {
     QList<std::pair<QString, QVariant>> lastDates; // each employee's last check date before the run
     QStringList paidSales;                  // the sales the run marked commission paid
     int entryNo = 0;
-    QDate checkDate;
+    QDate postingDate; // the entry's
     QVariant waitKey;  // the run's hold while it waits for its answer
     QString waitOwner;
 };
@@ -252,7 +252,7 @@ std::optional<QString> undo(Database& db, const Written& w)
         for (const QString& sale : w.paidSales)
             db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] = ?"), {sale});
         writes.next();
-        const GLPosting::Outcome reversed = PayrollLedgerEntry::Reverse(db, w.entryNo, w.checkDate);
+        const GLPosting::Outcome reversed = PayrollLedgerEntry::Reverse(db, w.entryNo, w.postingDate);
         if (!reversed)
             return PayrollNotices::LedgerFailure(db, reversed, QString());
         writes.next();
@@ -343,7 +343,9 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         if (hooks.tell)
             hooks.tell(n);
     };
-    const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, in.checkDate);
+    // The checks carry their date; the entry is booked by the company's posting rule, as their void is.
+    const QDate postingDate = PayrollNotices::PostingDate(db, in.checkDate);
+    const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, postingDate);
     if (placed.warning)
         tell(*placed.warning);
     if (placed.refusal)
@@ -400,7 +402,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
     const QString checkType = in.kind == CheckKind::Computer ? QStringLiteral("Computer") : QStringLiteral("Manual");
     Written written;
     written.rows = runRows;
-    written.checkDate = checkDate;
+    written.postingDate = postingDate;
     written.waitKey = runRows.first().value(QStringLiteral("ID"));
     written.waitOwner = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
@@ -456,7 +458,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         // The entry books the run's checks only, not one written since the run began.
         lines.checks.removeIf([&](const PayrollLedgerEntry::Check& c) { return !numbers.contains(c.id); });
         writes.next();
-        const GLPosting::Outcome posted = PayrollLedgerEntry::Post(db, lines, numbers, bank, checkDate);
+        const GLPosting::Outcome posted = PayrollLedgerEntry::Post(db, lines, numbers, bank, postingDate);
         if (!posted) {
             if (!posted.environmentalText.isEmpty())
                 return ended(Result::Failed, {Notice{posted.environmentalText, kError, Notice::Severity::Warning}});

@@ -1,6 +1,8 @@
 #include "payroll/engine/PayrollNotice.h"
 
+#include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
@@ -36,6 +38,12 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
         out.refusal = Notice{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Notice::Severity::None};
     out.period = p.period;
     return out;
+}
+
+QDate PostingDate(Database& db, const QDate& checkDate)
+{
+    const std::optional<CompanySettings> company = CompanySettings::read(db);
+    return company && company->glPostByDate() == 1 ? Clock::today() : checkDate;
 }
 
 QString FailureText(const QString& text)

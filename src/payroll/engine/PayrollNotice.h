@@ -20,6 +20,10 @@ struct PlacedDate {
     std::optional<Notice> warning;
 };
 PlacedDate PlaceDate(Database& db, const QDate& date);
+// The date a payroll posting (a pay run's entry, a check's void) is booked on: today when the company
+// posts by today's date (General Ledger Setup's "GL Post By Date" 1), else the check's own date. A company
+// that never set the rule posts on the check's date, as its pay runs always did.
+QDate PostingDate(Database& db, const QDate& checkDate);
 
 // A failure's text as shown: one that brought no words of its own says "An unexpected error has
 // occurred.", since a box without text tells nothing.

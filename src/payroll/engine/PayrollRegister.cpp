@@ -233,6 +233,11 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
     return registerId;
 }
 
+std::optional<QString> OtherYearsTable(Database& db, int checkYear)
+{
+    return OtherYearsTableText(PayRunInputs::LoadWithholding(db), checkYear);
+}
+
 Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear)
 {
     const std::optional<Setup> setup = PayRunInputs::LoadSetup(db);

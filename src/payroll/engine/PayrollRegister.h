@@ -59,6 +59,10 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const PayCalcu
                      const std::vector<PayrollCommissions::Line>& commissions, const QDate& periodStart, const QDate& periodEnd,
                      const QString& itemTable);
 
+// What a run of checks dated in `checkYear` is told before they are made when the tax table has no rows
+// of that year (PayCalculation::OtherYearsTableText); none when it has.
+std::optional<QString> OtherYearsTable(Database& db, int checkYear);
+
 // The pay calculation of one employee as the pay run makes it; the check's year chooses the tax table.
 PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear);
 

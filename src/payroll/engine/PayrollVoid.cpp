@@ -1,14 +1,13 @@
 #include "payroll/engine/PayrollVoid.h"
 
 #include "companydata/CompanySettings.h"
-#include "posting/GLPosting.h"
 #include "payroll/engine/PaycheckValues.h"
 #include "payroll/engine/PayrollCheckRun.h"
-#include "platform/db/Clock.h"
 #include "payroll/engine/PayrollLedgerEntry.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 
 #include <QSqlRecord>
@@ -70,12 +69,7 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         const std::optional<CompanySettings> company = CompanySettings::read(db);
         if (!company)
             return refuse(QStringLiteral(" SYS Company is empty . "), appTitle);
-        const int rule = company->glPostByDate();
-        if (rule != 1 && rule != 2)
-            return refuse(QStringLiteral("Enter 1 (post on today's date) or 2 (on the document's date) in the box \"GL Post By Date\" "
-                                         "of General Ledger Setup (Setup > Accounting > General Ledger)."),
-                          appTitle);
-        const QDate postingDate = rule == 1 ? Clock::today() : DbValue::toDate(payment.value(1));
+        const QDate postingDate = PayrollNotices::PostingDate(db, DbValue::toDate(payment.value(1)));
         const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, postingDate);
         if (placed.warning)
             said.add(*placed.warning);
