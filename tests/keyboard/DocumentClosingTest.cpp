@@ -307,6 +307,27 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
          },
          "txtFields(5)", "45", "SELECT COUNT(*) FROM [LIST Payment Terms] WHERE [LIST PAY Net Days] = 45",
          "Cannot insert empty row / fill some data!!!", "WENDREL Team Information!"},
+        {"mnuTaxAuthorities",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Tax"));
+         },
+         "txtFields(1)", "Typed Tax", "SELECT COUNT(*) FROM [SYS Tax] WHERE [SYS TAX Description] = 'Typed Tax'",
+         "Please enter number into percent textbox", "Validation Error"},
+        {"mnuInventoryItems",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Item"));
+         },
+         "txtFields(1)", "Typed Item", "SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Description] = 'Typed Item'",
+         "Item ID: must be filled. Please try again before Update.", "Information"},
+        {"mnuProjects",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Project"));
+         },
+         "txtFields(1)", "Typed Project", "SELECT COUNT(*) FROM [PROJ Projects] WHERE [PROJ Name] = 'Typed Project'",
+         "Project ID must be filled. Please try again before Update.", "Information"},
     };
     // What a window notes as it opens (an empty table, empty choice lists) is not what this test is about.
     const auto open = [&](const Window& w) {
