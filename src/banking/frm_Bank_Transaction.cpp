@@ -5,6 +5,7 @@
 #include "banking/BankPostingShown.h"
 #include "banking/BankWidgets.h"
 #include "banking/engine/BankAccounts.h"
+#include "common/FormUnload.h"
 #include "common/NoticeBox.h"
 #include "common/PostingShown.h"
 #include "common/Primary_FunctionForms.h"
@@ -16,10 +17,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/SaveOnClose.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 
@@ -87,6 +90,9 @@ frm_Bank_Transaction::frm_Bank_Transaction(QWidget* parent) : QWidget(parent)
     load();
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    // Esc, Ctrl+F4 and Ctrl+W close it from any box, as its Close does, also while a transaction is
+    // entered: closing asks about what was typed.
+    EscapeCloses::install(this, [this] { cmdClose_Click(); });
 }
 
 frm_Bank_Transaction::~frm_Bank_Transaction() = default;
@@ -744,28 +750,55 @@ void frm_Bank_Transaction::dropNew()
     editing_ = false;
 }
 
+bool frm_Bank_Transaction::hasPendingWork() const
+{
+    if (!rs_ || !rs_->isOpen())
+        return false;
+    if (adding_ && rs_->editMode() == Recordset::EditMode::Add)
+        return typedNew();
+    return adding_ || editing_ || rs_->editMode() != Recordset::EditMode::None || rs_->hasPendingChanges();
+}
+
+bool frm_Bank_Transaction::saveBeforeClosing()
+{
+    // As the button the user would press: Save (with its header check) for a new transaction, Update
+    // for a saved one.
+    if (adding_)
+        cmdAdd_Click();
+    else
+        cmdUpdate_Click();
+    return !adding_ && !editing_ && rs_ && rs_->editMode() == Recordset::EditMode::None && !rs_->hasPendingChanges();
+}
+
+void frm_Bank_Transaction::dropPending()
+{
+    if (adding_) {
+        dropNew();
+        return;
+    }
+    try {
+        if (rs_->editMode() != Recordset::EditMode::None)
+            rs_->cancelUpdate();
+        rs_->cancelBatch();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+    editing_ = false;
+}
+
 void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
 {
     if (rs_ && rs_->isOpen()) {
-        try {
-            // A new transaction typed is saved as entered, under a number of its own; one nobody typed
-            // into leaves nothing behind.
-            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add) {
-                if (typedNew())
-                    storeNew();
-                else
-                    dropNew();
-            } else if (!gClosingAllForms && !storeChangedNumber()) {
-                event->ignore(); // the edits stay for another number
-                return;
-            }
-            if (Primary_Function::CloseFormRecordset(*rs_) != 0) {
-                event->ignore();
-                return;
-            }
-        } catch (const DbError& e) {
-            showError(e.text());
+        // However the window is left, a transaction is stored only through its own Save or Update, after
+        // the question; one nobody typed into leaves nothing behind.
+        if (adding_ && rs_->editMode() == Recordset::EditMode::Add && !typedNew())
+            dropNew();
+        if (!SaveOnClose::mayClose(
+                this, {[this] { return hasPendingWork(); }, {}, [this] { return saveBeforeClosing(); }, [this] { dropPending(); }})) {
+            event->ignore();
+            return;
         }
+        FormUnload::discard(rs_);
     }
     event->accept();
 }

@@ -114,6 +114,12 @@ private:
     // A new transaction with something typed into it, and dropping the new one.
     bool typedNew() const;
     void dropNew();
+    // What closing asks about: a new transaction typed into, or a saved one edited.
+    bool hasPendingWork() const;
+    // Yes to the closing question; false when the window's check or the database refused.
+    bool saveBeforeClosing();
+    // No to it: the new transaction or the edits go.
+    void dropPending();
     void showReceipts();
     // The shown saved transaction's number or kind is edited: another transaction of the kind may carry it.
     bool numberChanged() const;

@@ -476,9 +476,11 @@ bool RecordForm::hasPendingChanges() const
 
 bool RecordForm::saveAsUpdate()
 {
-    if (!cmdUpdate)
+    // As the user's Update: the button runs the window's own save, with its checks, where the window
+    // gave it one.
+    if (!cmdUpdate || !cmdUpdate->isEnabled())
         return false;
-    cmdUpdate_Click();
+    cmdUpdate->click();
     // Update has said why when the row is still pending.
     return !adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || adoPrimaryRS_->editMode() == Recordset::EditMode::None;
 }
@@ -526,8 +528,15 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event)
 
 void RecordForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (isAdding_ || !loaded_)
+    if (!loaded_)
         return;
+    if (isAdding_) {
+        // The keys are off while a record is added, but Esc over what was typed is a way of closing
+        // like any other: it asks about it.
+        if (key == Qt::Key_Escape && hasPendingChanges())
+            cmdClose_Click();
+        return;
+    }
     if (config_.variant == Variant::SingleRecord) {
         if (key == Qt::Key_Escape)
             cmdClose_Click();

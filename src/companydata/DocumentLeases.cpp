@@ -3,8 +3,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSqlRecord>
 #include <QSysInfo>
 #include <QTime>
+
+#include <map>
+#include <memory>
 
 namespace DocumentLeases {
 
@@ -18,10 +26,79 @@ QString ownerOr(Database& db, const QString& owner)
     return owner.isEmpty() ? db.sessionId() : owner;
 }
 
-// This connection's server session, stored with each hold it takes (none on SQLite).
+// On SQLite a hold names the program that took it by its process id, and the program keeps a lock file
+// of that id beside the company while it runs: when the program ends, killed or not, the lock goes
+// with it and its holds count for nothing at once.
+QString programLockPath(Database& db, qint64 pid)
+{
+    return db.location() + QStringLiteral("-programs/") + QString::number(pid) + QStringLiteral(".lock");
+}
+
+// This program's lock beside the company; false when none can be made there (the holds then lapse by
+// time alone).
+// The program's locks, by company file, held for the program's life.
+std::map<QString, std::unique_ptr<QLockFile>>& programLocks()
+{
+    // Never destroyed: at the end the system lets go of them; a clean end removes the files still there.
+    static auto* held = new std::map<QString, std::unique_ptr<QLockFile>>;
+    return *held;
+}
+
+void removeProgramLocks()
+{
+    for (auto& [path, lock] : programLocks())
+        if (lock && QFileInfo::exists(path))
+            lock->unlock();
+}
+
+bool holdProgramLock(Database& db)
+{
+    const QString path = programLockPath(db, QCoreApplication::applicationPid());
+    std::map<QString, std::unique_ptr<QLockFile>>& held = programLocks();
+    if (held.empty() && QCoreApplication::instance())
+        qAddPostRoutine(removeProgramLocks);
+    std::unique_ptr<QLockFile>& lock = held[path];
+    if (lock && lock->isLocked())
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    return lock->tryLock(0);
+}
+
+// Whether the program of that id has let go of its lock: it has ended.
+bool programGone(Database& db, qint64 pid)
+{
+    if (pid == QCoreApplication::applicationPid())
+        return false;
+    QLockFile probe(programLockPath(db, pid));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return false; // held, or not to be told: it counts
+    probe.unlock();
+    return true;
+}
+
+// The holds on SQLite whose program has ended, as SQL that leaves them out (their ids are numbers read
+// from the table); empty when there are none.
+QString goneProgramsCondition(Database& db, const QString& alias)
+{
+    QStringList gone;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT DISTINCT [SYS DL Backend] FROM [SYS Document Lease] WHERE [SYS DL Backend] IS NOT NULL")))
+        if (const qint64 pid = r.value(0).toLongLong(); programGone(db, pid))
+            gone << QString::number(pid);
+    if (gone.isEmpty())
+        return {};
+    return QStringLiteral(" AND COALESCE(%1.[SYS DL Backend], 0) NOT IN (%2)").arg(alias, gone.join(QLatin1Char(',')));
+}
+
+// This connection's server session, or on SQLite this program, stored with each hold it takes.
 QString backendValue(Database& db)
 {
-    return db.backend() == Backend::PostgreSQL ? QStringLiteral("pg_backend_pid()") : QStringLiteral("NULL");
+    if (db.backend() == Backend::PostgreSQL)
+        return QStringLiteral("pg_backend_pid()");
+    return holdProgramLock(db) ? QString::number(QCoreApplication::applicationPid()) : QStringLiteral("NULL");
 }
 
 // A hold of another owner that counts, or none.
@@ -42,7 +119,7 @@ QString liveCondition(Database& db, const QString& alias)
 {
     const QString renewed = QStringLiteral("%1.[SYS DL Renewed] >= %2 - %3").arg(alias, db.dialect().nowSeconds()).arg(kLapseSeconds);
     if (db.backend() != Backend::PostgreSQL)
-        return renewed;
+        return QStringLiteral("(%1%2)").arg(renewed, goneProgramsCondition(db, alias));
     // A workstation that died or lost its connection holds nothing from that moment on.
     return QStringLiteral("(%1 AND (%2.[SYS DL Backend] IS NULL OR %2.[SYS DL Backend] IN (SELECT pid FROM pg_stat_activity)))")
         .arg(renewed, alias);

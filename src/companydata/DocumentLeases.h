@@ -10,7 +10,8 @@ class Database;
 // window holds the document it shows (a row of [SYS Document Lease] naming it) and renews the hold
 // while it stays on it; a hold not renewed within kLapseSeconds counts for nothing, so a workstation
 // that died leaves nothing held for long. On a server a hold also names the session that took it and
-// counts for nothing as soon as that session is gone (its workstation died or lost the server). Times
+// counts for nothing as soon as that session is gone (its workstation died or lost the server); on
+// SQLite it names the program that took it, and counts for nothing once that program has ended. Times
 // are the database's clock: the server's, or on SQLite (whose company lives on one machine) that
 // machine's. The same rows on SQLite and on a server.
 namespace DocumentLeases {

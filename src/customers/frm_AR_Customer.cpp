@@ -57,7 +57,6 @@ RecordForm::Config customerConfig()
     c.displayName = QStringLiteral("Customer");
     c.checklistColumn = QStringLiteral("Customers");
     c.duplicateMessage = QStringLiteral("Customer with that ID already exists, enter different ID!");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     c.resizeOnLoad = false;
     return c;
 }

@@ -110,7 +110,14 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
             renewRunHold_();
     });
     build();
-    guarded([this] { Form_Load(); });
+    try {
+        Form_Load();
+    } catch (const DbError& e) {
+        // Opening lists what there is to pay and saves nothing: a company out of reach is said once, in
+        // those words.
+        Messages::show(e.isEnvironmental() ? QStringLiteral("The vendors to pay cannot be listed. ") + e.causeText() : e.text(),
+                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok, this);
+    }
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
     // Esc, Ctrl+F4 and Ctrl+W close it as its Close does.
@@ -315,7 +322,14 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     box(DueBy)->clear();
     optSortOrder_->setChecked(true);
     // A run cut off at its question or in its posting is settled before its documents could be paid again.
-    guarded([this] { resumeCutOffRuns(); });
+    try {
+        resumeCutOffRuns();
+    } catch (const DbError& e) {
+        // The company out of reach stops the listing too, which says so once.
+        if (e.isEnvironmental())
+            throw;
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok, this);
+    }
     {
         const QScopedValueRollback<bool> busy(busy_, true);
         BusyCursor wait;

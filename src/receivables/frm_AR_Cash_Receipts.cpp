@@ -301,7 +301,7 @@ void frm_AR_Cash_Receipts::RebuildTable()
     } else if (receipt_ && receipt_->posted) {
         lblPosted_->setVisible(true);
         cmdApply_->setEnabled(false);
-        cmdUndo_->setEnabled(!receipt_->nsf);
+        cmdUndo_->setEnabled(nsfOffered());
         lblNSF_->setVisible(receipt_->nsf);
         cmdPost_->setEnabled(false);
     }
@@ -357,7 +357,7 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         box(Unapplied)->setText(receipt_->unapplied.toCurrencyString());
         resetApply();
         cmdPost_->setEnabled(true);
-        cmdUndo_->setEnabled(true);
+        cmdUndo_->setEnabled(nsfOffered());
         cmdApply_->setEnabled(false);
         ShowGridTotals();
     } catch (const DbError& e) {
@@ -423,12 +423,23 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
     }
 }
 
+bool frm_AR_Cash_Receipts::nsfOffered() const
+{
+    // Only where it can be done: a posted customer check not returned yet.
+    return receipt_ && bool(Receipt_Module::NSFRefusal(*receipt_));
+}
+
 void frm_AR_Cash_Receipts::cmdNSF_Click()
 {
     if (!receipt_)
         return;
     if (receipt_->type == QLatin1String("Credit Memo")) {
         Messages::show(QStringLiteral("Can't mark a credit memo NSF!"), kError, Messages::Icon::Warning);
+        return;
+    }
+    // What cannot be marked is said once, before anything is asked.
+    if (const Receipt_Module::Outcome why = Receipt_Module::NSFRefusal(*receipt_); !why) {
+        Messages::show(why.message, why.title, Messages::Icon::Information);
         return;
     }
     Receipt_Module::NSFDating dating;

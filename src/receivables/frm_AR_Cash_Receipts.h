@@ -40,6 +40,8 @@ protected:
 
 private:
     void showReceipt();
+    // Whether the NSF button is offered for the receipt shown.
+    bool nsfOffered() const;
     // The UnApplied Amount box: the amount less what the list applies.
     void showUnappliedOfList();
     // The receipt as the boxes hold it.

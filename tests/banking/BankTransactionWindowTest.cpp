@@ -3,10 +3,11 @@
 #include "banking/engine/BankAccounts.h"
 #include "banking/engine/Bank_Module.h"
 #include "banking/engine/DepositSlipReceipts.h"
-#include "posting/LedgerMessages.h"
 #include "banking/frm_Bank_Transaction.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
+#include "posting/LedgerMessages.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
@@ -118,20 +119,28 @@ TEST_P(BankTransactionWindowTest, EachBoxIsNamedByItsCaption)
     }
 }
 
-// Closing over a new transaction keeps what was typed, as its Close does, without a question; a new one
-// nobody typed into leaves no row behind; when all windows close at once (the company closing) the new
-// one is dropped.
-TEST_P(BankTransactionWindowTest, ClosingOverANewTransactionKeepsOnlyWhatWasTyped)
+// Closing over a new transaction asks about it: Yes saves it through Save's own check (a withdrawal
+// with no bank account is refused there and the window stays with it), No drops it, Cancel keeps it; a
+// new one nobody typed into goes without a word; when all windows close at once it is dropped.
+TEST_P(BankTransactionWindowTest, ClosingOverANewTransactionStoresItOnlyThroughSave)
 {
+    const QString question = SaveOnClose::kQuestion;
     const struct {
         const char* what;
         bool typed;
+        bool bankAccount;
         bool allAtOnce;
+        std::optional<Messages::Answer> answer; // none: not asked
+        QStringList said;                       // after the question
+        bool staysOpen;
         int stored;
     } cases[] = {
-        {"typed, closed by itself", true, false, 1},
-        {"untouched, closed by itself", false, false, 0},
-        {"typed, all windows closing at once", true, true, 0},
+        {"typed whole, Yes", true, true, false, Messages::Answer::Yes, {}, false, 1},
+        {"no bank account, Yes", true, false, false, Messages::Answer::Yes, {"There is an empty data in Bank Account"}, true, 0},
+        {"typed whole, No", true, true, false, Messages::Answer::No, {}, false, 0},
+        {"typed whole, Cancel", true, true, false, Messages::Answer::Cancel, {}, true, 0},
+        {"untouched", false, false, false, std::nullopt, {}, false, 0},
+        {"typed, all windows closing at once", true, true, true, std::nullopt, {}, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,26 +151,62 @@ TEST_P(BankTransactionWindowTest, ClosingOverANewTransactionKeepsOnlyWhatWasType
             script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
             form = open();
         }
-        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(1)"))));
+        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(0)"))));
         if (c.typed) {
-            UiDriver::setText(form, "txtFields(5)", "Owner investment");
-            UiDriver::setText(form, "txtFields(2)", "2500");
+            UiDriver::setText(form, "txtFields(5)", "Bank fee");
+            UiDriver::setText(form, "txtFields(2)", "25");
+            UiDriver::setText(form, "txtFields(12)", "6000");
+            if (c.bankAccount)
+                UiDriver::setText(form, "txtFields(4)", "1010");
         }
         QPointer<frm_Bank_Transaction> alive(form);
         {
-            MessageScript none;
+            MessageScript script;
+            if (c.answer)
+                script.expect(question, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+            for (const QString& text : c.said)
+                script.expect(text, "Empty Data");
             if (c.allAtOnce)
                 Forms::closeAll();
             else
                 form->close();
         }
-        EXPECT_TRUE(!alive || !alive->isVisible());
+        EXPECT_EQ(alive && alive->isVisible(), c.staysOpen);
         EXPECT_EQ(count("BANK Transaction"), c.stored);
         if (c.stored) {
-            EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK TRANS Reference] FROM [BANK Transaction]")).toString(), "Owner investment");
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK TRANS Reference] FROM [BANK Transaction]")).toString(), "Bank fee");
             EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [BANK TRANS Amount] FROM [BANK Transaction]"))),
-                      Money::fromCents(250000));
+                      Money::fromCents(2500));
         }
+        if (c.staysOpen) {
+            EXPECT_TRUE(alive->isAdding());
+            EXPECT_EQ(box(alive, 5)->text(), "Bank fee");
+        }
+        if (alive) {
+            alive->adoPrimaryRS()->cancelBatch();
+            delete alive.data();
+        }
+    }
+}
+
+// A saved transaction edited and closed is asked about too: No leaves it as stored, Yes stores the edit.
+TEST_P(BankTransactionWindowTest, ClosingOverAnEditedTransactionAsks)
+{
+    for (const Messages::Answer answer : {Messages::Answer::No, Messages::Answer::Yes}) {
+        db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
+        addNumbered(BankTypes::Deposit, "T1");
+        auto* form = open();
+        UiDriver::setText(form, "txtFields(5)", "Edited");
+        QPointer<frm_Bank_Transaction> alive(form);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                          answer);
+            form->close();
+        }
+        EXPECT_FALSE(alive && alive->isVisible());
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Edited'").toInt(),
+                  answer == Messages::Answer::Yes ? 1 : 0);
         if (alive)
             delete alive.data();
     }
@@ -391,12 +436,13 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
         const char* button;
         QStringList saved; // the messages once the number is free
         bool picks = false; // the find lookup opens: its first row, the other transaction, is chosen
+        bool asks = false;  // closing asks first, and Yes saves
     } steps[] = {
-        {"cmdNext", {}},
-        {"cmdRefresh", {}},
-        {"cmdLookupBT", {}, true},
-        {"cmdPost", {"Transaction Posted."}},
-        {"cmdClose", {}},
+        {"cmdNext", {}}, {"cmdRefresh", {}}, {"cmdLookupBT", {}, true}, {"cmdPost", {"Transaction Posted."}}, {"cmdClose", {}, false, true},
+    };
+    const auto yesToClosing = [](MessageScript& script) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
@@ -416,6 +462,8 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
             });
             closeLists.start(0);
             MessageScript script;
+            if (step.asks)
+                yesToClosing(script);
             script.expect(numberRefusal("T2", BankTypes::Deposit), "Error");
             UiDriver::click(button(form, step.button));
         }
@@ -429,11 +477,18 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
         UiDriver::setText(form, "txtFields(1)", "T7");
         {
             MessageScript script;
+            if (step.asks)
+                yesToClosing(script);
             for (const QString& text : step.saved)
                 script.expect(text, "");
             if (step.picks)
                 PickListDriver::whenOpens([](PickList& list) { UiDriver::click(&list, QStringLiteral("CmdSelect")); });
-            UiDriver::click(button(form, step.button));
+            // A refused save on closing leaves the window as a refused Update does: Save and Cancel, no
+            // Close button; it is closed again by its title bar.
+            if (step.asks)
+                form->close();
+            else
+                UiDriver::click(button(form, step.button));
         }
         EXPECT_EQ(db().scalar("SELECT [BANK TRANS Reference] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T7'").toString(), "Edited");
         if (step.picks) {

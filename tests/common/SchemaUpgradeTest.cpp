@@ -301,6 +301,25 @@ TEST_P(SchemaUpgradeTest, FailingStepLeavesTheCompanyAsItWas)
     }
 }
 
+// A step that meets a full disk is told at Open by its cause: nothing was typed there to be kept.
+TEST_P(SchemaUpgradeTest, AFullDiskAtTheUpgradeSaysItsCauseAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany());
+    auto db = Database::open(earlier());
+    std::vector<SchemaUpgrade::Step> steps = SchemaUpgrade::steps();
+    steps.push_back({"a step on a full disk",
+                     [](Database&) { throw DbError(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)); }});
+    try {
+        SchemaUpgrade::upgrade(*db, steps);
+        FAIL() << "the step passed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DiskFull);
+        EXPECT_EQ(e.text(), QStringLiteral("The company cannot be brought up to date (a step on a full disk): The disk that holds the "
+                                           "company is full. Free some space on the disk and try again."));
+    }
+    EXPECT_EQ(SchemaUpgrade::version(*db), 1);
+}
+
 TORVIK_ON_EVERY_BACKEND(SchemaUpgradeTest);
 
 } // namespace

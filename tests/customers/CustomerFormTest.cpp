@@ -71,11 +71,30 @@ TEST_P(CustomerFormTest, NewCustomerGetsItsDefaultShipToAddress)
     EXPECT_EQ(caption(f), "&Add");
     EXPECT_EQ(box(f, 0)->text(), "ACME");
     EXPECT_TRUE(box(f, 0)->isReadOnly());
-    // Empty text boxes were stored as one space, the fax and notes among them.
-    EXPECT_EQ(column("SELECT [AR CUST Fax] || '|' || [AR CUST Notes] FROM [AR Customer]"), QStringList{" | "});
+    // Empty text boxes are stored empty, the fax and notes among them.
+    EXPECT_EQ(column("SELECT COALESCE([AR CUST Fax], '') || '|' || COALESCE([AR CUST Notes], '') FROM [AR Customer]"), QStringList{"|"});
     EXPECT_EQ(shipTo("ACME"), QStringList{"ACME/Bergen/1"});
-    EXPECT_EQ(column("SELECT [AR SHIP Name] || '|' || [AR SHIP Phone] || '|' || [AR SHIP Fax] FROM [AR Ship To]"),
-              QStringList{"Acme Ltd|555.0100| "});
+    EXPECT_EQ(column("SELECT [AR SHIP Name] || '|' || [AR SHIP Phone] || '|' || COALESCE([AR SHIP Fax], '') FROM [AR Ship To]"),
+              QStringList{"Acme Ltd|555.0100|"});
+}
+
+// A box stored as one blank by an older save reads as empty: what is typed into it later is stored
+// as typed, without the blank, and a box left as it was keeps what is stored.
+TEST_P(CustomerFormTest, AStoredBlankReadsAsEmptyAndTypingStoresNoBlank)
+{
+    auto* f = openWith({"ACME"});
+    db().exec("UPDATE [AR Customer] SET [AR CUST Contact] = ' ', [AR CUST Fax] = ' ', [AR CUST Notes] = ' '");
+    click(f, "cmdRefresh");
+    EXPECT_EQ(box(f, 8)->text(), "");
+    EXPECT_EQ(box(f, 11)->text(), "");
+    EXPECT_EQ(UiDriver::textOf(f, "txtFields(23)"), "");
+    // Typed as a user types: the cursor at the end of what the box shows.
+    box(f, 8)->setFocus();
+    box(f, 8)->end(false);
+    QTest::keyClicks(box(f, 8), "Bob");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [AR CUST Contact] || '|' || [AR CUST Fax] FROM [AR Customer]"), QStringList{"Bob| "});
+    EXPECT_EQ(column("SELECT [AR SHIP Contact] FROM [AR Ship To] WHERE [AR SHIP ID] = 'ACME'"), QStringList{"Bob"});
 }
 
 TEST_P(CustomerFormTest, EditRewritesOnlyTheDefaultShipToRow)

@@ -812,19 +812,52 @@ def deposit_posted_by_mouse(run):
     deposit_posted(run, by_mouse=True)
 
 
-def deposit_kept_by_close_all(run):
-    """Bank Transactions: a new deposit typed, not saved; Window > Close All closes it as its own
-    Close does, without a question: the deposit is stored once, as typed, not posted."""
+def withdrawal_close_asks(run):
+    """Bank Transactions: a new withdrawal typed without its bank account, not saved. Esc, Ctrl+F4,
+    Ctrl+W, Window > Close Active Form and Window > Close All each ask "Save changes?" once, and Cancel
+    keeps the window as typed; Yes meets Save's own check ("There is an empty data in Bank Account")
+    and the window stays; No drops it. No transaction is stored by any of them."""
     p = run.p
-    w = bank_transaction(run, "Deposit")
-    fill(run, w, [("Reference", "Typed deposit"), ("Amount", "75.00")])
+    stored = "SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Typed fee'"
+    w = bank_transaction(run, "Withdrawal")
+    fill(run, w, [("Reference", "Typed fee"), ("Amount", "25.00"), ("GL Account", "321000")])
+
+    def asked(how):
+        def probe():
+            if not harness.showing(w):
+                raise Failure("%s closed Bank Transaction over a transaction typed and not saved without a question" % how)
+            return p.message_boxes() or None
+        box, title, text = p.wait_for("the closing question on %s" % how, probe)[0]
+        expect_equal("the closing question on %s" % how, text.split("\n")[-1], "Save changes?")
+        return box, title, text
+
+    def kept(how):
+        p.settle(0.5)
+        p.no_message()
+        if not harness.showing(w):
+            raise Failure("Bank Transaction closed after %s" % how)
+        expect_equal("the reference kept after %s" % how, text_in(run, w, "Reference"), "Typed fee")
+        expect_equal("transactions stored after %s" % how, run.store().value(stored), "0")
+
+    for how, close in (("Esc", lambda: p.key("Escape")), ("Ctrl+F4", lambda: p.key("ctrl+F4")), ("Ctrl+W", lambda: p.key("ctrl+w")),
+                       ("Window > Close Active Form", lambda: p.menu("Window", "Close Active Form")),
+                       ("Window > Close All", lambda: p.menu("Window", "Close All"))):
+        close()
+        box, title, text = asked(how)
+        p.answer(text, title=title, click="Cancel")
+        kept("Cancel on %s" % how)
     p.menu("Window", "Close All")
+    box, title, text = asked("Window > Close All")
+    p.answer(text, title=title, click="Yes")
+    p.answer("There is an empty data in Bank Account", title="Empty Data")
+    kept("Yes to the closing question")
+    p.menu("Window", "Close All")
+    box, title, text = asked("Window > Close All")
+    p.answer(text, title=title, click="No")
     p.gone(w, "Bank Transaction")
-    p.settle(0.5)
+    p.settle(1.0)
     p.no_message()
-    expect_equal("the deposit kept", run.store().rows(
-        "SELECT [BANK TRANS Type], [BANK TRANS Amount], [BANK TRANS Posted YN] FROM [BANK Transaction] "
-        "WHERE [BANK TRANS Reference] = 'Typed deposit'"), [["Deposit", "750000", "0"]])
+    expect_equal("transactions stored of a transaction dropped", run.store().value(stored), "0")
 
 
 scenarios.SETUP.update({"voucher": voucher_posted, "gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
@@ -843,7 +876,7 @@ GROUPS = [
         Scenario(voucher_close_asks, BUYING),
         Scenario(pay_many_vendors_by_keys, PAYING),
         Scenario(deposit_posted, BOOKS + ["bank"]),
-        Scenario(deposit_kept_by_close_all, BOOKS),
+        Scenario(withdrawal_close_asks, BOOKS),
         Scenario(employee_with_pay, BOOKS + ["payroll"]),
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"]),
     ]),

@@ -87,8 +87,7 @@ SHIP_COLUMNS = ["ID", "Name", "Address 1", "City", "State", "Postal", "Customer 
 
 def customer(run, by_mouse=False):
     """Maintain Customer Data: a new customer typed, Update; its Ship To, Add, an address typed, Update:
-    the file holds both as typed (a customer's box left empty holds the single space its Update gives
-    it; the ship-to window stores an empty box empty)."""
+    the file holds both as typed (a box left empty is stored empty)."""
     p = run.p
     w = open_window(run, ("Setup", "Customers", "Customers"), "Maintain Customer Data", by_mouse)
     p.wait_focus("Customer ID")
@@ -109,7 +108,7 @@ def customer(run, by_mouse=False):
     press(run, w, "Update", by_mouse, key="alt+u")
     sql = "SELECT %s FROM [AR Customer]" % ", ".join("[AR CUST %s]" % c for c in CUSTOMER_COLUMNS)
     p.wait_for("the customer stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored customer", run.store().rows(sql), [[v for _, v in CUSTOMER] + [" ", " ", TERMS, GROUP_NAME, SALESPERSON[0]]])
+    expect_equal("the stored customer", run.store().rows(sql), [[v for _, v in CUSTOMER] + ["", "", TERMS, GROUP_NAME, SALESPERSON[0]]])
     press(run, w, "Ship To", by_mouse, key="alt+s")
     ship = p.dialog("Maintain Ship To Data")
     p.activate_window(ship)

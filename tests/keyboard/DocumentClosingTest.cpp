@@ -2,6 +2,7 @@
 // program offers: the keys, the window's own Close, the close button of its title bar, Window > Close All,
 // Close Company and Exit. Each asks the window's closing question once; Cancel keeps the window, what was
 // typed and the company.
+#include "ClosingWays.h"
 #include "MenuTable.h"
 
 #include "frame/Main_Menu.h"
@@ -28,32 +29,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Way {
-    const char* name;
-    std::function<void(Main_Menu&, QWidget* form)> close;
-    bool whileAdding; // the way is offered while a new document is added (the Close button is hidden then)
-};
-
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    UiDriver::pressFocused(k, mods);
-}
-
-const Way kWays[] = {
-    {"Esc", [](Main_Menu&, QWidget*) { key(Qt::Key_Escape); }, true},
-    {"Ctrl+F4", [](Main_Menu&, QWidget*) { key(Qt::Key_F4, Qt::ControlModifier); }, true},
-    {"Ctrl+W", [](Main_Menu&, QWidget*) { key(Qt::Key_W, Qt::ControlModifier); }, true},
-    {"Close", [](Main_Menu&, QWidget* form) { UiDriver::click(form, QStringLiteral("cmdClose")); }, false},
-    {"the title bar's button", [](Main_Menu&, QWidget* form) { UiDriver::clickTitleBarClose(form); }, true},
-    {"Window > Close All", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseAll")); }, true},
-    {"Window > Close Active Form", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseActive")); }, true},
-    {"File > Close Company", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileClose")); }, true},
-    {"File > Exit", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileExit")); }, true},
-};
-
-} // namespace
+using ClosingWays::kWays;
+using ClosingWays::Way;
 
 class DocumentClosingKeysTest : public OrderTest {
 protected:
@@ -279,3 +256,140 @@ TEST_P(DocumentClosingKeysTest, CloseAllStopsAtTheFirstCancel)
 }
 
 TORVIK_ON_EVERY_BACKEND(DocumentClosingKeysTest);
+
+// A record window with a new record typed that its own save refuses, closed each way: asked once, Cancel
+// keeps the window and what was typed; Yes meets the window's own check (the record is refused and the
+// window stays); No drops it. Nothing is stored by any way.
+TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughItsOwnCheck)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("6000"), QStringLiteral("Bank fees"));
+    struct Window {
+        const char* item;
+        std::function<void(QWidget*)> type; // a new record, typed short of what its save requires
+        const char* box;
+        const char* typed;
+        const char* storedSql;
+        const char* refusal; // what Yes to the closing question meets
+        const char* refusalTitle;
+    };
+    const auto add = [](QWidget* form) {
+        if (UiDriver::textOf(form, QStringLiteral("cmdAdd")) == QLatin1String("&Add"))
+            UiDriver::click(form, QStringLiteral("cmdAdd"));
+    };
+    const Window windows[] = {
+        {"mnuAccountingBankTransactions",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::click(UiDriver::child<QWidget>(f, QStringLiteral("optSelect(0)")));
+             UiDriver::setText(f, QStringLiteral("txtFields(2)"), QStringLiteral("25"));
+             UiDriver::setText(f, QStringLiteral("txtFields(12)"), QStringLiteral("6000"));
+             UiDriver::setText(f, QStringLiteral("txtFields(5)"), QStringLiteral("Typed fee"));
+         },
+         "txtFields(5)", "Typed fee", "SELECT COUNT(*) FROM [BANK Transaction]", "There is an empty data in Bank Account", "Empty Data"},
+        {"mnuDataAR_Customer",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Name"));
+         },
+         "txtFields(1)", "Typed Name", "SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Name] = 'Typed Name'",
+         "Cannot insert empty row / fill Customer ID!!!", "Wendrel Team Information!"},
+        {"mnuDataAP_Vendor",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(2)"), QStringLiteral("Typed Vendor"));
+         },
+         "txtFields(2)", "Typed Vendor", "SELECT COUNT(*) FROM [AP Vendor] WHERE [AP VEN Name] = 'Typed Vendor'",
+         "Cannot insert empty row / fill Vendor ID!!!", "Wendrel Team Information!"},
+        {"mnuDataLIST_Payment_Terms",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(5)"), QStringLiteral("45"));
+         },
+         "txtFields(5)", "45", "SELECT COUNT(*) FROM [LIST Payment Terms] WHERE [LIST PAY Net Days] = 45",
+         "Cannot insert empty row / fill some data!!!", "WENDREL Team Information!"},
+        {"mnuTaxAuthorities",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Tax"));
+         },
+         "txtFields(1)", "Typed Tax", "SELECT COUNT(*) FROM [SYS Tax] WHERE [SYS TAX Description] = 'Typed Tax'",
+         "Please enter number into percent textbox", "Validation Error"},
+        {"mnuInventoryItems",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Item"));
+         },
+         "txtFields(1)", "Typed Item", "SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Description] = 'Typed Item'",
+         "Item ID: must be filled. Please try again before Update.", "Information"},
+        {"mnuProjects",
+         [&](QWidget* f) {
+             add(f);
+             UiDriver::setText(f, QStringLiteral("txtFields(1)"), QStringLiteral("Typed Project"));
+         },
+         "txtFields(1)", "Typed Project", "SELECT COUNT(*) FROM [PROJ Projects] WHERE [PROJ Name] = 'Typed Project'",
+         "Project ID must be filled. Please try again before Update.", "Information"},
+    };
+    // What a window notes as it opens (an empty table, empty choice lists) is not what this test is about.
+    const auto open = [&](const Window& w) {
+        const Messages::Handler before = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
+        QWidget* form = choose(w.item);
+        Messages::setHandler(before);
+        return form;
+    };
+    const auto question = [](MessageScript& script, Messages::Answer answer) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.item);
+        const int before = count(w.storedSql);
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(way.name);
+            QWidget* form = open(w);
+            ASSERT_TRUE(form);
+            {
+                MessageScript none;
+                w.type(form);
+            }
+            auto* box = UiDriver::child<QWidget>(form, QString::fromLatin1(w.box));
+            ASSERT_TRUE(box);
+            box->setFocus();
+            auto* close = UiDriver::child<QWidget>(form, QStringLiteral("cmdClose"));
+            if (!way.whileAdding && !(close && close->isVisible())) {
+                // The window hides its Close while a record is added.
+                gClosingAllForms = true;
+                Forms::closeAll();
+                gClosingAllForms = false;
+                UiDriver::processDeferredDeletes();
+                continue;
+            }
+            const QPointer<QWidget> alive(form);
+            {
+                MessageScript script;
+                question(script, Messages::Answer::Cancel);
+                way.close(*main_, form);
+            }
+            UiDriver::processDeferredDeletes();
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_TRUE(CompanyDb::isOpen());
+            EXPECT_EQ(UiDriver::textOf(form, QString::fromLatin1(w.box)), QString::fromLatin1(w.typed));
+            EXPECT_EQ(count(w.storedSql), before);
+            {
+                MessageScript script;
+                question(script, Messages::Answer::Yes);
+                script.expect(QString::fromLatin1(w.refusal), QString::fromLatin1(w.refusalTitle));
+                way.close(*main_, form);
+            }
+            UiDriver::processDeferredDeletes();
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_EQ(count(w.storedSql), before);
+            {
+                MessageScript script;
+                question(script, Messages::Answer::No);
+                main_->choose(QStringLiteral("mnuCloseAll"));
+            }
+            UiDriver::processDeferredDeletes();
+            EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+            EXPECT_EQ(count(w.storedSql), before);
+        }
+    }
+}

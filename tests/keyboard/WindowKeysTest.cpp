@@ -714,8 +714,8 @@ TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
 }
 
 // Every way of closing over unsaved work meets the window's own closing handling, once: Employees
-// Setup asks "Save changes?" (Cancel keeps the window, its typing and the program), and a deposit slip
-// being entered is stored as entered, as its own Close does, by Close All as well.
+// Setup asks "Save changes?" (Cancel keeps the window, its typing and the program), and so does a
+// deposit slip being entered, by Close All as well.
 TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
 {
     struct Way {
@@ -761,7 +761,8 @@ TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
         UiDriver::processDeferredDeletes();
     }
 
-    // A deposit slip being entered goes into the books as its Close puts it, not dropped by Close All.
+    // A deposit slip being entered is asked about by Close All as by any other way: Yes saves it
+    // through its Save.
     CompanyRows::addAccount(db(), "1300", "Undeposited", "Other Current Asset", "Debit");
     QWidget* bank = choose("mnuAccountingBankTransactions");
     ASSERT_TRUE(bank);
@@ -770,8 +771,11 @@ TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
     UiDriver::click(child<QWidget>(bank, QStringLiteral("optSelect(3)")));
     UiDriver::setText(bank, QStringLiteral("txtFields(5)"), QStringLiteral("Slip of the day"));
     UiDriver::setText(bank, QStringLiteral("txtFields(4)"), QStringLiteral("1010"));
+    UiDriver::setText(bank, QStringLiteral("txtFields(12)"), QStringLiteral("1300"));
     {
-        MessageScript none;
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
         main_->choose(QStringLiteral("mnuCloseAll"));
     }
     UiDriver::processDeferredDeletes();

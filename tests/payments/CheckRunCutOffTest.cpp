@@ -4,6 +4,9 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/FaultSeam.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <memory>
 
 using PayManyRun::Answer;
@@ -124,6 +127,47 @@ TEST_P(CheckRunCutOffTest, OpeningTheCompanyNamesARunCutOffAndWhereToAnswerIt)
     EXPECT_TRUE(said[0].text.contains(QStringLiteral("Open Pay Many Vendors")));
     // Telling of it changes nothing: the run is still there to be answered.
     EXPECT_EQ(PayManyRun::CutOffRuns(db()).size(), 1);
+}
+
+// A run whose program has ended (killed at its question) is offered at once to post or void: on a
+// server its session is gone, on SQLite its program's lock beside the company. The hold of a program
+// still running keeps the run another workstation's.
+TEST_P(CheckRunCutOffTest, ARunWhoseProgramHasEndedIsOfferedAtOnce)
+{
+    {
+        std::unique_ptr<Database> desk = company_->openSecondConnection();
+        PayMany::BuildPayManyTables(*desk, {}, june(14));
+        PayManyRun::Hooks h = hooks();
+        h.printedCorrectly = []() -> bool { throw ProgramKilled{}; };
+        EXPECT_THROW(PayManyRun::Run(*desk, inputs(), h), ProgramKilled);
+    }
+    const int run = db().scalar(QStringLiteral("SELECT MAX([AP CR Run]) FROM [AP Check Run]")).toInt();
+    ASSERT_GT(run, 0);
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    std::unique_ptr<Database> running = company_->openSecondConnection();
+    const qint64 runningPid = db().backend() == Backend::PostgreSQL
+                                  ? running->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()
+                                  : QCoreApplication::applicationPid();
+    const struct {
+        const char* what;
+        qint64 holder;
+        bool offered;
+    } cases[] = {{"the holder's program has ended", endedPid, true}, {"the holder's program runs", runningPid, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM [SYS Document Lease]"));
+        db().exec(QStringLiteral("INSERT INTO [SYS Document Lease] ([SYS DL Table], [SYS DL Document #], [SYS DL Session], "
+                                 "[SYS DL Workstation], [SYS DL Renewed], [SYS DL Backend]) VALUES ('AP Check Run', ?, 'another program', "
+                                 "'vm (ann, started 09:15)', %1, ?)")
+                      .arg(db().dialect().nowSeconds()),
+                  {run, c.holder});
+        EXPECT_EQ(PayManyRun::CutOffRuns(db()).size(), c.offered ? 1 : 0);
+        EXPECT_EQ(PayManyRun::RunsWaitingElsewhere(db()).size(), c.offered ? 0 : 1);
+    }
 }
 
 TEST_P(CheckRunCutOffTest, ARunAwaitingItsAnswerAtOneDeskHoldsItsDocumentsAgainstAnother)

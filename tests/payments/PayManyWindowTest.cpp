@@ -3,6 +3,8 @@
 #include "payments/PayManyGrids.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
@@ -14,6 +16,7 @@
 #include "support/PickListDriver.h"
 #include "support/ScreenFit.h"
 #include "support/ShippedReports.h"
+#include "support/TcpRelay.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <thread>
 
 using namespace UiDriver;
 
@@ -311,6 +315,42 @@ TEST_P(PayManyWindowTest, SaysWhenThereIsNoCashAccountAndNothingToPay)
     open();
     script.verify();
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+}
+
+// Opened with the server out of reach, the window says once that it cannot list what there is to pay,
+// in the words of a list: it saved nothing and nothing was typed.
+TEST_P(PayManyWindowTest, OpeningWithTheServerOutOfReachSaysSoOnceAsAList)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    addDocuments();
+    const QString server = company_->connectionString().value(ConnKeys::DataSource);
+    TcpRelay relay(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), server.section(QLatin1Char(':'), 1).toInt());
+    ConnectionString throughRelay = company_->connectionString();
+    throughRelay.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:%1").arg(relay.port()));
+    CompanyDb::open(throughRelay);
+    const std::unique_ptr<Database> direct = company_->openSecondConnection();
+    const QVariant session = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    relay.cut();
+    while (direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {session}).toInt() > 0)
+        std::this_thread::yield();
+    QList<Messages::Message> shown;
+    const Messages::Handler before = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    open();
+    Messages::setHandler(before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(
+        QStringLiteral("The vendors to pay cannot be listed. The server 127.0.0.1:%1 cannot be reached.").arg(relay.port())))
+        << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains(QLatin1String("Nothing was saved")));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    relay.resume();
+    form_->close();
+    processDeferredDeletes();
+    CompanyDb::open(company_->connectionString());
 }
 
 TEST_P(PayManyWindowTest, ADueDateListsOnlyWhatIsDueByItAndAllListsEverythingAgain)

@@ -554,6 +554,49 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
 
 // Marks the database cannot write, as when the disk is full: the pay screen says so in the program's
 // words instead of failing in the click, shows the marks as stored, and the next click works.
+// The hours cell takes hours: "$5" is no number of hours and is refused naming the cell, the hours
+// staying; hours past what the pay period holds are asked about at Create Payroll however many they are.
+TEST_P(PayrollRegisterTest, TheHoursCellTakesOnlyHoursAndAsksAboutTooManyOfThem)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    UiDriver::click(form, QStringLiteral("CmdClear"));
+    int row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 0));
+    grid->pressButton(grid->index(row, 0));
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [$5] in \"Hours\" is not a valid number."), {});
+        EXPECT_FALSE(grid->setData(grid->index(row, 2), QStringLiteral("$5")));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1' AND [LASTHOURS] = 40")), 1);
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    for (const char* hours : {"1,000", "100,000"}) {
+        SCOPED_TRACE(hours);
+        row = gridRowOf(grid, QStringLiteral("E1"));
+        view->setCurrentIndex(grid->index(row, 2));
+        {
+            MessageScript script;
+            ASSERT_TRUE(grid->setData(grid->index(row, 2), QString::fromLatin1(hours)));
+        }
+        row = gridRowOf(grid, QStringLiteral("E1"));
+        MessageScript script;
+        script.expect(QStringLiteral("These checks pay more hours than their pay period holds:\r\rE1: %1.00 hours, where a %2 pay "
+                                     "period holds 168\r\rCreate the payroll with these hours?")
+                          .arg(QString::fromLatin1(hours), grid->index(row, 4).data().toString()),
+                      QStringLiteral("Hours"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+}
+
 TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThemAsStored)
 {
     auto* form = Forms::get<frm_Pay_Employees>();

@@ -840,6 +840,32 @@ TEST_P(CashReceiptsWindowTest, APostedReceiptOfACustomerOwingNothingIsOpenedByIt
     EXPECT_EQ(doc(inv3), (Doc{Money(), usd(300)}));
 }
 
+// A posted return is no check a bank can send back: NSF is not offered over it, and pressed all the
+// same it says why once, asking nothing.
+TEST_P(CashReceiptsWindowTest, NSFIsOfferedOnlyOverACustomersPostedCheck)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                             "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN]) "
+                             "VALUES ('Return', 'RET 1', 'C200', '2024-06-01', 100000, 'None', 'Posted', 1)"));
+    open();
+    {
+        MessageScript any;
+        chooseCustomer(QStringLiteral("C200"));
+    }
+    typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("RET 1"), Typing::Replace);
+    leave(form_, QStringLiteral("txtFields(5)"));
+    ASSERT_TRUE(form_->receipt().has_value());
+    EXPECT_EQ(form_->receipt()->type, QStringLiteral("Return"));
+    EXPECT_TRUE(shown(QStringLiteral("lblPosted")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdNSF")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Only a customer's check can be marked NSF; this record is a \"Return\"."), QStringLiteral("Error"));
+        form_->cmdNSF_Click();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY NSF] = 1")), 0);
+}
+
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);
 
 } // namespace

@@ -382,29 +382,36 @@ void upgrade(Database& db, const std::vector<Step>& steps)
     if (seen > target)
         throw newerCompany(seen, target);
 
-    ForeignKeysOff foreignKeysOff(db);
-    Transaction t(db, Transaction::Mode::Immediate);
-    if (!db.relationExists(kVersionTable))
-        createVersionTable(db, 1);
-    // Holds the version against another workstation opening the company at the same moment: that one
-    // waits, then finds the company up to date.
-    db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = [SYS SCH Version]"));
-    const int from = version(db);
-    if (from > target)
-        throw newerCompany(from, target);
-    for (int n = from - 1; n < int(steps.size()); ++n) {
-        try {
+    const char* at = nullptr; // the step under way
+    try {
+        ForeignKeysOff foreignKeysOff(db);
+        Transaction t(db, Transaction::Mode::Immediate);
+        if (!db.relationExists(kVersionTable))
+            createVersionTable(db, 1);
+        // Holds the version against another workstation opening the company at the same moment: that one
+        // waits, then finds the company up to date.
+        db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = [SYS SCH Version]"));
+        const int from = version(db);
+        if (from > target)
+            throw newerCompany(from, target);
+        for (int n = from - 1; n < int(steps.size()); ++n) {
+            at = steps[size_t(n)].what;
             steps[size_t(n)].apply(db);
-        } catch (const DbError& e) {
-            throw DbError(e.kind(), QStringLiteral("The company cannot be brought up to date (%1): %2")
-                                        .arg(QString::fromUtf8(steps[size_t(n)].what), e.text()));
         }
+        at = nullptr;
+        if (db.backend() == Backend::SQLite && !db.rows(QStringLiteral("PRAGMA foreign_key_check")).isEmpty())
+            throw DbError(DbError::Kind::ForeignKey,
+                          QStringLiteral("The company cannot be brought up to date: some rows refer to rows that do not exist."));
+        db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {target});
+        t.commit();
+    } catch (const DbError& e) {
+        if (!at && !e.isEnvironmental())
+            throw;
+        // Said as the company opens, with nothing typed: a failure of the surroundings is told by its
+        // cause alone, not as a save that kept what was typed.
+        const QString step = at ? QStringLiteral(" (%1)").arg(QString::fromUtf8(at)) : QString();
+        throw DbError(e.kind(), QStringLiteral("The company cannot be brought up to date%1: %2").arg(step, e.causeText()));
     }
-    if (db.backend() == Backend::SQLite && !db.rows(QStringLiteral("PRAGMA foreign_key_check")).isEmpty())
-        throw DbError(DbError::Kind::ForeignKey,
-                      QStringLiteral("The company cannot be brought up to date: some rows refer to rows that do not exist."));
-    db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {target});
-    t.commit();
     db.forgetCatalog();
 }
 

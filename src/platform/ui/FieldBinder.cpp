@@ -404,7 +404,13 @@ QString FieldBinder::boxText(const Binding& b) const
 
 QString FieldBinder::shownText(const Binding& b) const
 {
-    return b.format.format(currentValue(b), kindOf(b));
+    const ColumnInfo::Kind kind = kindOf(b);
+    QString text = b.format.format(currentValue(b), kind);
+    // A text of blanks only (the single space older saves put into an empty box) reads as empty, so
+    // that what is typed into the box later is stored without it.
+    if (kind == ColumnInfo::Kind::Text && !text.isEmpty() && text.trimmed().isEmpty())
+        return {};
+    return text;
 }
 
 void FieldBinder::show(Binding& b)

@@ -73,8 +73,11 @@ Reading read(const QString& typed, const DisplayFormat& format, ColumnInfo::Kind
     QString text = typed.trimmed();
     if (limits && limits->percentUnit && text.endsWith(QLatin1Char('%')))
         text.chop(1);
-    const std::optional<QVariant> v = format.parse(text, kind);
     const bool amount = isAmount(format, kind);
+    // A currency sign belongs to an amount: "$5" in an hours, quantity or days box is no number of them.
+    if (!amount && text.contains(QLatin1Char('$')))
+        return {std::nullopt, Refusal::NotANumber};
+    const std::optional<QVariant> v = format.parse(text, kind);
     if (!v) {
         // A number all the same: one the box cannot hold.
         if (!DisplayText::parseNumber(text))

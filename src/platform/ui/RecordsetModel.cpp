@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
@@ -203,6 +204,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
             const NumberInput::Reading r = NumberInput::read(value.toString(), col.format, kind, limits);
             if (!r.value) {
                 reportError(InvalidValue, NumberInput::refusal(value.toString(), col.caption.trimmed(), r.why, col.format, kind, limits));
+                keepTyped(index, value.toString());
                 return false;
             }
             parsed = r.value;
@@ -211,6 +213,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         }
         if (!parsed) {
             reportError(InvalidValue, QStringLiteral("\"%1\" is not a valid value for %2.").arg(value.toString(), col.caption));
+            keepTyped(index, value.toString());
             return false;
         }
     }
@@ -231,6 +234,28 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     emit cellUpdated(row, index.column());
     return true;
+}
+
+void RecordsetModel::keepTyped(const QModelIndex& index, const QString& typed)
+{
+    // Only text typed into the cell's editor: it closes once the refusal is said, so the cell is opened
+    // again holding what was typed, for correcting, as a box keeps it.
+    if (!view_ || view_->indexWidget(index) == nullptr)
+        return;
+    const QPersistentModelIndex cell(index);
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell, typed] {
+            if (!view_ || !cell.isValid() || !(flags(cell) & Qt::ItemIsEditable))
+                return;
+            view_->setCurrentIndex(cell);
+            view_->edit(cell);
+            if (auto* editor = qobject_cast<QLineEdit*>(view_->indexWidget(cell))) {
+                editor->setText(typed);
+                editor->setFocus();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool RecordsetModel::moveRecordsetTo(int row)

@@ -97,6 +97,8 @@ private:
     int records() const { return records_; }
     bool writable() const;
     void reportError(int code, const QString& text);
+    // A refused cell's editor opens again with the text typed into it.
+    void keepTyped(const QModelIndex& index, const QString& typed);
     void reportDbError(const class DbError& e);
     bool moveRecordsetTo(int row);
     void syncViewToRecordset();

@@ -5,8 +5,10 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -270,6 +272,35 @@ TEST_P(RecordsetModelTest, BadCellTextAndUnsilencedErrorsAreShown)
     ASSERT_EQ(errors.count(), 3);
     EXPECT_EQ(errors[0][0].toInt(), int(RecordsetModel::InvalidValue));
     EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 12345000);
+}
+
+// Text typed into a cell and refused stays there for correcting, as a box keeps it: the cell opens
+// again holding it, and nothing is written.
+TEST_P(RecordsetModelTest, ARefusedCellKeepsWhatWasTyped)
+{
+    QTableView view;
+    model.attach(&view);
+    view.resize(600, 300);
+    ASSERT_TRUE(UiDriver::showActive(&view));
+    const QModelIndex cell = model.index(0, 1);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12,34"));
+    {
+        MessageScript messages;
+        messages.expect(QStringLiteral("The number [12,34] in \"Amount\" is not a valid number."), {});
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    auto* again = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(view.currentIndex(), cell);
     EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 12345000);
 }
 
