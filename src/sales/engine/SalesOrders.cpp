@@ -67,11 +67,20 @@ Row copyOf(Database& db, const QString& table, const QString& key, const QSqlRec
 // [AR ORDER X] -> [AR SALE X], for the header columns an invoice takes from its order.
 const QStringList& storedHeaderColumns()
 {
-    static const QStringList c = {
-        QStringLiteral("Date"), QStringLiteral("Due Date"), QStringLiteral("Ship Date"), QStringLiteral("Check Date"),
-        QStringLiteral("Discount Percent"), QStringLiteral("Tax Percent"), QStringLiteral("Freight"), QStringLiteral("Amount Paid"),
-        QStringLiteral("Balance Due"), QStringLiteral("Undistributed Amt"), QStringLiteral("Commission"), QStringLiteral("Commissionable Sales"),
-        QStringLiteral("Quote Document #"), QStringLiteral("Taxable Subtotal"), QStringLiteral("Tax Freight")};
+    static const QStringList c = {QStringLiteral("Date"),
+                                  QStringLiteral("Due Date"),
+                                  QStringLiteral("Ship Date"),
+                                  QStringLiteral("Check Date"),
+                                  QStringLiteral("Discount Percent"),
+                                  QStringLiteral("Tax Percent"),
+                                  QStringLiteral("Freight"),
+                                  QStringLiteral("Amount Paid"),
+                                  QStringLiteral("Undistributed Amt"),
+                                  QStringLiteral("Commission"),
+                                  QStringLiteral("Commissionable Sales"),
+                                  QStringLiteral("Quote Document #"),
+                                  QStringLiteral("Taxable Subtotal"),
+                                  QStringLiteral("Tax Freight")};
     return c;
 }
 const QStringList& textHeaderColumns()
@@ -209,12 +218,14 @@ void RedoSalesNumbers(Database& db)
 
 bool CreateOrderFromQuote(Database& db, int documentNumber)
 {
-    // A quote has no recurrence: the order starts with the one a new order is given.
+    // A quote has no recurrence: the order starts with the one a new order is given. Nor does it keep a
+    // balance: the order owes its total less what was paid.
     return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order', "
-                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never') "
+                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never'), "
+                                  "[AR ORDER Balance Due] = COALESCE([AR ORDER Total], 0) - COALESCE([AR ORDER Amount Paid], 0) "
                                   "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
                    {documentNumber})
-        > 0;
+           > 0;
 }
 
 // ---------------------------------------------------------------- backorder
@@ -312,6 +323,11 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
                    Money::fromStored(order.value(QStringLiteral("AR ORDER ") + QString::fromLatin1(amount))).toVariant());
     for (const QString& suffix : storedHeaderColumns())
         header.set(saleColumn(suffix), order.value(QStringLiteral("AR ORDER ") + suffix));
+    // What the invoice owes is its total less what was paid with the order, not the order's stored
+    // balance (a quote made an order carries none).
+    header.set(QStringLiteral("AR SALE Balance Due"), (Money::fromStored(order.value(QStringLiteral("AR ORDER Total")))
+                                                       - Money::fromStored(order.value(QStringLiteral("AR ORDER Amount Paid"))))
+                                                          .toVariant());
     for (const QString& suffix : textHeaderColumns()) {
         const QVariant v = order.value(QStringLiteral("AR ORDER ") + suffix);
         if (!isEmptyValue(v))
