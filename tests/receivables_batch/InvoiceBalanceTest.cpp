@@ -26,26 +26,45 @@ protected:
     int order(const QString& type, const QString& ext, double paid)
     {
         const int doc = insert(QStringLiteral("AR Order"),
-                               {{"AR ORDER Ext Document #", ext}, {"AR ORDER Document Type", type}, {"AR ORDER Customer ID", "C100"},
-                                {"AR ORDER Bill To", "Customer C100"}, {"AR ORDER PO ID", "PO-1"}, {"AR ORDER Date", QDate(2024, 3, 15)},
-                                {"AR ORDER Subtotal", money(257)}, {"AR ORDER Total", money(257)}, {"AR ORDER Amount Paid", money(paid)},
-                                {"AR ORDER Balance Due", money(0)}, {"AR ORDER Check Number", "77"}, {"AR ORDER Check Acct ID", "1010"}},
+                               {{"AR ORDER Ext Document #", ext},
+                                {"AR ORDER Document Type", type},
+                                {"AR ORDER Customer ID", "C100"},
+                                {"AR ORDER Bill To", "Customer C100"},
+                                {"AR ORDER PO ID", "PO-1"},
+                                {"AR ORDER Date", QDate(2024, 3, 15)},
+                                {"AR ORDER Subtotal", money(257)},
+                                {"AR ORDER Total", money(257)},
+                                {"AR ORDER Amount Paid", money(paid)},
+                                {"AR ORDER Balance Due", money(0)},
+                                {"AR ORDER Check Number", "77"},
+                                {"AR ORDER Check Acct ID", "1010"}},
                                QStringLiteral("AR ORDER Document #"))
                             .toInt();
         for (const double total : {157.0, 100.0})
-            insert(QStringLiteral("AR Order Detail"),
-                   {{"AR ORDERD Document #", doc}, {"AR ORDERD Item ID", "WIDGET"}, {"AR ORDERD Qty", 1.0}, {"AR ORDERD Qty To Invoice", 1.0},
-                    {"AR ORDERD Units", "EACH"}, {"AR ORDERD Item Total", money(total)}, {"AR ORDERD Tax", 0}});
+            insert(QStringLiteral("AR Order Detail"), {{"AR ORDERD Document #", doc},
+                                                       {"AR ORDERD Item ID", "WIDGET"},
+                                                       {"AR ORDERD Qty", 1.0},
+                                                       {"AR ORDERD Qty To Invoice", 1.0},
+                                                       {"AR ORDERD Units", "EACH"},
+                                                       {"AR ORDERD Item Total", money(total)},
+                                                       {"AR ORDERD Tax", 0}});
         return doc;
     }
     // An invoice as a window or an import may leave it: its balance not what its total and payment say.
     int typed(const QString& ext, double paid)
     {
         const int doc = addDocument(QStringLiteral("Invoice"), ext,
-                                    {{"AR SALE Subtotal", money(257)}, {"AR SALE Total", money(257)}, {"AR SALE Amount Paid", money(paid)},
-                                     {"AR SALE Balance Due", money(0)}, {"AR SALE Check Number", "77"}, {"AR SALE Check Acct ID", "1010"}});
+                                    {{"AR SALE Subtotal", money(257)},
+                                     {"AR SALE Total", money(257)},
+                                     {"AR SALE Amount Paid", money(paid)},
+                                     {"AR SALE Balance Due", money(0)},
+                                     {"AR SALE Check Number", "77"},
+                                     {"AR SALE Check Acct ID", "1010"}});
         for (const double total : {157.0, 100.0})
-            addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", 1.0}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(total)}});
+            addLine(doc, {{"AR SALED Item ID", "WIDGET"},
+                          {"AR SALED Qty", 1.0},
+                          {"AR SALED Units", "EACH"},
+                          {"AR SALED Item Total", money(total)}});
         return doc;
     }
     int fromOrder(int orderDoc)
@@ -67,10 +86,14 @@ TEST_P(InvoiceBalanceTest, EveryRoadOwesItsTotalLessWhatWasPaid)
         Road road;
         double paid;
     } cases[] = {
-        {"typed, paid nothing", Road::Typed, 0},          {"typed, paid in part", Road::Typed, 100},
-        {"from an order, paid nothing", Road::FromOrder, 0}, {"from an order, paid in part", Road::FromOrder, 100},
-        {"from a quote, paid nothing", Road::FromQuote, 0},  {"from a quote, paid in part", Road::FromQuote, 100},
-        {"by batch, paid nothing", Road::ByBatch, 0},        {"by batch, paid in part", Road::ByBatch, 100},
+        {"typed, paid nothing", Road::Typed, 0},
+        {"typed, paid in part", Road::Typed, 100},
+        {"from an order, paid nothing", Road::FromOrder, 0},
+        {"from an order, paid in part", Road::FromOrder, 100},
+        {"from a quote, paid nothing", Road::FromQuote, 0},
+        {"from a quote, paid in part", Road::FromQuote, 100},
+        {"by batch, paid nothing", Road::ByBatch, 0},
+        {"by batch, paid in part", Road::ByBatch, 100},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -113,9 +136,11 @@ TEST_P(InvoiceBalanceTest, EveryRoadOwesItsTotalLessWhatWasPaid)
 
         // Cash Receipts offers it with what it owes; Close Month leaves it open.
         CashReceipts::RebuildTable(db(), QStringLiteral("C100"), std::nullopt, QDate(2024, 3, 20));
-        EXPECT_EQ(Money::fromStored(db().scalar(QStringLiteral("SELECT [Balance] FROM [Cash Receipts Work] WHERE [Reference] = ?"), {ext})), owed);
+        EXPECT_EQ(Money::fromStored(db().scalar(QStringLiteral("SELECT [Balance] FROM [Cash Receipts Work] WHERE [Reference] = ?"), {ext})),
+                  owed);
         ASSERT_TRUE(MonthEnd::MonthEndSales(db()).ok());
-        EXPECT_EQ(valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Cleared"), QStringLiteral("AR SALE Document #"), doc).toInt(), 0);
+        EXPECT_EQ(valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Cleared"), QStringLiteral("AR SALE Document #"), doc).toInt(),
+                  0);
     }
 }
 

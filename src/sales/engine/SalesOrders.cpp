@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/NumberRetry.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -163,16 +164,10 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
         t.zeroSubtotal = true;
         return t;
     }
-    // The document discount comes off the taxable part as shown; the total is the sum of the amounts
-    // shown, each to the cent.
-    t.discount = t.subtotal.timesPercent(in.discountPercent).roundedHalfUp(2);
-    Money taxable = in.taxableLines;
-    if (in.taxFreight)
-        taxable += in.storedFreight;
-    t.taxable = (taxable - t.discount).roundedHalfUp(2);
-    // The order takes its tax to four places first, the quote rounds the product straight to the cent.
-    t.salesTax = kind == OrderKind::Order ? t.taxable.timesPercent(in.taxPercent).roundedHalfUp(2)
-                                          : t.taxable.timesPercent(in.taxPercent, 2, Money::Rounding::HalfAwayFromZero);
+    // One rule of discount and tax with the invoice the order is made into.
+    t.discount = Sales_Entry_Module::DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = Sales_Entry_Module::TaxableSubtotal(in.taxableLines, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
+    t.salesTax = Sales_Entry_Module::SalesTaxOn(t.taxable, in.taxPercent);
     t.total = t.subtotal - t.discount + t.freight + t.salesTax;
     if (kind == OrderKind::Order)
         t.balanceDue = t.total - t.amountPaid;
