@@ -117,6 +117,7 @@ struct DocumentConfig {
         GridColumn column;            // caption, field, format, alignment
         bool typed = false;           // the user may type in it
         bool numericGuard = false;    // an emptied cell, or one above 999999999999999, becomes 0
+        bool quantity = false;        // shown and typed with the company's quantity decimals, whatever its format
         // A cell button: column.hasButton; the window class runs it (DocumentForm::lineButton).
     };
     QList<LineColumn> lineColumns;

@@ -3,6 +3,7 @@
 #include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
+#include "companydata/CompanySettings.h"
 #include "companydata/DocumentLeases.h"
 #include "companydata/ListPlaces.h"
 #include "platform/db/Clock.h"
@@ -781,8 +782,17 @@ void DocumentForm::LoadCombos()
 void DocumentForm::buildGrid()
 {
     DocumentLinesModel& lines = doc_->linesModel();
+    // Every document of the company takes the quantity decimals of its inventory settings.
+    int quantityDecimals = 0;
+    try {
+        quantityDecimals = CompanySettings::readOrEmpty(database()).quantityDecimals();
+    } catch (const DbError&) {
+        // Unread, the quantities stay whole: a refused cell names its column, nothing is lost.
+    }
     QList<GridColumn> columns;
-    for (const DocumentConfig::LineColumn& c : config_.lineColumns) {
+    for (DocumentConfig::LineColumn& c : config_.lineColumns) {
+        if (c.quantity)
+            c.column.format = DisplayFormat::number(quantityDecimals);
         GridColumn g = c.column;
         g.readOnly = !c.typed;
         columns << g;

@@ -5,6 +5,8 @@
 
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QString com(const char* name) { return QStringLiteral("SYS COM ") + QLatin1String(name); }
@@ -223,6 +225,11 @@ QString CompanySettings::text(const QString& column) const
 }
 
 bool CompanySettings::flag(const QString& column) const { return DbValue::toFlag(value(column)); }
+
+int CompanySettings::quantityDecimals() const
+{
+    return std::clamp(int(std::lround(number(Col::InventoryQtyDigits))), 0, 4);
+}
 
 int CompanySettings::integer(const QString& column, int whenEmpty) const
 {

@@ -127,6 +127,9 @@ public:
 
     // Inventory
     bool lastInFirstOut() const { return flag(Col::InventoryCostMethodLastYN); }
+    // The decimals a quantity of every document of the company takes (Inventory Quantity Digits): whole
+    // units when the setting is empty, at most four (what a cost of a quantity keeps).
+    int quantityDecimals() const;
 
     // Ledger and bank
     int glPostByDate() const { return integer(Col::GLPostByDate); }

@@ -35,11 +35,13 @@ InventoryDocumentForm::Kind adjustment()
     auto account = column(QStringLiteral("GL  Acct."), QStringLiteral("INV ADJD Posting Account"));
     account.column.hasButton = true;
     auto adjusted = column(QStringLiteral("Adj Qty"), QStringLiteral("INV ADJD Adjusted Qty"), {}, right);
-    adjusted.typed = adjusted.numericGuard = true;
+    adjusted.typed = adjusted.numericGuard = adjusted.quantity = true;
+    auto original = column(QStringLiteral("Orig Qty"), QStringLiteral("INV ADJD Original Qty"), {}, right);
+    original.quantity = true;
     k.lineColumns = {InventoryDocumentForm::itemColumn(QStringLiteral("INV ADJD Item ID")),
                      column(QStringLiteral("Description"), QStringLiteral("INV ADJD Description")),
                      account,
-                     column(QStringLiteral("Orig Qty"), QStringLiteral("INV ADJD Original Qty"), {}, right),
+                     original,
                      adjusted,
                      column(QStringLiteral("Unit Cost"), QStringLiteral("INV ADJD Cost"), DisplayFormat::currency(), right),
                      InventoryDocumentForm::projectColumn(QStringLiteral("INV ADJD Project"))};

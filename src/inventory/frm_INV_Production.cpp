@@ -39,7 +39,7 @@ InventoryDocumentForm::Kind productionKind()
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     auto qty = column(QStringLiteral("Prod Qty."), QStringLiteral("INV PROD Quantity"), {}, right);
-    qty.typed = qty.numericGuard = true;
+    qty.typed = qty.numericGuard = qty.quantity = true;
     k.lineColumns = {InventoryDocumentForm::itemColumn(QStringLiteral("INV PROD Item ID")),
                      column(QStringLiteral("Description"), QStringLiteral("INV PROD Description")),
                      qty,

@@ -502,9 +502,9 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         auto total = lineColumn(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         if (tr.receivedLines) {
             auto ordered = lineColumn(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
-            ordered.typed = ordered.numericGuard = true;
+            ordered.typed = ordered.numericGuard = ordered.quantity = true;
             auto received = lineColumn(QStringLiteral("Rec. Qty"), QStringLiteral("Total Qty Received"), DisplayFormat::number(0), centre);
-            received.typed = received.numericGuard = true;
+            received.typed = received.numericGuard = received.quantity = true;
             auto date = lineColumn(QStringLiteral("Date Rec."), QStringLiteral("Date Received"), DisplayFormat::shortDate(), centre);
             date.typed = true;
             date.column.hasButton = true;
@@ -518,8 +518,9 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             }
         } else {
             auto qty = lineColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), DisplayFormat::number(2), right);
-            qty.typed = qty.numericGuard = true;
+            qty.typed = qty.numericGuard = qty.quantity = true;
             auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2), right);
+            received.quantity = true;
             c.lineColumns = {item, description, qty, units, cost, total, account, project, received};
         }
     }

@@ -164,9 +164,10 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
     auto description = col(QStringLiteral("Item Desc."), QStringLiteral("Description"));
     auto qty = col(quote ? QStringLiteral("Qty") : QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
-    qty.typed = qty.numericGuard = true;
+    qty.typed = qty.numericGuard = qty.quantity = true;
     auto toInvoice = col(QStringLiteral("Invoice Qty"), QStringLiteral("Qty To Invoice"), DisplayFormat::number(0), centre);
     toInvoice.typed = toInvoice.numericGuard = !quote;
+    toInvoice.quantity = true;
     auto units = col(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
     auto price = col(QStringLiteral("Unit Price"), QStringLiteral("Unit Price"), DisplayFormat::currency(), right);
     price.typed = price.numericGuard = true;

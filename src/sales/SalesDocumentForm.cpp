@@ -179,7 +179,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     } else {
         auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item Id"));
         auto qty = col(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
-        qty.typed = qty.numericGuard = true;
+        qty.typed = qty.numericGuard = qty.quantity = true;
         auto cost = col(QStringLiteral("Cost Price"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
         cost.typed = cost.numericGuard = true;
         auto price = col(QStringLiteral("Unit Price"), QStringLiteral("Unit Price"), DisplayFormat::currency(), right);

@@ -139,6 +139,9 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
 {
     if (!ready() || addingFlag() || !adoPrimaryRS()->hasCurrent())
         return;
+    // The invoice and the credit limit take the order's totals as its lines make them now, not as they
+    // were last stored.
+    SumItemTotals();
     cmdUpdate_Click();
     if (addingFlag() || !adoPrimaryRS()->hasCurrent())
         return; // the store failed and said why

@@ -254,6 +254,41 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
     EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
 }
 
+// Posted invoices that owed nothing though unpaid (made from an order) owe their total less what was
+// paid, and are open again where a month close had cleared them; other documents keep their balances.
+TEST_P(SchemaUpgradeTest, PostedInvoicesOweTheirTotalLessWhatWasPaid)
+{
+    struct Doc {
+        const char* type;
+        int posted, cleared;
+        double total, paid, balance;
+    };
+    const QList<Doc> docs{
+        {"Invoice", 1, 1, 257, 0, 0},    // from an order, cleared by a close: owes 257 again
+        {"Invoice", 1, 0, 257, 100, 0},  // paid in part: owes 157
+        {"Invoice", 1, 1, 50, 50, 0},    // paid in full and cleared: stays so
+        {"Invoice", 0, 0, 80, 0, 0},     // not posted: its window computes it
+        {"Credit Memo", 1, 0, 30, 0, 0}, // another kind: as it was
+    };
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) {
+        int n = 0;
+        for (const Doc& d : docs)
+            db.exec(QStringLiteral(
+                        "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Posted YN], "
+                        "[AR SALE Cleared], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("UPG-%1").arg(++n), QString::fromLatin1(d.type), d.posted, d.cleared,
+                     QVariant::fromValue(Money::fromDouble(d.total)), QVariant::fromValue(Money::fromDouble(d.paid)),
+                     QVariant::fromValue(Money::fromDouble(d.balance))});
+    }));
+    CompanyDb::open(earlier());
+    QStringList rows;
+    for (const QSqlRecord& r : CompanyDb::db().rows(
+             QStringLiteral("SELECT [AR SALE Balance Due], [AR SALE Cleared] FROM [AR Sales] WHERE [AR SALE Ext Document #] LIKE 'UPG-%' "
+                            "ORDER BY [AR SALE Document #]")))
+        rows << Money::fromStored(r.value(0)).toPlainString(2) + QLatin1Char('/') + QString::number(r.value(1).toInt());
+    EXPECT_EQ(rows, (QStringList{"257.00/0", "157.00/0", "0.00/1", "0.00/0", "0.00/0"}));
+}
+
 TEST_P(SchemaUpgradeTest, NewCompanyIsOfTheCurrentVersion)
 {
     EXPECT_EQ(SchemaUpgrade::version(db()), SchemaUpgrade::currentVersion());

@@ -1,5 +1,6 @@
 #include "InventoryDocumentsFixture.h"
 
+#include "companydata/CompanySettings.h"
 #include "inventory/InventoryMenuEntries.h"
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
@@ -170,6 +171,8 @@ TEST_P(InventoryWindowsTest, SaveNamesEveryMissingHeaderFieldInOneMessage)
 
 TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
 {
+    // Half units: the company counts its stock to one decimal.
+    CompanySettings::write(db(), CompanySettings::Col::InventoryQtyDigits, 1);
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
     UiDriver::selectCombo(form.get(), QStringLiteral("cbfields(6)"), QStringLiteral("Increase"));
     setText("txtFields(5)", QStringLiteral("Stock count"));
@@ -187,7 +190,7 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     EXPECT_EQ(cell(0, 0), QStringLiteral("BOLT"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("Item BOLT"));
     EXPECT_EQ(cell(0, 2), QStringLiteral("1400"));
-    EXPECT_EQ(cell(0, 3), QStringLiteral("10"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("10.0"));
     EXPECT_EQ(cell(0, 5), QStringLiteral("$3.50"));
     ASSERT_TRUE(lines()->setData(lines()->index(0, 4), QStringLiteral("0.5")));
     pickItem(QStringLiteral("BOLT"));
@@ -212,6 +215,26 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
     EXPECT_FALSE(button("cmdPost")->isEnabled());
     EXPECT_FALSE(button("cmdDelete")->isEnabled());
+}
+
+// An adjustment's quantity takes the company's quantity decimals, as every document's: whole units
+// while the setting is empty, a refusal naming the column beyond them.
+TEST_P(InventoryWindowsTest, AnAdjustmentsQuantityTakesTheCompanysQuantityDecimals)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    UiDriver::selectCombo(form.get(), QStringLiteral("cbfields(6)"), QStringLiteral("Increase"));
+    setText("txtFields(5)", QStringLiteral("Stock count"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    pickItem(QStringLiteral("BOLT"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [1.5] in \"Adj Qty\" must be a whole number."), QString());
+        EXPECT_FALSE(lines()->setData(lines()->index(0, 4), QStringLiteral("1.5")));
+        script.verify();
+    }
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 4), QStringLiteral("2")));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [INV ADJD Adjusted Qty] FROM [INV Adjustment Detail]")).toDouble(), 2);
 }
 
 TEST_P(InventoryWindowsTest, PostRefusesAClosedPeriodAndLeavesTheDocument)

@@ -43,12 +43,13 @@ void expectTotals(const Case& c, const SE::Totals& t)
 
 } // namespace
 
-TEST(CreditReturnTotals, CreditMemoTaxesEveryLineBeforeTheDiscount)
+TEST(CreditReturnTotals, CreditMemoTaxesEveryLineAsDiscounted)
 {
     const Case cases[] = {
         // name                       lines  taxable disc%  tax%  freight taxFr   sub    disc   taxable tax    total
-        {"example, freight taxed", 200, 0, 5, 8, 10, true, 200, 10, 210, 16.80, 216.80},
-        {"example, freight not taxed", 200, 0, 5, 8, 10, false, 200, 10, 200, 16.00, 216.00},
+        // The lines less the discount, and the freight in full when it is taxed.
+        {"example, freight taxed", 200, 0, 5, 8, 10, true, 200, 10, 200, 16.00, 216.00},
+        {"example, freight not taxed", 200, 0, 5, 8, 10, false, 200, 10, 190, 15.20, 215.20},
         {"lines that sum to zero", 0, 0, 0, 10, 10, true, 0, 0, 10, 1.00, 11.00},
         {"no discount, no tax", 125.5, 0, 0, 0, 0, false, 125.5, 0, 125.5, 0, 125.5},
         {"tax rounded half up", 10.10, 0, 0, 8.25, 0, false, 10.10, 0, 10.10, 0.83, 10.93},
@@ -58,12 +59,13 @@ TEST(CreditReturnTotals, CreditMemoTaxesEveryLineBeforeTheDiscount)
         expectTotals(c, CreditReturnTotals::CreditMemoTotals(inputOf(c)));
 }
 
-TEST(CreditReturnTotals, ReturnTaxesTaxableLinesAfterTheWholeDiscount)
+TEST(CreditReturnTotals, ReturnTaxesTaxableLinesAsDiscounted)
 {
     const Case cases[] = {
-        {"taxable share, no freight", 100, 60, 10, 8, 0, false, 100, 10, 50, 4, 94},
-        {"freight taxed", 100, 60, 10, 8, 20, true, 100, 10, 70, 5.60, 115.60},
-        {"only untaxed lines", 100, 0, 10, 8, 0, false, 100, 10, -10, -0.80, 89.20},
+        // The taxable lines take their own share of the discount (60 less 10%), never the untaxed ones'.
+        {"taxable share, no freight", 100, 60, 10, 8, 0, false, 100, 10, 54, 4.32, 94.32},
+        {"freight taxed", 100, 60, 10, 8, 20, true, 100, 10, 74, 5.92, 115.92},
+        {"only untaxed lines", 100, 0, 10, 8, 0, false, 100, 10, 0, 0, 90},
         {"no discount", 30, 30, 0, 8.25, 0, false, 30, 0, 30, 2.48, 32.48},
         {"discount to the cent", 33.33, 33.33, 15, 0, 5, false, 33.33, 5.00, 28.33, 0, 33.33},
     };

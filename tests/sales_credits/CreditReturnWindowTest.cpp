@@ -64,10 +64,11 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     click(button(QStringLiteral("cmdUpdate")));
     click(button(QStringLiteral("cmdCalculation")));
     EXPECT_EQ(text(QStringLiteral("txtFields(24)")), QStringLiteral("$200.00"));
-    EXPECT_EQ(text(QStringLiteral("txtFields(59)")), QStringLiteral("$210.00"));
+    // Taxed as discounted: 200 less 5%, and the freight.
+    EXPECT_EQ(text(QStringLiteral("txtFields(59)")), QStringLiteral("$200.00"));
     EXPECT_EQ(text(QStringLiteral("txtFields(25)")), QStringLiteral("$10.00"));
-    EXPECT_EQ(text(QStringLiteral("txtFields(26)")), QStringLiteral("$17.33"));
-    EXPECT_EQ(text(QStringLiteral("txtFields(30)")), QStringLiteral("$217.33"));
+    EXPECT_EQ(text(QStringLiteral("txtFields(26)")), QStringLiteral("$16.50"));
+    EXPECT_EQ(text(QStringLiteral("txtFields(30)")), QStringLiteral("$216.50"));
 
     script.expect(QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), Icon::Question, Buttons::YesNo,
                   Answer::Yes)
@@ -77,18 +78,17 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
 
     // The stored document carries the totals the ledger posted.
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
-    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(217.33));
-    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(217.33));
-    EXPECT_EQ(ledgerLines(), (QStringList{QStringLiteral("1200 D0.00 C217.33"), QStringLiteral("4400 D0.00 C10.00"),
-                                          QStringLiteral("4000 D17.33 C0.00"),
-                                          QStringLiteral("4300 D10.00 C0.00"), QStringLiteral("4010 D150.00 C0.00"),
-                                          QStringLiteral("4020 D50.00 C0.00")}));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(216.50));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(216.50));
+    EXPECT_EQ(ledgerLines(), (QStringList{QStringLiteral("1200 D0.00 C216.50"), QStringLiteral("4400 D0.00 C10.00"),
+                                          QStringLiteral("4000 D16.50 C0.00"), QStringLiteral("4300 D10.00 C0.00"),
+                                          QStringLiteral("4010 D150.00 C0.00"), QStringLiteral("4020 D50.00 C0.00")}));
     // The customer's credit, unapplied; the customer's sales figures stay.
     const QSqlRecord credit = db().recordOf(QStringLiteral("SELECT * FROM [AR Payment Header]"));
     EXPECT_EQ(credit.value(QStringLiteral("AR PAY Type")).toString(), QStringLiteral("Credit Memo"));
     EXPECT_EQ(credit.value(QStringLiteral("AR PAY Check No")).toString(), QStringLiteral("CM ") + text(QStringLiteral("txtFields(12)")));
-    EXPECT_EQ(Money::fromVariant(credit.value(QStringLiteral("AR PAY Amount"))), usd(217.33));
-    EXPECT_EQ(Money::fromVariant(credit.value(QStringLiteral("AR PAY UnApplied Amount"))), usd(217.33));
+    EXPECT_EQ(Money::fromVariant(credit.value(QStringLiteral("AR PAY Amount"))), usd(216.50));
+    EXPECT_EQ(Money::fromVariant(credit.value(QStringLiteral("AR PAY UnApplied Amount"))), usd(216.50));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(500));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(300));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);

@@ -129,4 +129,60 @@ TEST(DocumentTotals, EveryKindStoresEachAmountToTheCentAndATotalOfTheAmountsShow
     }
 }
 
+// One sale, one tax: a line of 20.00 at 6% with a document discount of 7.5% is taxed on the 18.50 the
+// customer pays (1.11) by every window and road that makes or returns it: the invoice window, the
+// quote and the order (whose totals the invoice made of it copies), the return; beside an untaxed line
+// of 10.00 too, whose share of the discount takes nothing off the taxed line. The sales memo and the
+// credit memo tax every line, so they take part only without the untaxed line.
+TEST(DocumentTotals, EverySalesKindTaxesALineAsDiscounted)
+{
+    using Kind = std::function<Amounts(Money subtotal, Money taxable)>;
+    const auto sales = [](auto totals) {
+        return [totals](Money subtotal, Money taxable) {
+            Sales_Entry_Module::TotalsInput in;
+            in.lines.lines = 2;
+            in.lines.subtotal = subtotal;
+            in.lines.taxable = taxable;
+            in.discountPercent = 7.5;
+            in.taxPercent = 6;
+            return fromSales(totals(in));
+        };
+    };
+    const auto order = [](Sales_Module::OrderKind kind) {
+        return [kind](Money subtotal, Money taxable) {
+            Sales_Module::OrderTotalsInput in;
+            in.subtotal = subtotal;
+            in.taxableLines = taxable;
+            in.discountPercent = 7.5;
+            in.taxPercent = 6;
+            const Sales_Module::OrderTotals t = Sales_Module::CalcOrderTotals(kind, in);
+            return Amounts{t.subtotal, t.discount, t.taxable, t.salesTax, t.freight, t.total, t.amountPaid, t.balanceDue};
+        };
+    };
+    const struct {
+        const char* name;
+        Kind totals;
+        bool flagsLines;
+    } kinds[] = {
+        {"invoice", sales(Sales_Entry_Module::InvoiceTotals), true},  {"quote", order(Sales_Module::OrderKind::Quote), true},
+        {"order", order(Sales_Module::OrderKind::Order), true},       {"return", sales(CreditReturnTotals::ReturnTotals), true},
+        {"sales memo", sales(Sales_Entry_Module::MemoTotals), false}, {"credit memo", sales(CreditReturnTotals::CreditMemoTotals), false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const Amounts alone = k.totals(cents(2000), cents(2000));
+        EXPECT_EQ(alone.discount, cents(150));
+        EXPECT_EQ(alone.taxable, cents(1850));
+        EXPECT_EQ(alone.charges, cents(111));
+        EXPECT_EQ(alone.total, cents(1961));
+        if (!k.flagsLines)
+            continue;
+        const Amounts beside = k.totals(cents(3000), cents(2000));
+        EXPECT_EQ(beside.discount, cents(225));
+        EXPECT_EQ(beside.taxable, cents(1850));
+        EXPECT_EQ(beside.charges, cents(111));
+        EXPECT_EQ(beside.total, cents(2886));
+    }
+}
+
 } // namespace

@@ -48,9 +48,10 @@ TEST(SalesTotals, InvoiceAndMemoOnATableOfCases)
         double discount, taxableOut, tax, total, balance;
     };
     const Case cases[] = {
-        // The worked example: taxable and non-taxable lines, discount, taxed freight, payment at entry.
-        {"invoice example", false, 150, 100, 10, 8.25, 20, true, 100, 15, 120, 9.90, 164.90, 64.90},
-        {"invoice freight untaxed", false, 150, 100, 10, 8.25, 20, false, 0, 15, 100, 8.25, 163.25, 163.25},
+        // Taxable and non-taxable lines, discount, taxed freight, payment at entry: the taxable line is
+        // taxed as discounted (100 less its 10%), the freight in full; 8.25% of 110 is 9.075.
+        {"invoice example", false, 150, 100, 10, 8.25, 20, true, 100, 15, 110, 9.08, 164.08, 64.08},
+        {"invoice freight untaxed", false, 150, 100, 10, 8.25, 20, false, 0, 15, 90, 7.43, 162.43, 162.43},
         {"invoice no taxable lines", false, 80, 0, 0, 8.25, 0, false, 0, 0, 0, 0, 80, 80},
         {"invoice no tax percent", false, 80, 80, 0, 0, 0, false, 0, 0, 80, 0, 80, 80},
         // 7.25% of 10.10 is 0.73225, of 10.70 is 0.77575: half a cent rounds up, below half down.

@@ -1,5 +1,6 @@
 #include "SalesFixture.h"
 #include "common/MessageRecorder.h"
+#include "companydata/CompanySettings.h"
 #include "companydata/DocumentLeases.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
@@ -1209,4 +1210,42 @@ TEST_P(SalesWindowTest, AHoldIsNotRenewedInsideAnotherRunsTransaction)
     QTest::qWait(20);
     EXPECT_GT(renewedAt(), before);
     UiDriver::discardWindow(form);
+}
+
+// Every document of a company takes the quantity decimals of its inventory settings (Inventory Quantity
+// Digits), as an inventory adjustment does: whole units while the setting is empty; more decimals than
+// it allows are refused naming the column, and the stored quantity stays.
+TEST_P(SalesWindowTest, TheQuantityTakesTheCompanysQuantityDecimals)
+{
+    const struct {
+        QVariant digits;
+        const char* typed;
+        double stored; // what the line holds afterwards
+        const char* refusal;
+    } cases[] = {
+        {QVariant(), "1.5", 2, "must be a whole number."},
+        {QVariant(), "3", 3, nullptr},
+        {2.0, "1.5", 1.5, nullptr},
+        {2.0, "1.255", 2, "has more decimals than the box shows (two)."},
+        {4.0, "0.0005", 0.0005, nullptr},
+    };
+    const int doc = addReadyInvoice(QStringLiteral("Q1"), 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Qty] = 2 WHERE [AR SALED Document #] = ?"), {doc});
+        CompanySettings::write(db(), CompanySettings::Col::InventoryQtyDigits, c.digits);
+        MessageScript script;
+        open<frm_AR_Sales_Entry>();
+        if (c.refusal)
+            script.expect(
+                QStringLiteral("The number [%1] in \"Order Qty\" %2").arg(QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal)),
+                QString());
+        EXPECT_EQ(lines()->setData(lines()->index(0, 2), QString::fromLatin1(c.typed)), c.refusal == nullptr);
+        form->document()->save();
+        script.verify();
+        EXPECT_DOUBLE_EQ(
+            db().scalar(QStringLiteral("SELECT [AR SALED Qty] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toDouble(),
+            c.stored);
+        UiDriver::discardWindow(form);
+    }
 }

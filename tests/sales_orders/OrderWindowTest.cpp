@@ -180,6 +180,7 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Subtotal"))), usd(40));
     EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Sales Tax"))), usd(3.30));
     EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Total"))), usd(43.30));
+    EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Balance Due"))), usd(43.30)); // nothing paid: all owed
     QList<QSqlRecord> invoiced = saleLines(firstDoc);
     ASSERT_EQ(invoiced.size(), 1);
     EXPECT_DOUBLE_EQ(invoiced[0].value(QStringLiteral("AR SALED Qty")).toDouble(), 4);

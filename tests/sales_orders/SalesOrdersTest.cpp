@@ -41,17 +41,18 @@ TEST(OrderRules, TotalsOfBothStrategies)
         double discount, taxableOut, tax, total, balance;
         bool zero;
     } cases[] = {
-        {"freight taxed", OrderKind::Order, 100, 60, 10, 8, 15, true, 9, 10, 65, 5.20, 110.20, 101.20, false},
-        {"freight not taxed", OrderKind::Order, 100, 60, 10, 8, 15, false, 9, 10, 50, 4.00, 109.00, 100.00, false},
-        {"quote freight taxed", OrderKind::Quote, 100, 60, 10, 8, 15, true, 0, 10, 65, 5.20, 110.20, 0, false},
-        // The whole document discount comes off the taxable part, below zero too.
-        {"discount above taxable", OrderKind::Order, 100, 5, 10, 8, 0, false, 0, 10, -5, -0.40, 89.60, 89.60, false},
+        // The taxable lines are taxed as discounted (60 less 10%), the freight in full.
+        {"freight taxed", OrderKind::Order, 100, 60, 10, 8, 15, true, 9, 10, 69, 5.52, 110.52, 101.52, false},
+        {"freight not taxed", OrderKind::Order, 100, 60, 10, 8, 15, false, 9, 10, 54, 4.32, 109.32, 100.32, false},
+        {"quote freight taxed", OrderKind::Quote, 100, 60, 10, 8, 15, true, 0, 10, 69, 5.52, 110.52, 0, false},
+        // The untaxed lines' share of the discount takes nothing off the taxed ones: never below zero.
+        {"discount above taxable", OrderKind::Order, 100, 5, 10, 8, 0, false, 0, 10, 4.50, 0.36, 90.36, 90.36, false},
         {"order without subtotal", OrderKind::Order, 0, 0, 0, 8, 15, false, 0, 0, 0, 0, 0, 0, true},
         {"quote without subtotal", OrderKind::Quote, 0, 0, 0, 8, 15, false, 0, 0, 0, 0, 15, 0, false},
-        // 10.00 at 0.04999%: a tax of 0.004999. The quote carries it unrounded (total 10.004999 shows
-        // 10.00); the order rounds it to 0.0050 first (total 10.005 shows 10.01).
-        {"quote tax unrounded", OrderKind::Quote, 10, 10, 0, 0.04999, 0, false, 0, 0, 10, 0.00, 10.00, 0, false},
-        {"order tax rounded", OrderKind::Order, 10, 10, 0, 0.04999, 0, false, 0, 0, 10, 0.01, 10.01, 10.01, false},
+        // 10.00 at 0.04999%: a tax of 0.004999, currency 0.0050, a cent: the quote as the order and the
+        // invoice made of it.
+        {"quote tax", OrderKind::Quote, 10, 10, 0, 0.04999, 0, false, 0, 0, 10, 0.01, 10.01, 0, false},
+        {"order tax", OrderKind::Order, 10, 10, 0, 0.04999, 0, false, 0, 0, 10, 0.01, 10.01, 10.01, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -141,6 +141,17 @@ const std::vector<Step> kSteps = {
          db.execDdl(QStringLiteral("DROP INDEX IF EXISTS [AR Sales Type]"));
          createIndexesFromSchema(db, {QStringLiteral("AR Sales Type Number")});
      }},
+    {"a posted invoice owes its total less what was paid on it",
+     [](Database& db) {
+         // Invoices made from an order were posted owing nothing, and a month close then cleared them:
+         // they owe again, and are open again when they owe a cent or more (100 ten-thousandths).
+         const QString owed = QStringLiteral("(COALESCE([AR SALE Total], 0) - COALESCE([AR SALE Amount Paid], 0))");
+         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = %1, "
+                                "[AR SALE Cleared] = CASE WHEN %1 >= 100 THEN 0 ELSE [AR SALE Cleared] END "
+                                "WHERE [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Service Invoice') "
+                                "AND COALESCE([AR SALE Balance Due], 0) <> %1")
+                     .arg(owed));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -7,15 +7,10 @@ using Sales_Entry_Module::TotalsInput;
 
 namespace {
 
-Money percentOf(Money amount, double percent)
-{
-    return percent == 0 ? Money() : amount.timesPercent(percent, 2, Money::Rounding::HalfAwayFromZero);
-}
-
 // The parts every kind shares once its taxable subtotal is known. An empty amount paid counts as 0.
 void finish(const TotalsInput& in, Totals& t)
 {
-    t.salesTax = percentOf(t.taxable, in.taxPercent);
+    t.salesTax = Sales_Entry_Module::SalesTaxOn(t.taxable, in.taxPercent);
     t.total = t.freight + t.salesTax + t.subtotal - t.discount;
     t.amountPaid = in.storedAmountPaid.roundedHalfUp(2);
     t.balanceDue = t.total - t.amountPaid;
@@ -28,9 +23,8 @@ Totals CreditMemoTotals(const TotalsInput& in)
     Totals t;
     t.subtotal = in.lines.subtotal.roundedHalfUp(2);
     t.freight = in.freight.roundedHalfUp(2);
-    t.discount = percentOf(t.subtotal, in.discountPercent);
-    t.taxable = in.lines.subtotal + (in.taxFreight ? in.storedFreight : Money());
-    t.taxable = t.taxable.roundedHalfUp(2);
+    t.discount = Sales_Entry_Module::DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = Sales_Entry_Module::TaxableSubtotal(t.subtotal, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
     finish(in, t);
     return t;
 }
@@ -46,9 +40,8 @@ Totals ReturnTotals(const TotalsInput& in)
         t.balanceDue = -t.amountPaid;
         return t;
     }
-    t.discount = percentOf(t.subtotal, in.discountPercent);
-    t.taxable = in.lines.taxable + (in.taxFreight ? in.storedFreight : Money()) - t.discount;
-    t.taxable = t.taxable.roundedHalfUp(2);
+    t.discount = Sales_Entry_Module::DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = Sales_Entry_Module::TaxableSubtotal(in.lines.taxable, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
     finish(in, t);
     return t;
 }

@@ -5,12 +5,12 @@
 // total of those cent amounts, so the entry their posting writes balances to the cent.
 namespace CreditReturnTotals {
 
-// Credit memo: every line is taxed, the discount does not lower the taxable subtotal, lines that sum to
-// zero still carry the freight and its tax.
+// Credit memo: every line is taxed (its lines carry no tax flag), lines that sum to zero still carry the
+// freight and its tax.
 Sales_Entry_Module::Totals CreditMemoTotals(const Sales_Entry_Module::TotalsInput& in);
 
-// Return: only taxable lines are taxed, after the whole discount. Lines that sum to zero make every
-// total zero (zeroSubtotal is set), stored as well as shown; the freight stays.
+// Return: only taxable lines are taxed, as the sale taxed them. Lines that sum to zero make every total
+// zero (zeroSubtotal is set), stored as well as shown; the freight stays.
 Sales_Entry_Module::Totals ReturnTotals(const Sales_Entry_Module::TotalsInput& in);
 
 } // namespace CreditReturnTotals

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/NumberRetry.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -67,11 +68,20 @@ Row copyOf(Database& db, const QString& table, const QString& key, const QSqlRec
 // [AR ORDER X] -> [AR SALE X], for the header columns an invoice takes from its order.
 const QStringList& storedHeaderColumns()
 {
-    static const QStringList c = {
-        QStringLiteral("Date"), QStringLiteral("Due Date"), QStringLiteral("Ship Date"), QStringLiteral("Check Date"),
-        QStringLiteral("Discount Percent"), QStringLiteral("Tax Percent"), QStringLiteral("Freight"), QStringLiteral("Amount Paid"),
-        QStringLiteral("Balance Due"), QStringLiteral("Undistributed Amt"), QStringLiteral("Commission"), QStringLiteral("Commissionable Sales"),
-        QStringLiteral("Quote Document #"), QStringLiteral("Taxable Subtotal"), QStringLiteral("Tax Freight")};
+    static const QStringList c = {QStringLiteral("Date"),
+                                  QStringLiteral("Due Date"),
+                                  QStringLiteral("Ship Date"),
+                                  QStringLiteral("Check Date"),
+                                  QStringLiteral("Discount Percent"),
+                                  QStringLiteral("Tax Percent"),
+                                  QStringLiteral("Freight"),
+                                  QStringLiteral("Amount Paid"),
+                                  QStringLiteral("Undistributed Amt"),
+                                  QStringLiteral("Commission"),
+                                  QStringLiteral("Commissionable Sales"),
+                                  QStringLiteral("Quote Document #"),
+                                  QStringLiteral("Taxable Subtotal"),
+                                  QStringLiteral("Tax Freight")};
     return c;
 }
 const QStringList& textHeaderColumns()
@@ -154,16 +164,10 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
         t.zeroSubtotal = true;
         return t;
     }
-    // The document discount comes off the taxable part as shown; the total is the sum of the amounts
-    // shown, each to the cent.
-    t.discount = t.subtotal.timesPercent(in.discountPercent).roundedHalfUp(2);
-    Money taxable = in.taxableLines;
-    if (in.taxFreight)
-        taxable += in.storedFreight;
-    t.taxable = (taxable - t.discount).roundedHalfUp(2);
-    // The order takes its tax to four places first, the quote rounds the product straight to the cent.
-    t.salesTax = kind == OrderKind::Order ? t.taxable.timesPercent(in.taxPercent).roundedHalfUp(2)
-                                          : t.taxable.timesPercent(in.taxPercent, 2, Money::Rounding::HalfAwayFromZero);
+    // One rule of discount and tax with the invoice the order is made into.
+    t.discount = Sales_Entry_Module::DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = Sales_Entry_Module::TaxableSubtotal(in.taxableLines, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
+    t.salesTax = Sales_Entry_Module::SalesTaxOn(t.taxable, in.taxPercent);
     t.total = t.subtotal - t.discount + t.freight + t.salesTax;
     if (kind == OrderKind::Order)
         t.balanceDue = t.total - t.amountPaid;
@@ -209,12 +213,14 @@ void RedoSalesNumbers(Database& db)
 
 bool CreateOrderFromQuote(Database& db, int documentNumber)
 {
-    // A quote has no recurrence: the order starts with the one a new order is given.
+    // A quote has no recurrence: the order starts with the one a new order is given. Nor does it keep a
+    // balance: the order owes its total less what was paid.
     return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order', "
-                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never') "
+                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never'), "
+                                  "[AR ORDER Balance Due] = COALESCE([AR ORDER Total], 0) - COALESCE([AR ORDER Amount Paid], 0) "
                                   "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
                    {documentNumber})
-        > 0;
+           > 0;
 }
 
 // ---------------------------------------------------------------- backorder
@@ -312,6 +318,11 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
                    Money::fromStored(order.value(QStringLiteral("AR ORDER ") + QString::fromLatin1(amount))).toVariant());
     for (const QString& suffix : storedHeaderColumns())
         header.set(saleColumn(suffix), order.value(QStringLiteral("AR ORDER ") + suffix));
+    // What the invoice owes is its total less what was paid with the order, not the order's stored
+    // balance (a quote made an order carries none).
+    header.set(QStringLiteral("AR SALE Balance Due"), (Money::fromStored(order.value(QStringLiteral("AR ORDER Total")))
+                                                       - Money::fromStored(order.value(QStringLiteral("AR ORDER Amount Paid"))))
+                                                          .toVariant());
     for (const QString& suffix : textHeaderColumns()) {
         const QVariant v = order.value(QStringLiteral("AR ORDER ") + suffix);
         if (!isEmptyValue(v))

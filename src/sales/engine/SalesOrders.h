@@ -38,9 +38,8 @@ struct OrderTotals {
     bool zeroSubtotal = false; // order: nothing computed, the boxes show zero and the record stays
     Money subtotal, discount, taxable, salesTax, freight, total, balanceDue, amountPaid;
 };
-// The document discount comes off the taxable part. The order takes its sales tax to currency precision
-// (four decimals) before the cent, the quote straight to the cent. Every amount is kept to the cent, as
-// the window shows it, and the total is the sum of the amounts shown.
+// Discount, taxable subtotal and tax by the one rule of every sales document (Sales_Entry_Module). Every
+// amount is kept to the cent, as the window shows it, and the total is the sum of the amounts shown.
 OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in);
 
 

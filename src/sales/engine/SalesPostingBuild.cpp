@@ -259,6 +259,7 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     p.postingDate = in.postingDate;
     p.header = headerOf(in);
     p.nextRecur = nextRecurrence(in.doc.recurType, in.doc.date);
+    p.balanceDue = in.doc.total - in.doc.amountPaid;
     switch (in.kind) {
     case Kind::Invoice: return invoice(in, std::move(p));
     case Kind::SalesMemo: return salesMemo(in, std::move(p));

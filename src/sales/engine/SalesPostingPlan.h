@@ -57,6 +57,8 @@ struct Plan {
     std::optional<PaymentRecord> payment;
     QList<LineCost> lineCosts;
     std::optional<QDate> nextRecur;
+    // What the document owes once posted: its total less what was paid on it, whatever made it.
+    Money balanceDue;
 
     // The sums of the lines' sides; no value when one leaves the range of an amount.
     std::optional<Money> debits() const;

@@ -30,17 +30,20 @@ QVariant moneyFor(Database& db, const QString& table, const QString& column, Mon
 
 using DbValue::dateOrNull;
 
+// The balance due is written with the posted flag: a document made by another road (from an order, by
+// batch) may carry a balance its window never computed.
 bool claimDocument(Database& db, const Plan& plan)
 {
+    const QVariant balance = plan.balanceDue.toVariant();
     if (plan.nextRecur) {
-        return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Next Recur] = ? "
+        return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Balance Due] = ?, [AR SALE Next Recur] = ? "
                                       "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
-                       {*plan.nextRecur, plan.documentNumber})
+                       {balance, *plan.nextRecur, plan.documentNumber})
                == 1;
     }
-    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 "
+    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Balance Due] = ? "
                                   "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
-                   {plan.documentNumber})
+                   {balance, plan.documentNumber})
            == 1;
 }
 

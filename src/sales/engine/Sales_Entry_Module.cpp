@@ -61,6 +61,22 @@ double GetTaxRate(Database& db, const QString& taxGroupId)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+Money DocumentDiscount(Money subtotal, double discountPercent)
+{
+    return discountPercent == 0 ? Money() : subtotal.roundedHalfUp(2).timesPercent(discountPercent, 2, Money::Rounding::HalfAwayFromZero);
+}
+
+Money TaxableSubtotal(Money taxableLines, double discountPercent, Money taxedFreight)
+{
+    const Money lines = taxableLines.roundedHalfUp(2);
+    return (lines - DocumentDiscount(lines, discountPercent) + taxedFreight).roundedHalfUp(2);
+}
+
+Money SalesTaxOn(Money taxable, double taxPercent)
+{
+    return taxPercent == 0 ? Money() : taxable.timesPercent(taxPercent, 4, Money::Rounding::HalfEven).roundedHalfUp(2);
+}
+
 Totals InvoiceTotals(const TotalsInput& in)
 {
     Totals t;
@@ -71,16 +87,11 @@ Totals InvoiceTotals(const TotalsInput& in)
     }
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    Money taxable = in.lines.taxable;
-    if (in.taxFreight)
-        taxable += in.storedFreight;
-    // The tax is currency (four places, half to even) before it is shown to the cent.
-    const Money tax = in.taxPercent == 0 ? Money() : taxable.timesPercent(in.taxPercent, 4, Money::Rounding::HalfEven);
     // Every amount is stored as the window shows it, to the cent, and the total is the sum of the
     // amounts shown: the document balances, and its ledger entry, to the cent.
-    t.discount = t.subtotal.timesPercent(in.discountPercent, 2, Money::Rounding::HalfAwayFromZero);
-    t.taxable = taxable.roundedHalfUp(2);
-    t.salesTax = tax.roundedHalfUp(2);
+    t.discount = DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = TaxableSubtotal(in.lines.taxable, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
+    t.salesTax = SalesTaxOn(t.taxable, in.taxPercent);
     t.total = t.freight + t.salesTax + t.subtotal - t.discount;
     t.balanceDue = t.total - t.amountPaid;
     return t;
@@ -92,13 +103,9 @@ Totals MemoTotals(const TotalsInput& in)
     t.subtotal = in.lines.subtotal.roundedHalfUp(2);
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    t.discount = t.subtotal.timesPercent(in.discountPercent).roundedHalfUp(2);
-    // Every line is taxed, after the discount as shown.
-    Money taxable = t.subtotal;
-    if (in.taxFreight)
-        taxable += in.storedFreight;
-    t.taxable = (taxable - t.discount).roundedHalfUp(2);
-    t.salesTax = t.taxable.timesPercent(in.taxPercent).roundedHalfUp(2);
+    t.discount = DocumentDiscount(t.subtotal, in.discountPercent);
+    t.taxable = TaxableSubtotal(t.subtotal, in.discountPercent, in.taxFreight ? in.storedFreight : Money());
+    t.salesTax = SalesTaxOn(t.taxable, in.taxPercent);
     // The total is the sum of the amounts shown, the balance that total less the Amount Paid box (which
     // is stored with it): to the cent, as the ledger takes them.
     t.total = t.freight + t.salesTax + t.subtotal - t.discount;

@@ -48,12 +48,23 @@ struct Totals {
     bool zeroSubtotal = false; // invoice: nothing to compute, the record is left as it is
     Money subtotal, discount, taxable, salesTax, freight, total, balanceDue, amountPaid;
 };
+// One sale, one tax, whatever window or road makes the document (invoice, sales memo, quote, order,
+// credit memo, return): these three are the only rule of every kind's totals.
+// The document discount: the percent of the subtotal, to the cent.
+Money DocumentDiscount(Money subtotal, double discountPercent);
+// What the tax is figured on: the taxable lines less their share of the document discount (the customer
+// pays the discounted amount, and a line that is not taxed takes no tax off the others), plus the
+// stored freight when it is taxed. To the cent.
+Money TaxableSubtotal(Money taxableLines, double discountPercent, Money taxedFreight);
+// The tax on it: currency (four places, half to even), then to the cent; none at a zero percent.
+Money SalesTaxOn(Money taxable, double taxPercent);
+
 // Every kind stores each amount to the cent, as its window shows it, and its total is the sum of the
 // amounts shown (subtotal less discount, plus tax and freight); the balance due is the total less the
 // Amount Paid box.
-// Invoice: only taxable lines are taxed, the discount does not lower the taxable subtotal.
+// Invoice: only taxable lines are taxed.
 Totals InvoiceTotals(const TotalsInput& in);
-// Sales memo: every line is taxed, after the discount.
+// Sales memo: every line is taxed (its lines carry no tax flag).
 Totals MemoTotals(const TotalsInput& in);
 
 // The date of the next copy of a recurring document, or none ("Never" and unknown types).
