@@ -18,8 +18,12 @@ protected:
     int returnOfOne()
     {
         const int doc = addPurchase(QStringLiteral("RMA"), QStringLiteral("12"),
-                                    {{"AP PO Vendor Invoice No", "RA-1"}, {"AP PO Subtotal", money(12.5)}, {"AP PO Total Amount", money(12.5)}});
-        addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"}, {"AP POD Total Qty Received", 1.0}, {"AP POD Unit Cost", money(12.5)},
+                                    {{"AP PO Vendor Invoice No", "RA-1"},
+                                     {"AP PO Subtotal", money(12.5)},
+                                     {"AP PO Total Amount", money(12.5)}});
+        addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"},
+                              {"AP POD Total Qty Received", 1.0},
+                              {"AP POD Unit Cost", money(12.5)},
                               {"AP POD Item Total", money(12.5)}});
         return doc;
     }
@@ -64,7 +68,9 @@ TEST_P(ReturnCostTest, AReturnBeyondTheStocksValueLeavesTheAverageAtZeroAndBooks
     for (const Case& c : cases) {
         db().exec(QStringLiteral("DELETE FROM [GL Transaction Detail]"));
         db().exec(QStringLiteral("DELETE FROM [INV Items]"));
-        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Qty On Hand", c.onHand}, {"INV ITEM Average Cost", money(c.average)}, {"INV ITEM Inventory Account", "1410"},
+        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Qty On Hand", c.onHand},
+                                          {"INV ITEM Average Cost", money(c.average)},
+                                          {"INV ITEM Inventory Account", "1410"},
                                           {"INV ITEM Cost Of Sales Account", c.costAccount}});
         const int doc = returnOfOne();
         const Purchasing_Module::Outcome out = post(Kind::RMA, doc);
@@ -77,7 +83,8 @@ TEST_P(ReturnCostTest, AReturnBeyondTheStocksValueLeavesTheAverageAtZeroAndBooks
 
 TEST_P(ReturnCostTest, ASaleAfterTheReturnNeverCreditsCostOfSales)
 {
-    addItem(QStringLiteral("BOLTS"), {{"INV ITEM Qty On Hand", 4.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1410"}});
+    addItem(QStringLiteral("BOLTS"),
+            {{"INV ITEM Qty On Hand", 4.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1410"}});
     ASSERT_TRUE(post(Kind::RMA, returnOfOne()));
     const QStringList sale = saleOfOne();
     EXPECT_EQ(sale.join(" | "), ledger({{"1200", 20, 0}, {"4000", 0, 20}}).join(" | "));
