@@ -88,6 +88,8 @@ struct DocumentConfig {
         bool listOnly = true;
         bool besidePrevious = false; // label and box follow the previous field's box, in its cell
         int maxLength = 0; // Text: fewer characters than the column holds (what its posting can carry); 0: the column's
+        bool nonNegative = false; // Money: an amount below 0 is refused
+        int decimals = -1;        // Percent: the decimals the box shows, and so takes; -1: as its column shows them
     };
     struct Group {
         QString name;   // objectName ("Frame1", "frTotal")

@@ -130,6 +130,16 @@ std::optional<QString> DocumentForm::storeRefusal(Database&)
     return std::nullopt;
 }
 
+bool DocumentForm::storedAsShown(Database&)
+{
+    return true;
+}
+
+bool DocumentForm::totalsBehindLines()
+{
+    return false;
+}
+
 std::optional<QString> DocumentForm::partyGone(Database& db, const QString& column,
                                                const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const
 {
@@ -500,7 +510,7 @@ void DocumentForm::buildWindow()
             auto* e = qobject_cast<QLineEdit*>(w);
             // What is typed is the amount stored, in whole cents, or it is refused naming the box.
             const QString name = def.label.trimmed().endsWith(QLatin1Char(':')) ? def.label.trimmed().chopped(1) : def.label.trimmed();
-            NumberInput::setRule(e, {}, name);
+            NumberInput::setRule(e, def.nonNegative ? NumberInput::nonNegative() : NumberInput::Limits{}, name);
             connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = name] {
                 if (showingMoney_ || box(name)->isReadOnly())
                     return;
@@ -728,6 +738,7 @@ void DocumentForm::OpenDocuments()
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
     doc_->setStoreRefusal([this](Database& db) { return storeRefusal(db); });
+    doc_->setStoredCheck([this](Database& db) { return storedAsShown(db); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
     // the list lacks stays shown and stored, instead of the list's first item being written over it.
@@ -745,9 +756,10 @@ void DocumentForm::OpenDocuments()
             binder_.bind(c, def.field);
         else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             binder_.bind(e, def.field,
-                         def.kind != DocumentConfig::Kind::Date ? DisplayFormat()
-                         : def.datePattern.isEmpty()            ? DisplayFormat::shortDate()
-                                                                : DisplayFormat::date(def.datePattern));
+                         def.kind == DocumentConfig::Kind::Percent && def.decimals >= 0 ? DisplayFormat::number(def.decimals)
+                         : def.kind != DocumentConfig::Kind::Date                       ? DisplayFormat()
+                         : def.datePattern.isEmpty()                                    ? DisplayFormat::shortDate()
+                                                                                        : DisplayFormat::date(def.datePattern));
             binder_.setMaxLength(e, def.maxLength);
             if (def.kind == DocumentConfig::Kind::Percent)
                 binder_.setLimits(e, FieldBinder::percentRate());
@@ -848,6 +860,10 @@ void DocumentForm::onMoved()
     holdShown();
     showWaiting();
     showMoney();
+    // Totals left behind their lines (a workstation stopped between storing a line and its totals) are
+    // the lines' totals as soon as the document is shown.
+    if (!binding_ && totalsBehindLines())
+        SumItemTotals();
     updateStatus();
     if (!binding_)
         afterMove();
@@ -1510,8 +1526,9 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
                 this, [this, title, icon] { showChangedAsStored(title, icon); }, Qt::QueuedConnection);
             return false;
         }
+        // The store a Post makes first fails the post: said in a posting's words.
         if (!keepLineFailure(e.text()))
-            Messages::show(e.text(), title, icon, Messages::Buttons::Ok);
+            Messages::show(postingBusy_ ? e.postingText() : e.text(), title, icon, Messages::Buttons::Ok);
         return false;
     }
 }
@@ -1998,7 +2015,8 @@ void DocumentForm::cmdCalculation_Click()
 
 void DocumentForm::cmdPost_Click()
 {
-    if (!ready() || adding_ || !doc_->hasCurrent() || postingBusy_)
+    // A document held after a refused Update is posted as any other: the post stores it first.
+    if (!ready() || state() == State::Adding || !doc_->hasCurrent() || postingBusy_)
         return;
     // Let go however the posting ends, so that a failure shown on the way leaves Post usable.
     const QScopedValueRollback<bool> busy(postingBusy_, true);

@@ -227,7 +227,8 @@ bool InventoryDocumentForm::DataValidate()
 
 void InventoryDocumentForm::postShown()
 {
-    if (state() != State::Browsing || !CheckEmptyFields() || !DataValidate())
+    // Held after a refused save, the document is stored again by the Update below.
+    if ((state() != State::Browsing && state() != State::Held) || !CheckEmptyFields() || !DataValidate())
         return;
     cmdUpdate_Click();
     if (addingFlag() || editingFlag())

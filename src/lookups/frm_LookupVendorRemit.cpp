@@ -1,7 +1,10 @@
 #include "lookups/frm_LookupVendorRemit.h"
 
 #include "lookups/HandBack.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Forms.h"
+
+#include <QSqlRecord>
 
 #include <QPointer>
 
@@ -68,4 +71,27 @@ bool frm_LookupVendorRemit::lookup(QWidget* opener)
     if (dialog)
         dialog->close();
     return row && targets().apply(0, *row, opener);
+}
+
+bool frm_LookupVendorRemit::takeTyped(QWidget* opener, Database& db, const QString& vendorId)
+{
+    // The list's own columns, in its order, so that the hand-back writes the boxes it writes for a choice.
+    QStringList columns;
+    for (const char* c :
+         {"ID", "Name", "Address 1", "Address 2", "City", "State", "Postal", "Country", "Phone", "Remit Name", "Remit Address 1",
+          "Remit Address 2", "Remit City", "Remit State", "Remit Postal", "Remit Country", "Remit Phone"})
+        columns << QStringLiteral("[AP VEN %1]").arg(QString::fromLatin1(c));
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)").arg(columns.join(QStringLiteral(", "))),
+        {vendorId.trimmed()});
+    if (r.isEmpty())
+        return false;
+    QStringList texts, names;
+    QVariantList values;
+    for (int i = 0; i < r.count(); ++i) {
+        texts << (r.isNull(i) ? QString() : r.value(i).toString());
+        names << r.fieldName(i);
+        values << r.value(i);
+    }
+    return targets().apply(0, PickRow(texts, names, values), opener);
 }

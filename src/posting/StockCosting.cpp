@@ -1,5 +1,6 @@
 #include "posting/StockCosting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -43,12 +44,27 @@ Money averageAfterIncrease(double Q, Money A, double q, Money c)
     return dividedBy(checkedSum(A.times(held), c.times(q)), held + q);
 }
 
+Outgoing takeOut(double Q, Money A, double q, Money c)
+{
+    const double held = onHandForAverage(Q);
+    // An average below zero left by earlier books values the stock at nothing.
+    const Money value = A > Money() ? checked(A.times(held)) : Money();
+    const Money asked = checked(c.times(std::clamp(q, 0.0, held)));
+    Outgoing out;
+    if (asked > value)
+        out.shortfall = checkedSum(asked, -value);
+    if (Q - q <= 0)
+        out.average = c;
+    else if (out.shortfall > Money())
+        out.average = Money();
+    else
+        out.average = dividedBy(checkedSum(value, -checked(c.times(q))), held - q);
+    return out;
+}
+
 Money averageAfterDecrease(double Q, Money A, double q, Money c)
 {
-    if (Q - q <= 0)
-        return c;
-    const double held = onHandForAverage(Q);
-    return dividedBy(checkedSum(A.times(held), -checked(c.times(q))), held - q);
+    return takeOut(Q, A, q, c).average;
 }
 
 } // namespace StockCosting

@@ -10,8 +10,18 @@ namespace StockCosting {
 // else c.
 Money averageAfterIncrease(double Q, Money A, double q, Money c);
 // After taking q units valued at c out of Q units at average A: the remaining value over the remaining
-// units when Q - q > 0, else c.
+// units when Q - q > 0, else c; never below zero (see takeOut).
 Money averageAfterDecrease(double Q, Money A, double q, Money c);
+
+// Taking q units at c out of Q units at average A. The units held can leave only with the value they
+// have in stock: what q x c asks of them beyond that value is the shortfall, a cost difference for the
+// caller to book elsewhere, and the stock left keeps an average of 0 instead of one below zero. Units
+// taken beyond those held leave at c, as ever.
+struct Outgoing {
+    Money average;
+    Money shortfall; // 0 or more
+};
+Outgoing takeOut(double Q, Money A, double q, Money c);
 
 // a + b, each and the sum checked against the range of an amount.
 Money checkedSum(Money a, Money b);

@@ -17,10 +17,12 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "posting/AccountBalances.h"
+#include "posting/CheckNumbers.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseBoxes.h"
 #include "purchasing/PurchaseLookups.h"
+#include "purchasing/engine/PurchaseFigures.h"
 #include "purchasing/engine/PurchaseNumbers.h"
 #include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
@@ -54,6 +56,7 @@ QString ven(int i) { return QStringLiteral("txtFieldsVendor(%1)").arg(i); }
 QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
 
 const QString kKey = QStringLiteral("AP PO Document No");
+const QString kNoCheckNumber = QStringLiteral("The check number [%1] in \"%2\" is no check number: digits only, at most %3.");
 const QString kOrderedBy = cb(PurchaseList::OrderedBy);
 const QString kOrderedById = ven(15);
 
@@ -294,6 +297,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
                 tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
     c.renumberedNotice = QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+    // A new document's Vendor Invoice # starts as its number, and follows it when the save renumbers.
+    c.numberCopies = {QStringLiteral("AP PO Vendor Invoice No")};
     c.showsWaiting = tr.posts;
     c.typeField = QStringLiteral("AP PO Document Type");
     c.typeValue = kind.typeValue;
@@ -313,8 +318,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
 
     Fields f(c.fields);
     // The vendor and, beside it, where the payment goes: four lines each, in the same order.
+    // A vendor is chosen from the list, or by its ID typed here.
     DocumentConfig::Field& id = f.add(ven(0), QStringLiteral("Vendor ID: "), QStringLiteral("Vendor ID"), K::Text, gv, 0);
-    id.readOnly = true;
     id.button = QStringLiteral("cmdLookupAdd");
     const QStringList vendorColumns = {QStringLiteral("Vendor Name"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
                                        QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Postal"), QStringLiteral("Country")};
@@ -431,11 +436,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
 
     f.box(PurchaseBox::Subtotal, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
     f.box(PurchaseBox::Discount, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
-    f.add(tf(PurchaseBox::DiscountPercent), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
+    // A percent is kept to the hundredth the box shows; shipping is a charge, never a credit.
+    f.add(tf(PurchaseBox::DiscountPercent), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1).decimals = 2;
     f.box(PurchaseBox::MiscCharges, tr.miscCaption, QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
-    f.add(tf(PurchaseBox::MiscPercent), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
+    f.add(tf(PurchaseBox::MiscPercent), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1).decimals = 2;
     f.box(PurchaseBox::Shipping, kind.type == Type::Receiving ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "),
-          QStringLiteral("Shipping"), K::Money, gt, 3);
+          QStringLiteral("Shipping"), K::Money, gt, 3)
+        .nonNegative = true;
     f.box(PurchaseBox::Total, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 4).readOnly = true;
 
     // Required before a new document is stored, in this order.
@@ -564,6 +571,7 @@ PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent)
 
 void PurchaseDocumentForm::afterMove()
 {
+    vendorShown_ = text(ven(0));
     const Traits tr = traitsOf(kind_.type);
     // The ordered-by list shows the document's employee.
     if (tr.lists)
@@ -604,6 +612,28 @@ QString PurchaseDocumentForm::moneyText(Money amount) const
 std::optional<QString> PurchaseDocumentForm::storeRefusal(Database& db)
 {
     return partyGone(db, QStringLiteral("AP PO Vendor ID"), Vendor_Module::NotListed);
+}
+
+bool PurchaseDocumentForm::storedAsShown(Database& db)
+{
+    Recordset* h = adoPrimaryRS();
+    // A new document is stored whole as typed: only a stored one can have changed elsewhere.
+    if (!h || !h->hasCurrent() || h->editMode() == Recordset::EditMode::Add || currentKey().isNull())
+        return true;
+    return PurchaseFigures::stored(db, currentKey().toInt()) == PurchaseFigures::of(*h, document()->lines());
+}
+
+bool PurchaseDocumentForm::totalsBehindLines()
+{
+    Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent() || h->editMode() == Recordset::EditMode::Add || currentKey().isNull())
+        return false;
+    try {
+        const PE::LineSums sums = PE::SumLines(database(), currentKey());
+        return sums.lines > 0 && sums.subtotal.roundedHalfUp(2) != h->money(QStringLiteral("AP PO Subtotal"));
+    } catch (const DbError&) {
+        return false; // the totals are shown as stored; the next save says what the database says
+    }
 }
 
 bool PurchaseDocumentForm::deleteStored(Database& db, const QVariant& key, QString* why)
@@ -781,6 +811,7 @@ void PurchaseDocumentForm::buildKind()
     }
 
     vendorDefaults_.watch(*this);
+    box(ven(0))->installEventFilter(new LeaveFilter(box(ven(0)), [this] { vendorIdLeft(); }));
     for (int i :
          {PurchaseBox::VendorInvoice, PurchaseBox::OrderDocument, PurchaseBox::CheckNumber, PurchaseBox::Discount, PurchaseBox::MiscCharges,
           PurchaseBox::Shipping, PurchaseBox::DiscountPercent, PurchaseBox::MiscPercent, PurchaseBox::Total, PurchaseBox::AmountPaid})
@@ -801,6 +832,44 @@ void PurchaseDocumentForm::cmdLookupAdd_Click()
     const bool firstChoice = text(ven(0)).isEmpty();
     if (!PurchaseLookups::pickVendor(this))
         return;
+    vendorChosen(firstChoice);
+}
+
+void PurchaseDocumentForm::vendorIdLeft()
+{
+    if (!ready() || state() == State::Locked || bindingFlag())
+        return;
+    const QString typed = text(ven(0)).trimmed();
+    if (typed.compare(vendorShown_, Qt::CaseInsensitive) == 0 || typed.isEmpty()) {
+        // The vendor shown stays, spelt as stored.
+        if (text(ven(0)) != vendorShown_)
+            setText(ven(0), vendorShown_);
+        return;
+    }
+    bool taken = false;
+    try {
+        taken = PurchaseLookups::takeVendor(this, database(), typed);
+    } catch (const DbError& e) {
+        setText(ven(0), vendorShown_);
+        Messages::show(e.text());
+        return;
+    }
+    if (!taken) {
+        setText(ven(0), vendorShown_);
+        Messages::show(QStringLiteral(
+                           "There is no vendor \"%1\" in the vendor list. Type the ID of a vendor of the list, or choose one with "
+                           "the button beside Vendor ID.")
+                           .arg(typed),
+                       QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        box(ven(0))->setFocus();
+        return;
+    }
+    vendorChosen(vendorShown_.isEmpty());
+}
+
+void PurchaseDocumentForm::vendorChosen(bool firstChoice)
+{
+    vendorShown_ = text(ven(0));
     if (firstChoice)
         vendorDefaults_.forget();
     const QString dueBox = tf(traitsOf(kind_.type).dueBox);
@@ -927,6 +996,14 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             // The document's own payment carries its number: it is no other payment's. A stored number
             // that has been spent since (a spoiled check) goes; a typed one gives way to the stored one.
             const QString before = PurchaseNumbers::StoredText(db, self, QStringLiteral("AP PO Check Number"));
+            // A check number is one of the checkbook's: digits, within what the bank's next number holds.
+            if (!value.isEmpty() && !CheckNumbers::Parse(value)) {
+                Messages::show(kNoCheckNumber.arg(value, captionOf(tf(index)).trimmed()).arg(CheckNumbers::kLargest),
+                               QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+                setText(tf(index), CheckNumbers::Parse(before) ? before : QString());
+                e->setFocus();
+                break;
+            }
             refuse([&] { return PurchaseNumbers::CheckNumberTaken(db, value, self); }, value == before.trimmed() ? QString() : before, false);
             break;
         }
@@ -1264,6 +1341,8 @@ void PurchaseDocumentForm::cmdPost()
     in.reference = text(tf(PurchaseBox::OrderDocument));
     in.invoiceNumber = text(tf(PurchaseBox::VendorInvoice));
     in.total = money(tf(PurchaseBox::Total));
+    // What is posted is what the window shows, or nothing.
+    in.shown = PurchaseFigures::of(*adoPrimaryRS(), document()->lines());
     PurchasePostingWithCheck::Hooks hooks;
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),

@@ -23,6 +23,10 @@ public:
     // The header handlers.
     // The vendor pick; the vendor's defaults fill the lists left empty.
     void cmdLookupAdd_Click();
+    // Leaving the Vendor ID box: a vendor ID typed there is taken as the list's choice of that vendor.
+    void vendorIdLeft();
+    // After a vendor was chosen: its defaults follow (all of them for the document's first vendor).
+    void vendorChosen(bool firstChoice);
     void cmdAddNewVend_Click();
     void cmdbankAccount_Click();
     void cbPurchase_Click(int index);
@@ -71,6 +75,8 @@ protected:
     QString moneyText(Money amount) const override;
     bool deleteStored(Database& db, const QVariant& key, QString* why) override;
     std::optional<QString> storeRefusal(Database& db) override;
+    bool storedAsShown(Database& db) override;
+    bool totalsBehindLines() override;
     bool requiredNow(const QString& control) override;
     void afterLockShown(bool locked) override;
     void writeNewDefaults() override;
@@ -83,5 +89,6 @@ private:
 
     Kind kind_;
     VendorDefaults vendorDefaults_;
+    QString vendorShown_;  // the vendor the boxes were last filled with
     QString dueFromTerms_; // the due date the vendor's terms last gave
 };

@@ -46,6 +46,11 @@ bool pickVendor(QWidget* window)
     return frm_LookupVendorRemit::lookup(window);
 }
 
+bool takeVendor(QWidget* window, Database& db, const QString& vendorId)
+{
+    return frm_LookupVendorRemit::takeTyped(window, db, vendorId);
+}
+
 void showNewVendor(QWidget* window)
 {
     VendorWindows::openVendorModal(window);

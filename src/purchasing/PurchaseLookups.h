@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class Database;
 class QWidget;
 
 // The pick lists and windows the purchase document windows open: the product list, the vendor remit-to
@@ -27,6 +28,9 @@ void setVendorPick(VendorPick pick);
 
 std::optional<ProductChoice> pickProduct(QWidget* window);
 bool pickVendor(QWidget* window);
+// A vendor ID typed into the window's Vendor ID box: its vendor written as the pick writes it; false when
+// no vendor has that ID.
+bool takeVendor(QWidget* window, Database& db, const QString& vendorId);
 // The vendor window, shown modally.
 void showNewVendor(QWidget* window);
 void runReport(const QString& templateFile);

@@ -32,6 +32,8 @@ TEST_P(AdjustmentPostingTest, ChangesQuantityAverageAndLastCostByDirection)
         {"increase that leaves stock below zero takes the cost", "Increase", -8, 2.00, 5, 1.10, -3, 1.10},
         {"decrease to zero takes the cost", "Decrease", 4, 2.00, 4, 1.50, 0, 1.50},
         {"decrease below zero is not refused", "Decrease", 2, 2.00, 5, 1.50, -3, 1.50},
+        {"decrease beyond the stock's value leaves an average of 0", "Decrease", 4, 0.00, 1, 12.50, 3, 0.00},
+        {"an average below zero counts as no value", "Decrease", 4, -4.1667, 1, 1.00, 3, 0.00},
         {"quantity 0 keeps the average", "Increase", 6, 2.00, 0, 9.00, 6, 2.00},
         {"fractions are exact", "Increase", 0.5, 2.00, 0.5, 4.00, 1, 3.00},
         {"only the exact word is an increase", "increase", 10, 2.00, 5, 3.20, 5, 0.80},
@@ -105,6 +107,27 @@ TEST_P(AdjustmentPostingTest, LedgerEntryBalancesTheLineAccountAgainstCostOfSale
     // The two entries cancel out on every account.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Balance] <> 0")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Work Detail]")), 0);
+}
+
+// Units leave the ledger with no more than their value in stock: opening stock counted at no cost gives
+// nothing, stock worth 5.00 gives 5.00 of a 12.50 decrease.
+TEST_P(AdjustmentPostingTest, ADecreaseTakesNoMoreThanTheStocksValue)
+{
+    addItem(QStringLiteral("FREE"), 4, usd(0));
+    addItem(QStringLiteral("BOLT"), 4, usd(1.25));
+    const int doc = addAdjustment(QStringLiteral("Decrease"), true);
+    addAdjustmentLine(doc, QStringLiteral("FREE"), 1, usd(12.50), QStringLiteral("1400"));
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 1, usd(12.50), QStringLiteral("1400"));
+    ASSERT_TRUE(Inventory_Module::PostAdjustment(db(), doc));
+    QStringList lines;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                                        "FROM [GL Transaction Detail] ORDER BY [GL TRANSD ID]")))
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                          Money::fromVariant(r.value(2)).toPlainString(2));
+    EXPECT_EQ(lines.join(QStringLiteral(" | ")), QStringLiteral("5000 5.00 0.00 | 1400 0.00 5.00"));
+    EXPECT_EQ(stock(QStringLiteral("FREE")), (Stock{3, usd(0), usd(12.50)}));
+    EXPECT_EQ(stock(QStringLiteral("BOLT")), (Stock{3, usd(0), usd(12.50)}));
 }
 
 TEST_P(AdjustmentPostingTest, PostByTodayDatesTheEntryToday)

@@ -9,6 +9,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StatementWatch.h"
+#include "platform/ui/DocumentModel.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/RecordsetModel.h"
@@ -629,6 +630,41 @@ TEST_P(InventoryWindowsTest, TheInventoryMenuOpensBothWindows)
     InventoryMenuEntries::Install();
     EXPECT_NE(MenuDispatch::find(QStringLiteral("mnuInventoryInventoryAdjustment")), nullptr);
     EXPECT_NE(MenuDispatch::find(QStringLiteral("mnuInventoryInventoryProduction")), nullptr);
+}
+
+// An adjustment whose Update the disk refused is held; its Post stores it first like any Post (and a
+// store that fails again is told in a posting's words), then posts it once the store goes through.
+TEST_P(InventoryWindowsTest, APostAfterARefusedSaveStoresFirstAndSaysWhatFailedInAPostingsWords)
+{
+    const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+    open<frm_INV_Adjust>();
+    QStringList shown;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+    });
+    const DbError full(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull));
+    setText("txtFields(5)", QStringLiteral("Recount"));
+    FaultSeam::failAt(DocumentModel::kFaultPoint, 1, full);
+    click(button("cmdUpdate"));
+    EXPECT_EQ(std::exchange(shown, {}), QStringList{full.text()});
+    ASSERT_EQ(form->state(), DocumentForm::State::Held);
+
+    FaultSeam::failAt(DocumentModel::kFaultPoint, 1, full);
+    click(button("cmdPost"));
+    FaultSeam::disarm();
+    EXPECT_EQ(std::exchange(shown, {}), QStringList{full.postingText()});
+    EXPECT_TRUE(full.postingText().contains(QStringLiteral("Nothing was posted;")));
+    EXPECT_EQ(text("txtFields(5)"), QStringLiteral("Recount"));
+
+    click(button("cmdPost"));
+    Messages::setHandler(previous);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Transaction Posted.")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT [INV ADJ Posted YN] FROM [INV Adjustment] WHERE [INV ADJ Document No] = ?"), {doc}), 1);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT [INV ADJ Reason] FROM [INV Adjustment] WHERE [INV ADJ Document No] = ?"), {doc}).toString(),
+        QStringLiteral("Recount"));
 }
 
 TORVIK_ON_EVERY_BACKEND(InventoryWindowsTest);

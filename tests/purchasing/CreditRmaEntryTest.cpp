@@ -116,7 +116,8 @@ TEST_P(CreditRmaEntryTest, ACreditMemoPostsAsAnOpenCreditAndTakesTheVendorsNumbe
 
 TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTakeTheVendorsNumber)
 {
-    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5 WHERE [INV ITEM Id] = 'A'"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = 'A'"),
+              {usd(10).toVariant()}); // worth what goes back
     product = item(QStringLiteral("A"), usd(10));
     product.salesAccount = QStringLiteral("4000");
     openEmpty<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry"));
@@ -138,8 +139,8 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
     PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("5200")); });
     lines()->pressButton(lines()->index(0, 9));
     EXPECT_EQ(lines()->index(0, 9).data().toString(), QStringLiteral("5200"));
-    // 3.333 % of 30.00 is 0.9999: the discount is 1.00, and the total the sum of cents.
-    setText("txtFields(28)", QStringLiteral("3.333"));
+    // 3.33 % of 30.00 is 0.999: the discount is 1.00, and the total the sum of cents.
+    setText("txtFields(28)", QStringLiteral("3.33"));
     UiDriver::leave(form.get(), QStringLiteral("txtFields(28)"));
     form->cmdCalculation_Click();
     EXPECT_EQ(text("txtFields(25)"), QStringLiteral("$1.00"));
@@ -176,7 +177,8 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
 // or a refund check number, and leaves an open credit of its total.
 TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
 {
-    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5 WHERE [INV ITEM Id] = 'A'"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = 'A'"),
+              {usd(10).toVariant()}); // worth what goes back
     product = item(QStringLiteral("A"), usd(10));
     openEmpty<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry"));
     MessageScript script; // the save and the post ask nothing, and the post says it posted
@@ -207,7 +209,7 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
 TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
 {
     const int rma = addDocument(QStringLiteral("RMA"), QStringLiteral("77"), {{QStringLiteral("A"), 2, usd(10)}}, usd(5));
-    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5, [INV ITEM Average Cost] = ?"), {usd(10).toVariant()});
     db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Check Acct ID] = '1010', [AP PO Payment Method] = 'Company Check'"));
     ASSERT_TRUE(Purchasing_Module::PostRMA(db(), rma, true));
     ASSERT_EQ(checkNumbers(), (QStringList{QStringLiteral("RMA INV-77"), QStringLiteral("RMA INV-77")}));

@@ -114,19 +114,20 @@ TEST_P(EntryFormControlsTest, NumberBoxesTakeNoMoreThanTheirPostingCarries)
     }
 }
 
-TEST_P(EntryFormControlsTest, CalculationSumsTheVoucherAndCreditMemoButNotTheReturnWhoseTotalsFollowItsLines)
+// Stored totals that no longer match the lines (a workstation stopped between storing a line and its
+// totals) are shown as the lines' totals at once, on every kind: Calculation has nothing left to mend.
+TEST_P(EntryFormControlsTest, TotalsBehindTheLinesAreShownAsTheLinesTotalsAndTheReturnsFollowItsLines)
 {
-    for (const auto& [entry, sums] : {std::pair{kVoucherForm, true}, std::pair{kCreditForm, true}, std::pair{kRmaForm, false}}) {
+    for (const EntryForm& entry : {kVoucherForm, kCreditForm, kRmaForm}) {
         SCOPED_TRACE(entry.type);
         open(entry);
-        // Stored totals that no longer match the lines.
         db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document Type] = ?"),
                   {usd(1).toVariant(), usd(1).toVariant(), QString::fromLatin1(entry.type)});
         click(button("cmdRefresh"));
-        ASSERT_EQ(text("txtFields(30)"), QStringLiteral("$1.00"));
+        EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$30.00"));
+        EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$30.00"));
         click(button("cmdCalculation"));
-        EXPECT_EQ(text("txtFields(24)"), sums ? QStringLiteral("$30.00") : QStringLiteral("$1.00"));
-        EXPECT_EQ(text("txtFields(30)"), sums ? QStringLiteral("$30.00") : QStringLiteral("$1.00"));
+        EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$30.00"));
     }
     // The return's totals follow a changed line without the button.
     ASSERT_TRUE(lines()->setData(lines()->index(0, 3), QStringLiteral("4"))); // the quantity returned

@@ -2,6 +2,7 @@
 #include "companydata/Primary_Function.h"
 #include "companydata/SessionValues.h"
 #include "platform/ui/RecordsetModel.h"
+#include "purchasing/engine/PurchaseFigures.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "purchasing/engine/VendorCheck.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
@@ -293,6 +294,7 @@ TEST_P(ReceivingPostTest, EachRefusalSaysWhy)
          QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error")},
         {"no item", [this] {
              db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Item ID] = NULL WHERE [AP POD Document No] = ?"), {receiving});
+             form->document()->reread();
          },
          QStringLiteral("Must have at least one inventory item!"), QStringLiteral("Error")},
     };
@@ -317,6 +319,90 @@ TEST_P(ReceivingPostTest, EachRefusalSaysWhy)
         db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
         db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
     }
+}
+
+// Two desks on one receiving. Desk B stores other figures for the line that desk A's window shows: A's
+// Update (a note typed) is refused as changed elsewhere and the window shows the line as
+// stored, so no header is stored beside other lines; A's Post likewise posts nothing it does not show.
+// Where B's change lands after A's store, while A is asked about the check, the posting finds the
+// document changed and posts nothing.
+TEST_P(ReceivingPostTest, ADocumentChangedAtAnotherDeskIsNeverPostedAsItIsNotShown)
+{
+    openReceiving();
+    click(button("cmdUpdate"));
+    ASSERT_EQ(Money::fromStored(document().value(QStringLiteral("AP PO Total Amount"))), usd(300));
+    const auto otherDesk = company_->openSecondConnection();
+    const auto deskBStores = [&](double received) {
+        otherDesk->exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? "
+                                       "WHERE [AP POD Document No] = ?"),
+                        {received, usd(100 * received).toVariant(), receiving});
+        otherDesk->exec(QStringLiteral(
+                            "UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document No] = ?"),
+                        {usd(100 * received).toVariant(), usd(100 * received).toVariant(), receiving});
+    };
+    QStringList shown;
+    std::function<void(const QString&)> onMessage;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        if (onMessage)
+            onMessage(m.text);
+        return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+    });
+    const auto storedTotals = [&] {
+        const Money lines = Money::fromStored(
+            db().scalar(QStringLiteral("SELECT SUM([AP POD Item Total]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"),
+                        {receiving}));
+        return QStringLiteral("header %1 lines %2")
+            .arg(Money::fromStored(document().value(QStringLiteral("AP PO Subtotal"))).toPlainString(2), lines.toPlainString(2));
+    };
+
+    deskBStores(2);
+    setText("txtNotes", QStringLiteral("Typed at desk A"));
+    click(button("cmdUpdate"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::exchange(shown, {}), QStringList{DocumentForm::kChangedElsewhere});
+    EXPECT_EQ(storedTotals(), QStringLiteral("header 200.00 lines 200.00"));
+    EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("2"));
+
+    deskBStores(1);
+    click(button("cmdPost"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::exchange(shown, {}), QStringList{DocumentForm::kChangedElsewhere});
+    EXPECT_EQ(document().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+    EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(storedTotals(), QStringLiteral("header 100.00 lines 100.00"));
+
+    // Paid by computer check: desk B stores while desk A is asked to put the check in the printer.
+    pay(QStringLiteral("50"));
+    onMessage = [&](const QString& text) {
+        if (text == kPrinter)
+            deskBStores(4);
+    };
+    click(button("cmdPost"));
+    QCoreApplication::processEvents();
+    onMessage = nullptr;
+    EXPECT_EQ(shown, (QStringList{kPrinter, PurchaseFigures::kChangedSinceShown}));
+    EXPECT_EQ(document().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+    EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("4"));
+    Messages::setHandler(previous);
+}
+
+// A workstation stopped between storing a line and its totals left the header at $0.00 beside a line
+// of $300.00: the window shows the line's totals as soon as it shows the document, and stores them.
+TEST_P(ReceivingPostTest, TotalsLeftBehindTheirLinesAreTheLinesTotalsWhenShown)
+{
+    openReceiving();
+    click(button("cmdUpdate"));
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = 0, [AP PO Total Amount] = 0, [AP PO Balance Due] = 0 "
+                             "WHERE [AP PO Document No] = ?"),
+              {receiving});
+    form->document()->reread();
+    ASSERT_TRUE(form->moveToKey(receiving));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$300.00"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$300.00"));
+    click(button("cmdUpdate"));
+    EXPECT_EQ(Money::fromStored(document().value(QStringLiteral("AP PO Total Amount"))), usd(300));
 }
 
 TORVIK_ON_EVERY_BACKEND(ReceivingPostTest);

@@ -120,13 +120,13 @@ TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves
     }
     EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(100));
     const QString shipping = QStringLiteral("txtFields(27)");
-    for (const char* typed : {"1e20", "0.005"}) {
+    for (const auto& [typed, why] :
+         {std::pair{"1e20", "is not a valid number."}, std::pair{"0.005", "has more decimals than an amount can hold (two)."},
+          std::pair{"-5", "cannot be negative."}}) {
         SCOPED_TRACE(typed);
         MessageScript script;
         script.expect(QStringLiteral("The number [%1] in \"Shipping\" %2 Shipping is left as it was.")
-                          .arg(QString::fromLatin1(typed), QByteArray(typed).contains('e')
-                                                               ? QStringLiteral("is not a valid number.")
-                                                               : QStringLiteral("has more decimals than an amount can hold (two).")),
+                          .arg(QString::fromLatin1(typed), QString::fromLatin1(why)),
                       QString());
         UiDriver::typeInto(form.get(), shipping, QString::fromLatin1(typed), UiDriver::Typing::Replace);
         EXPECT_EQ(text("txtFields(27)"), QString::fromLatin1(typed));
@@ -137,7 +137,9 @@ TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves
     ASSERT_TRUE(UiDriver::showActive(form.get()));
     for (const auto& [box, caption] : {std::pair{"txtFields(29)", "Misc. Charges %"}, std::pair{"txtFields(28)", "Discount %"}}) {
         auto* e = UiDriver::child<QLineEdit>(form.get(), QString::fromLatin1(box));
-        for (const auto& [typed, why] : {std::pair{"2e3", "is not a valid number."}, std::pair{"150", "must be from 0 to 100."}}) {
+        for (const auto& [typed, why] : {std::pair{"2e3", "is not a valid number."}, std::pair{"150", "must be from 0 to 100."},
+                                         std::pair{"0.005", "has more decimals than the box shows (two)."},
+                                         std::pair{"12.345", "has more decimals than the box shows (two)."}}) {
             SCOPED_TRACE(typed);
             UiDriver::typeInto(e, QString::fromLatin1(typed), UiDriver::Typing::Replace);
             EXPECT_EQ(e->text(), QString::fromLatin1(typed));
@@ -145,8 +147,26 @@ TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves
                 UiDriver::tabOutRefused(e, QStringLiteral("The number [%1] in \"%2\" %3")
                                                .arg(QString::fromLatin1(typed), QString::fromLatin1(caption), QString::fromLatin1(why))));
         }
-        UiDriver::typeInto(e, QStringLiteral("5"), UiDriver::Typing::Replace);
+        // What the box shows is what is stored.
+        UiDriver::typeInto(e, QStringLiteral("7.5"), UiDriver::Typing::Replace);
         UiDriver::leave(e);
+        EXPECT_EQ(e->text(), QStringLiteral("7.50"));
+    }
+    click(button("cmdUpdate"));
+    EXPECT_DOUBLE_EQ(shown().value(QStringLiteral("AP PO Discount Percent")).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(shown().value(QStringLiteral("AP PO Misc Percent")).toDouble(), 7.5);
+
+    // A check number is one of the checkbook's, or it is refused naming its box and the box is emptied.
+    for (const char* typed : {"abc", "1e20"}) {
+        SCOPED_TRACE(typed);
+        MessageScript script;
+        script.expect(QStringLiteral("The check number [%1] in \"Check Number\" is no check number: digits only, at most 2147483646.")
+                          .arg(QString::fromLatin1(typed)),
+                      QStringLiteral("Error"));
+        setText("txtFields(34)", QString::fromLatin1(typed));
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(34)"));
+        script.verify();
+        EXPECT_EQ(text("txtFields(34)"), QString());
     }
 }
 
@@ -533,6 +553,8 @@ TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(), next);
     EXPECT_EQ(text("txtFields(12)"), next);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = ?"), {given}), 2);
+    // The Vendor Invoice # it started with was its number: it follows the renumbering.
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Vendor Invoice No")).toString(), next);
 }
 
 // The vendor of a voucher being entered is deleted at another workstation: the save refuses to store a
@@ -557,6 +579,36 @@ TEST_P(VoucherEntryTest, AVoucherForAVendorDeletedMeanwhileIsNotSaved)
     EXPECT_TRUE(form->close());
     script.verify();
     form.reset();
+}
+
+// A vendor ID typed into the Vendor ID box is taken as the list's choice of that vendor (letter case
+// aside); an ID of no vendor is refused in words and the vendor shown stays.
+TEST_P(VoucherEntryTest, AVendorIdTypedIsTakenOrRefusedInWords)
+{
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Address 1], [AP VEN City], [AP VEN Remit Name]) "
+                             "VALUES ('V2', 'Fuel Inc', '9 Pier St', 'Bay', 'Fuel Inc Accounts')"));
+    enterVoucher();
+    ASSERT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V1"));
+    MessageScript script;
+    script.expect(QStringLiteral("There is no vendor \"NOPE\" in the vendor list. Type the ID of a vendor of the list, or choose one with "
+                                 "the button beside Vendor ID."),
+                  QStringLiteral("Information"));
+    setText("txtFieldsVendor(0)", QStringLiteral("NOPE"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFieldsVendor(0)"));
+    script.verify();
+    EXPECT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V1"));
+    EXPECT_EQ(text("txtFieldsVendor(1)"), QStringLiteral("Supplies Co"));
+
+    setText("txtFieldsVendor(0)", QStringLiteral("v2"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFieldsVendor(0)"));
+    EXPECT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V2"));
+    EXPECT_EQ(text("txtFieldsVendor(1)"), QStringLiteral("Fuel Inc"));
+    EXPECT_EQ(text("txtFieldsVendor(2)"), QStringLiteral("9 Pier St"));
+    EXPECT_EQ(text("txtFieldsVendor(8)"), QStringLiteral("Fuel Inc Accounts"));
+    click(button("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Vendor ID")).toString(), QStringLiteral("V2"));
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Vendor Name")).toString(), QStringLiteral("Fuel Inc"));
 }
 
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);

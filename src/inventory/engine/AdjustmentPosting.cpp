@@ -74,14 +74,19 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
             r.refusal = QStringLiteral("The item \"%1\" of this adjustment is not in the item list.").arg(itemId.trimmed());
             return r;
         }
-        const Money average = increase ? InventoryCosting::averageAfterIncrease(stock->onHand, stock->average, q, c)
-                                       : InventoryCosting::averageAfterDecrease(stock->onHand, stock->average, q, c);
+        // A decrease takes out of the ledger no more than the units have in stock: the rest of q x c
+        // would be booked to cost of sales and back again.
+        const StockCosting::Outgoing out = increase ? StockCosting::Outgoing{InventoryCosting::averageAfterIncrease(stock->onHand,
+                                                                                                                    stock->average, q, c),
+                                                                             Money()}
+                                                    : StockCosting::takeOut(stock->onHand, stock->average, q, c);
+        const Money average = out.average;
         writes.next();
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
                                "WHERE [INV ITEM Id] = ?"),
                 {ItemRows::onHandAfter(stock->onHand, increase ? q : -q, stock->keepsStock), average.toVariant(), c.toVariant(),
                  stock->id});
-        const Money value = c.times(q);
+        const Money value = c.times(q) - out.shortfall;
         if (!value.inRange())
             throw std::overflow_error("amount out of range");
         if (!toLedger || value.isZero())

@@ -96,7 +96,10 @@ void DocumentModel::save()
     if (storeRefusal_)
         if (const std::optional<QString> why = storeRefusal_(db_))
             throw DbError(DbError::Kind::NotFound, *why);
+    const bool writes = hasPendingChanges();
     const auto written = shaped_.writeBatch();
+    if (writes && storedCheck_ && !storedCheck_(db_))
+        throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
     FaultSeam::reach(db_, kFaultPoint, 1);
     tx.commit();
     // Only now is it stored: a commit that fails (a full disk) leaves the rows pending and keyless.

@@ -29,6 +29,10 @@ public:
     // Why the pending changes may not be stored (a record the document names that is gone), or nothing;
     // runs inside the save's transaction, before anything is written.
     using StoreRefusal = std::function<std::optional<QString>(Database& db)>;
+    // Whether what a save wrote is the document as the window shows it (nothing another workstation
+    // changed beside it); runs inside the save's transaction once changes are written (not for a save
+    // with none). False refuses the save as a conflict: nothing is stored.
+    using StoredCheck = std::function<bool(Database& db)>;
     // The fault point of save(), reached once the changes are written and before they are committed.
     static inline const QString kFaultPoint = QStringLiteral("document store");
 
@@ -52,6 +56,7 @@ public:
     void setLockTest(LockTest test, QString lockedMessage);
     void setRowLocked(RowLocked test) { rowLocked_ = std::move(test); }
     void setStoreRefusal(StoreRefusal refusal) { storeRefusal_ = std::move(refusal); }
+    void setStoredCheck(StoredCheck check) { storedCheck_ = std::move(check); }
     const QString& lockedMessage() const { return lockedMessage_; }
     // Whether the current header row is locked in the snapshot.
     bool currentLocked();
@@ -87,6 +92,7 @@ private:
     LockTest lockTest_;
     RowLocked rowLocked_;
     StoreRefusal storeRefusal_;
+    StoredCheck storedCheck_;
     QString lockedMessage_;
     QList<QVariant> touched_; // keys of stored headers with changes not yet saved
     QMetaObject::Connection headerEdits_;

@@ -66,6 +66,7 @@ struct Item {
     Money lastCost{};
     Money averageCost{};
     bool keepsStock = true; // false for a service: its quantity on hand never moves
+    QString costOfSalesAccount{};
 };
 
 struct Vendor {

@@ -4,6 +4,7 @@
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/StockCosting.h"
+#include "posting/Utility_Module.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -105,9 +106,12 @@ PaymentRecord creditRecord(const Document& d, const QString& checkNo, Money amou
 // one's result). Receivings add, returns take out; both count the line's quantities in stock units.
 // On order falls only by what a line receives of what its order still awaits; a receiving without an
 // order leaves it alone, and one of an order that is gone takes the rest of that order off as well.
-QList<ItemChange> itemChanges(const Inputs& in)
+// A return's lines also answer, per line, the cost difference of units that leave at more than their
+// value in stock (see StockCosting::takeOut), in cents.
+QList<ItemChange> itemChanges(const Inputs& in, QList<Money>* shortfalls)
 {
     QList<ItemChange> out;
+    *shortfalls = QList<Money>(in.lines.size());
     QHash<QString, qsizetype> at;
     QHash<QString, Awaited> awaited = in.awaited;
     const bool returning = in.kind == Kind::RMA;
@@ -127,8 +131,14 @@ QList<ItemChange> itemChanges(const Inputs& in)
         if (line.unitCost > Money()) {
             const Money unit = StockCosting::dividedBy(line.unitCost, f);
             c.lastCost = unit;
-            c.averageCost = returning ? StockCosting::averageAfterDecrease(c.onHand, c.averageCost, r, unit)
-                                      : StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
+            if (returning) {
+                const StockCosting::Outgoing taken = StockCosting::takeOut(c.onHand, c.averageCost, r, unit);
+                c.averageCost = taken.average;
+                if (item->keepsStock)
+                    (*shortfalls)[i] = std::min(Utility_Module::Round(taken.shortfall), std::max(line.itemTotal, Money()));
+            } else {
+                c.averageCost = StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
+            }
         }
         c.onHand = ItemRows::onHandAfter(c.onHand, returning ? -r : r, item->keepsStock);
         if (returning)
@@ -182,6 +192,15 @@ QString numberTooLong(const Inputs& in)
     return {};
 }
 
+// The account of a cost difference on a line's item: the item's cost of sales, else the company's, as
+// an adjustment books its differences.
+std::pair<QString, QString> costDifferenceAccount(const Inputs& in, const Line& line)
+{
+    if (const Item* item = in.item(line); item && !item->costOfSalesAccount.isEmpty())
+        return {item->costOfSalesAccount, DocumentPosting::itemBox("GL Cost Of Sales Account", item->id)};
+    return {in.company.salesCOGSAcct(), DocumentPosting::salesSetupBox("GL Sales Cogs Account")};
+}
+
 } // namespace
 
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index)
@@ -222,15 +241,28 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     p.documentDate = d.date;
     p.postingDate = in.postingDate;
     p.header = headerOf(in);
+    QList<Money> shortfalls;
+    try {
+        p.items = itemChanges(in, &shortfalls);
+    } catch (const std::overflow_error&) {
+        return LedgerMessages::kAmountOutOfRange;
+    }
 
     Staging s;
     const auto stageLines = [&](bool debitSide) {
         for (qsizetype i = 0; i < in.lines.size(); ++i) {
             const auto [account, field] = lineAccount(in, in.lines[i], i);
-            if (debitSide)
+            if (debitSide) {
                 s.debit(account, in.lines[i].itemTotal, field);
-            else
-                s.credit(account, in.lines[i].itemTotal, field);
+                continue;
+            }
+            // What the stock cannot give of a returned line's value is a cost difference.
+            const Money shortfall = shortfalls.value(i);
+            s.credit(account, in.lines[i].itemTotal - shortfall, field);
+            if (shortfall > Money()) {
+                const auto [costAccount, costField] = costDifferenceAccount(in, in.lines[i]);
+                s.credit(costAccount, shortfall, costField);
+            }
         }
     };
     VendorStatistics::Change& v = p.vendorChange;
@@ -299,11 +331,6 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     }
     }
     p.lines = s.lines;
-    try {
-        p.items = itemChanges(in);
-    } catch (const std::overflow_error&) {
-        return LedgerMessages::kAmountOutOfRange;
-    }
     return p;
 }
 

@@ -31,7 +31,7 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
     return ItemRows::readHeldAs<Item>(db, itemIds,
                                       QStringLiteral(
                                           "[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
-                                          "[INV ITEM Last Cost], [INV ITEM Average Cost], ")
+                                          "[INV ITEM Last Cost], [INV ITEM Average Cost], [INV ITEM Cost of Sales Account], ")
                                           + ItemRows::kKeepsStockColumn,
                                       [](const QSqlRecord& r) {
                                           Item it;
@@ -41,7 +41,8 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
                                           it.onOrder = number(r, 4);
                                           it.lastCost = Money::fromStored(r.value(5));
                                           it.averageCost = Money::fromStored(r.value(6));
-                                          it.keepsStock = r.value(7).toInt() != 0;
+                                          it.costOfSalesAccount = textValue(r.value(7));
+                                          it.keepsStock = r.value(8).toInt() != 0;
                                           return it;
                                       });
 }

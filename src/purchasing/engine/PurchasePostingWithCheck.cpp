@@ -284,6 +284,10 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return notPosted();
         }
         const QSqlRecord document = holdDocument(db, in.documentNo);
+        if (in.shown && PurchaseFigures::stored(db, in.documentNo) != *in.shown) {
+            out.notices.add(PurchaseFigures::kChangedSinceShown, QStringLiteral("Error"), Notice::Severity::Critical);
+            return out;
+        }
         w.vendorBefore = holdVendor(db, document.value(0).toString());
         w.vendorKey = w.vendorBefore.value(0).toString();
         const QStringList items = itemIdsOf(db, in.documentNo);

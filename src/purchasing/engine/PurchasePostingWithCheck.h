@@ -1,12 +1,14 @@
 #pragma once
 #include "companydata/Notices.h"
 #include "platform/db/Money.h"
+#include "purchasing/engine/PurchaseFigures.h"
 #include "purchasing/engine/Purchasing_Module.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -40,6 +42,9 @@ struct Inputs {
     // The stub line's document figures.
     QString reference, invoiceNumber;
     Money total;
+    // The document as the window shows it: when the stored one differs (changed at another workstation
+    // since the window read it), nothing is posted.
+    std::optional<PurchaseFigures::Figures> shown;
 };
 
 struct Hooks {

@@ -2,6 +2,8 @@
 #include "posting/Utility_Module.h"
 #include "sales/engine/SalesPostingBuild.h"
 
+#include <algorithm>
+
 namespace SalesPosting {
 
 namespace {
@@ -63,15 +65,16 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
         const Item* item = line.isMisc() ? nullptr : in.item(line);
         const CostAccounts acc = costAccounts(in, line, item);
 
-        // The item's average cost; where that is 0, the cost written on the line as its goods moved.
+        // The item's average cost; where that is 0 (or below it, left by earlier books: a sale never
+        // credits cost of sales), the cost written on the line as its goods moved.
         Money unit = item ? item->averageCost : Money();
-        if (unit.isZero()) {
+        if (unit <= Money()) {
             unit = line.itemCost;
             for (const LineCost& m : movements)
                 if (m.lineId == line.id)
                     unit = m.unitCost;
         }
-        unit = Utility_Module::Round(unit);
+        unit = Utility_Module::Round(std::max(unit, Money()));
         const double qty = line.isMisc() ? line.qty : line.qty * in.breakQty.value(i, 1.0);
         const Money cost = unit.times(qty).roundedHalfEven(2);
         if (cost.isZero())
