@@ -120,8 +120,11 @@ def extents(acc):
 class Program:
     """One start of build/bin/torvik with a clean home, settings and store of its own."""
 
-    def __init__(self, binary, workdir, extra_env=None):
+    def __init__(self, binary, workdir, extra_env=None, typed_ahead=False):
         self.binary = binary
+        # Typed ahead: every key is sent at once, without waiting for the window it is meant for (the
+        # focus in a box, a question shown): the program holds what comes early.
+        self.typed_ahead = typed_ahead
         self.workdir = workdir
         self.home = os.path.join(workdir, "home")
         self.store = os.path.join(workdir, "companies")
@@ -295,6 +298,8 @@ class Program:
     def answer(self, containing="", key="Return", title=None, click=None):
         """Answers the message box by a key (or a click on the named button), then watches that it goes
         and does not come back by itself."""
+        if self.typed_ahead and not click:
+            return self._answer_ahead(containing, key, title)
         box, btitle, btext = self.message(containing, title)
         log("message %r: %r -> %s" % (btitle, btext, click or key))
         self.activate_window(box)
@@ -308,6 +313,24 @@ class Program:
         self.wait_for("the message %r to go after it was answered" % btext, lambda: entry["gone"] or None)
         self.settle()
         return btext
+
+    def _answer_ahead(self, containing, key, title):
+        """The answer's key sent before the message shows; then the message, once it has come, must go
+        by that key (a key the program dropped leaves it showing)."""
+        log("answer %r ahead -> %s" % (containing, key))
+        self.key(key)
+
+        def probe():
+            return next((b for b in self.message_boxes() if containing in b[2] and (title is None or b[1] == title)), None)
+        seen = None
+        deadline = time.monotonic() + SETTLE * 3
+        while time.monotonic() < deadline and seen is None:
+            self.check_alive()
+            seen = probe()
+            time.sleep(POLL)
+        if seen is not None:
+            self.wait_for("the message %r to go by the key typed ahead" % seen[2], lambda: probe() is None or None)
+        return seen[2] if seen else containing
 
     def settle(self, seconds=SETTLE):
         """Watches a short while for a message coming back by itself or the program dying."""
@@ -365,6 +388,8 @@ class Program:
         return found
 
     def wait_focus(self, name, role=None, bound=BOUND):
+        if self.typed_ahead:
+            return None  # what is typed next goes there when the window gets there
         def probe():
             f = self.focused()
             return f if f is not None and focus_name(f) == name and (role is None or role_of(f) == role) else None

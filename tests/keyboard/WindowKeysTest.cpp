@@ -146,9 +146,10 @@ QStringList tabFaults(QWidget* form)
         } else if (!qobject_cast<QAbstractButton*>(w) || !KeyboardAccess::isLookupButton(static_cast<QAbstractButton*>(w))) {
             lastBox = i;
         }
-        if (QAbstractButton* lookup = KeyboardAccess::lookupButtonOf(w);
-            lookup && lookup->isEnabled() && !qobject_cast<QAbstractButton*>(w) && chain.value(i + 1) != lookup)
-            faults << QStringLiteral("%1 does not follow %2").arg(nameOf(lookup), nameOf(w));
+        // Tab from a box that takes typing goes on to the next box (F4 opens its list).
+        if (QAbstractButton* lookup = qobject_cast<QLineEdit*>(w) ? KeyboardAccess::lookupButtonOf(w) : nullptr;
+            lookup && chain.contains(lookup))
+            faults << QStringLiteral("%1 is a stop after %2").arg(nameOf(lookup), nameOf(w));
     }
     if (firstCommand >= 0 && firstCommand < lastBox)
         faults << QStringLiteral("%1 comes before %2").arg(names[firstCommand], names[lastBox]);
@@ -605,8 +606,8 @@ TEST_P(WindowKeysTest, TabReadsTheVendorsOwnBoxesThenTheRemitBoxesThenTheRest)
                                "txtFields(7)",  "txtFields(8)",   "txtFields(9)",  "txtFields(10)",  "txtFields(111)", "txtFields(12)",
                                "txtFields(18)", "txtFields(19)",  "txtFields(20)", "txtFields(21)",  "txtFields(22)",  "txtFields(23)",
                                "txtFields(24)", "txtFields(25)",  "txtFields(26)", "txtFields(27)",  "txtFields(28)",  "txtFields(1)",
-                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "cmdbankAccount",
-                               "txtFields(14)", "txtFields(13)",  "txtFields(17)", "chkFields(16)",  "txtFields(31)"};
+                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "txtFields(14)",
+                               "txtFields(13)", "txtFields(17)",  "chkFields(16)", "txtFields(31)"};
     EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // The ID, Tab, the name: in the name's box.
     auto* id = child<QLineEdit>(vendors, "txtFields(0)");
