@@ -39,7 +39,8 @@ public:
     {
         check_.setInterval(20);
         connect(&check_, &QTimer::timeout, this, [this] { release(); });
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { release(); }, Qt::QueuedConnection);
+        connect(
+            qApp, &QGuiApplication::focusWindowChanged, this, [this] { release(); }, Qt::QueuedConnection);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
