@@ -938,7 +938,7 @@ TEST_P(WindowKeysTest, TypingBeginsInTheBoxesNotOnTheirButtons)
 }
 
 // Cash Receipts opens in Customer ID, which only its list fills: a letter typed there opens the list
-// with the letter in its search box, rather than going nowhere.
+// with the letter in its search box, rather than going nowhere; the ID typed on and Tab choose it.
 TEST_P(WindowKeysTest, ALetterTypedIntoABoxOnlyItsListFillsOpensTheList)
 {
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
@@ -953,12 +953,14 @@ TEST_P(WindowKeysTest, ALetterTypedIntoABoxOnlyItsListFillsOpensTheList)
         ASSERT_TRUE(find);
         searched = find->text();
         QTest::keyClicks(QApplication::focusWidget(), "CME");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Tab after the ID typed takes the customer found, and typing goes on in the next box.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     });
     QTest::keyClicks(QApplication::focusWidget(), "A");
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
     EXPECT_EQ(searched, "A");
     EXPECT_EQ(UiDriver::textOf(receipts, "txtFields(0)"), "ACME");
+    EXPECT_EQ(focusName(), "txtFields(5)");
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
