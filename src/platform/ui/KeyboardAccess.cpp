@@ -398,7 +398,7 @@ private:
         // A letter or digit typed into a box that only its list fills opens the list, the key the
         // first of what the list's search box is given.
         if (auto* box = qobject_cast<QLineEdit*>(focus); box && box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget())
-                                                         && !(mods & ~Qt::ShiftModifier) && key->text().size() == 1
+                                                         && !gridOf(box) && !(mods & ~Qt::ShiftModifier) && key->text().size() == 1
                                                          && key->text().at(0).isLetterOrNumber()) {
             QAbstractButton* button = KeyboardAccess::lookupButtonOf(box);
             if (!button || !button->isVisible() || !button->isEnabled())
