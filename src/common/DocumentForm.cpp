@@ -1303,8 +1303,12 @@ void DocumentForm::startNew()
     SetButtons(false);
     // Typing goes on in the new document's first box, not on Add (now Save), from which Tab would enter
     // the lines and be refused for the empty header.
-    if (QWidget* first = firstBox())
+    if (QWidget* first = firstBox()) {
         first->setFocus(Qt::OtherFocusReason);
+        // Its default (today's date, say) is selected: what is typed replaces it.
+        if (auto* box = qobject_cast<QLineEdit*>(first))
+            box->selectAll();
+    }
 }
 
 namespace {

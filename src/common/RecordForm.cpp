@@ -341,9 +341,13 @@ void RecordForm::ensureLoaded()
 void RecordForm::setVisible(bool visible)
 {
     // Form_Load runs before the window first appears, as a first Show loads a form.
-    if (visible && !loaded_)
+    const bool first = visible && !loaded_;
+    if (first)
         load();
     QWidget::setVisible(visible);
+    // The window opens where typing begins, not on a list button beside a box that only it fills.
+    if (first)
+        TabOrder::focusWhereTypingBegins(this);
 }
 
 void RecordForm::openSource()
@@ -610,6 +614,9 @@ void RecordForm::cmdAdd_Click()
         cmdRefresh->setEnabled(true);
     }
     afterAddToggle();
+    // Typing goes on in the new record's boxes, not on Add (now Cancel), which a space would press.
+    if (isAdding_ && !config_.focusKeyOnAdd)
+        TabOrder::focusWhereTypingBegins(this);
 }
 
 void RecordForm::cmdUpdate_Click()

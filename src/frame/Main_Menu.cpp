@@ -16,6 +16,7 @@
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,6 +118,7 @@ Main_Menu::Main_Menu(QWidget* parent)
     Forms::setMdiArea(mdi_);
     // A child window's access keys go before the menu bar's.
     KeyboardAccess::install();
+    TypeAhead::install();
 
     buildMenus();
     buildToolBar();

@@ -336,7 +336,9 @@ void frm_SYS_Setup_Items_FrPricing::cmdAddPricing_Click()
     txtSellingPrice_->setText(QStringLiteral("$0.00"));
     txtQuantity_->setText(QStringLiteral("0"));
     cbPrice_->setCurrentText(QStringLiteral("No"));
-    txtQuantity_->setFocus();
+    // Typing begins in the first box of the break, its unit.
+    txtUnit_->setFocus();
+    txtUnit_->selectAll();
 }
 
 void frm_SYS_Setup_Items_FrPricing::cmdUpdatePricing_Click()

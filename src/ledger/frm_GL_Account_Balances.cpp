@@ -1,13 +1,14 @@
 #include "ledger/frm_GL_Account_Balances.h"
 
 #include "ledger/AccountWindowBars.h"
-#include "platform/ui/NavigationKeys.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NavigationKeys.h"
+#include "platform/ui/SaveOnClose.h"
+#include "platform/ui/TabOrder.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,8 @@ frm_GL_Account_Balances::frm_GL_Account_Balances(QWidget* parent) : QDialog(pare
     v->addLayout(table);
     v->addWidget(bars_->buttons());
     v->addWidget(bars_->statBox());
+    // Tab goes down the budget column row by row, not in the boxes' numbers.
+    TabOrder::followLayout(this);
 }
 
 frm_GL_Account_Balances::~frm_GL_Account_Balances()
@@ -186,6 +189,25 @@ void frm_GL_Account_Balances::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
+bool frm_GL_Account_Balances::hasPendingBudget() const
+{
+    return !unloaded_ && adoPrimaryRS_ && adoPrimaryRS_->isOpen() && adoPrimaryRS_->recordCount() > 0
+           && adoPrimaryRS_->editMode() != Recordset::EditMode::None;
+}
+
+bool frm_GL_Account_Balances::saveBudget()
+{
+    if (binder_.refuseInvalid())
+        return false;
+    try {
+        adoPrimaryRS_->update();
+        return true;
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, this);
+        return false;
+    }
+}
+
 void frm_GL_Account_Balances::unload()
 {
     if (unloaded_)
@@ -193,7 +215,7 @@ void frm_GL_Account_Balances::unload()
     unloaded_ = true;
     BusyCursor busy;
     try {
-        // A budget typed but not moved off is dropped.
+        // A budget the user chose not to save is dropped.
         if (adoPrimaryRS_ && adoPrimaryRS_->recordCount() > 0 && adoPrimaryRS_->editMode() != Recordset::EditMode::None)
             adoPrimaryRS_->cancelUpdate();
     } catch (const DbError& e) {
@@ -204,14 +226,11 @@ void frm_GL_Account_Balances::unload()
         adoPrimaryRS_->close();
 }
 
-void frm_GL_Account_Balances::closeEvent(QCloseEvent* event)
-{
-    unload();
-    QDialog::closeEvent(event);
-}
-
 void frm_GL_Account_Balances::done(int result)
 {
+    // Close, Esc and the close box all end here: a budget typed and not yet stored is asked about.
+    if (!SaveOnClose::mayClose(this, {[this] { return hasPendingBudget(); }, {}, [this] { return saveBudget(); }, [] {}}))
+        return;
     unload();
     QDialog::done(result);
     // Each opening starts afresh, as after closing the window.

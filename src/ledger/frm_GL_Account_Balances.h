@@ -13,7 +13,7 @@ class QPushButton;
 
 // One account's current-year, previous-year and budget amounts: its beginning amount and periods 1 to 13
 // side by side. Only the budget can be typed over; a changed budget is saved when the window moves (a
-// navigation button or key), and dropped when it closes first.
+// navigation button or key), or when it closes and "Save changes?" is answered Yes.
 class frm_GL_Account_Balances : public QDialog {
     Q_OBJECT
 public:
@@ -37,7 +37,6 @@ public:
     static int boxIndex(const QString& set, int period);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -45,6 +44,8 @@ private:
     void navigate(NavigationKeys::Move m);
     void updateStatus();
     void unload();
+    bool hasPendingBudget() const;
+    bool saveBudget();
 
     QPointer<Recordset> adoPrimaryRS_;
     FieldBinder binder_;

@@ -314,6 +314,13 @@ bool PickList::eventFilter(QObject* watched, QEvent* event)
                 onEnter();
             return true;
         }
+        // Tab after what was typed into the find box takes the row found, as Enter does: a typist who
+        // types an ID and Tab into a box that only this list fills meant to leave that box with it.
+        if (watched == find_ && key == Qt::Key_Tab && keyEvent->modifiers() == Qt::NoModifier && !find_->text().isEmpty()
+            && select_->isEnabled() && !highlightedRows().isEmpty()) {
+            onEnter();
+            return true;
+        }
         // Typing in the grid is typing into the find box: one type-ahead, one rule for Enter.
         const QString typed = keyEvent->text();
         if (watched == grid_ && find_->isEnabled() && !typed.isEmpty() && typed.at(0).isPrint()

@@ -120,8 +120,12 @@ def extents(acc):
 class Program:
     """One start of build/bin/torvik with a clean home, settings and store of its own."""
 
-    def __init__(self, binary, workdir, extra_env=None):
+    def __init__(self, binary, workdir, extra_env=None, typed_ahead=False):
         self.binary = binary
+        # Typed ahead: every key is sent at once, without waiting for the window it is meant for (the
+        # focus in a box, a question shown): the program holds what comes early.
+        self.typed_ahead = typed_ahead
+        self._messages_read = 0  # how far the messages in the program's output are accounted for
         self.workdir = workdir
         self.home = os.path.join(workdir, "home")
         self.store = os.path.join(workdir, "companies")
@@ -139,6 +143,8 @@ class Program:
                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                 "QT_ACCESSIBILITY": "1",
                 "QT_QPA_PLATFORM": "xcb",
+                # Each message box shown is written to the program's output (typed_ahead reads it).
+                "TORVIK_MESSAGE_LOG": "1",
             }
         )
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
@@ -295,6 +301,8 @@ class Program:
     def answer(self, containing="", key="Return", title=None, click=None):
         """Answers the message box by a key (or a click on the named button), then watches that it goes
         and does not come back by itself."""
+        if self.typed_ahead and not click:
+            return self._answer_ahead(containing, key, title)
         box, btitle, btext = self.message(containing, title)
         log("message %r: %r -> %s" % (btitle, btext, click or key))
         self.activate_window(box)
@@ -306,8 +314,41 @@ class Program:
         self.answered.append(entry)
         del self.answered[:-20]
         self.wait_for("the message %r to go after it was answered" % btext, lambda: entry["gone"] or None)
+        self._messages_read = len(self.messages_said())
         self.settle()
         return btext
+
+    def _answer_ahead(self, containing, key, title):
+        """The answer's key sent before the message shows; then the message must have been shown (the
+        program's output says so) and gone by that key (a key the program dropped leaves it showing)."""
+        log("answer %r ahead -> %s" % (containing, key))
+        self.key(key)
+
+        def said():
+            for at, (t, x) in enumerate(self.messages_said()[self._messages_read:]):
+                if containing in x and (title is None or t == title):
+                    self._messages_read += at + 1
+                    return (t, x)
+            return None
+        btitle, btext = self.wait_for("a message %r (typed ahead)" % (containing or title), said)
+        self.wait_for("the message %r to go by the key typed ahead" % btext, lambda: not any(
+            (t, x) == (btitle, btext) for _, t, x in self.message_boxes()) or None)
+        return btext
+
+    def messages_said(self):
+        """(title, text) of every message box the program has shown, in order (its output)."""
+        self._log.flush()
+        out = []
+        try:
+            with open(self.log_path, errors="replace") as f:
+                for line in f:
+                    parts = line.rstrip("\n").split("\t")
+                    if len(parts) == 3 and parts[0] == "torvik-message":
+                        out.append(tuple(re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), p)
+                                         for p in parts[1:]))
+        except OSError:
+            pass
+        return out
 
     def settle(self, seconds=SETTLE):
         """Watches a short while for a message coming back by itself or the program dying."""
@@ -365,6 +406,8 @@ class Program:
         return found
 
     def wait_focus(self, name, role=None, bound=BOUND):
+        if self.typed_ahead:
+            return None  # what is typed next goes there when the window gets there
         def probe():
             f = self.focused()
             return f if f is not None and focus_name(f) == name and (role is None or role_of(f) == role) else None

@@ -19,12 +19,13 @@ class Scenario:
 
 class Group:
     """Scenarios that share one start of the program; on PostgreSQL when postgres (TORVIK_TEST_PG
-    names the server), skipped without it."""
+    names the server), skipped without it; with every key typed ahead when typed_ahead."""
 
-    def __init__(self, name, scenarios, postgres=False):
+    def __init__(self, name, scenarios, postgres=False, typed_ahead=False):
         self.name = name
         self.scenarios = scenarios
         self.postgres = postgres
+        self.typed_ahead = typed_ahead
 
 
 class Run:
@@ -44,7 +45,7 @@ class Run:
 
     def start(self):
         self.folder = harness.scratch_dir(self.root)
-        self.p = Program(self.binary, self.folder)
+        self.p = Program(self.binary, self.folder, typed_ahead=self.group.typed_ahead)
         main = self.p.main_window()
         self.p.activate_window(main)
         self.company = None
@@ -842,8 +843,8 @@ def amount_without_account(run, column):
 
 
 def employee_typed_over_lookup(run):
-    """Employees Setup: an employee added (ID, Tab, Tab, Name, Add, Update); then that ID typed again, Tab
-    twice and a new name typed at once, as a quick typist does: Update stores the name typed, the
+    """Employees Setup: an employee added (ID, Tab, Name, Add, Update); then that ID typed again, Tab
+    and a new name typed at once, as a quick typist does: Update stores the name typed, the
     stored employee loaded by the lookup never goes over it."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
@@ -851,7 +852,7 @@ def employee_typed_over_lookup(run):
     id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.type("E100")
-    p.key("Tab", "Tab")
+    p.key("Tab")
     p.wait_focus("Name:")
     p.type("Ada Lind")
     # Add takes the id and the boxes typed while no employee is shown into the new employee.
@@ -869,7 +870,7 @@ def employee_typed_over_lookup(run):
     p.key("ctrl+a")
     # In one go, without waiting between the keys: the lookup of E100 must not land after the name.
     p.xdotool("type", "--delay", "15", "--clearmodifiers", "E100")
-    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "Tab", "ctrl+a")
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "ctrl+a")
     p.xdotool("type", "--delay", "15", "--clearmodifiers", "Ada Berg")
     p.settle(1.0)
     while p.message_boxes():

@@ -205,8 +205,8 @@ def add_item(run, w, item, by_mouse=False):
     press(run, w, "Pricing", by_mouse, key="alt+p")
     pricing = p.dialog("Setup Items - Item Pricing")
     p.activate_window(pricing)
-    # It opens on a new break, its quantity box first.
-    p.wait_focus("Qty:")
+    # It opens on a new break, its first box (the unit) first.
+    p.wait_focus("Unit:")
     fill(run, pricing, [("Qty:", "1"), ("Amount Unit:", price)], by_mouse)
     if by_mouse:
         # Its one list box, Default (named on the bus by the entry it shows)
@@ -328,7 +328,7 @@ def sales_lists(run):
     id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.type(SALESPERSON[0])
-    p.key("Tab", "Tab")
+    p.key("Tab")
     p.wait_focus("Name:")
     p.type(SALESPERSON[1])
     press(run, w, "Add", by_mouse=True)

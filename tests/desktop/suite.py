@@ -26,7 +26,18 @@ def all_groups():
     for name in sorted(os.listdir(HERE)):
         if name.startswith("scenarios_") and name.endswith(".py"):
             groups += importlib.import_module(name[:-3]).GROUPS
-    return groups
+    return groups + typed_ahead_twins(groups)
+
+
+def typed_ahead_twins(groups):
+    """The keys groups once more with every key typed ahead ("ahead_" before their names): what the
+    program does with keys that come before the window is ready for them. TORVIK_DESKTOP_TYPED_AHEAD=0
+    leaves them out."""
+    if os.environ.get("TORVIK_DESKTOP_TYPED_AHEAD") == "0":
+        return []
+    return [scenarios.Group("ahead_" + g.name, [scenarios.Scenario(s.fn, s.needs, "ahead_" + s.name[:-len(s.fn.__name__)])
+                                                for s in g.scenarios], typed_ahead=True)
+            for g in groups if g.name.endswith("_keys") and not g.postgres and not g.typed_ahead]
 
 
 def known_failures():

@@ -127,6 +127,10 @@ TEST_P(PricingWindowTest, NewItemStartsABreakAndClosesOnceItHasOneDefaultPrice)
     EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("$0.00"));
     EXPECT_EQ(box(w, "TxtSellingPrice"), QStringLiteral("$0.00"));
     EXPECT_EQ(box(w, "cbPrice"), QStringLiteral("No"));
+    // Typing begins in the break's first box, its unit, typed over.
+    ASSERT_TRUE(w.focusWidget());
+    EXPECT_EQ(w.focusWidget()->objectName(), QStringLiteral("TxtUnit"));
+    EXPECT_EQ(UiDriver::child<QLineEdit>(&w, QStringLiteral("TxtUnit"))->selectedText(), QStringLiteral("Unit"));
     EXPECT_FALSE(UiDriver::child<QPushButton>(&w, QStringLiteral("cmdRefreshPricing"))->isEnabled());
     {
         MessageScript script;

@@ -5,6 +5,7 @@
 #include "frame/Main_Menu.h"
 #include "frame/MenuTree.h"
 #include "ledger/engine/TemplateCharts.h"
+#include "ledger/frm_GL_Account_Balances.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -146,9 +148,10 @@ QStringList tabFaults(QWidget* form)
         } else if (!qobject_cast<QAbstractButton*>(w) || !KeyboardAccess::isLookupButton(static_cast<QAbstractButton*>(w))) {
             lastBox = i;
         }
-        if (QAbstractButton* lookup = KeyboardAccess::lookupButtonOf(w);
-            lookup && lookup->isEnabled() && !qobject_cast<QAbstractButton*>(w) && chain.value(i + 1) != lookup)
-            faults << QStringLiteral("%1 does not follow %2").arg(nameOf(lookup), nameOf(w));
+        // Tab from a box that takes typing goes on to the next box (F4 opens its list).
+        if (QAbstractButton* lookup = qobject_cast<QLineEdit*>(w) ? KeyboardAccess::lookupButtonOf(w) : nullptr;
+            lookup && chain.contains(lookup))
+            faults << QStringLiteral("%1 is a stop after %2").arg(nameOf(lookup), nameOf(w));
     }
     if (firstCommand >= 0 && firstCommand < lastBox)
         faults << QStringLiteral("%1 comes before %2").arg(names[firstCommand], names[lastBox]);
@@ -184,6 +187,30 @@ QStringList tabFaults(QWidget* form)
     if (!faults.isEmpty())
         faults << QStringLiteral("chain: ") + names.join(QLatin1Char(' '))
                << QStringLiteral("focus: ") + (QApplication::focusWidget() ? nameOf(QApplication::focusWidget()) : QString());
+    return faults;
+}
+
+// Where Tab takes the figures of a box array (txtFields(n) and the like) against the rows they stand
+// in: within a group the next box is never above the one left nor left of it on its row.
+QStringList arrayRowFaults(QWidget* form)
+{
+    static const QRegularExpression indexed(QStringLiteral("^\\w+\\(\\d+\\)$"));
+    QList<QWidget*> boxes;
+    for (QWidget* w : tabChain(form))
+        if (indexed.match(w->objectName()).hasMatch() && !qobject_cast<QAbstractButton*>(w))
+            boxes << w;
+    auto rect = [form](const QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    QStringList faults;
+    for (int i = 1; i < boxes.size(); ++i) {
+        QWidget* previous = boxes[i - 1];
+        QWidget* w = boxes[i];
+        if (groupOf(previous, form) != groupOf(w, form))
+            continue;
+        const QRect a = rect(previous);
+        const QRect b = rect(w);
+        if ((b.right() < a.left() && b.top() < a.bottom()) || (b.bottom() < a.top() && b.left() < a.right()))
+            faults << QStringLiteral("%1 goes back to %2").arg(nameOf(previous), nameOf(w));
+    }
     return faults;
 }
 
@@ -370,6 +397,45 @@ TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
         main_->CloseAllForms();
         UiDriver::processDeferredDeletes();
     }
+}
+
+// Every window the menu opens, and the account balances the chart opens: Tab takes a box array's
+// boxes row by row as they stand, never in their numbers where those differ.
+TEST_P(WindowKeysTest, TabTakesEveryWindowsBoxArraysInTheirRows)
+{
+    QTimer modal;
+    cancelModals(modal);
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    QString topMenu;
+    int walked = 0;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        const QString name = QString::fromLatin1(n.name);
+        if (n.kind == MenuTree::Node::Menu)
+            topMenu = name;
+        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+            continue;
+        main_->choose(name);
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
+            QWidget* form = sub->widget();
+            if (!form || !sub->isVisible())
+                continue;
+            ++walked;
+            EXPECT_EQ(arrayRowFaults(form).join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
+        }
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_GE(walked, 40);
+
+    auto* balances = new frm_GL_Account_Balances;
+    balances->OpenAccount(QStringLiteral("1010"));
+    ASSERT_TRUE(UiDriver::showActive(balances));
+    balances->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), 0))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(arrayRowFaults(balances).join(QLatin1Char('\n')).toStdString(), "");
+    balances->cmdClose_Click();
+    UiDriver::processDeferredDeletes();
 }
 
 TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
@@ -605,8 +671,8 @@ TEST_P(WindowKeysTest, TabReadsTheVendorsOwnBoxesThenTheRemitBoxesThenTheRest)
                                "txtFields(7)",  "txtFields(8)",   "txtFields(9)",  "txtFields(10)",  "txtFields(111)", "txtFields(12)",
                                "txtFields(18)", "txtFields(19)",  "txtFields(20)", "txtFields(21)",  "txtFields(22)",  "txtFields(23)",
                                "txtFields(24)", "txtFields(25)",  "txtFields(26)", "txtFields(27)",  "txtFields(28)",  "txtFields(1)",
-                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "cmdbankAccount",
-                               "txtFields(14)", "txtFields(13)",  "txtFields(17)", "chkFields(16)",  "txtFields(31)"};
+                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "txtFields(14)",
+                               "txtFields(13)", "txtFields(17)",  "chkFields(16)", "txtFields(31)"};
     EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // The ID, Tab, the name: in the name's box.
     auto* id = child<QLineEdit>(vendors, "txtFields(0)");
@@ -831,6 +897,74 @@ TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)
     key(Qt::Key_F5);
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A typist's keys go where typing begins: the window opens there and Add goes there, a default the
+// box holds is selected (typed over), and Tab from a box goes on to the next box.
+TEST_P(WindowKeysTest, TypingBeginsInTheBoxesNotOnTheirButtons)
+{
+    db().exec(QStringLiteral("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')"));
+    QWidget* terms = choose("mnuDataLIST_Payment_Terms");
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(focusName(), "txtFields(0)");
+    QTest::keyClicks(QApplication::focusWidget(), "2/10 Net 30");
+    EXPECT_EQ(UiDriver::textOf(terms, "txtFields(0)"), "2/10 Net 30");
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, {}, Messages::Answer::No);
+        key(Qt::Key_A, Qt::AltModifier);
+    }
+    EXPECT_EQ(focusName(), "txtFields(0)");
+    QTest::keyClicks(QApplication::focusWidget(), "Net 15");
+    EXPECT_EQ(UiDriver::textOf(terms, "txtFields(0)"), "Net 15");
+    main_->CloseAllForms();
+    UiDriver::processDeferredDeletes();
+
+    addEntry();
+    QWidget* entry = choose("mnuAccountingGLEntry");
+    ASSERT_TRUE(entry);
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(focusName(), "txtFields(0)");
+    QTest::keyClicks(QApplication::focusWidget(), "12/26/2026");
+    EXPECT_EQ(UiDriver::textOf(entry, "txtFields(0)"), "12/26/2026");
+    main_->CloseAllForms();
+    UiDriver::processDeferredDeletes();
+
+    // Cash Payments: the vendor, Tab, the check number: in Check No (the vendor's list button passed).
+    QWidget* payments = choose("mnuPurchasingCashPayments");
+    ASSERT_TRUE(payments);
+    child<QLineEdit>(payments, "txtFields(0)")->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "PAPERCO");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "txtFields(5)");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "txtFields(0)");
+}
+
+// Cash Receipts opens in Customer ID, which only its list fills: a letter typed there opens the list
+// with the letter in its search box, rather than going nowhere; the ID typed on and Tab choose it.
+TEST_P(WindowKeysTest, ALetterTypedIntoABoxOnlyItsListFillsOpensTheList)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
+    QWidget* receipts = choose("mnuSalesCashReceipts");
+    ASSERT_TRUE(receipts);
+    ASSERT_EQ(focusName(), "txtFields(0)");
+    ASSERT_TRUE(child<QLineEdit>(receipts, "txtFields(0)")->isReadOnly());
+    QString searched;
+    PickListDriver::whenOpens([&searched](PickList& list) {
+        QApplication::processEvents();
+        auto* find = list.findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+        ASSERT_TRUE(find);
+        searched = find->text();
+        QTest::keyClicks(QApplication::focusWidget(), "CME");
+        // Tab after the ID typed takes the customer found, and typing goes on in the next box.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    });
+    QTest::keyClicks(QApplication::focusWidget(), "A");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    EXPECT_EQ(searched, "A");
+    EXPECT_EQ(UiDriver::textOf(receipts, "txtFields(0)"), "ACME");
+    EXPECT_EQ(focusName(), "txtFields(5)");
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

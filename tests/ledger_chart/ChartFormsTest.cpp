@@ -9,6 +9,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/SaveOnClose.h"
 #include "posting/GLPosting.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -401,7 +402,7 @@ TEST_P(ChartForms, AHeadingSortsTheChartAndRefreshKeepsTheOrder)
     EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("100000"));
 }
 
-TEST_P(ChartForms, ABudgetIsStoredByAMoveAndDroppedByClosing)
+TEST_P(ChartForms, ABudgetIsStoredByAMove)
 {
     auto* f = new frm_GL_Account_Balances;
     f->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -417,12 +418,80 @@ TEST_P(ChartForms, ABudgetIsStoredByAMoveAndDroppedByClosing)
     EXPECT_EQ(amount(QStringLiteral("600000"), -1), Money());
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
               usd(250));
-
-    typeInto(budget3, QStringLiteral("999"), Typing::Replace);
+    MessageScript none;
     f->cmdClose_Click();
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
-              usd(250));
+    EXPECT_FALSE(f->isVisible());
     delete f;
+}
+
+TEST_P(ChartForms, TabGoesDownTheBudgetsRowByRow)
+{
+    auto* f = new frm_GL_Account_Balances;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->OpenAccount(QStringLiteral("600000"));
+    ASSERT_TRUE(showActive(f));
+    QLineEdit* first = f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), 0));
+    first->setFocus(Qt::TabFocusReason);
+    for (int period = 1; period <= 13; ++period) {
+        pressFocused(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), period))->objectName())
+            << "period " << period;
+    }
+    // Twelve Tabs from the beginning balance and a figure typed: it is Period 12's.
+    first->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12; ++i)
+        pressFocused(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    pressFocused(Qt::Key_Down);
+    EXPECT_EQ(Money::fromVariant(db().scalar(
+                  QStringLiteral("SELECT [GL COA BUD Period 12 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
+              usd(150));
+    f->cmdClose_Click();
+    delete f;
+}
+
+TEST_P(ChartForms, ABudgetTypedAndClosedOverIsAskedAbout)
+{
+    struct Case {
+        const char* name;
+        bool byEsc;
+        Answer answer;
+        bool stored;
+        bool staysOpen;
+    };
+    const Case cases[] = {{"Close, Yes", false, Answer::Yes, true, false},
+                          {"Esc, Yes", true, Answer::Yes, true, false},
+                          {"Close, No", false, Answer::No, false, false},
+                          {"Esc, Cancel", true, Answer::Cancel, false, true}};
+    for (const Case& c : cases) {
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA BUD Period 3 Amt] = 0 WHERE [GL COA Account No] = '600000'"));
+        auto* f = new frm_GL_Account_Balances;
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->OpenAccount(QStringLiteral("600000"));
+        ASSERT_TRUE(showActive(f));
+        QLineEdit* budget3 = f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), 3));
+        typeInto(budget3, QStringLiteral("999"), Typing::Replace);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, {}, Icon::Question, Buttons::YesNoCancel, c.answer);
+            if (c.byEsc)
+                press(budget3, Qt::Key_Escape);
+            else
+                f->cmdClose_Click();
+        }
+        EXPECT_EQ(f->isVisible(), c.staysOpen) << c.name;
+        EXPECT_EQ(Money::fromVariant(db().scalar(
+                      QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
+                  c.stored ? usd(999) : Money())
+            << c.name;
+        if (c.staysOpen) {
+            EXPECT_EQ(budget3->text(), QStringLiteral("999")) << c.name;
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, {}, Icon::Question, Buttons::YesNoCancel, Answer::No);
+            f->cmdClose_Click();
+        }
+        delete f;
+    }
 }
 
 TEST_P(ChartForms, HistoryListsEqualLinesAndSortsByOneColumn)

@@ -37,7 +37,7 @@ protected:
     QPointer<frm_AR_Cash_Receipts> form_;
 };
 
-TEST_P(CashReceiptsKeysTest, TabReachesEachBoxBeforeItsLookupButton)
+TEST_P(CashReceiptsKeysTest, TabReachesTheCustomersLookupButtonAndPassesTheCheckNumbers)
 {
     open();
     // With a customer the check number's lookup works too.
@@ -50,16 +50,14 @@ TEST_P(CashReceiptsKeysTest, TabReachesEachBoxBeforeItsLookupButton)
         key(Qt::Key_Tab);
         order << focusName();
     }
-    const std::pair<const char*, const char*> pairs[] = {{"txtFields(0)", "cmdCashCustomer"}, {"txtFields(5)", "cmdCheckNo"}};
-    for (const auto& [box, button] : pairs) {
-        const qsizetype at = order.indexOf(QString::fromLatin1(box));
-        ASSERT_GE(at, 0) << box << " in " << order.join(' ').toStdString();
-        EXPECT_EQ(order.value(at + 1), QString::fromLatin1(button)) << order.join(' ').toStdString();
-    }
-    // The bank account box only shows what its lookup chose: Tab goes from the check number's button
-    // to the bank account's.
-    EXPECT_FALSE(order.contains(QStringLiteral("txtFields(1)"))) << order.join(' ').toStdString();
-    EXPECT_EQ(order.value(order.indexOf(QStringLiteral("cmdCheckNo")) + 1), "cmdbankAccount") << order.join(' ').toStdString();
+    const std::string shown = order.join(' ').toStdString();
+    // The customer box only shows what its lookup chose: Tab goes on to its button.
+    EXPECT_EQ(order.value(order.indexOf(QStringLiteral("txtFields(0)")) + 1), "cmdCashCustomer") << shown;
+    // The check number is typed: Tab goes on to the next stop, the bank account's button (the bank
+    // account box only shows what its lookup chose); F4 opens the check number's list.
+    EXPECT_FALSE(order.contains(QStringLiteral("cmdCheckNo"))) << shown;
+    EXPECT_FALSE(order.contains(QStringLiteral("txtFields(1)"))) << shown;
+    EXPECT_EQ(order.value(order.indexOf(QStringLiteral("txtFields(5)")) + 1), "cmdbankAccount") << shown;
 }
 
 TEST_P(CashReceiptsKeysTest, F4OpensTheCustomerListWhoseFindBoxTakesTheTypingAndMovesOnAfterTheChoice)

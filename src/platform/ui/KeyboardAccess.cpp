@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -232,6 +233,50 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
         button->click();
 }
 
+bool takesTyping(QWidget* w)
+{
+    const auto* box = qobject_cast<const QLineEdit*>(w);
+    return box && !box->isReadOnly() && !qobject_cast<const QComboBox*>(box->parentWidget()) && !gridOf(w);
+}
+
+// Where Tab (or Shift+Tab) goes from `focus` when the stop it would reach is the list button of a box
+// that takes typing, the box it leaves or the one it comes back to: the stop beyond the button. Null
+// when Tab goes as the chain has it.
+QWidget* pastOwnListButton(QWidget* focus, bool forward)
+{
+    if (forward) {
+        if (!takesTyping(focus))
+            return nullptr;
+        QAbstractButton* button = KeyboardAccess::lookupButtonOf(focus);
+        if (!button || nextControl(focus, true) != button)
+            return nullptr;
+        return nextControl(focus, true, button);
+    }
+    QWidget* previous = nextControl(focus, false);
+    auto* button = qobject_cast<QAbstractButton*>(previous);
+    if (!button || !KeyboardAccess::isLookupButton(button))
+        return nullptr;
+    QWidget* box = nextControl(button, false);
+    return box && box != focus && takesTyping(box) && KeyboardAccess::lookupButtonOf(box) == button ? box : nullptr;
+}
+
+// Types `text` into the focused control of the modal window (a pick list) that is opening now, once
+// the event loop runs in it.
+void typeIntoComingList(int k, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer::singleShot(0, qApp, [before, k, mods, text] {
+        QWidget* list = QApplication::activeModalWidget();
+        QWidget* to = list && list != before ? list->focusWidget() : nullptr;
+        if (!to)
+            return;
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(to, &press);
+        QApplication::sendEvent(to, &release);
+    });
+}
+
 void pick(QLineEdit* box, QAbstractButton* button)
 {
     QPointer<QLineEdit> alive(box);
@@ -336,6 +381,32 @@ private:
                 return false;
             if (run)
                 pick(box, button);
+            return true;
+        }
+
+        // Tab from a box that takes typing goes on to the next box, where typing goes on, not to the
+        // box's list button (F4 opens the list); Shift+Tab comes back the same way.
+        if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
+            QWidget* to = pastOwnListButton(focus, k == Qt::Key_Tab && mods == Qt::NoModifier);
+            if (!to)
+                return false;
+            if (run)
+                to->setFocus(k == Qt::Key_Tab && mods == Qt::NoModifier ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+
+        // A letter or digit typed into a box that only its list fills opens the list, the key the
+        // first of what the list's search box is given.
+        if (auto* box = qobject_cast<QLineEdit*>(focus); box && box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget())
+                                                         && !gridOf(box) && !(mods & ~Qt::ShiftModifier) && key->text().size() == 1
+                                                         && key->text().at(0).isLetterOrNumber()) {
+            QAbstractButton* button = KeyboardAccess::lookupButtonOf(box);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return false;
+            if (run) {
+                typeIntoComingList(k, key->modifiers(), key->text());
+                pick(box, button);
+            }
             return true;
         }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
+#include <cstdio>
 #include <optional>
 
 namespace Messages {
@@ -265,6 +266,20 @@ public:
     OpenMessage& operator=(const OpenMessage&) = delete;
 };
 
+// With TORVIK_MESSAGE_LOG set, each message box shown is written to the standard error as it shows, so
+// that the desktop suite knows of a box answered by keys typed before it came, gone before it looked.
+void logShown(const Message& m)
+{
+    static const bool on = qEnvironmentVariableIsSet("TORVIK_MESSAGE_LOG");
+    if (!on)
+        return;
+    auto escaped = [](QString t) {
+        return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    };
+    fprintf(stderr, "torvik-message\t%s\t%s\n", qPrintable(escaped(m.title)), qPrintable(escaped(m.text)));
+    fflush(stderr);
+}
+
 Answer showMessage(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, std::optional<Answer> defaultAnswer,
                    QWidget* parent, const QString& details = {})
 {
@@ -283,6 +298,7 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
     // A copy: the handler may replace itself while it answers.
     if (const Handler h = handler())
         return h(m);
+    logShown(m);
     // Over the window that asks, and the focus back where it was once answered.
     WindowPlacement::FocusReturn back;
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
@@ -363,6 +379,7 @@ Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons
     Message m{text, title.isEmpty() ? programTitle() : title, icon, buttons};
     if (const Handler h = handler())
         return h(m);
+    logShown(m);
     WindowPlacement::FocusReturn back(asking);
     const HeldWindow held(asking);
     QWidget* owner = WindowPlacement::mainWindow() ? WindowPlacement::mainWindow() : WindowPlacement::caller();

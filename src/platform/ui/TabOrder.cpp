@@ -33,6 +33,18 @@ bool isWhole(const QWidget* w)
            || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
+// A control where typed keys go: a writable box, a list, a number box.
+bool typingControl(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return !box->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
 bool isStop(const QWidget* w)
 {
     if (w->focusProxy())
@@ -249,6 +261,25 @@ void focusFirstStop(QWidget* window)
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+void focusWhereTypingBegins(QWidget* window)
+{
+    if (!window)
+        return;
+    QWidget* focus = window->focusWidget();
+    if (focus && focus->parentWidget() && isWhole(focus->parentWidget()))
+        focus = focus->parentWidget();
+    if (focus && focus->isVisibleTo(window) && focus->isEnabled() && typingControl(focus))
+        return;
+    for (QWidget* w : layoutOrder(window))
+        if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && typingControl(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            if (auto* box = qobject_cast<QLineEdit*>(w))
+                box->selectAll();
+            return;
+        }
+    focusFirstStop(window);
 }
 
 void followLayout(QWidget* window)

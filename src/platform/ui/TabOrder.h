@@ -21,4 +21,9 @@ QList<QWidget*> layoutOrder(QWidget* window);
 // its list); a window not shown yet has it once it is.
 void focusFirstStop(QWidget* window);
 
+// Unless the focus is in a control of the window that takes typing already, gives it to the first stop
+// that does (a writable box, a list, a number box), its text selected, so that what is typed next
+// replaces it; the window's first stop when none does.
+void focusWhereTypingBegins(QWidget* window);
+
 } // namespace TabOrder
