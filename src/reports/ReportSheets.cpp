@@ -76,6 +76,9 @@ int workersFor(int cores, qint64 availableMegabytes)
 
 int defaultWorkers()
 {
+    // The benchmark sets how many (its goals are for four).
+    if (const int set = qEnvironmentVariableIntValue("TORVIK_PDF_WORKERS"); set > 0)
+        return std::min(set, 64);
     return workersFor(QThread::idealThreadCount(), memoryAvailable());
 }
 
@@ -152,7 +155,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
         return outcome;
     }
     SheetLayout sheetLayout(*doc, layout);
-    sheetLayout.arrange();
+    sheetLayout.arrange(workers);
     const int sheets = sheetLayout.sheetCount();
     outcome.sheets = sheets;
     progress.total = sheets;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 using namespace SheetRows;
 
@@ -180,8 +181,9 @@ bool SheetLayout::isLabels() const
     return doc_.body == Body::Labels5160 || doc_.body == Body::Labels5161 || doc_.body == Body::Labels5162;
 }
 
-void SheetLayout::arrange()
+void SheetLayout::arrange(int workers)
 {
+    workers_ = workers;
     placed_.clear();
     sheets_.clear();
     title_.clear();
@@ -191,10 +193,29 @@ void SheetLayout::arrange()
         return;
     }
     arrangeColumns();
+    measureHeights();
     if (isDocument())
         arrangeDocument();
     else
         arrangeReport();
+}
+
+void SheetLayout::measureHeights()
+{
+    // Each item's height on its own, several threads at once: the sheets are then cut in one pass.
+    heights_.assign(doc_.items.size(), 0);
+    const size_t count = doc_.items.size();
+    const size_t threads = std::clamp<size_t>(count / 20000, 1, size_t(std::max(workers_, 1)));
+    auto run = [this, count, threads](size_t t) {
+        for (size_t i = count * t / threads; i < count * (t + 1) / threads; ++i)
+            heights_[i] = itemHeight(std::uint32_t(i));
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(run, t);
+    run(0);
+    for (std::thread& t : pool)
+        t.join();
 }
 
 void SheetLayout::arrangeColumns()
@@ -364,6 +385,15 @@ std::vector<QString> SheetLayout::cellLines(const Item& row, int cell, float wid
     return out;
 }
 
+bool SheetLayout::isOneLine(const Item& row, int cell, float width) const
+{
+    const Cell& c = doc_.cell(row, cell);
+    if (c.width > width + 0.5f && c.cls != CellClass::Label)
+        return false;
+    const QStringView text = doc_.cellText(row, cell);
+    return !text.contains(u'\n') && !text.startsWith(QChar(kCaptionMark));
+}
+
 float SheetLayout::rowHeight(const Item& row) const
 {
     auto tallest = float(metrics(cellFont(row.rowClass(), false)).lineSpacing());
@@ -371,6 +401,8 @@ float SheetLayout::rowHeight(const Item& row) const
     for (int c = 0; c < row.cellCount; ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
+        if (isOneLine(row, c, right - left - 2 * kPadX))
+            continue; // most cells: a line of the row's font
         float h = 0;
         for (const QString& line : cellLines(row, c, right - left - 2 * kPadX)) {
             const bool caption = line.startsWith(QChar(kCaptionMark));
@@ -461,12 +493,12 @@ void SheetLayout::arrangeReport()
         }
         if (it.kind == ItemKind::Row && it.rowClass() == RowClass::Head && std::int64_t(it.table) == sheet->headTable)
             continue; // the sheet's own column heads
-        const float h = itemHeight(i);
+        const float h = heights_[i];
         float need = h;
         // A group's heading goes with its first line.
         if (it.kind == ItemKind::Row && it.rowClass() == RowClass::Group && i + 1 < doc_.items.size()
             && doc_.items[i + 1].kind == ItemKind::Row)
-            need += itemHeight(i + 1);
+            need += heights_[i + 1];
         if (y_ + need > bottom && sheet->count > 0) {
             newSheet(it.kind == ItemKind::Row ? std::int64_t(it.table) : table);
             sheet = &sheets_.back();
@@ -526,7 +558,7 @@ void SheetLayout::arrangeDocument()
         }
         if (it.kind == ItemKind::Row && it.rowClass() == RowClass::Head && std::int64_t(it.table) == sheet->headTable)
             continue;
-        const float h = itemHeight(i);
+        const float h = heights_[i];
         if (y_ + h > bottom && sheet->count > 0) {
             newSheet(it.kind == ItemKind::Row ? std::int64_t(it.table) : -1);
             sheet = &sheets_.back();
@@ -569,13 +601,36 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
     int column = 0;
     float rowLeft = 0;
     float rowRight = 0;
+    int currentFont = -1;
+    bool grey = true;
     for (int c = 0; c < row.cellCount; ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
         if (c == 0)
             rowLeft = left;
         rowRight = right;
-        const bool num = doc_.cell(row, c).cls == CellClass::Num;
+        const Cell& cell = doc_.cell(row, c);
+        const bool num = cell.cls == CellClass::Num;
+        if (isOneLine(row, c, right - left - 2 * kPadX)) {
+            // The common case, drawn from the row's text as it is.
+            if (cell.length == 0)
+                continue;
+            const Font f = cellFont(cls, false);
+            const QString text = QString::fromRawData(row.text.constData() + cell.start, qsizetype(cell.length));
+            if (currentFont != int(f)) {
+                p.setFont(font(f));
+                currentFont = int(f);
+            }
+            if (grey) {
+                p.setPen(Qt::black);
+                grey = false;
+            }
+            const float x = num ? right - kPadX - cell.width : left + kPadX;
+            p.drawText(QPointF(x, top + metrics(f).ascent()), text);
+            continue;
+        }
+        currentFont = -1;
+        grey = true;
         float lineY = top;
         for (const QString& line : cellLines(row, c, right - left - 2 * kPadX)) {
             const bool caption = line.startsWith(QChar(kCaptionMark));

@@ -40,8 +40,8 @@ public:
     // several pages of a report at once, before they are put together.
     static void measure(SheetRows::Document& document);
 
-    // Lays the document out; after it the sheets are known.
-    void arrange();
+    // Lays the document out, on `workers` threads where it is long; after it the sheets are known.
+    void arrange(int workers = 1);
     int sheetCount() const { return int(sheets_.size()); }
     const std::vector<Sheet>& sheets() const { return sheets_; }
     const std::vector<Placed>& placed() const { return placed_; }
@@ -71,6 +71,9 @@ private:
     bool isDocument() const { return doc_.body == SheetRows::Body::Document; }
     bool isLabels() const;
     void arrangeColumns();
+    void measureHeights();
+    // Whether the cell is one line of its row's font within `width`.
+    bool isOneLine(const SheetRows::Item& row, int cell, float width) const;
     float rowHeight(const SheetRows::Item& row) const;
     float textHeight(const SheetRows::Item& text) const;
     float itemHeight(std::uint32_t index) const;
@@ -95,6 +98,8 @@ private:
     float titleHeight_ = 0;
     std::map<std::uint32_t, Columns> columns_;                  // by the item index of a table
     std::map<std::uint32_t, std::vector<std::uint32_t>> heads_; // the head rows of each table
+    std::vector<float> heights_;                                // by item
+    int workers_ = 1;
     std::vector<Placed> placed_;
     std::vector<Sheet> sheets_;
     float y_ = 0;

@@ -242,7 +242,7 @@ bool frmReportViewer::printSheets(QPrinter* printer)
         return false;
     }
     SheetLayout layout(*doc, printer->pageLayout());
-    layout.arrange();
+    layout.arrange(ReportSheets::defaultWorkers());
     printer->setDocName(reportName_);
     QPainter painter;
     if (!painter.begin(printer)) {
@@ -314,7 +314,7 @@ bool frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layou
 void frmReportViewer::rendererTerminated()
 {
     // The report pane would stay empty: the viewer says why and offers the report as a PDF file, which
-    // is laid out a page at a time.
+    // is drawn without the browser.
     WebBrowser1->setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 20px\">%1</body></html>")
                              .arg(QStringLiteral("The report could not be shown.").toHtmlEscaped()));
     emit rendererEnded();

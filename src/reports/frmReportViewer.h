@@ -13,7 +13,7 @@ class QWebEngineView;
 
 // The report viewer: a child window of the main window that shows the frameset page of the report
 // folder (the navigation page and the report). A new viewer is made for every report; several may be
-// open. Print and Save as PDF print the report page itself.
+// open. Print and Save as PDF draw the report's rows on sheets (ReportSheets).
 class frmReportViewer : public QWidget {
     Q_OBJECT
 public:
