@@ -2,7 +2,11 @@
 // PDF file, against what the viewer shows of the same page.
 #include "ReportTestSupport.h"
 #include "SheetTestSupport.h"
+#include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
+#include "purchasing/engine/AgedPayables.h"
+#include "receivables/engine/AgedReceivables.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "reports/ReportSheets.h"
 #include "reports/ReportWindows.h"
 #include "reports/SheetLayout.h"
@@ -274,19 +278,47 @@ protected:
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
         CompanyTest::SetUp();
         // A small company: its name in a script beyond Latin, a few customers, an invoice.
-        db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Company Name]) VALUES ('NW', 'Torvik Ærø Ελλάς')"));
+        db().exec(QStringLiteral(
+            "INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Company Name], [SYS COM Sales Period 1], [SYS COM Sales Period 2], "
+            "[SYS COM Sales Period 3], [SYS COM Sales Age Invoices By], [SYS COM Purchase Period 1], "
+            "[SYS COM Purchase Period 2], [SYS COM Purchase Period 3], [SYS COM Purchase Age Invoices By]) "
+            "VALUES ('NW', 'Torvik Ærø Ελλάς', 30, 60, 90, 0, 30, 60, 90, 0)"));
         for (int i = 1; i <= 3; ++i)
-            db().exec(QStringLiteral(
-                          "INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST City]) "
-                          "VALUES (?, ?, ?, ?)"),
+            db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST "
+                                     "City], [AR CUST Statements YN]) "
+                                     "VALUES (?, ?, ?, ?, 1)"),
                       {QStringLiteral("C%1").arg(i), QStringLiteral("Customer %1 Łódź").arg(i), QStringLiteral("%1 Main Street").arg(i),
                        QStringLiteral("Oslo")});
+        // Posted invoices, some past due: the aging and the statements have lines.
+        for (int i = 1; i <= 6; ++i)
+            db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Posted YN], "
+                                     "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Description], [AR SALE Total]) "
+                                     "VALUES (?, 'Invoice', 1, ?, ?, ?, ?, ?)"),
+                      {QStringLiteral("INV-%1").arg(i), QDate(2026, 3, 1).addDays(-20 * i), QDate(2026, 3, 31).addDays(-20 * i),
+                       QStringLiteral("C%1").arg(1 + i % 3), QStringLiteral("Goods, lot %1").arg(i),
+                       QVariant::fromValue(Money::fromCents(12345 * i))});
+    }
+
+    // Fills the work table a report's menu (or window) fills before it runs the template.
+    void build(const QString& file)
+    {
+        const QDate today(2026, 3, 31);
+        if (file.startsWith(QLatin1String("Aged_Receivable")))
+            EXPECT_TRUE(Sales_Module::BuildAgedReceivables(db(), today).ok);
+        else if (file.startsWith(QLatin1String("Aged_Payable"), Qt::CaseInsensitive))
+            EXPECT_TRUE(Purchasing_Module::BuildAgedPayables(db(), today).ok);
+        else if (file == QLatin1String("customer_statements.htm")) {
+            CustomerStatements::EnsureTables(db());
+            EXPECT_EQ(CustomerStatements::BuildSelection(db()), 3);
+            CustomerStatements::BuildSelected(db(), today);
+        }
     }
 
     // Expands a shipped template into main.htm of `folder`; the messages it showed are in `shown`.
     bool expand(const QString& file, const QString& folder, QStringList& shown)
     {
         MessageLog log;
+        build(file);
         clsReport report;
         report.setConnection(&db());
         report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
@@ -313,7 +345,7 @@ TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
     const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
     const QStringList templates = reports.entryList({QStringLiteral("*.htm")}, QDir::Files);
     ASSERT_GT(templates.size(), 70);
-    int saved = 0;
+    QStringList saved;
     for (const QString& name : templates) {
         if (name == QLatin1String("ReportView.htm"))
             continue;
@@ -330,7 +362,7 @@ TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
         ReportSheets::Progress progress;
         const ReportSheets::Outcome outcome = ReportSheets::savePdf({page}, pdf, letter(), name, progress);
         ASSERT_EQ(outcome.failure, std::nullopt);
-        ++saved;
+        saved << name;
 
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -343,7 +375,10 @@ TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
         EXPECT_EQ(int(sheets.size()), layout.sheetCount());
         EXPECT_EQ(SheetTest::words(sheets.join(u' ')), layoutText(layout)) << "the PDF holds what the sheets show";
     }
-    EXPECT_GT(saved, 40);
+    EXPECT_GT(saved.size(), 50);
+    for (const char* kind : {"Aged_Receivable_Detail.htm", "aged_payable_detail.htm", "customer_statements.htm", "Invoice_entry.htm",
+                             "Customer_Avery_5160.htm", "Employee_List_Detail.htm"})
+        EXPECT_TRUE(saved.contains(QLatin1String(kind))) << kind << " (a kind of its own) was not saved";
 }
 
 TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
