@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -101,11 +103,22 @@ std::optional<SheetRows::Document> read(const QStringList& pages, int workers, P
     });
     if (failed || progress.cancel)
         return std::nullopt;
+    // Put together in room made to measure: a vector left to grow holds up to twice what it needs.
     SheetRows::Document doc;
+    size_t items = 0;
+    size_t cells = 0;
+    for (const SheetRows::Document& part : parts) {
+        items += part.items.size();
+        cells += part.cells.size();
+    }
+    doc.items.reserve(items);
+    doc.cells.reserve(cells);
     for (SheetRows::Document& part : parts) {
         doc.append(std::move(part));
         part = SheetRows::Document();
     }
+    // The pages were read on threads of their own, whose freed memory the allocator keeps otherwise.
+    malloc_trim(0);
     return doc;
 }
 
@@ -154,9 +167,9 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
             outcome.failure = QStringLiteral("the report's pages could not be read");
         return outcome;
     }
-    SheetLayout sheetLayout(*doc, layout);
-    sheetLayout.arrange(workers);
-    const int sheets = sheetLayout.sheetCount();
+    auto sheetLayout = std::make_unique<SheetLayout>(*doc, layout);
+    sheetLayout->arrange(workers);
+    const int sheets = sheetLayout->sheetCount();
     outcome.sheets = sheets;
     progress.total = sheets;
     const int slices = std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
@@ -181,7 +194,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
         return outcome;
     };
     if (slices == 1)
-        return finish(drawPdf(sheetLayout, 0, sheets, partial, layout, title, progress));
+        return finish(drawPdf(*sheetLayout, 0, sheets, partial, layout, title, progress));
 
     QTemporaryDir parts;
     if (!parts.isValid()) {
@@ -195,7 +208,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     parallel(slices, slices, [&](int i) {
         const int from = int(qint64(sheets) * i / slices);
         const int to = int(qint64(sheets) * (i + 1) / slices);
-        failures[size_t(i)] = drawPdf(sheetLayout, from, to, files[i], layout, title, progress);
+        failures[size_t(i)] = drawPdf(*sheetLayout, from, to, files[i], layout, title, progress);
     });
     outcome.cancelled = progress.cancel;
     for (const auto& f : failures)
@@ -203,6 +216,10 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
             outcome.failure = f;
             return outcome;
         }
+    // The rows are let go before the join, which holds every sheet's objects at once.
+    sheetLayout.reset();
+    doc.reset();
+    malloc_trim(0);
     // The slices in their order, as one file: the join writes it beside the target and renames it.
     if (!outcome.cancelled)
         outcome.failure = ReportPdf::join(files, target);

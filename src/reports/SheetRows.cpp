@@ -434,6 +434,7 @@ private:
         row.cellCount = std::uint16_t(std::min<size_t>(rowCells_.size(), 0xFFFF));
         doc_.cells.insert(doc_.cells.end(), rowCells_.begin(), rowCells_.begin() + row.cellCount);
         row.text = std::move(rowText_);
+        row.text.squeeze(); // kept for the whole report: without the room it grew with
         rowText_ = QString();
         rowCells_.clear();
         doc_.items.push_back(std::move(row));
@@ -449,6 +450,7 @@ private:
             t.kind = ItemKind::Text;
             t.cls = std::uint8_t(open_.empty() ? TextClass::Plain : open_.back().cls);
             t.text = std::move(block_);
+            t.text.squeeze();
             doc_.items.push_back(std::move(t));
         }
         block_ = QString();
@@ -522,7 +524,6 @@ void Document::append(Document&& other)
     const std::uint32_t tableShift = std::uint32_t(items.size()) - std::uint32_t(from);
     const std::uint32_t cellShift = std::uint32_t(cells.size());
     cells.insert(cells.end(), other.cells.begin(), other.cells.end());
-    items.reserve(items.size() + other.items.size() - from);
     for (size_t i = from; i < other.items.size(); ++i) {
         Item& it = other.items[i];
         it.firstCell += cellShift;
