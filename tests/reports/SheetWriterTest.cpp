@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -382,3 +383,77 @@ TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
 }
 
 TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
+
+namespace {
+
+// The first sheet of `html` drawn at 60 dots an inch, grey on white.
+QImage firstSheet(const QString& html)
+{
+    Document doc = read(html);
+    SheetLayout::measure(doc);
+    SheetLayout layout(doc, letter());
+    layout.arrange();
+    const QPageLayout page = letter();
+    const QRect area = page.paintRectPixels(60);
+    QImage image(page.fullRectPixels(60).size(), QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(area.topLeft());
+    layout.draw(painter, 0, 60);
+    painter.end();
+    return image;
+}
+
+// How many dots of two pictures of one size differ clearly.
+int differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(int(p[x]) - int(q[x])) > 96 ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// The look of three kinds of sheet, kept as pictures: a change shows in review. TORVIK_UPDATE_PICTURES=1
+// writes them anew.
+TEST(SheetPicturesTest, FirstSheetsLookAsKept)
+{
+    QString statement = QStringLiteral(
+        "<body class=\"document\"><div class=\"company\">Torvik Ærø</div><h1>Statement</h1><table class=\"head\"><tr>"
+        "<td><div class=\"caption\">Bill To</div>Customer Łódź<br>1 Main Street</td><td><div class=\"caption\">"
+        "Customer ID</div>C1</td></tr></table><table class=\"lines\"><thead><tr><th>Date</th><th>Description</th>"
+        "<th class=\"num\">Amount</th></tr></thead><tbody>");
+    for (int i = 0; i < 12; ++i)
+        statement += QStringLiteral("<tr><td>03/%1/2026</td><td>Goods, lot %1</td><td class=\"num\">$%1,234.50</td></tr>").arg(i + 1);
+    statement += QStringLiteral(
+        "</tbody></table><table class=\"totals\"><tr class=\"grand\"><td>Total</td><td class=\"num\">$99,999.00</td></tr>"
+        "</table></body>");
+    QString labels = QStringLiteral("<body class=\"labels avery-5160\"><div class=\"sheet\">");
+    for (int i = 0; i < 30; ++i)
+        labels += QStringLiteral("<div class=\"label\">Customer %1<br>%1 Main Street<br>Oslo, NO 0150</div>").arg(i);
+    labels += QStringLiteral("</div></body>");
+    const std::vector<std::pair<QString, QString>> sheets = {{QStringLiteral("report"), manyGroups(6, 5)},
+                                                             {QStringLiteral("statement"), statement},
+                                                             {QStringLiteral("labels"), labels}};
+    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/reports/pictures/");
+    for (const auto& [name, html] : sheets) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage drawn = firstSheet(html);
+        const QString file = folder + name + QStringLiteral(".png");
+        if (qEnvironmentVariableIntValue("TORVIK_UPDATE_PICTURES") == 1) {
+            QDir().mkpath(folder);
+            ASSERT_TRUE(drawn.save(file));
+            continue;
+        }
+        const QImage kept = QImage(file).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(kept.isNull()) << file.toStdString() << " is missing (TORVIK_UPDATE_PICTURES=1 writes it)";
+        ASSERT_EQ(kept.size(), drawn.size());
+        // A dot in a thousand may differ (the font's rendering), no more.
+        EXPECT_LE(differing(kept, drawn), kept.width() * kept.height() / 1000);
+    }
+}
