@@ -28,6 +28,7 @@ constexpr float kBlockGap = 30;
 constexpr float kTitleGap = 100; // under the as-of line
 constexpr float kTableGap = 100; // above a document's lines and totals
 constexpr float kFooterRoom = 160;
+constexpr float kCheckFace = 3.5f * 720; // a voucher check's face: the top third of a Letter sheet
 
 constexpr int kFontCount = 11;
 
@@ -519,6 +520,7 @@ void SheetLayout::arrangeDocument()
     size_t formFirst = 0;
     bool seenLines = false;
     bool formOpen = false;
+    bool check = false;
     std::int64_t table = -1;
     auto number = [&] {
         const int count = int(sheets_.size() - formFirst);
@@ -548,9 +550,21 @@ void SheetLayout::arrangeDocument()
         // The next document begins where a head follows a document's lines.
         const bool head = (it.kind == ItemKind::Text && (it.textClass() == TextClass::Company || it.textClass() == TextClass::Title))
                           || (it.kind == ItemKind::Table && it.tableClass() == TableClass::Head);
-        if (!formOpen || (head && seenLines))
+        if (it.kind == ItemKind::Check) {
+            if (!formOpen || sheets_.back().count > 0 || sheets_.size() > formFirst + 1)
+                startForm();
+            check = true;
+            continue;
+        }
+        if (!formOpen || (head && seenLines)) {
             startForm();
+            check = false;
+        }
         Sheet* sheet = &sheets_.back();
+        // A check's face fills the top of its sheet, where a preprinted check form has it; its stub
+        // begins below, at the same place on every check.
+        if (check && it.kind == ItemKind::Table && it.tableClass() == TableClass::Lines && sheets_.size() == formFirst + 1)
+            y_ = std::max(y_, kCheckFace / scale_);
         if (it.kind == ItemKind::Table) {
             table = i;
             if (it.tableClass() == TableClass::Lines || it.tableClass() == TableClass::Totals)

@@ -310,6 +310,11 @@ private:
             formBreak();
         }
         endBlock();
+        if (tag.name == QLatin1String("div") && hasClass(tag.cls, QLatin1String("check"))) {
+            Item check;
+            check.kind = ItemKind::Check;
+            doc_.items.push_back(std::move(check));
+        }
         o.cls = tag.name == QLatin1String("h1")               ? TextClass::Title
                 : tag.name.startsWith(u'h')                   ? TextClass::Heading
                 : hasClass(tag.cls, QLatin1String("company")) ? TextClass::Company

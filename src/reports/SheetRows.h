@@ -10,7 +10,8 @@
 namespace SheetRows {
 
 enum class Body : std::uint8_t { Report, Document, Labels5160, Labels5161, Labels5162 };
-enum class ItemKind : std::uint8_t { Text, Table, Row, FormBreak };
+// Check: a check begins (its face at the top of its sheet, the stub below it).
+enum class ItemKind : std::uint8_t { Text, Table, Row, FormBreak, Check };
 enum class TextClass : std::uint8_t { Plain, Company, Title, AsOf, Caption, Label, Heading };
 enum class TableClass : std::uint8_t { Plain, Head, Lines, Totals };
 enum class RowClass : std::uint8_t { Body, Head, Group, Sub, Grand };

@@ -50,6 +50,7 @@ QStringList linesOf(const Document& doc)
         case ItemKind::Text: out << QStringLiteral("text %1: %2").arg(int(it.cls)).arg(plain(it.text)); break;
         case ItemKind::Table: out << QStringLiteral("table %1").arg(int(it.cls)); break;
         case ItemKind::FormBreak: out << QStringLiteral("break"); break;
+        case ItemKind::Check: out << QStringLiteral("check"); break;
         case ItemKind::Row: {
             QStringList meta;
             for (int c = 0; c < it.cellCount; ++c) {
@@ -241,6 +242,26 @@ TEST(SheetLayoutTest, DocumentsStartASheetEachAndLabelsTakeTheirPlaces)
         SheetLayout layout(doc, letter());
         layout.arrange();
         EXPECT_EQ(layout.sheetCount(), 3);
+    }
+    {
+        SCOPED_TRACE("checks: a sheet each, the stub at the same place below the check's face");
+        QString html = QStringLiteral("<body class=\"document\">");
+        for (int d = 0; d < 3; ++d)
+            html += QStringLiteral("<div class=\"check\"><table class=\"head\"><tr><td>Pay %1</td></tr>%2</table><table class=\"lines\">"
+                                   "<tr><td>stub</td></tr></table></div>")
+                        .arg(d)
+                        .arg(QStringLiteral("<tr><td>line</td></tr>").repeated(d));
+        Document doc = read(html);
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        ASSERT_EQ(layout.sheetCount(), 3);
+        std::vector<float> stubs;
+        for (const SheetLayout::Placed& p : layout.placed())
+            if (doc.items[p.item].kind == ItemKind::Row && doc.items[p.item].text == QLatin1String("stub"))
+                stubs.push_back(p.y);
+        ASSERT_EQ(stubs.size(), 3u);
+        EXPECT_EQ(stubs[0], stubs[2]);
+        EXPECT_GE(stubs[0], 3.5f * 720);
     }
     {
         SCOPED_TRACE("labels: thirty to a 5160 sheet");
