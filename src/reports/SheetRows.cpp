@@ -1,6 +1,7 @@
 #include "reports/SheetRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -440,6 +441,8 @@ private:
         doc_.cells.insert(doc_.cells.end(), rowCells_.begin(), rowCells_.begin() + row.cellCount);
         row.text = std::move(rowText_);
         row.text.squeeze(); // kept for the whole report: without the room it grew with
+        if (row.rowClass() == RowClass::Head)
+            share(row.text);
         rowText_ = QString();
         rowCells_.clear();
         doc_.items.push_back(std::move(row));
@@ -456,12 +459,24 @@ private:
             t.cls = std::uint8_t(open_.empty() ? TextClass::Plain : open_.back().cls);
             t.text = std::move(block_);
             t.text.squeeze();
+            share(t.text);
             doc_.items.push_back(std::move(t));
         }
         block_ = QString();
     }
 
+    // A text every form repeats (its company, its title, its column heads) is kept once, shared.
+    void share(QString& text)
+    {
+        constexpr qsizetype kMostShared = 4096;
+        if (const auto it = shared_.constFind(text); it != shared_.cend())
+            text = *it;
+        else if (shared_.size() < kMostShared)
+            shared_.insert(text);
+    }
+
     const QString& html_;
+    QSet<QString> shared_;
     Document doc_;
     std::vector<Open> open_;
     QString block_;
