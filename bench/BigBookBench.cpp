@@ -15,9 +15,9 @@
 // Receipts, Purchasing > Voucher, Accounting > GL Entry), Setup > Customers and its move from the first
 // customer to the last, the customer pick list over the invoice window, and the trial balance summary and balance sheet built and loaded in
 // the viewer (the report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance detail, aged
-// receivables summary and detail), each given --timeout seconds (180) to show. Beside the invoice window, the parts of its work: its header
-// recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2): the first time and the fastest
-// are printed; --only=TEXT runs the actions whose names hold TEXT.
+// receivables summary and detail, every customer's statement), each given --timeout seconds (180) to show. Beside the invoice window, the
+// parts of its work: its header recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2):
+// the first time and the fastest are printed; --only=TEXT runs the actions whose names hold TEXT.
 //
 //   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]
 //
@@ -50,7 +50,9 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerSources.h"
+#include "receivables/engine/CustomerStatements.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
+#include "reports/RunReport.h"
 #include "reports/frmReportViewer.h"
 
 #include <QAbstractItemView>
@@ -689,6 +691,7 @@ private:
 struct Figure {
     double seconds = -1; // -1: not within the timeout
     double pdfSeconds = -1;
+    long pdfPeakMb = 0; // the resident peak while the PDF is written
     long startMb = 0, peakMb = 0, openMb = 0;
     // The requests the company's connection sent for the action (-1: not counted).
     qint64 requests = -1;
@@ -920,8 +923,8 @@ Figure customersToLast(Main_Menu& main)
     return f;
 }
 
-// A report from its menu item to its page loaded in the viewer, then the whole saved as a PDF.
-Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder)
+// A report from its menu item (or `start`) to its page loaded in the viewer, then the whole saved as a PDF.
+Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder, const std::function<void()>& start = {})
 {
     Figure f;
     f.startMb = residentMegabytes();
@@ -944,7 +947,10 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     prompts.start(20);
     QElapsedTimer clock;
     clock.start();
-    main.choose(item);
+    if (start)
+        start();
+    else
+        main.choose(item);
     if (waitFor([&] { return loaded; }, gTimeoutSeconds) && ok)
         f.seconds = secondsSince(clock);
     prompts.stop();
@@ -959,14 +965,16 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
         });
         const QString pdf = pdfFolder + QStringLiteral("/report.pdf");
         QFile::remove(pdf);
+        restartPeak();
         QElapsedTimer pdfClock;
         pdfClock.start();
         viewer->savePdf(pdf);
         if (waitFor([&] { return saved; }, gTimeoutSeconds) && written)
             f.pdfSeconds = secondsSince(pdfClock);
-        f.peakMb = std::max(f.peakMb, peakMegabytes());
+        f.pdfPeakMb = peakMegabytes();
+        f.peakMb = std::max(f.peakMb, f.pdfPeakMb);
         if (written)
-            f.note = QStringLiteral("PDF %1 KB").arg(QFileInfo(pdf).size() / 1024);
+            f.note = QStringLiteral("PDF %1 sheets, %2 KB").arg(viewer->lastSheets()).arg(QFileInfo(pdf).size() / 1024);
     } else if (!viewer) {
         f.note = QStringLiteral("no viewer");
     }
@@ -1080,6 +1088,15 @@ std::vector<Action> actions(const QString& pdfFolder)
         list.push_back({"Trial Balance Detail", report("mnuTrialBalanceDetail")});
         list.push_back({"Aged Receivables Summary", report("mnuAgedReceivablesSummary")});
         list.push_back({"Aged Receivables Detail", report("mnuAgedReceivablesDetail")});
+        // Every customer's statement, as the statements window prints them.
+        list.push_back({"Customer Statements", [pdfFolder](Main_Menu& m) {
+                            return openReport(m, QString(), pdfFolder, [] {
+                                Database& db = CompanyDb::db();
+                                CustomerStatements::BuildSelection(db);
+                                CustomerStatements::BuildSelected(db, CustomerStatements::today());
+                                Reports::RunReport(QStringLiteral("customer_statements.htm"), false);
+                            });
+                        }});
     }
     std::erase_if(list, [](const Action& a) { return !QString::fromLatin1(a.name).contains(gOnly, Qt::CaseInsensitive); });
     return list;
@@ -1211,20 +1228,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("\n%-11s %-26s %9s %9s %9s %11s %8s %8s %8s %8s %9s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s",
-                "start MB", "peak MB", "open MB", "added MB", "requests", "big book");
+    std::printf("\n%-11s %-26s %9s %9s %9s %11s %8s %8s %8s %8s %8s %9s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s",
+                "start MB", "peak MB", "open MB", "added MB", "PDF MB", "requests", "big book");
     for (const Row& r : rows)
         for (size_t i = 0; i < list.size(); ++i) {
             const Figure& s = r.small[i].first;
             const Figure& b = r.big[i].first;
-            std::printf("%-11s %-26s %9s %9s %9s %11s %8ld %8ld %8ld %8ld %9s  %s\n", r.backend.c_str(), list[i].name,
+            std::printf("%-11s %-26s %9s %9s %9s %11s %8ld %8ld %8ld %8ld %8ld %9s  %s\n", r.backend.c_str(), list[i].name,
                         qPrintable(seconds(s.seconds)), qPrintable(seconds(b.seconds)), qPrintable(seconds(r.big[i].second)),
                         qPrintable(seconds(b.pdfSeconds) + QLatin1Char('/') + seconds(s.pdfSeconds)), b.startMb, b.peakMb, b.openMb,
-                        b.peakMb - b.startMb, qPrintable(b.requests < 0 ? QStringLiteral("-") : QString::number(b.requests)),
+                        b.peakMb - b.startMb, b.pdfPeakMb, qPrintable(b.requests < 0 ? QStringLiteral("-") : QString::number(b.requests)),
                         qPrintable(b.note));
         }
-    std::printf("(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
-                "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start)\n",
-                gRuns);
+    std::printf(
+        "(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
+        "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start, \"PDF MB\" the peak while the PDF is written)\n",
+        gRuns);
     return 0;
 }

@@ -7,7 +7,7 @@
 //
 //   build/bin/bench_report_pages [--customers=N] [--documents=N] [--no-pdf] [--workers=N] [--runs=N] [--compare]
 //
-// --workers lays the PDF out with that many browser pages at once in place of the viewer's own choice.
+// --workers draws the PDF in that many slices at once in place of the viewer's own choice.
 // --runs saves the PDF that many times over the same pages and keeps the fastest; each run is printed
 // with the processor time the browser's processes spent on it. --compare takes turns with the pages
 // printed as they were written (each from the page itself, laid out for the screen first), as the
@@ -20,7 +20,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
-#include "reports/ReportPdfWriter.h"
+#include "reports/ReportSheets.h"
 #include "reports/clsReport.h"
 #include "reports/frmReportViewer.h"
 
@@ -241,10 +241,11 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
         const double cpuBefore = browserMemory().cpu;
         clock.restart();
         if (gWorkers > 0) {
-            ReportPdfWriter writer;
-            QSignalSpy saved(&writer, &ReportPdfWriter::finished);
-            writer.start(urls, pdfPath, viewer->pdfLayout(), gWorkers);
-            if (!saved.wait(3600000) || !saved.value(0).value(0).toBool())
+            QStringList files;
+            for (const QUrl& u : urls)
+                files << u.toLocalFile();
+            ReportSheets::Progress progress;
+            if (ReportSheets::savePdf(files, pdfPath, viewer->pdfLayout(), QString(), progress, gWorkers).failure)
                 qFatal("the PDF was not saved");
         } else {
             QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <qpdf/Buffer.hh>
-#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -18,21 +16,15 @@ namespace ReportPdf {
 
 namespace {
 
-// A part is read whole into memory, once: a part read from its file as qpdf needs it (opened again for
-// every object, so that a report of thousands of parts holds no file open for each) spent most of a
-// long report's join opening and seeking files. The parts together are about the joined file's size.
+// A part is read from its file as qpdf needs it: the parts are the few slices a save draws at once, and
+// their sheets' contents are copied into the joined file as it is written, without holding them all.
 std::unique_ptr<QPDF> openPart(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(qPrintable(f.fileName() + QStringLiteral(": ") + f.errorString()));
-    const QByteArray bytes = f.readAll();
-    auto* buffer = new Buffer(size_t(bytes.size()));
-    std::memcpy(buffer->getBuffer(), bytes.constData(), size_t(bytes.size()));
+    if (!QFile::exists(file))
+        throw std::runtime_error(qPrintable(file + QStringLiteral(": ") + QStringLiteral("No such file or directory")));
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    // The source owns the buffer.
-    pdf->processInputSource(std::make_shared<BufferInputSource>(QFile::encodeName(file).toStdString(), buffer, true));
+    pdf->processFile(QFile::encodeName(file).constData());
     return pdf;
 }
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-// PDF files of a report printed a page of the viewer at a time, joined into the one file saved.
+// PDF files of a report's sheets drawn in slices, joined into the one file saved.
 namespace ReportPdf {
 
 // Writes the pages of `parts`, in their order, as one PDF file at `target` (replacing it only when the

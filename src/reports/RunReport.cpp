@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QUrl>
 
 QString gReportDocNumber;
@@ -45,6 +46,12 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
             Messages::show(QStringLiteral("Error 1002: There was an error parsing the template file '") + path
                                + QStringLiteral("'."),
                            QStringLiteral("Report Error"), Messages::Icon::Critical);
+            return;
+        }
+        // A window's button names its template as the menu does: a missing one is said in the menu's words.
+        if (!QFileInfo(path).isFile()) {
+            Messages::show(QStringLiteral("The report template %1 is not installed").arg(templateFile), QStringLiteral("Report Error"),
+                           Messages::Icon::Critical);
             return;
         }
 

@@ -1,11 +1,13 @@
 #include "reports/frmReportViewer.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
 #include "platform/ui/WindowPlacement.h"
 #include "reports/ReportFiles.h"
-#include "reports/ReportPdfWriter.h"
+#include "reports/ReportSheets.h"
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
+#include "reports/SheetLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,8 +18,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +29,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <chrono>
+#include <thread>
 
 QPointer<frmReportViewer> gReportViewer;
 
@@ -179,36 +185,18 @@ void frmReportViewer::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void frmReportViewer::releasePrintView()
+QStringList frmReportViewer::pageFiles() const
 {
-    if (printView_)
-        printView_->deleteLater();
-    printView_ = nullptr;
+    QStringList files;
+    for (int p = 1; p <= pages_; ++p)
+        files << pageUrl(p).toLocalFile();
+    return files;
 }
 
-QWebEngineView* frmReportViewer::freshPrintView()
+void frmReportViewer::tell(std::function<void()> signal)
 {
-    // The report page alone, without the navigation frame, is what gets printed. Each page gets a view
-    // of its own: a view that lays out page after page keeps what it held for each (tens of MB a page),
-    // while a view let go takes its browser process and its memory with it.
-    releasePrintView();
-    printView_ = new QWebEngineView(this);
-    printView_->setObjectName(QStringLiteral("PrintView"));
-    printView_->setAttribute(Qt::WA_DontShowOnScreen);
-    printView_->hide();
-    ReportWindows::secure(printView_->page());
-    return printView_;
-}
-
-void frmReportViewer::withPageLoaded(int page, std::function<void(bool)> then)
-{
-    QWebEngineView* view = freshPrintView();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(view, &QWebEngineView::loadFinished, this, [connection, then](bool ok) {
-        QObject::disconnect(*connection);
-        then(ok);
-    });
-    view->load(pageUrl(page));
+    // Told from the event loop, as a browser's print is: the caller is waiting by then.
+    QTimer::singleShot(0, this, std::move(signal));
 }
 
 void frmReportViewer::printTo(QPrinter* printer)
@@ -216,75 +204,117 @@ void frmReportViewer::printTo(QPrinter* printer)
     if (busy_)
         return;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        // Printing to a PDF file writes the pages as the engine's PDF, so their text stays text.
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(this, &frmReportViewer::pdfSaved, this, [this, connection](const QString&, bool success) {
-            QObject::disconnect(*connection);
-            emit printed(success);
-        });
-        writePdf(printer->outputFileName(), printer->pageLayout());
+        // A printer that writes a PDF file gets the file Save as PDF writes, on the printer's sheet.
+        const bool ok = writePdf(printer->outputFileName(), printer->pageLayout());
+        tell([this, ok] { emit printed(ok); });
         return;
     }
     busy_ = true;
-    printPages(1, printer);
+    lastError_.clear();
+    const bool ok = printSheets(printer);
+    busy_ = false;
+    tell([this, ok] { emit printed(ok); });
 }
 
-void frmReportViewer::printPages(int page, QPrinter* printer)
+bool frmReportViewer::printSheets(QPrinter* printer)
 {
-    // A page at a time, so that no report is laid out whole; each page goes to the printer as it is done.
-    withPageLoaded(page, [this, page, printer](bool ok) {
-        if (!ok) {
-            releasePrintView();
-            busy_ = false;
-            emit printed(false);
-            return;
-        }
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(printView_, &QWebEngineView::printFinished, this, [this, connection, page, printer](bool success) {
-            QObject::disconnect(*connection);
-            if (success && page < pages_) {
-                printPages(page + 1, printer);
-                return;
-            }
-            releasePrintView();
-            busy_ = false;
-            emit printed(success);
+    // The rows are read and laid out first (the sheets are numbered "n of N"); each sheet goes to the
+    // printer as it is drawn.
+    ReportSheets::Progress progress;
+    std::optional<SheetRows::Document> doc;
+    ProgressRun run(this, QStringLiteral("Printing the report. Please wait ..."), ProgressRun::Stopping::Cancellable);
+    {
+        std::atomic<bool> done{false};
+        const QStringList files = pageFiles();
+        std::thread reader([&] {
+            doc = ReportSheets::read(files, ReportSheets::defaultWorkers(), progress);
+            done = true;
         });
-        printView_->print(printer);
-    });
+        while (!done) {
+            if (!run.step(0, 0))
+                progress.cancel = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reader.join();
+    }
+    if (!doc) {
+        lastError_ = progress.cancel ? QString() : QStringLiteral("the report's pages could not be read");
+        return false;
+    }
+    SheetLayout layout(*doc, printer->pageLayout());
+    layout.arrange(ReportSheets::defaultWorkers());
+    printer->setDocName(reportName_);
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        lastError_ = QStringLiteral("the printer could not be started");
+        return false;
+    }
+    const int sheets = layout.sheetCount();
+    for (int s = 0; s < sheets; ++s) {
+        if (!run.step(s, sheets)) {
+            printer->abort();
+            painter.end();
+            return false;
+        }
+        if (s > 0)
+            printer->newPage();
+        layout.draw(painter, s, printer->resolution());
+    }
+    return painter.end();
 }
 
 QPageLayout frmReportViewer::pdfLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    // One paper size: the printer's own, else the one of the country the program runs in.
+    QPageSize size(QPageSize::Letter);
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid())
+        size = printer.defaultPageSize();
+    else if (QLocale().measurementSystem() != QLocale::ImperialUSSystem)
+        size = QPageSize(QPageSize::A4);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
 }
 
 void frmReportViewer::savePdf(const QString& filePath)
 {
-    writePdf(filePath, pdfLayout());
+    const bool ok = writePdf(filePath, pdfLayout());
+    tell([this, filePath, ok] { emit pdfSaved(filePath, ok); });
 }
 
-void frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
+bool frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
 {
     if (busy_)
-        return;
+        return false;
     busy_ = true;
-    QList<QUrl> pages;
-    for (int p = 1; p <= pages_; ++p)
-        pages << pageUrl(p);
-    auto* writer = new ReportPdfWriter(this);
-    connect(writer, &ReportPdfWriter::finished, this, [this, writer](bool success) {
-        writer->deleteLater();
-        busy_ = false;
-        emit pdfSaved(writer->target(), success);
-    });
-    writer->start(pages, filePath, layout);
+    lastError_.clear();
+    ReportSheets::Progress progress;
+    ReportSheets::Outcome outcome;
+    {
+        ProgressRun run(this, QStringLiteral("Saving the report as PDF. Please wait ..."), ProgressRun::Stopping::Cancellable);
+        std::atomic<bool> done{false};
+        const QStringList files = pageFiles();
+        std::thread worker([&] {
+            outcome = ReportSheets::savePdf(files, filePath, layout, reportName_, progress);
+            done = true;
+        });
+        while (!done) {
+            if (!run.step(progress.done, progress.total))
+                progress.cancel = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        worker.join();
+    }
+    busy_ = false;
+    if (outcome.failure)
+        lastError_ = *outcome.failure;
+    lastSheets_ = outcome.sheets;
+    return !outcome.failure && !outcome.cancelled;
 }
 
 void frmReportViewer::rendererTerminated()
 {
     // The report pane would stay empty: the viewer says why and offers the report as a PDF file, which
-    // is laid out a page at a time.
+    // is drawn without the browser.
     WebBrowser1->setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 20px\">%1</body></html>")
                              .arg(QStringLiteral("The report could not be shown.").toHtmlEscaped()));
     emit rendererEnded();
@@ -317,13 +347,18 @@ void frmReportViewer::cmdSavePdf_Click()
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggestedPdfPath(),
                                                       QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        saveAsPdf(path);
+}
+
+void frmReportViewer::saveAsPdf(const QString& path)
+{
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &frmReportViewer::pdfSaved, this, [connection](const QString& file, bool success) {
+    *connection = connect(this, &frmReportViewer::pdfSaved, this, [this, connection](const QString& file, bool success) {
         QObject::disconnect(*connection);
-        if (!success)
-            Messages::error(QStringLiteral("The report could not be saved as ") + QFileInfo(file).fileName() + QLatin1Char('.'));
+        // A cancelled save says nothing: the user asked for it.
+        if (!success && !lastError_.isEmpty())
+            Messages::error(QStringLiteral("The report could not be saved as %1: %2.").arg(QFileInfo(file).fileName(), lastError_));
     });
     savePdf(path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPageLayout>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -12,7 +13,7 @@ class QWebEngineView;
 
 // The report viewer: a child window of the main window that shows the frameset page of the report
 // folder (the navigation page and the report). A new viewer is made for every report; several may be
-// open. Print and Save as PDF print the report page itself.
+// open. Print and Save as PDF draw the report's rows on sheets (ReportSheets).
 class frmReportViewer : public QWidget {
     Q_OBJECT
 public:
@@ -29,16 +30,22 @@ public:
     int pageCount() const { return pages_; }
     QUrl pageUrl(int page) const;
 
-    // Prints the report, a page at a time; printed() tells the outcome.
+    // Prints the report sheet by sheet; printed() tells the outcome (from the event loop).
     void printTo(QPrinter* printer);
-    // Writes the whole report as one PDF file, laid out a page at a time; pdfSaved() tells the outcome.
+    // Writes the whole report as one PDF file; pdfSaved() tells the outcome (from the event loop).
     void savePdf(const QString& filePath);
-    // The sheet Save as PDF lays the report out on: Letter, upright, half an inch all round.
+    // Save as PDF once its file is chosen: savePdf, and a failure said with its reason.
+    void saveAsPdf(const QString& path);
+    // The sheet Save as PDF lays the report out on: the default printer's paper, else Letter where
+    // the country measures in inches and A4 elsewhere; upright, half an inch all round.
     static QPageLayout pdfLayout();
     // The report's name (its page's title), empty before a report is shown.
     const QString& reportName() const { return reportName_; }
     // Where Save as PDF proposes to write: the report's name in the documents folder.
     QString suggestedPdfPath() const;
+    // Why the last Print or Save as PDF failed (empty after a cancel), and how many sheets it drew.
+    const QString& lastError() const { return lastError_; }
+    int lastSheets() const { return lastSheets_; }
 
     QWebEngineView* WebBrowser1;
     QAction* cmdPrint;
@@ -59,17 +66,17 @@ private:
     void focusPage();
     void cmdPrint_Click();
     void cmdSavePdf_Click();
-    QWebEngineView* freshPrintView();
-    void releasePrintView();
-    void withPageLoaded(int page, std::function<void(bool)> then);
-    void writePdf(const QString& filePath, const QPageLayout& layout);
-    void printPages(int page, QPrinter* printer);
+    QStringList pageFiles() const;
+    void tell(std::function<void()> signal);
+    bool writePdf(const QString& filePath, const QPageLayout& layout);
+    bool printSheets(QPrinter* printer);
     void rendererTerminated();
 
     QUrl url_;
     QString reportName_;
     int pages_ = 1;
-    QWebEngineView* printView_ = nullptr;
+    QString lastError_;
+    int lastSheets_ = 0;
     std::unique_ptr<QPrinter> printer_;
     bool busy_ = false;
 };

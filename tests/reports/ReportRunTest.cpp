@@ -1,12 +1,13 @@
 // The launcher and the viewer: files written to the report folder, the viewer window on the frameset,
 // the wait for a viewer to close, printing and PDF. The browser engine runs offscreen.
 #include "ReportTestSupport.h"
+#include "SheetTestSupport.h"
 #include "frame/Main_Access.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ProgressRun.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
-#include "reports/ReportPdfWriter.h"
+#include "reports/ReportSheets.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
@@ -79,23 +80,6 @@ bool printToPdfFile(frmReportViewer* viewer, const QString& file)
     QSignalSpy done(viewer, &frmReportViewer::printed);
     viewer->printTo(&printer);
     return done.wait(300000) && done.value(0).value(0).toBool();
-}
-
-// The address of each link of the PDF file, sheet by sheet in their order.
-QStringList linksOf(const QString& file)
-{
-    QStringList links;
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(file).constData());
-    for (QPDFPageObjectHelper& sheet : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        QPDFObjectHandle annots = sheet.getObjectHandle().getKey("/Annots");
-        for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
-            QPDFObjectHandle uri = annots.getArrayItem(i).getKey("/A").getKey("/URI");
-            if (uri.isString())
-                links << QString::fromStdString(uri.getUTF8Value());
-        }
-    }
-    return links;
 }
 
 } // namespace
@@ -171,9 +155,9 @@ protected:
                 // A longer page now and then, so that a later page can finish first.
                 const int count = 1 + (p * 7) % 3;
                 for (int s = 1; s <= count; ++s) {
-                    sheets << QStringLiteral("https://example.invalid/%1/%2").arg(p).arg(s);
-                    html += (s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<a href=\"") + sheets.back().toUtf8()
-                            + "\">" + QByteArray::number(p) + "</a>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
+                    sheets << QStringLiteral("Sheet %1-%2").arg(p).arg(s);
+                    html += (p > 1 || s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<p>") + sheets.back().toUtf8()
+                            + "</p>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
                 }
                 device->write(html + "</body></html>");
                 EXPECT_TRUE(files.closePage());
@@ -236,11 +220,12 @@ TEST_P(ReportRunTest, AFailedOrCancelledRunWritesNothingAndOpensNoViewer)
                                    error1002(resources_.filePath(QStringLiteral("Reports/Broken.htm")))}));
     }
     {
-        SCOPED_TRACE("a template that is not there");
+        SCOPED_TRACE("a template that is not there: said once, by its name, in the menu's words");
         MessageLog log;
         Main_Access::RunReport(QStringLiteral("No_Such_Report.htm"), false);
-        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("File not found"),
-                                            error1002(resources_.filePath(QStringLiteral("Reports/No_Such_Report.htm")))}));
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("The report template No_Such_Report.htm is not installed")});
+        ASSERT_EQ(log.seen.size(), 1u);
+        EXPECT_EQ(log.seen[0].title, QStringLiteral("Report Error"));
     }
     {
         SCOPED_TRACE("a name with a folder");
@@ -539,10 +524,10 @@ TEST_P(ReportRunTest, AViewerWhoseBrowserProcessEndsSaysSoAndOffersToSave)
     EXPECT_TRUE(script.waitForAll());
 }
 
-TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
+TEST_P(ReportRunTest, AReportOfManyPagesDrawnInSlicesKeepsItsSheetsInOrder)
 {
-    // Small pages of one to three sheets each, every sheet named by a link: laid out several at once, the
-    // pages finish in any order, and the file must still hold every sheet in the report's order.
+    // Small pages of one to three sheets each, every sheet named: drawn in slices at once, the slices
+    // finish in any order, and the file must still hold every sheet in the report's order.
     const int pages = 14;
     const QStringList sheets = writeManyPages(pages);
     ASSERT_EQ(sheets.size(), 29);
@@ -551,19 +536,26 @@ TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
     viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
     ASSERT_TRUE(loaded.wait(180000));
     ASSERT_EQ(viewer->pageCount(), pages);
+    auto firstLines = [](const QString& pdf) {
+        QStringList names;
+        for (const QString& sheet : SheetTest::pdfSheets(pdf))
+            names << sheet.section(u'\n', 0, 0).trimmed();
+        return names;
+    };
+    QStringList files;
+    for (int p = 1; p <= pages; ++p)
+        files << viewer->pageUrl(p).toLocalFile();
 
-    for (const int workers : {1, 3, ReportPdfWriter::defaultWorkers()}) {
+    for (const int workers : {1, 3, ReportSheets::defaultWorkers()}) {
         SCOPED_TRACE(workers);
-        QList<QUrl> urls;
-        for (int p = 1; p <= pages; ++p)
-            urls << viewer->pageUrl(p);
         const QString pdf = output_.filePath(QStringLiteral("many%1.pdf").arg(workers));
-        ReportPdfWriter writer;
-        QSignalSpy done(&writer, &ReportPdfWriter::finished);
-        writer.start(urls, pdf, frmReportViewer::pdfLayout(), workers);
-        ASSERT_TRUE(done.wait(300000));
-        EXPECT_TRUE(done.value(0).value(0).toBool());
-        EXPECT_EQ(linksOf(pdf), sheets);
+        ReportSheets::Progress progress;
+        const ReportSheets::Outcome outcome = ReportSheets::savePdf(files, pdf, frmReportViewer::pdfLayout(), QStringLiteral("Many"),
+                                                                    progress, workers, 2);
+        EXPECT_EQ(outcome.failure, std::nullopt);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(firstLines(pdf), sheets);
+        EXPECT_EQ(progress.done.load(), 29);
     }
     {
         SCOPED_TRACE("saved from the viewer and printed to a PDF file, the same");
@@ -572,38 +564,59 @@ TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
         viewer->savePdf(pdf);
         ASSERT_TRUE(saved.wait(300000));
         EXPECT_TRUE(saved.value(0).value(1).toBool());
-        EXPECT_EQ(linksOf(pdf), sheets);
+        EXPECT_EQ(firstLines(pdf), sheets);
         const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
         EXPECT_TRUE(printToPdfFile(viewer, printed));
-        EXPECT_EQ(linksOf(printed), sheets);
+        EXPECT_EQ(firstLines(printed), sheets);
     }
 }
 
-TEST_P(ReportRunTest, APageThatCannotBeLoadedFailsTheFileAndLeavesTheOldOneAsItWas)
+TEST_P(ReportRunTest, APageThatCannotBeReadFailsTheFileAndLeavesTheOldOneAsItWas)
 {
     const int pages = 6;
     ASSERT_FALSE(writeManyPages(pages).isEmpty());
     ASSERT_TRUE(QFile::remove(out(ReportOutput::pageFile(4))));
-    QList<QUrl> urls;
+    QStringList files;
     for (int p = 1; p <= pages; ++p)
-        urls << QUrl::fromLocalFile(out(ReportOutput::pageFile(p)));
+        files << out(ReportOutput::pageFile(p));
     const QString pdf = output_.filePath(QStringLiteral("kept.pdf"));
     writeFile(pdf, "the file saved before");
-    ReportPdfWriter writer;
-    QSignalSpy done(&writer, &ReportPdfWriter::finished);
-    writer.start(urls, pdf, frmReportViewer::pdfLayout(), 3);
-    ASSERT_TRUE(done.wait(180000));
-    EXPECT_FALSE(done.value(0).value(0).toBool());
+    ReportSheets::Progress progress;
+    const ReportSheets::Outcome outcome = ReportSheets::savePdf(files, pdf, frmReportViewer::pdfLayout(), QString(), progress, 3, 1);
+    EXPECT_NE(outcome.failure, std::nullopt);
+    EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+}
+
+TEST_P(ReportRunTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)
+{
+    // A disk that takes no more: every write past a few bytes fails, as on a full disk.
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(viewer, nullptr);
+    const QString pdf = output_.filePath(QStringLiteral("gj_full.pdf"));
+    writeFile(pdf, "the file saved before");
+    MessageScript script;
+    script.expect(QStringLiteral("The report could not be saved as gj_full.pdf: File too large."), QStringLiteral("Error"));
+    {
+        SheetTest::FileSizeLimit full(64);
+        QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+        viewer->saveAsPdf(pdf);
+        ASSERT_TRUE(saved.wait(60000));
+        EXPECT_FALSE(saved.value(0).value(1).toBool());
+    }
+    EXPECT_TRUE(script.waitForAll());
     EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
     {
-        SCOPED_TRACE("no page at all fails at once, the file as it was");
-        ReportPdfWriter none;
-        QSignalSpy ended(&none, &ReportPdfWriter::finished);
-        none.start({}, pdf, frmReportViewer::pdfLayout());
-        ASSERT_EQ(ended.size(), 1);
-        EXPECT_FALSE(ended.value(0).value(0).toBool());
-        EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+        SCOPED_TRACE("cancelled: nothing said, nothing left");
+        ReportSheets::Progress progress;
+        progress.cancel = true;
+        const QString fresh = output_.filePath(QStringLiteral("cancelled.pdf"));
+        const ReportSheets::Outcome outcome = ReportSheets::savePdf({viewer->pageUrl(1).toLocalFile()}, fresh, frmReportViewer::pdfLayout(),
+                                                                    QString(), progress);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_FALSE(QFile::exists(fresh + QStringLiteral(".part")));
     }
 }
 
@@ -641,7 +654,7 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
     }
 }
 
-TEST(ReportPdfWriterTest, LaysOutAPageACoreAtMostEightWithinTheMemoryAvailable)
+TEST(ReportSheetsTest, DrawsASliceACoreAtMostEightWithinTheMemoryAvailable)
 {
     struct Case {
         int cores;
@@ -649,14 +662,14 @@ TEST(ReportPdfWriterTest, LaysOutAPageACoreAtMostEightWithinTheMemoryAvailable)
         int workers;
     };
     const std::vector<Case> cases = {
-        {1, -1, 1}, {4, -1, 4}, {8, -1, 8}, {15, -1, 8}, {64, 100000, 8}, {15, 1200, 4}, {15, 899, 2}, {15, 100, 1}, {4, 0, 1}, {0, -1, 1},
+        {1, -1, 1}, {4, -1, 4}, {8, -1, 8}, {15, -1, 8}, {64, 100000, 8}, {15, 200, 3}, {15, 127, 1}, {15, 10, 1}, {4, 0, 1}, {0, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.available << " MB");
-        EXPECT_EQ(ReportPdfWriter::workersFor(c.cores, c.available), c.workers);
+        EXPECT_EQ(ReportSheets::workersFor(c.cores, c.available), c.workers);
     }
-    EXPECT_GE(ReportPdfWriter::defaultWorkers(), 1);
-    EXPECT_LE(ReportPdfWriter::defaultWorkers(), 8);
+    EXPECT_GE(ReportSheets::defaultWorkers(), 1);
+    EXPECT_LE(ReportSheets::defaultWorkers(), 8);
 }
 
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);

@@ -1,0 +1,51 @@
+#pragma once
+#include "reports/SheetRows.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <optional>
+
+class QPrinter;
+class SheetLayout;
+
+// A shown report put on paper: its pages (as the template engine wrote them for the viewer) read back
+// as rows, laid out on sheets and drawn, for a PDF file in slices at once (joined in their order), or
+// onto a printer sheet by sheet.
+namespace ReportSheets {
+
+// How far the work has got, read by the window that shows it; cancel asks the work to stop.
+struct Progress {
+    std::atomic<int> done{0};
+    std::atomic<int> total{0}; // 0 while the sheets are not yet counted
+    std::atomic<bool> cancel{false};
+};
+
+// The outcome: why it failed, or nothing; cancelled when it stopped because it was asked to.
+struct Outcome {
+    std::optional<QString> failure;
+    bool cancelled = false;
+    int sheets = 0;
+};
+
+// How many slices are drawn at once: one a core, at most eight, and no more than the memory
+// available holds (negative when not known).
+int workersFor(int cores, qint64 availableMegabytes);
+int defaultWorkers();
+
+// Reads the report pages `pages` (files, in their order) into one document, measured for layout.
+std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress);
+
+// Writes the report of `pages` to the PDF file `target` on sheets of `layout`: to a file beside it
+// first, put in its place only when whole, so a failed or cancelled save leaves the file that was
+// there (or none).
+// A slice is worth a thread of its own from `sheetsPerSlice` sheets.
+Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayout& layout, const QString& title, Progress& progress,
+                int workers = defaultWorkers(), int sheetsPerSlice = 40);
+
+// Draws sheets [from, to) of `layout` into the PDF file `file`.
+std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, const QString& file, const QPageLayout& page,
+                               const QString& title, Progress& progress);
+
+} // namespace ReportSheets

@@ -1,0 +1,480 @@
+// The sheet writer: a report's page read back as rows of cells, laid out on sheets and drawn into a
+// PDF file, against what the viewer shows of the same page.
+#include "ReportTestSupport.h"
+#include "SheetTestSupport.h"
+#include "platform/db/Money.h"
+#include "platform/db/ResourceFiles.h"
+#include "purchasing/engine/AgedPayables.h"
+#include "receivables/engine/AgedReceivables.h"
+#include "receivables/engine/CustomerStatements.h"
+#include "reports/ReportSheets.h"
+#include "reports/ReportWindows.h"
+#include "reports/SheetLayout.h"
+#include "reports/SheetRows.h"
+#include "reports/clsReport.h"
+#include "reports/frmReportViewer.h"
+#include "support/TestCompany.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+using namespace SheetRows;
+
+namespace {
+
+QString rowText(const Document& doc, const Item& row)
+{
+    QStringList cells;
+    for (int c = 0; c < row.cellCount; ++c)
+        cells << plain(doc.cellText(row, c));
+    return cells.join(u'|');
+}
+
+// The document as lines: a text block, or a row's cells between bars with its class and the cells'.
+QStringList linesOf(const Document& doc)
+{
+    static const char* const rowClasses[] = {"body", "head", "group", "sub", "grand"};
+    static const char* const cellClasses[] = {"", "num", "label"};
+    QStringList out;
+    for (const Item& it : doc.items) {
+        switch (it.kind) {
+        case ItemKind::Text: out << QStringLiteral("text %1: %2").arg(int(it.cls)).arg(plain(it.text)); break;
+        case ItemKind::Table: out << QStringLiteral("table %1").arg(int(it.cls)); break;
+        case ItemKind::FormBreak: out << QStringLiteral("break"); break;
+        case ItemKind::Check: out << QStringLiteral("check"); break;
+        case ItemKind::Row: {
+            QStringList meta;
+            for (int c = 0; c < it.cellCount; ++c) {
+                const Cell& cell = doc.cell(it, c);
+                meta << QString::fromLatin1(cellClasses[int(cell.cls)]) + (cell.colspan > 1 ? QString::number(cell.colspan) : QString());
+            }
+            out << QStringLiteral("%1 [%2] %3").arg(QLatin1String(rowClasses[int(it.cls)]), meta.join(u','), rowText(doc, it));
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+// What the viewer's browser shows of the page: its text as a reader selects it.
+QString viewerText(const QString& file)
+{
+    ReportWindows::prepareWebEngine();
+    QWebEnginePage page;
+    ReportWindows::secure(&page);
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    page.load(QUrl::fromLocalFile(file));
+    loop.exec();
+    if (!loaded)
+        return QStringLiteral("(not loaded)");
+    QString text;
+    page.runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"), QWebEngineScript::ApplicationWorld,
+                       [&](const QVariant& v) {
+                           text = v.toString();
+                           loop.quit();
+                       });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return text;
+}
+
+// The text of the document in reading order, once: what the viewer shows.
+QString documentText(const Document& doc)
+{
+    QStringList parts;
+    for (const Item& it : doc.items) {
+        if (it.kind == ItemKind::Text)
+            parts << plain(it.text);
+        else if (it.kind == ItemKind::Row)
+            for (int c = 0; c < it.cellCount; ++c)
+                parts << plain(doc.cellText(it, c));
+    }
+    return SheetTest::words(parts.join(u' '));
+}
+
+QString layoutText(const SheetLayout& layout)
+{
+    QStringList parts;
+    for (int s = 0; s < layout.sheetCount(); ++s)
+        parts << layout.sheetText(s).join(u' ');
+    return SheetTest::words(parts.join(u' ').replace(u'\t', u' '));
+}
+
+} // namespace
+
+TEST(SheetRowsTest, ReadsTheRowsCellsAndBlocksOfAPage)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"a table report: title block, head, a group with its rows and totals",
+         "<html><head><title>T</title><style>td{}</style></head><body><div class=\"company\">Acme &amp; Sons</div><h1>Aged</h1>"
+         "<div class=\"asof\">All <br>As of May</div><table><thead><tr><th>Date</th><th class=\"num\">Balance</th></tr></thead><tbody>"
+         "<tr class=\"group\"><td colspan=\"2\"><a name=\"C1\">C1</a> Alpha</td></tr>"
+         "<tr><td class=\"label\">05/01/2026</td><td class=\"num\">$1,000.00</td></tr>"
+         "<tr class=\"sub\"><td>Total  C1</td><td class=\"num\">$1,000.00</td></tr>"
+         "<tr class=\"grand\"><td>Total</td><td class=\"num\">&#36;1,000.00</td></tr></tbody></table></body></html>",
+         {"text 1: Acme & Sons", "text 2: Aged", "text 3: All As of May", "table 0", "head [,num] Date|Balance", "group [2] C1 Alpha",
+          "body [label,num] 05/01/2026|$1,000.00", "sub [,num] Total C1|$1,000.00", "grand [,num] Total|$1,000.00"}},
+        {"a document: captions in cells, a new sheet after a rule, the pager left out",
+         "<body class=\"document\"><table class=\"head\"><tr><td><div class=\"caption\">Bill To</div>Zoë<br><br>Oslo</td></tr></table>"
+         "<hr><div class=\"pager\"><a href=\"main_2.htm\">Next page &raquo;</a></div><p>After</p></body>",
+         {"table 1", "body [] BILL TO Zoë Oslo", "break", "text 0: After"}},
+        {"labels",
+         "<body class=\"labels avery-5160\"><div class=\"sheet\"><div class=\"label\">A<br>B</div>\n<div class=\"label\">C</div></div>",
+         {"text 5: A B", "text 5: C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(linesOf(read(QString::fromUtf8(c.html))), c.lines);
+    }
+    {
+        SCOPED_TRACE("a caption's line, a label cell's spaces and a cell's line breaks stay apart");
+        const Document doc = read(QStringLiteral("<table><tr><td><div class=\"caption\">Date</div>05/01</td><td class=\"label\">  Cash  "
+                                                 "</td></tr></table>"));
+        ASSERT_EQ(doc.items.size(), 2u);
+        EXPECT_EQ(doc.cellText(doc.items[1], 0), QString(QChar(kCaptionMark)) + QStringLiteral("DATE\n05/01"));
+        EXPECT_EQ(doc.cellText(doc.items[1], 1), QStringLiteral("  Cash  "));
+        EXPECT_EQ(read(QStringLiteral("<body class=\"labels avery-5162\">")).body, Body::Labels5162);
+    }
+}
+
+TEST(SheetRowsTest, ThePagesOfASplitReportJoinWithoutTheHeadTheyRepeat)
+{
+    const QString head = QStringLiteral("<table><thead><tr><th>A</th><th>B</th></tr></thead><tbody>");
+    Document doc = read(QStringLiteral("<body><h1>T</h1>") + head + QStringLiteral("<tr><td>1</td><td>2</td></tr></tbody></table>"));
+    doc.append(read(QStringLiteral("<body>") + head + QStringLiteral("<tr><td>3</td><td>4</td></tr></tbody></table>")));
+    doc.append(read(QStringLiteral("<body><div style=\"break-before: page\">x</div>")));
+    EXPECT_EQ(linesOf(doc), (QStringList{QStringLiteral("text 2: T"), QStringLiteral("table 0"), QStringLiteral("head [,] A|B"),
+                                         QStringLiteral("body [,] 1|2"), QStringLiteral("body [,] 3|4"), QStringLiteral("break"),
+                                         QStringLiteral("text 0: x")}));
+    EXPECT_EQ(doc.items[4].table, 1u) << "the second page's rows stay in the first page's table";
+}
+
+namespace {
+
+// A report of many groups on Letter: the head on every sheet, groups kept with their first lines.
+QString manyGroups(int groups, int rows)
+{
+    QString html = QStringLiteral("<body><div class=\"company\">Co</div><h1>Report</h1><div class=\"asof\">As of</div><table><thead><tr>"
+                                  "<th>Name</th><th class=\"num\">Amount</th></tr></thead><tbody>");
+    for (int g = 0; g < groups; ++g) {
+        html += QStringLiteral("<tr class=\"group\"><td colspan=\"2\">Group %1</td></tr>").arg(g);
+        for (int r = 0; r < rows; ++r)
+            html += QStringLiteral("<tr><td>Row %1.%2</td><td class=\"num\">$%3.00</td></tr>").arg(g).arg(r).arg(r);
+        html += QStringLiteral("<tr class=\"sub\"><td>Total %1</td><td class=\"num\">$0.00</td></tr>").arg(g);
+    }
+    return html + QStringLiteral("</tbody></table></body>");
+}
+
+QPageLayout letter()
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+TEST(SheetLayoutTest, EverySheetHasTheTitleAndHeadsAndNoGroupHeadingEndsASheet)
+{
+    Document doc = read(manyGroups(40, 7));
+    SheetLayout::measure(doc);
+    SheetLayout layout(doc, letter());
+    layout.arrange();
+    ASSERT_GT(layout.sheetCount(), 3);
+    int rows = 0;
+    for (int s = 0; s < layout.sheetCount(); ++s) {
+        SCOPED_TRACE(s);
+        const QStringList text = layout.sheetText(s);
+        ASSERT_GE(text.size(), 6);
+        EXPECT_EQ(text.mid(0, 4),
+                  (QStringList{QStringLiteral("Co"), QStringLiteral("Report"), QStringLiteral("As of"), QStringLiteral("Name\tAmount")}));
+        EXPECT_EQ(text.back(), QStringLiteral("Page %1 of %2").arg(s + 1).arg(layout.sheetCount()));
+        EXPECT_FALSE(text[text.size() - 2].startsWith(QStringLiteral("Group"))) << "a group's heading goes with its first line";
+        rows += int(text.size()) - 5;
+    }
+    EXPECT_EQ(rows, 40 * 9) << "every row on one sheet, once";
+}
+
+TEST(SheetLayoutTest, DocumentsStartASheetEachAndLabelsTakeTheirPlaces)
+{
+    {
+        SCOPED_TRACE("two statements: one sheet each, no number on a sheet alone");
+        QString html = QStringLiteral("<body class=\"document\">");
+        for (int d = 0; d < 2; ++d)
+            html += QStringLiteral(
+                        "<div class=\"company\">Co</div><h1>Statement</h1><table class=\"head\"><tr><td>C%1</td></tr></table>"
+                        "<table class=\"lines\"><thead><tr><th>Date</th></tr></thead><tbody><tr><td>x</td></tr></tbody></table><hr>")
+                        .arg(d);
+        Document doc = read(html);
+        SheetLayout::measure(doc);
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        ASSERT_EQ(layout.sheetCount(), 2);
+        EXPECT_EQ(layout.sheetText(1), (QStringList{QStringLiteral("Co"), QStringLiteral("Statement"), QStringLiteral("C1"),
+                                                    QStringLiteral("Date"), QStringLiteral("x")}));
+    }
+    {
+        SCOPED_TRACE("checks without a rule between them: each head after lines begins the next");
+        QString html = QStringLiteral("<body class=\"document\">");
+        for (int d = 0; d < 3; ++d)
+            html += QStringLiteral(
+                        "<table class=\"head\"><tr><td>Check %1</td></tr></table><table class=\"lines\"><tr><td>stub</td></tr></table>")
+                        .arg(d);
+        Document doc = read(html);
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        EXPECT_EQ(layout.sheetCount(), 3);
+    }
+    {
+        SCOPED_TRACE("checks: a sheet each, the stub at the same place below the check's face");
+        QString html = QStringLiteral("<body class=\"document\">");
+        for (int d = 0; d < 3; ++d)
+            html += QStringLiteral("<div class=\"check\"><table class=\"head\"><tr><td>Pay %1</td></tr>%2</table><table class=\"lines\">"
+                                   "<tr><td>stub</td></tr></table></div>")
+                        .arg(d)
+                        .arg(QStringLiteral("<tr><td>line</td></tr>").repeated(d));
+        Document doc = read(html);
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        ASSERT_EQ(layout.sheetCount(), 3);
+        std::vector<float> stubs;
+        for (const SheetLayout::Placed& p : layout.placed())
+            if (doc.items[p.item].kind == ItemKind::Row && doc.items[p.item].text == QLatin1String("stub"))
+                stubs.push_back(p.y);
+        ASSERT_EQ(stubs.size(), 3u);
+        EXPECT_EQ(stubs[0], stubs[2]);
+        EXPECT_GE(stubs[0], 3.5f * 720);
+    }
+    {
+        SCOPED_TRACE("labels: thirty to a 5160 sheet");
+        QString html = QStringLiteral("<body class=\"labels avery-5160\"><div class=\"sheet\">");
+        for (int l = 0; l < 31; ++l)
+            html += QStringLiteral("<div class=\"label\">Name %1<br>Street</div>").arg(l);
+        Document doc = read(html + QStringLiteral("</div>"));
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        ASSERT_EQ(layout.sheetCount(), 2);
+        EXPECT_EQ(layout.sheetText(1), QStringList{QStringLiteral("Name 30 Street")});
+    }
+}
+
+TEST(SheetLayoutTest, AWideTableIsDrawnSmallerAndLongTextWraps)
+{
+    QString html = QStringLiteral("<table><tr>");
+    for (int c = 0; c < 14; ++c)
+        html += QStringLiteral("<td class=\"num\">$1,234,567,890.00</td>");
+    html += QStringLiteral("</tr><tr><td colspan=\"14\">%1</td></tr></table>").arg(QStringLiteral("word ").repeated(400));
+    Document doc = read(html);
+    SheetLayout::measure(doc);
+    SheetLayout layout(doc, letter());
+    layout.arrange();
+    ASSERT_EQ(layout.sheetCount(), 1);
+    EXPECT_EQ(layout.sheetText(0).value(1).count(QStringLiteral("word")), 400) << "every word on the sheet";
+    ASSERT_EQ(layout.placed().size(), 2u);
+    EXPECT_GT(layout.placed()[1].height, 5 * layout.placed()[0].height) << "the long text takes several lines";
+}
+
+class SheetWriterTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        CompanyTest::SetUp();
+        // A small company: its name in a script beyond Latin, a few customers, an invoice.
+        db().exec(QStringLiteral(
+            "INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Company Name], [SYS COM Sales Period 1], [SYS COM Sales Period 2], "
+            "[SYS COM Sales Period 3], [SYS COM Sales Age Invoices By], [SYS COM Purchase Period 1], "
+            "[SYS COM Purchase Period 2], [SYS COM Purchase Period 3], [SYS COM Purchase Age Invoices By]) "
+            "VALUES ('NW', 'Torvik Ærø Ελλάς', 30, 60, 90, 0, 30, 60, 90, 0)"));
+        for (int i = 1; i <= 3; ++i)
+            db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST "
+                                     "City], [AR CUST Statements YN]) "
+                                     "VALUES (?, ?, ?, ?, 1)"),
+                      {QStringLiteral("C%1").arg(i), QStringLiteral("Customer %1 Łódź").arg(i), QStringLiteral("%1 Main Street").arg(i),
+                       QStringLiteral("Oslo")});
+        // Posted invoices, some past due: the aging and the statements have lines.
+        for (int i = 1; i <= 6; ++i)
+            db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Posted YN], "
+                                     "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Description], [AR SALE Total]) "
+                                     "VALUES (?, 'Invoice', 1, ?, ?, ?, ?, ?)"),
+                      {QStringLiteral("INV-%1").arg(i), QDate(2026, 3, 1).addDays(-20 * i), QDate(2026, 3, 31).addDays(-20 * i),
+                       QStringLiteral("C%1").arg(1 + i % 3), QStringLiteral("Goods, lot %1").arg(i),
+                       QVariant::fromValue(Money::fromCents(12345 * i))});
+    }
+
+    // Fills the work table a report's menu (or window) fills before it runs the template.
+    void build(const QString& file)
+    {
+        const QDate today(2026, 3, 31);
+        if (file.startsWith(QLatin1String("Aged_Receivable")))
+            EXPECT_TRUE(Sales_Module::BuildAgedReceivables(db(), today).ok);
+        else if (file.startsWith(QLatin1String("Aged_Payable"), Qt::CaseInsensitive))
+            EXPECT_TRUE(Purchasing_Module::BuildAgedPayables(db(), today).ok);
+        else if (file == QLatin1String("customer_statements.htm")) {
+            CustomerStatements::EnsureTables(db());
+            EXPECT_EQ(CustomerStatements::BuildSelection(db()), 3);
+            CustomerStatements::BuildSelected(db(), today);
+        }
+    }
+
+    // Expands a shipped template into main.htm of `folder`; the messages it showed are in `shown`.
+    bool expand(const QString& file, const QString& folder, QStringList& shown)
+    {
+        MessageLog log;
+        build(file);
+        clsReport report;
+        report.setConnection(&db());
+        report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
+        report.setToday(QDate(2026, 3, 31));
+        report.setPrompt([](const UserParamRequest& r) { return std::optional<QString>(r.defaultText); });
+        report.Parse();
+        shown = log.texts();
+        if (report.parseFailed())
+            return false;
+        QFile out(folder + QStringLiteral("/main.htm"));
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(report.mainHtml().toUtf8());
+        out.close();
+        QFile::copy(ResourceFiles::path(QStringLiteral("Reports/report.css")), folder + QStringLiteral("/report.css"));
+        return true;
+    }
+};
+
+// Every template the program ships is put on paper from a small company; what the sheets show is what
+// the viewer shows of the same page, and what the PDF holds is what the sheets show.
+TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
+{
+    const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
+    const QStringList templates = reports.entryList({QStringLiteral("*.htm")}, QDir::Files);
+    ASSERT_GT(templates.size(), 70);
+    QStringList saved;
+    for (const QString& name : templates) {
+        if (name == QLatin1String("ReportView.htm"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir folder;
+        QStringList shown;
+        if (!expand(name, folder.path(), shown)) {
+            // A report that reads a table its menu builds first has no rows to show here.
+            EXPECT_TRUE(shown.join(u' ').contains(QStringLiteral("Invalid report datasource"))) << shown.join(u'\n').toStdString();
+            continue;
+        }
+        const QString page = folder.filePath(QStringLiteral("main.htm"));
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        ReportSheets::Progress progress;
+        const ReportSheets::Outcome outcome = ReportSheets::savePdf({page}, pdf, letter(), name, progress);
+        ASSERT_EQ(outcome.failure, std::nullopt);
+        saved << name;
+
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Document doc = read(QString::fromUtf8(f.readAll()));
+        SheetLayout::measure(doc);
+        EXPECT_EQ(documentText(doc), SheetTest::words(viewerText(page))) << "the sheets read what the viewer shows";
+        SheetLayout layout(doc, letter());
+        layout.arrange();
+        const QStringList sheets = SheetTest::pdfSheets(pdf);
+        EXPECT_EQ(int(sheets.size()), layout.sheetCount());
+        EXPECT_EQ(SheetTest::words(sheets.join(u' ')), layoutText(layout)) << "the PDF holds what the sheets show";
+    }
+    EXPECT_GT(saved.size(), 50);
+    for (const char* kind : {"Aged_Receivable_Detail.htm", "aged_payable_detail.htm", "customer_statements.htm", "Invoice_entry.htm",
+                             "Customer_Avery_5160.htm", "Employee_List_Detail.htm"})
+        EXPECT_TRUE(saved.contains(QLatin1String(kind))) << kind << " (a kind of its own) was not saved";
+}
+
+TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
+
+namespace {
+
+// The first sheet of `html` drawn at 60 dots an inch, grey on white.
+QImage firstSheet(const QString& html)
+{
+    Document doc = read(html);
+    SheetLayout::measure(doc);
+    SheetLayout layout(doc, letter());
+    layout.arrange();
+    const QPageLayout page = letter();
+    const QRect area = page.paintRectPixels(60);
+    QImage image(page.fullRectPixels(60).size(), QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(area.topLeft());
+    layout.draw(painter, 0, 60);
+    painter.end();
+    return image;
+}
+
+// How many dots of two pictures of one size differ clearly.
+int differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(int(p[x]) - int(q[x])) > 96 ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// The look of three kinds of sheet, kept as pictures: a change shows in review. TORVIK_UPDATE_PICTURES=1
+// writes them anew.
+TEST(SheetPicturesTest, FirstSheetsLookAsKept)
+{
+    QString statement = QStringLiteral(
+        "<body class=\"document\"><div class=\"company\">Torvik Ærø</div><h1>Statement</h1><table class=\"head\"><tr>"
+        "<td><div class=\"caption\">Bill To</div>Customer Łódź<br>1 Main Street</td><td><div class=\"caption\">"
+        "Customer ID</div>C1</td></tr></table><table class=\"lines\"><thead><tr><th>Date</th><th>Description</th>"
+        "<th class=\"num\">Amount</th></tr></thead><tbody>");
+    for (int i = 0; i < 12; ++i)
+        statement += QStringLiteral("<tr><td>03/%1/2026</td><td>Goods, lot %1</td><td class=\"num\">$%1,234.50</td></tr>").arg(i + 1);
+    statement += QStringLiteral(
+        "</tbody></table><table class=\"totals\"><tr class=\"grand\"><td>Total</td><td class=\"num\">$99,999.00</td></tr>"
+        "</table></body>");
+    QString labels = QStringLiteral("<body class=\"labels avery-5160\"><div class=\"sheet\">");
+    for (int i = 0; i < 30; ++i)
+        labels += QStringLiteral("<div class=\"label\">Customer %1<br>%1 Main Street<br>Oslo, NO 0150</div>").arg(i);
+    labels += QStringLiteral("</div></body>");
+    const std::vector<std::pair<QString, QString>> sheets = {{QStringLiteral("report"), manyGroups(6, 5)},
+                                                             {QStringLiteral("statement"), statement},
+                                                             {QStringLiteral("labels"), labels}};
+    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/reports/pictures/");
+    for (const auto& [name, html] : sheets) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage drawn = firstSheet(html);
+        const QString file = folder + name + QStringLiteral(".png");
+        if (qEnvironmentVariableIntValue("TORVIK_UPDATE_PICTURES") == 1) {
+            QDir().mkpath(folder);
+            ASSERT_TRUE(drawn.save(file));
+            continue;
+        }
+        const QImage kept = QImage(file).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(kept.isNull()) << file.toStdString() << " is missing (TORVIK_UPDATE_PICTURES=1 writes it)";
+        ASSERT_EQ(kept.size(), drawn.size());
+        // A dot in a thousand may differ (the font's rendering), no more.
+        EXPECT_LE(differing(kept, drawn), kept.width() * kept.height() / 1000);
+    }
+}
