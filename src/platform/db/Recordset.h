@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class RecordsetPages;
 
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
@@ -128,7 +131,7 @@ public:
     // the column's name when none is set.
     void setCaption(const QString& fieldName, const QString& caption) { captions_[fieldName.toLower()] = caption; }
 
-    bool isPaged() const { return pageSize_ > 0; }
+    bool isPaged() const;
 
     // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
     QVariant valueAt(int row, int field) const;
@@ -171,17 +174,9 @@ private:
         bool loaded = true;
     };
 
+    friend class RecordsetPages;
+
     void load();
-    bool loadKeys();
-    QStringList keyNames() const;
-    QSqlQuery pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const;
-    void fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted);
-    void readPage(qsizetype index);
-    void ensureLoaded(qsizetype index) const;
-    void evictPages(qsizetype keepFrom, qsizetype keepTo);
-    // Every row's value of one field, by index in rows_: read once for the rows not read yet.
-    std::vector<QVariant> columnValues(int field) const;
-    static QString keyText(const QVariantList& key);
     void buildFields(const QSqlRecord& rec);
     Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map);
     struct InsertStatement {
@@ -224,9 +219,7 @@ private:
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
     qsizetype pos_ = -1;         // -1 before the first row, rows_.size() after the last
-    static constexpr int kCachedPages = 10; // pages of unchanged rows kept read
-    int pageSize_ = 0;                      // 0: every row is read whole
-    qsizetype loadedRows_ = 0;              // rows read by pages since the last eviction
+    std::unique_ptr<RecordsetPages> pages_; // the rows read a page at a time
     bool ghost_ = false;         // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;
     std::vector<QVariant> editBackup_;
