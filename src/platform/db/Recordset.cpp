@@ -407,9 +407,15 @@ void Recordset::moveTo(qsizetype index)
         pos_ = -1;
         return;
     }
-    const qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+    qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+    const bool aRow = target >= 0 && target < qsizetype(rows_.size());
     // A row's fields are read before it becomes current: a failed read leaves the cursor where it was.
     pages_->ensureLoaded(target);
+    if (aRow && target >= qsizetype(rows_.size())) {
+        // Fewer rows past the first page once their keys were read: the last of them.
+        target = qsizetype(rows_.size()) - 1;
+        pages_->ensureLoaded(target);
+    }
     pos_ = target;
 }
 
@@ -425,6 +431,7 @@ void Recordset::moveLast()
 {
     leaveCurrentRow();
     dropGhost();
+    pages_->readRemainingKeys(); // the last row as it is now
     moveTo(qsizetype(rows_.size()) - 1);
     emit moveComplete();
 }
@@ -876,19 +883,22 @@ bool Recordset::moveToBookmark(const Bookmark& b)
 {
     if (!b.isValid())
         return false;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        const bool match = b.key.isEmpty() ? row.serial == b.serial : (row.status != Row::Status::New && keyValues(row, true) == b.key);
-        if (match && !(ghost_ && qsizetype(i) == pos_)) {
-            leaveCurrentRow();
-            const bool hadGhost = ghost_;
-            const qsizetype ghostAt = pos_;
-            dropGhost();
-            moveTo(hadGhost && qsizetype(i) > ghostAt ? qsizetype(i) - 1 : qsizetype(i));
-            emit moveComplete();
-            return true;
+    // A row past the first page is found among the keys, read when no row held answers.
+    do {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const Row& row = rows_[i];
+            const bool match = b.key.isEmpty() ? row.serial == b.serial : (row.status != Row::Status::New && keyValues(row, true) == b.key);
+            if (match && !(ghost_ && qsizetype(i) == pos_)) {
+                leaveCurrentRow();
+                const bool hadGhost = ghost_;
+                const qsizetype ghostAt = pos_;
+                dropGhost();
+                moveTo(hadGhost && qsizetype(i) > ghostAt ? qsizetype(i) - 1 : qsizetype(i));
+                emit moveComplete();
+                return true;
+            }
         }
-    }
+    } while (pages_->readRemainingKeys());
     return false;
 }
 
@@ -960,6 +970,8 @@ QVariant Recordset::valueAt(int row, int f) const
     if (i < 0 || f < 0 || f >= fieldCount())
         return {};
     pages_->ensureLoaded(i);
+    if (i >= qsizetype(rows_.size()))
+        return {}; // fewer rows once the keys past the first page were read
     return rows_[size_t(i)].values[size_t(f)];
 }
 

@@ -14,9 +14,10 @@ class RecordsetPages;
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
 // that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
-// A paged recordset (Options::pageSize) holds every row's key and place from open, and a row's other fields
-// from when it is first shown: a row another workstation deleted before that shows its key alone, and a
-// write of it is the conflict of a row changed meanwhile.
+// A paged recordset (Options::pageSize) holds the count and the first page from open, every row's key and
+// place from when a row past the first page is first wanted, and a row's other fields from when it is
+// first shown: a row another workstation deleted after its key was read shows its key alone, and a write
+// of it is the conflict of a row changed meanwhile.
 class Recordset : public QObject {
     Q_OBJECT
 public:
@@ -35,13 +36,14 @@ public:
         // Fields every update of a row also finds as they were read, changed or not (a posted flag): a row
         // another workstation posted meanwhile is then a conflict, not an edit of posted books.
         QStringList guardFields;
-        // Above this many rows only the rows' keys are read at open; the other fields are read when a
-        // row is first shown, this many rows at a time, and a bounded number of such rows is kept. 0 reads
-        // every row whole. Needs a key (keyFields or the update table's primary key).
+        // Above this many rows only their count and the first rows are read at open, the other rows' keys
+        // when one of them is first wanted; the other fields are read when a row is first shown, this many
+        // rows at a time, and a bounded number of such rows is kept. 0 reads every row whole. Needs a key
+        // (keyFields or the update table's primary key).
         int pageSize = 0;
         // A SELECT of the key fields alone, with the source's filter, parameters and order, that a paged
-        // recordset reads its keys by; empty: the source read as a derived table, which costs a server the
-        // whole of every row.
+        // recordset counts and reads its keys by; empty: the source read as a derived table, which costs a
+        // server the whole of every row.
         QString keySource;
     };
 

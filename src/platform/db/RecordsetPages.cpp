@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -163,19 +164,26 @@ bool RecordsetPages::loadKeys()
         for (const ColumnInfo& c : rs_.db_.columns(rs_.options_.updateTable))
             if (c.name.compare(names.front(), Qt::CaseInsensitive) == 0)
                 wholeNumber = c.kind == ColumnInfo::Kind::Integer;
+    // The count and the first page's keys alone: the other keys are read when a row past the first page
+    // is first wanted, which a window that shows its first row and no other never pays for.
+    const qsizetype count = rs_.db_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS paged_count").arg(keysSql), rs_.options_.params)
+                                .toLongLong();
+    if (count <= rs_.options_.pageSize)
+        return false; // a few rows: read whole, as any small recordset is
     std::vector<Row> rows;
     {
-        std::vector<std::vector<QVariant>> keys = readKeys(rs_.db_, keysSql, rs_.options_.params, names, wholeNumber);
+        const QString firstSql = QStringLiteral("SELECT * FROM (%1) AS paged_first LIMIT %2").arg(keysSql).arg(rs_.options_.pageSize);
+        std::vector<std::vector<QVariant>> keys = readKeys(rs_.db_, firstSql, rs_.options_.params, names, wholeNumber);
         rows.resize(keys.size());
         for (size_t i = 0; i < keys.size(); ++i) {
             rows[i].values = std::move(keys[i]);
             rows[i].loaded = false;
         }
     }
-    if (qsizetype(rows.size()) <= rs_.options_.pageSize)
-        return false; // a few rows: read whole, as any small recordset is
+    if (rows.empty())
+        return false; // the rows went since they were counted
     std::vector<qsizetype> first;
-    for (qsizetype i = 0; i < rs_.options_.pageSize; ++i)
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
         first.push_back(i);
     QSqlQuery q = pageQuery(rows, first, names);
     rs_.buildFields(q.record());
@@ -192,26 +200,110 @@ bool RecordsetPages::loadKeys()
     }
     if (order.size() != size_t(names.size()))
         return false;
-    // Keys read in the fields' order (a key of one field always) are converted where they are.
-    bool inOrder = true;
-    for (size_t k = 0; k < order.size(); ++k)
-        inOrder = inOrder && order[k] == int(k);
+    keyOrder_ = std::move(order);
     for (Row& row : rows) {
-        if (inOrder) {
-            for (size_t k = 0; k < order.size(); ++k)
-                row.values[k] = Database::fromDb(row.values[k], rs_.fields_[size_t(rs_.keys_[k])].kind);
-        } else {
-            std::vector<QVariant> key;
-            key.reserve(order.size());
-            for (size_t k = 0; k < order.size(); ++k)
-                key.push_back(Database::fromDb(row.values[size_t(order[k])], rs_.fields_[size_t(rs_.keys_[k])].kind));
-            row.values = std::move(key);
-        }
+        row.values = keyAsFields(std::move(row.values));
         row.serial = rs_.nextSerial_++;
     }
+    // The places of the rows past the first page: their keys are read when one of them is wanted.
+    rows.resize(std::max(size_t(count), rows.size()));
+    for (size_t i = first.size(); i < rows.size(); ++i)
+        rows[i].loaded = false;
     rs_.rows_ = std::move(rows);
     pageSize_ = rs_.options_.pageSize;
+    keysSql_ = keysSql;
+    keyNames_ = names;
+    wholeNumber_ = wholeNumber;
+    keysPending_ = rs_.rows_.size() > first.size();
     fillPage(q, first);
+    return true;
+}
+
+std::vector<QVariant> RecordsetPages::keyAsFields(std::vector<QVariant> key) const
+{
+    // Keys read in the fields' order (a key of one field always) are converted where they are.
+    bool inOrder = true;
+    for (size_t k = 0; k < keyOrder_.size(); ++k)
+        inOrder = inOrder && keyOrder_[k] == int(k);
+    if (inOrder) {
+        for (size_t k = 0; k < keyOrder_.size(); ++k)
+            key[k] = Database::fromDb(key[k], rs_.fields_[size_t(rs_.keys_[k])].kind);
+        return key;
+    }
+    std::vector<QVariant> ordered;
+    ordered.reserve(keyOrder_.size());
+    for (size_t k = 0; k < keyOrder_.size(); ++k)
+        ordered.push_back(Database::fromDb(key[size_t(keyOrder_[k])], rs_.fields_[size_t(rs_.keys_[k])].kind));
+    return ordered;
+}
+
+bool RecordsetPages::readRemainingKeys()
+{
+    if (!keysPending_)
+        return false;
+    std::vector<std::vector<QVariant>> keys = readKeys(rs_.db_, keysSql_, rs_.options_.params, keyNames_, wholeNumber_);
+    std::vector<Row>& rows = rs_.rows_;
+    const qsizetype before = qsizetype(rows.size());
+    const quint64 current = rs_.hasCurrent() ? rows[size_t(rs_.pos_)].serial : 0;
+    const quint64 addReturn = rs_.addReturnPos_ >= 0 && rs_.addReturnPos_ < before ? rows[size_t(rs_.addReturnPos_)].serial : 0;
+    // The rows held whole (the first page, rows added) keep what they hold and take their places among
+    // the keys as read now: the rows past the first page are as they are now, as if opened now.
+    QHash<QString, size_t> held;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].loaded && rows[i].status != Row::Status::New)
+            held.insert(keyText(rs_.keyValues(rows[i], true)), i);
+    QSet<QString> deleted; // deletes of a batch not written yet
+    for (const Row& row : rs_.pendingDeletes_)
+        deleted.insert(keyText(rs_.keyValues(row, true)));
+    std::vector<bool> placed(rows.size(), false);
+    qsizetype unplaced = held.size();
+    std::vector<Row> merged;
+    merged.reserve(keys.size() + size_t(unplaced));
+    for (std::vector<QVariant>& read : keys) {
+        std::vector<QVariant> key = keyAsFields(std::move(read));
+        if (unplaced > 0 || !deleted.isEmpty()) {
+            const QString text = keyText(QVariantList(key.begin(), key.end()));
+            if (deleted.contains(text))
+                continue;
+            const auto it = held.constFind(text);
+            if (it != held.cend() && !placed[*it]) {
+                placed[*it] = true;
+                --unplaced;
+                merged.push_back(std::move(rows[*it]));
+                continue;
+            }
+        }
+        Row row;
+        row.values = std::move(key);
+        row.loaded = false;
+        row.serial = rs_.nextSerial_++;
+        merged.push_back(std::move(row));
+    }
+    // A held row the keys no longer name (deleted elsewhere since it was read, or by this recordset
+    // and still current) keeps its place; rows not written yet stay last.
+    const auto keep = [&](size_t i) { return rows[i].loaded && !placed[i]; };
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (keep(i) && rows[i].status != Row::Status::New) {
+            merged.insert(merged.begin() + qsizetype(std::min(i, merged.size())), std::move(rows[i]));
+            placed[i] = true;
+        }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (keep(i))
+            merged.push_back(std::move(rows[i]));
+    rows = std::move(merged);
+    keysPending_ = false;
+    if (rs_.pos_ >= before)
+        rs_.pos_ = qsizetype(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (current != 0 && rows[i].serial == current)
+            rs_.pos_ = qsizetype(i);
+        if (addReturn != 0 && rows[i].serial == addReturn)
+            rs_.addReturnPos_ = qsizetype(i);
+    }
+    // A grid that asked for a row past the first page learns of the new count once it has its answer.
+    if (qsizetype(rows.size()) != before)
+        QMetaObject::invokeMethod(
+            &rs_, [rs = &rs_] { emit rs->rowsReset(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -237,7 +329,13 @@ void RecordsetPages::readPage(qsizetype index)
 
 void RecordsetPages::ensureLoaded(qsizetype index)
 {
-    if (pageSize_ > 0 && index >= 0 && index < qsizetype(rs_.rows_.size()) && !rs_.rows_[size_t(index)].loaded)
+    const auto unread = [&] {
+        return pageSize_ > 0 && index >= 0 && index < qsizetype(rs_.rows_.size()) && !rs_.rows_[size_t(index)].loaded;
+    };
+    if (!unread())
+        return;
+    readRemainingKeys(); // the row in this place may then be one held whole
+    if (unread())
         readPage(index);
 }
 
@@ -261,8 +359,9 @@ void RecordsetPages::evictPages(qsizetype keepFrom, qsizetype keepTo)
     loadedRows_ = 0;
 }
 
-std::vector<QVariant> RecordsetPages::columnValues(int f) const
+std::vector<QVariant> RecordsetPages::columnValues(int f)
 {
+    readRemainingKeys();
     std::vector<QVariant> out;
     out.reserve(rs_.rows_.size());
     const auto key = std::find(rs_.keys_.begin(), rs_.keys_.end(), f);
@@ -298,4 +397,5 @@ void RecordsetPages::reset()
 {
     pageSize_ = 0;
     loadedRows_ = 0;
+    keysPending_ = false;
 }
