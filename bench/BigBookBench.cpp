@@ -40,7 +40,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/RecordsetKeys.h"
+#include "platform/db/RecordsetPages.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
@@ -1001,7 +1001,7 @@ Figure readInvoices(InvoiceRead how)
     Recordset rs(db);
     if (how == InvoiceRead::KeysOnly) {
         count = qsizetype(
-            RecordsetKeys::read(db, keySource, {QStringLiteral("Invoice")}, {QStringLiteral("AR SALE Document #")}, true).size());
+            RecordsetPages::readKeys(db, keySource, {QStringLiteral("Invoice")}, {QStringLiteral("AR SALE Document #")}, true).size());
     } else {
         Recordset::Options o;
         o.source = QStringLiteral("SELECT *") + where;

@@ -1,7 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/RecordsetKeys.h"
+#include "platform/db/RecordsetPages.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlField>
@@ -85,7 +85,7 @@ DbError cancelled()
 
 } // namespace
 
-Recordset::Recordset(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+Recordset::Recordset(Database& db, QObject* parent) : QObject(parent), db_(db), pages_(std::make_unique<RecordsetPages>(*this)) {}
 
 Recordset::~Recordset() = default;
 
@@ -128,8 +128,7 @@ void Recordset::close()
     rows_.clear();
     pendingDeletes_.clear();
     pos_ = -1;
-    pageSize_ = 0;
-    loadedRows_ = 0;
+    pages_->reset();
     ghost_ = false;
     editMode_ = EditMode::None;
     editBackup_.clear();
@@ -215,9 +214,8 @@ Recordset::Row Recordset::rowFromQuery(const QSqlQuery& q, const std::vector<int
 
 void Recordset::load()
 {
-    pageSize_ = 0;
-    loadedRows_ = 0;
-    if (options_.pageSize <= 0 || !loadKeys()) {
+    pages_->reset();
+    if (options_.pageSize <= 0 || !pages_->loadKeys()) {
         QSqlQuery q = db_.query(selectSql_, options_.params);
         buildFields(q.record());
         const std::vector<int> map = fieldMap(q.record());
@@ -230,249 +228,9 @@ void Recordset::load()
     editMode_ = EditMode::None;
 }
 
-QStringList Recordset::keyNames() const
+bool Recordset::isPaged() const
 {
-    if (!options_.keyFields.isEmpty())
-        return options_.keyFields;
-    QStringList names;
-    if (!options_.updateTable.isEmpty())
-        for (const ColumnInfo& c : db_.columns(options_.updateTable))
-            if (c.primaryKey)
-                names << c.name;
-    return names;
-}
-
-QString Recordset::keyText(const QVariantList& key)
-{
-    QString text;
-    for (const QVariant& v : key) {
-        if (v.isNull())
-            text += QChar(1);
-        else if (v.metaType() == QMetaType::fromType<Money>())
-            text += QString::number(Money::fromVariant(v).units());
-        else
-            text += v.toString();
-        text += QChar(0x1f);
-    }
-    return text;
-}
-
-namespace {
-
-// The source's rows as a derived table, so that its order, filters and parameters hold for the keys'
-// read and the pages' reads alike.
-QString pagedFrom(const QString& selectSql)
-{
-    return QStringLiteral(" FROM (%1) AS paged_source").arg(selectSql);
-}
-
-} // namespace
-
-QSqlQuery Recordset::pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const
-{
-    const Dialect& d = db_.dialect();
-    QVariantList params = options_.params;
-    QString where;
-    if (names.size() == 1) {
-        QStringList marks;
-        for (qsizetype i : wanted) {
-            marks << QStringLiteral("?");
-            params << rows[size_t(i)].values.front();
-        }
-        where = QStringLiteral("%1 IN (%2)").arg(d.quoteIdentifier(names.front()), marks.join(QLatin1Char(',')));
-    } else {
-        QStringList one;
-        for (const QString& n : names)
-            one << d.quoteIdentifier(n) + QLatin1String(" = ?");
-        const QString match = QLatin1Char('(') + one.join(QLatin1String(" AND ")) + QLatin1Char(')');
-        QStringList any;
-        for (qsizetype i : wanted) {
-            any << match;
-            for (const QVariant& v : rows[size_t(i)].values)
-                params << v;
-        }
-        where = any.join(QLatin1String(" OR "));
-    }
-    return db_.query(QStringLiteral("SELECT *") + pagedFrom(selectSql_) + QLatin1String(" WHERE ") + where, params);
-}
-
-void Recordset::fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted)
-{
-    QHash<QString, qsizetype> byKey;
-    for (qsizetype i : wanted)
-        byKey.insert(keyText(keyValues(rows_[size_t(i)], true)), i);
-    const std::vector<int> map = fieldMap(q.record());
-    while (q.next()) {
-        Row read = rowFromQuery(q, map);
-        const auto it = byKey.constFind(keyText(keyValues(read, true)));
-        if (it == byKey.cend())
-            continue;
-        Row& row = rows_[size_t(*it)];
-        row.values = std::move(read.values);
-        row.original = row.values;
-        row.loaded = true;
-        byKey.erase(it);
-    }
-    // Rows another workstation deleted since the keys were read: shown by their key alone, and any
-    // write of them finds no row, the conflict an edit of a row deleted meanwhile meets.
-    for (qsizetype i : std::as_const(byKey)) {
-        Row& row = rows_[size_t(i)];
-        std::vector<QVariant> values(fields_.size());
-        for (size_t k = 0; k < keys_.size(); ++k)
-            values[size_t(keys_[k])] = row.values[k];
-        row.values = values;
-        row.original = std::move(values);
-        row.loaded = true;
-    }
-    loadedRows_ += qsizetype(wanted.size());
-}
-
-bool Recordset::loadKeys()
-{
-    const QStringList names = keyNames();
-    if (names.isEmpty())
-        return false;
-    QString keysSql = options_.keySource;
-    if (keysSql.isEmpty()) {
-        QStringList columns;
-        for (const QString& n : names)
-            columns << db_.dialect().quoteIdentifier(n);
-        keysSql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(selectSql_);
-    }
-    bool wholeNumber = false;
-    if (names.size() == 1 && !options_.updateTable.isEmpty())
-        for (const ColumnInfo& c : db_.columns(options_.updateTable))
-            if (c.name.compare(names.front(), Qt::CaseInsensitive) == 0)
-                wholeNumber = c.kind == ColumnInfo::Kind::Integer;
-    std::vector<Row> rows;
-    {
-        std::vector<std::vector<QVariant>> keys = RecordsetKeys::read(db_, keysSql, options_.params, names, wholeNumber);
-        rows.resize(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            rows[i].values = std::move(keys[i]);
-            rows[i].loaded = false;
-        }
-    }
-    if (qsizetype(rows.size()) <= options_.pageSize)
-        return false; // a few rows: read whole, as any small recordset is
-    std::vector<qsizetype> first;
-    for (qsizetype i = 0; i < options_.pageSize; ++i)
-        first.push_back(i);
-    QSqlQuery q = pageQuery(rows, first, names);
-    buildFields(q.record());
-    // The keys as the fields know them, in the fields' order of the key.
-    std::vector<int> order;
-    for (int k : keys_) {
-        int at = -1;
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(fields_[size_t(k)].name, Qt::CaseInsensitive) == 0)
-                at = i;
-        if (at < 0)
-            return false;
-        order.push_back(at);
-    }
-    if (order.size() != size_t(names.size()))
-        return false;
-    // Keys read in the fields' order (a key of one field always) are converted where they are.
-    bool inOrder = true;
-    for (size_t k = 0; k < order.size(); ++k)
-        inOrder = inOrder && order[k] == int(k);
-    for (Row& row : rows) {
-        if (inOrder) {
-            for (size_t k = 0; k < order.size(); ++k)
-                row.values[k] = Database::fromDb(row.values[k], fields_[size_t(keys_[k])].kind);
-        } else {
-            std::vector<QVariant> key;
-            key.reserve(order.size());
-            for (size_t k = 0; k < order.size(); ++k)
-                key.push_back(Database::fromDb(row.values[size_t(order[k])], fields_[size_t(keys_[k])].kind));
-            row.values = std::move(key);
-        }
-        row.serial = nextSerial_++;
-    }
-    rows_ = std::move(rows);
-    pageSize_ = options_.pageSize;
-    fillPage(q, first);
-    return true;
-}
-
-void Recordset::readPage(qsizetype index)
-{
-    const qsizetype from = index - index % pageSize_;
-    const qsizetype to = std::min(from + pageSize_, qsizetype(rows_.size()));
-    std::vector<qsizetype> wanted;
-    for (qsizetype i = from; i < to; ++i)
-        if (!rows_[size_t(i)].loaded)
-            wanted.push_back(i);
-    if (wanted.empty())
-        return;
-    // Keys as the fields know them bind as they were read.
-    QStringList names;
-    for (int k : keys_)
-        names << fields_[size_t(k)].name;
-    QSqlQuery q = pageQuery(rows_, wanted, names);
-    if (loadedRows_ + qsizetype(wanted.size()) > qsizetype(kCachedPages) * pageSize_)
-        evictPages(from, to);
-    fillPage(q, wanted);
-}
-
-void Recordset::ensureLoaded(qsizetype index) const
-{
-    if (pageSize_ > 0 && index >= 0 && index < qsizetype(rows_.size()) && !rows_[size_t(index)].loaded)
-        const_cast<Recordset*>(this)->readPage(index);
-}
-
-void Recordset::evictPages(qsizetype keepFrom, qsizetype keepTo)
-{
-    // Rows read and not changed give their fields back; changed and new rows are kept whole until
-    // written, and so is the current row.
-    for (qsizetype i = 0; i < qsizetype(rows_.size()); ++i) {
-        Row& row = rows_[size_t(i)];
-        if (!row.loaded || row.status != Row::Status::Unchanged || i == pos_ || (i >= keepFrom && i < keepTo))
-            continue;
-        std::vector<QVariant> key;
-        key.reserve(keys_.size());
-        for (int k : keys_)
-            key.push_back(row.original[size_t(k)]);
-        row.values = std::move(key);
-        row.original.clear();
-        row.original.shrink_to_fit();
-        row.loaded = false;
-    }
-    loadedRows_ = 0;
-}
-
-std::vector<QVariant> Recordset::columnValues(int f) const
-{
-    std::vector<QVariant> out;
-    out.reserve(rows_.size());
-    const auto key = std::find(keys_.begin(), keys_.end(), f);
-    const bool unread = std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return !r.loaded; });
-    QHash<QString, QVariant> read;
-    if (unread && key == keys_.end()) {
-        QStringList columns;
-        for (int k : keys_)
-            columns << db_.dialect().quoteIdentifier(fields_[size_t(k)].name);
-        columns << db_.dialect().quoteIdentifier(fields_[size_t(f)].name);
-        QSqlQuery q = db_.queryForwardOnly(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(selectSql_),
-                                           options_.params);
-        const int n = int(keys_.size());
-        while (q.next()) {
-            QVariantList k;
-            for (int i = 0; i < n; ++i)
-                k << Database::fromDb(q.value(i), fields_[size_t(keys_[size_t(i)])].kind);
-            read.insert(keyText(k), Database::fromDb(q.value(n), fields_[size_t(f)].kind));
-        }
-    }
-    for (const Row& row : rows_) {
-        if (row.loaded)
-            out.push_back(row.values[size_t(f)]);
-        else if (key != keys_.end())
-            out.push_back(row.values[size_t(key - keys_.begin())]);
-        else
-            out.push_back(read.value(keyText(keyValues(row, true))));
-    }
-    return out;
+    return pages_->isPaged();
 }
 
 void Recordset::requery()
@@ -511,7 +269,7 @@ Recordset::Row& Recordset::current()
     if (!hasCurrent())
         throw DbError(DbError::Kind::NotFound,
                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    ensureLoaded(pos_);
+    pages_->ensureLoaded(pos_);
     return rows_[size_t(pos_)];
 }
 
@@ -649,9 +407,15 @@ void Recordset::moveTo(qsizetype index)
         pos_ = -1;
         return;
     }
-    const qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+    qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+    const bool aRow = target >= 0 && target < qsizetype(rows_.size());
     // A row's fields are read before it becomes current: a failed read leaves the cursor where it was.
-    ensureLoaded(target);
+    pages_->ensureLoaded(target);
+    if (aRow && target >= qsizetype(rows_.size())) {
+        // Fewer rows past the first page once their keys were read: the last of them.
+        target = qsizetype(rows_.size()) - 1;
+        pages_->ensureLoaded(target);
+    }
     pos_ = target;
 }
 
@@ -667,6 +431,7 @@ void Recordset::moveLast()
 {
     leaveCurrentRow();
     dropGhost();
+    pages_->readRemainingKeys(); // the last row as it is now
     moveTo(qsizetype(rows_.size()) - 1);
     emit moveComplete();
 }
@@ -1118,19 +883,22 @@ bool Recordset::moveToBookmark(const Bookmark& b)
 {
     if (!b.isValid())
         return false;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        const bool match = b.key.isEmpty() ? row.serial == b.serial : (row.status != Row::Status::New && keyValues(row, true) == b.key);
-        if (match && !(ghost_ && qsizetype(i) == pos_)) {
-            leaveCurrentRow();
-            const bool hadGhost = ghost_;
-            const qsizetype ghostAt = pos_;
-            dropGhost();
-            moveTo(hadGhost && qsizetype(i) > ghostAt ? qsizetype(i) - 1 : qsizetype(i));
-            emit moveComplete();
-            return true;
+    // A row past the first page is found among the keys, read when no row held answers.
+    do {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const Row& row = rows_[i];
+            const bool match = b.key.isEmpty() ? row.serial == b.serial : (row.status != Row::Status::New && keyValues(row, true) == b.key);
+            if (match && !(ghost_ && qsizetype(i) == pos_)) {
+                leaveCurrentRow();
+                const bool hadGhost = ghost_;
+                const qsizetype ghostAt = pos_;
+                dropGhost();
+                moveTo(hadGhost && qsizetype(i) > ghostAt ? qsizetype(i) - 1 : qsizetype(i));
+                emit moveComplete();
+                return true;
+            }
         }
-    }
+    } while (pages_->readRemainingKeys());
     return false;
 }
 
@@ -1138,7 +906,7 @@ bool Recordset::findValue(int field, const std::function<bool(const QVariant&)>&
 {
     if (field < 0 || field >= fieldCount())
         return false;
-    const std::vector<QVariant> values = columnValues(field);
+    const std::vector<QVariant> values = pages_->columnValues(field);
     const int start = fromCurrent && currentRow() >= 0 ? currentRow() : 0;
     for (int r = start; r < recordCount(); ++r)
         if (accept(values[size_t(indexOfVisible(r))])) {
@@ -1167,7 +935,7 @@ void Recordset::sort(const QString& fieldName, Qt::SortOrder order)
     leaveCurrentRow();
     dropGhost();
     const quint64 currentSerial = hasCurrent() ? rows_[size_t(pos_)].serial : 0;
-    const std::vector<QVariant> values = columnValues(f);
+    const std::vector<QVariant> values = pages_->columnValues(f);
     std::vector<size_t> permutation(rows_.size());
     for (size_t i = 0; i < permutation.size(); ++i)
         permutation[i] = i;
@@ -1201,7 +969,9 @@ QVariant Recordset::valueAt(int row, int f) const
     const qsizetype i = indexOfVisible(row);
     if (i < 0 || f < 0 || f >= fieldCount())
         return {};
-    ensureLoaded(i);
+    pages_->ensureLoaded(i);
+    if (i >= qsizetype(rows_.size()))
+        return {}; // fewer rows once the keys past the first page were read
     return rows_[size_t(i)].values[size_t(f)];
 }
 

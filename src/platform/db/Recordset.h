@@ -6,14 +6,18 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class RecordsetPages;
 
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
 // that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
-// A paged recordset (Options::pageSize) holds every row's key and place from open, and a row's other fields
-// from when it is first shown: a row another workstation deleted before that shows its key alone, and a
-// write of it is the conflict of a row changed meanwhile.
+// A paged recordset (Options::pageSize) holds the count and the first page from open, every row's key and
+// place from when a row past the first page is first wanted, and a row's other fields from when it is
+// first shown: a row another workstation deleted after its key was read shows its key alone, and a write
+// of it is the conflict of a row changed meanwhile.
 class Recordset : public QObject {
     Q_OBJECT
 public:
@@ -32,13 +36,14 @@ public:
         // Fields every update of a row also finds as they were read, changed or not (a posted flag): a row
         // another workstation posted meanwhile is then a conflict, not an edit of posted books.
         QStringList guardFields;
-        // Above this many rows only the rows' keys are read at open; the other fields are read when a
-        // row is first shown, this many rows at a time, and a bounded number of such rows is kept. 0 reads
-        // every row whole. Needs a key (keyFields or the update table's primary key).
+        // Above this many rows only their count and the first rows are read at open, the other rows' keys
+        // when one of them is first wanted; the other fields are read when a row is first shown, this many
+        // rows at a time, and a bounded number of such rows is kept. 0 reads every row whole. Needs a key
+        // (keyFields or the update table's primary key).
         int pageSize = 0;
         // A SELECT of the key fields alone, with the source's filter, parameters and order, that a paged
-        // recordset reads its keys by; empty: the source read as a derived table, which costs a server the
-        // whole of every row.
+        // recordset counts and reads its keys by; empty: the source read as a derived table, which costs a
+        // server the whole of every row.
         QString keySource;
     };
 
@@ -128,7 +133,7 @@ public:
     // the column's name when none is set.
     void setCaption(const QString& fieldName, const QString& caption) { captions_[fieldName.toLower()] = caption; }
 
-    bool isPaged() const { return pageSize_ > 0; }
+    bool isPaged() const;
 
     // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
     QVariant valueAt(int row, int field) const;
@@ -171,17 +176,9 @@ private:
         bool loaded = true;
     };
 
+    friend class RecordsetPages;
+
     void load();
-    bool loadKeys();
-    QStringList keyNames() const;
-    QSqlQuery pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const;
-    void fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted);
-    void readPage(qsizetype index);
-    void ensureLoaded(qsizetype index) const;
-    void evictPages(qsizetype keepFrom, qsizetype keepTo);
-    // Every row's value of one field, by index in rows_: read once for the rows not read yet.
-    std::vector<QVariant> columnValues(int field) const;
-    static QString keyText(const QVariantList& key);
     void buildFields(const QSqlRecord& rec);
     Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map);
     struct InsertStatement {
@@ -224,9 +221,7 @@ private:
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
     qsizetype pos_ = -1;         // -1 before the first row, rows_.size() after the last
-    static constexpr int kCachedPages = 10; // pages of unchanged rows kept read
-    int pageSize_ = 0;                      // 0: every row is read whole
-    qsizetype loadedRows_ = 0;              // rows read by pages since the last eviction
+    std::unique_ptr<RecordsetPages> pages_; // the rows read a page at a time
     bool ghost_ = false;         // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;
     std::vector<QVariant> editBackup_;

@@ -5,6 +5,8 @@
 #include "support/TestCompany.h"
 
 #include <QSignalSpy>
+#include <algorithm>
+#include <functional>
 
 // A recordset that reads its rows' keys at open and their fields a page at a time behaves as one that
 // reads every row whole. Pages of three rows, so that a few rows cross several pages and enough rows
@@ -234,14 +236,73 @@ TEST_P(PagedRecordsetTest, AddsAndDeletesWriteAtOnceAndCancelTakesBack)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 8);
 }
 
-// Another workstation's change or delete of a row, before or after its page is read: an edit of it is
-// the update conflict, and the user's edit stays.
+// Opening reads the count and the first page alone; the other rows' keys are read when a row past the first
+// page is first wanted, by any way of wanting one. Past the first page the rows are then as they are at
+// that read (rows added and deleted elsewhere since the open included); a row of the first page deleted
+// elsewhere keeps its place, as a row read and deleted meanwhile does.
+TEST_P(PagedRecordsetTest, TheKeysAreReadWhenARowPastTheFirstPageIsWanted)
+{
+    const auto byName = [](Recordset& rs, const char* name) {
+        return rs.findValue(
+            rs.fieldIndex(QStringLiteral("Sample Name")), [name](const QVariant& v) { return v.toString() == QLatin1String(name); }, false);
+    };
+    const struct {
+        const char* what;
+        std::function<void(Recordset&, const Recordset::Bookmark&)> past;
+        const char* current; // empty: wherever it is
+        bool descending;
+    } ways[] = {
+        {"a move", [](Recordset& rs, const Recordset::Bookmark&) { rs.setAbsolutePosition(5); }, "row5", false},
+        {"a grid", [](Recordset& rs, const Recordset::Bookmark&) { rs.valueAt(6, 0); }, "row1", false},
+        {"the last", [](Recordset& rs, const Recordset::Bookmark&) { rs.moveLast(); }, "added2", false},
+        {"find", [&](Recordset& rs, const Recordset::Bookmark&) { ASSERT_TRUE(byName(rs, "row9")); }, "row9", false},
+        {"sort", [](Recordset& rs, const Recordset::Bookmark&) { rs.sort(QStringLiteral("Sample ID"), Qt::DescendingOrder); }, "row1",
+         true},
+        {"a bookmark", [](Recordset& rs, const Recordset::Bookmark& b) { ASSERT_TRUE(rs.moveToBookmark(b)); }, "row10", false},
+    };
+    auto other = company_->openSecondConnection();
+    for (const auto& way : ways) {
+        db().exec(QStringLiteral("DELETE FROM [Torvik Sample]"));
+        seed(10);
+        auto whole = open(Recordset::Lock::Optimistic, 0);
+        ASSERT_TRUE(whole->find(
+            [](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("Sample Name"))) == "row10"; }));
+        const Recordset::Bookmark mark = whole->bookmark();
+        auto rs = open();
+        ASSERT_TRUE(rs->isPaged());
+        EXPECT_EQ(rs->recordCount(), 10) << way.what;
+        EXPECT_EQ(rs->absolutePosition(), 1) << way.what;
+        for (const char* name : {"added1", "added2"})
+            insertSample(*other, QString::fromLatin1(name));
+        other->exec(QStringLiteral("DELETE FROM [Torvik Sample] WHERE [Sample Name] IN ('row2', 'row8')"));
+        // Nothing past the first page read yet: the count is the open's.
+        for (int r = 0; r < kPage; ++r)
+            rs->valueAt(r, 0);
+        EXPECT_EQ(rs->recordCount(), 10) << way.what;
+        QSignalSpy resets(rs.get(), &Recordset::rowsReset);
+        way.past(*rs, mark);
+        QStringList expected{"row1", "row2", "row3", "row4", "row5", "row6", "row7", "row9", "row10", "added1", "added2"};
+        if (way.descending)
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(names(*rs), expected) << way.what;
+        EXPECT_EQ(rs->recordCount(), 11) << way.what;
+        if (*way.current) {
+            EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), way.current) << way.what;
+        }
+        // A grid that asked for the row learns of the new count.
+        EXPECT_TRUE(!resets.isEmpty() || resets.wait(5000)) << way.what;
+    }
+}
+
+// Another workstation's change or delete of a row, before or after its page is read (the keys read): an
+// edit of it is the update conflict, and the user's edit stays.
 TEST_P(PagedRecordsetTest, ChangesAndDeletesElsewhereAreConflicts)
 {
-    seed(9);
+    seed(12);
     auto rs = open();
     auto other = company_->openSecondConnection();
-    rs->setAbsolutePosition(2); // page one read
+    rs->setAbsolutePosition(11); // the keys read, and the last page
+    rs->setAbsolutePosition(2);  // page one read
     for (int id : {2, 5})
         other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Name] = ? WHERE [Sample ID] = ?"),
                     {QStringLiteral("theirs%1").arg(id), id});
@@ -258,7 +319,7 @@ TEST_P(PagedRecordsetTest, ChangesAndDeletesElsewhereAreConflicts)
     EXPECT_EQ(sampleNameInDb(db(), 5), "mine");
     // The row gone before its page was read keeps its place and key, and cannot be written.
     rs->setAbsolutePosition(8);
-    EXPECT_EQ(rs->recordCount(), 9);
+    EXPECT_EQ(rs->recordCount(), 12);
     EXPECT_EQ(rs->integer(QStringLiteral("Sample ID")), 8);
     EXPECT_TRUE(rs->value(QStringLiteral("Sample Name")).isNull());
     rs->setValue(QStringLiteral("Sample Name"), QStringLiteral("mine too"));
