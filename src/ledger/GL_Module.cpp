@@ -88,11 +88,6 @@ Money GetAccountBalance(const QString& accountNo)
     return GetAccountBalance(CompanyDb::db(), accountNo);
 }
 
-Money GetBeginningBalance(Database& db, const QString& accountNo, int startPeriod)
-{
-    return sumThrough(db, accountNo, startPeriod <= 1 ? 0 : startPeriod - 1);
-}
-
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
 {
     QStringList defs, names, sources;

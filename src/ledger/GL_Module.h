@@ -24,17 +24,12 @@ Money GetAccountBalance(Database& db, const QString& accountNo);
 // a balance beyond the money range fails the statement.
 QString AccountBalanceSql(const QString& alias);
 
-// The account's balance when the given period begins: the beginning amount plus the amounts of the
-// periods before it (period 1 or less: the beginning amount alone). The beginning column of a trial
-// balance that starts at that period.
-Money GetBeginningBalance(Database& db, const QString& accountNo, int startPeriod);
-
 // Rebuilds [111], one row per line of a posted entry with its header's columns, and creates
 // rptTrialBalanceDetail afresh and empty. All or nothing.
 void PrepareTrialBalanceDetail();
 void PrepareTrialBalanceDetail(Database& db);
 // The same with only the lines dated from `from` to `to` (an invalid date leaves that side open), for a
-// report over a period range: the balance before the range comes from GetBeginningBalance.
+// report over a period range.
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to);
 // Creates rptTrialBalanceDetail afresh and empty (the second half of PrepareTrialBalanceDetail), for a
 // report that fills it straight from the ledger.
