@@ -13,7 +13,8 @@ QList<Messages::Message> Run(Database& db, const ReportRunner& runReport)
         Build(db);
         runReport(kTemplate);
     } catch (const std::exception& e) {
-        for (const Notice& n : ErrorLog::record(QStringLiteral("Reporting Module"), QStringLiteral("mnuProfitandLossComparison"), e, false).list)
+        for (const Notice& n :
+             ErrorLog::record(QStringLiteral("Reporting Module"), QStringLiteral("mnuProfitandLossComparison"), e, false).list)
             notices << Messages::Message{n.text, n.title, NoticeBox::icon(n.severity), Messages::Buttons::Ok};
     }
     // The template has been expanded by now; nothing stays behind, even after a failed build.

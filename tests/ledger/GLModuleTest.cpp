@@ -1,6 +1,6 @@
 #include "LedgerFixture.h"
+#include "ledger/engine/GL_Module.h"
 #include "posting/GLPosting.h"
-#include "ledger/GL_Module.h"
 #include "posting/LedgerSources.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // The trial balances: which accounts they list, their figures, and that they sum to zero.
+#include "ledger/engine/TrialBalanceReports.h"
 #include "LedgerReportsFixture.h"
-#include "ledger/GL_Module.h"
-#include "ledger/TrialBalanceReports.h"
+#include "ledger/GL_ModuleShown.h"
+#include "ledger/TrialBalanceRun.h"
+#include "ledger/engine/GL_Module.h"
 
 #include "frame/FrameGlobals.h"
 #include "posting/LedgerSchema.h"
