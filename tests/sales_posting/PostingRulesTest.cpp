@@ -14,6 +14,7 @@ protected:
     {
         SalesPostingTest::SetUp();
         setInvoiceAccounts();
+        addReceiptBank();
     }
 
     Inputs inputs(Kind kind, const QList<DocumentLine>& lines, const QList<Item>& items = {}, QList<double> breaks = {})

@@ -33,12 +33,13 @@ protected:
         for (const char* no : {"1010", "1200", "1400", "1410", "2200", "2310", "2320", "4000", "4010", "4020", "4100", "4300",
                                "4400", "4500", "4800", "4900", "4950", "5000", "5010"})
             addAccount(QString::fromLatin1(no));
-        // The bank that what is paid at sale goes to.
-        insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1010"}, {"BANK ACCT Name", "Checking"}});
         insert(QStringLiteral("GL Chart Of Accounts"), {{"GL COA Account No", "1000"}, {"GL COA Account Name", "ASSETS"},
                                                          {"GL COA Asset Type", "Report Title"}});
         setPeriods();
     }
+
+    // A bank card for account 1010, so that what is paid at sale may be kept there.
+    void addReceiptBank() { insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1010"}, {"BANK ACCT Name", "Checking"}}); }
 
     void TearDown() override
     {
