@@ -6,14 +6,14 @@ namespace TrialBalanceReports {
 
 bool RunTrialBalanceDetail(Database& db, const ReportRunner& runReport)
 {
-    return ReportBuildRun::run("mnuTrialBalanceDetail",
-               [&] { BuildTrialBalanceDetail(db); },
-               QStringLiteral("Trial_Balance_Detail.htm"), runReport);
+    return ReportBuildRun::run(
+        "mnuTrialBalanceDetail", [&] { BuildTrialBalanceDetail(db); }, QStringLiteral("Trial_Balance_Detail.htm"), runReport);
 }
 
 bool RunTrialBalanceSummary(Database& db, const ReportRunner& runReport)
 {
-    return ReportBuildRun::run("mnuTrialBalanceSummary", [&] { BuildTrialBalanceSummary(db); }, QStringLiteral("Trial_Balance_Summary.htm"), runReport);
+    return ReportBuildRun::run(
+        "mnuTrialBalanceSummary", [&] { BuildTrialBalanceSummary(db); }, QStringLiteral("Trial_Balance_Summary.htm"), runReport);
 }
 
 } // namespace TrialBalanceReports
