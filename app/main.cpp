@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Torvik"));
     QApplication::setApplicationVersion(QLatin1String(kTorvikVersion));
     // The desktop's menu entry: the window is shown as the program it starts.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.torvik.Torvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.torvik.torvik"));
     // The icon of the desktop's menu entry, in every size it was rendered in.
     QIcon icon;
     for (const QString& png : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}))

@@ -48,17 +48,17 @@
 // --page keeps the rendered page in FILE (to compare two builds' pages).
 #include "BenchDatabase.h"
 #include "ResidentSize.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/GLPosting.h"
-#include "ledger/GL_Module.h"
-#include "posting/LedgerSources.h"
-#include "ledger/TrialBalanceReports.h"
-#include "platform/db/ResourceFiles.h"
-#include "platform/ui/Messages.h"
-#include "reports/clsReport.h"
+#include "ledger/engine/GL_Module.h"
+#include "ledger/engine/TrialBalanceReports.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/ResourceFiles.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerSources.h"
+#include "reports/clsReport.h"
 
 #include <QCoreApplication>
 #include <QFile>

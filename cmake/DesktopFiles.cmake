@@ -6,10 +6,9 @@ if(NOT TORVIK_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert (Debian's librsvg2-bin) renders the program's icon; scripts/install-deps installs it")
 endif()
 set(TORVIK_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/desktop)
-set(TORVIK_APP_ID org.torvik.Torvik)
-# Where the metadata's screenshot is published (its source is desktop/screenshots/).
-set(TORVIK_SCREENSHOT_URL "https://torvik.example/screenshots/balance-sheet.png" CACHE STRING
-    "Web address of the screenshot named in the AppStream metadata")
+# In lower case, as AppStream asks of a component ID; the menu entry's file is named after it.
+set(TORVIK_APP_ID org.torvik.torvik)
+# The metadata names no screenshot: the project publishes none at a web address of its own.
 
 set(icon_svg ${TORVIK_DESKTOP_DIR}/torvik.svg)
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
@@ -29,3 +28,5 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
 configure_file(${TORVIK_DESKTOP_DIR}/${TORVIK_APP_ID}.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${TORVIK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${TORVIK_DESKTOP_DIR}/${TORVIK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${TORVIK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The licence, where and as a Debian package declares it (the machine-readable copyright format).
+install(FILES ${TORVIK_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/torvik)

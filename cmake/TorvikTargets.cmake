@@ -1,3 +1,6 @@
+# Every area's library (scripts/check-sources builds them, each source compiled alone).
+add_custom_target(torvik_libraries)
+
 # torvik_area(<name> [ENGINE] SOURCES ... LINKS ...): one static library per area of the program.
 # ENGINE: a library without widgets (the platform's database services, the company data, the books'
 # engine): it links Qt Core and Qt Sql only, and configuring stops when one of its files includes a
@@ -5,6 +8,7 @@
 function(torvik_area name)
   cmake_parse_arguments(A "ENGINE" "" "SOURCES;LINKS" ${ARGN})
   add_library(torvik_${name} STATIC ${A_SOURCES})
+  add_dependencies(torvik_libraries torvik_${name})
   target_include_directories(torvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(torvik_${name} PRIVATE ${TORVIK_WARNINGS})
   if(A_ENGINE)

@@ -1,6 +1,6 @@
 #include "banking/BankingMenuEntries.h"
 
-#include "banking/BankReports.h"
+#include "banking/engine/BankReports.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "banking/frm_Bank_Transaction.h"
 #include "banking/frm_SYS_Setup_Banks.h"

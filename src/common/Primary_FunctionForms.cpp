@@ -12,6 +12,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
+#include "posting/CheckNumbers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,14 +133,13 @@ bool CheckValueUnused(const std::function<bool()>& inUse)
 
 QString GetNextCheckNo(Database& db, const QString& bankAccountId)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [Bank Accounts] WHERE [BANK ACCT ID] = ?"),
-                           {bankAccountId});
-    if (!q.next()) {
+    // The checkbook's own answer, so a number spent meanwhile is never offered again.
+    if (!CheckNumbers::BankOf(db, bankAccountId)) {
         Messages::show(QStringLiteral("There is an error on Bank setup!"), QStringLiteral("Critical Error"),
                        Messages::Icon::Critical);
         return QStringLiteral("Error");
     }
-    return q.value(0).toString();
+    return CheckNumbers::Next(db, bankAccountId);
 }
 
 bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more)

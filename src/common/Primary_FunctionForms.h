@@ -21,7 +21,8 @@ namespace Primary_Function {
 bool CheckValueUnused(const QString& query, const QVariantList& params = {});
 // The same for the caller's own test: true when `inUse` answers false.
 bool CheckValueUnused(const std::function<bool()>& inUse);
-// The next check number of a bank account, as text; "Error" after a message when there is no such bank.
+// The next check number of a bank account, as text (CheckNumbers::Next: past the numbers spent on it);
+// "Error" after a message when there is no such bank.
 QString GetNextCheckNo(Database& db, const QString& bankAccountId);
 
 // The small routines the data forms call on their own recordsets, grids, combo boxes, text boxes and

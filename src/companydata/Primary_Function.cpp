@@ -56,16 +56,6 @@ double SumField(const QString& expression, const QString& table, const QString& 
     return sum;
 }
 
-Money SumMoney(const QString& expression, const QString& table, const QString& condition, const QVariantList& params)
-{
-    QSqlQuery q = CompanyDb::db().query(selectSql(expression, table, condition), params);
-    Money sum;
-    while (q.next())
-        if (!q.value(0).isNull())
-            sum += Money::fromStored(q.value(0));
-    return sum;
-}
-
 qlonglong CountRecords(const QString& field, const QString& table, const QString& condition, const QVariantList& params)
 {
     const QVariant v = CompanyDb::db().scalar(

@@ -14,12 +14,8 @@ class Database;
 namespace Primary_Function {
 
 // "Select <expression> From <table> Where <condition>": the first column added up over all rows, nulls
-// skipped; 0 when there is no row. For quantities and rates; money columns go through SumMoney.
-double SumField(const QString& expression, const QString& table, const QString& condition,
-                const QVariantList& params = {});
-// The same for money columns (exact).
-Money SumMoney(const QString& expression, const QString& table, const QString& condition,
-               const QVariantList& params = {});
+// skipped; 0 when there is no row. For quantities and rates.
+double SumField(const QString& expression, const QString& table, const QString& condition, const QVariantList& params = {});
 // "Select Count (<field>)  From <table> Where <condition>"; 0 when the count comes back null.
 qlonglong CountRecords(const QString& field, const QString& table, const QString& condition,
                        const QVariantList& params = {});

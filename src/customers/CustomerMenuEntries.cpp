@@ -1,7 +1,7 @@
 #include "customers/CustomerMenuEntries.h"
 
+#include "customers/ProjectProfitAndLossRun.h"
 #include "customers/frm_AR_Cust_Projects.h"
-#include "customers/ProjectProfitAndLoss.h"
 #include "customers/frm_AR_Customer.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/MenuDispatch.h"

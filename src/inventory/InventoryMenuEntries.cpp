@@ -1,12 +1,12 @@
 #include "inventory/InventoryMenuEntries.h"
 
-#include "platform/ui/MenuDispatch.h"
-#include "inventory/TransactionHistoryReport.h"
+#include "inventory/TransactionHistoryRun.h"
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
 #include "inventory/frm_SYS_Setup_Items.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/CompanyDb.h"
+#include "platform/ui/MenuDispatch.h"
 #include "reports/RunReport.h"
 
 namespace InventoryMenuEntries {

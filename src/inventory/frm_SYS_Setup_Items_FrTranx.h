@@ -1,5 +1,5 @@
 #pragma once
-#include "inventory/ItemHistory.h"
+#include "inventory/engine/ItemHistory.h"
 
 #include <QDialog>
 

@@ -1,9 +1,10 @@
 #include "ledger/LedgerReportMenuEntries.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "ledger/FinancialStatements.h"
-#include "ledger/TrialBalanceReports.h"
+#include "ledger/TrialBalanceRun.h"
+#include "ledger/engine/TrialBalanceReports.h"
 #include "platform/db/CompanyDb.h"
+#include "platform/ui/MenuDispatch.h"
 #include "reports/RunReport.h"
 
 namespace LedgerReportMenuEntries {

@@ -14,11 +14,15 @@ constexpr auto box = &HandBackRoute::box;
 constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel;
 
 // The opening-balance payments take the account into the Bank column of their grid's current row, but
-// only one the payment windows would take too; another is refused and the cell emptied.
-HandBackRoute openingBalanceBank(int code, const QString& form)
+// only one a customer's receipt may be kept in, or a vendor's payment drawn on; another is refused and the
+// cell emptied.
+HandBackRoute openingBalanceBank(int code, const QString& form, bool receipt)
 {
     HandBackRoute r{code, form, {T::cell(QStringLiteral("grdDataGrid"), 1)}, {}, {}, {}};
-    r.refusalOf = [](const PickRow& row) { return PaymentPosting::CashAccountRefusal(CompanyDb::db(), row.text(0)); };
+    r.refusalOf = [receipt](const PickRow& row) {
+        return receipt ? PaymentPosting::ReceiptAccountRefusal(CompanyDb::db(), row.text(0))
+                       : PaymentPosting::CashAccountRefusal(CompanyDb::db(), row.text(0));
+    };
     r.refusal = {{}, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok};
     return r;
 }
@@ -44,8 +48,8 @@ QList<HandBackRoute> routes()
         boxAndLabel(36, QStringLiteral("frm_Pay_Voids"), QStringLiteral("txtFields(0)"), QStringLiteral("lblAccts")),
         boxAndLabel(41, QStringLiteral("frm_Bank_Reconciliation"), QStringLiteral("txtFields(1)"), QStringLiteral("lblLabels(27)")),
         boxAndLabel(42, QStringLiteral("frm_Pay_Employees"), QStringLiteral("txtFields"), QStringLiteral("lblNameBank")),
-        openingBalanceBank(43, QStringLiteral("frm_Customer_Beginning_Balances_Payment")),
-        openingBalanceBank(44, QStringLiteral("frm_Vendor_Beginning_Balances_Payment")),
+        openingBalanceBank(43, QStringLiteral("frm_Customer_Beginning_Balances_Payment"), true),
+        openingBalanceBank(44, QStringLiteral("frm_Vendor_Beginning_Balances_Payment"), false),
         box(45, QStringLiteral("frm_AP_Cash_Payments"), QStringLiteral("txtFields(1)")),
         box(46, QStringLiteral("frm_AP_Pay_Many_Vendors"), QStringLiteral("txtFields(1)")),
         box(47, QStringLiteral("frm_AR_Cash_Receipts"), QStringLiteral("txtFields(1)")),

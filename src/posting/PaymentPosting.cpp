@@ -228,4 +228,31 @@ QString CashAccountRefusal(Database& db, const QString& bankAccount)
     return {};
 }
 
+namespace {
+
+// Which accounts of the chart a receipt may be kept in: the one rule of ReceiptAccountsQuery and
+// ReceiptAccountRefusal.
+const QString kReceiptAccountRule = QStringLiteral(
+    "([GL COA Account No] IN (SELECT [BANK ACCT ID] FROM [BANK Accounts]) "
+    "OR [GL COA Account No] IN (SELECT [BANK TRANS Bank Acct 2] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip') "
+    "OR LOWER([GL COA Account Name]) = 'undeposited funds')");
+
+} // namespace
+
+QString ReceiptAccountsQuery()
+{
+    return QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart of Accounts] WHERE ") + kReceiptAccountRule;
+}
+
+QString ReceiptAccountRefusal(Database& db, const QString& account)
+{
+    const QString a = account.trimmed();
+    const bool may = !a.isEmpty() && a != QLatin1String("None")
+                     && db.scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND ")
+                                      + kReceiptAccountRule,
+                                  {a})
+                            .isValid();
+    return may ? QString() : QStringLiteral("Not a valid Bank Account!");
+}
+
 } // namespace PaymentPosting

@@ -109,9 +109,16 @@ void ReplaceApplications(Database& db, const Side& side, int paymentId, const QL
 // check, the void).
 GLPosting StageLines(const Side& side, const Accounts& accounts, const QList<Application>& apps, Money unapplied, bool reverse);
 
-// The one rule for the account a payment is drawn on or a receipt kept in: a cash account of the chart
-// that has a bank card. Empty when it may, else why not ("Not a valid Cash Account!", then "Not a valid
-// Bank Account!").
+// The one rule for the account a payment is drawn on: a cash account of the chart that has a bank card.
+// Empty when it may, else why not ("Not a valid Cash Account!", then "Not a valid Bank Account!").
 QString CashAccountRefusal(Database& db, const QString& bankAccount);
+
+// The one rule for the account a receipt is kept in (a cash receipt, a customer's opening payment, an
+// invoice or sales memo paid at sale): a bank's own account, an account a deposit slip takes receipts
+// from into a bank, or an account named "Undeposited Funds" (as the shipped charts name it).
+// The query of a pick list of them: account number and name.
+QString ReceiptAccountsQuery();
+// Why a receipt may not be kept in the account ("Not a valid Bank Account!"), empty when it may.
+QString ReceiptAccountRefusal(Database& db, const QString& account);
 
 } // namespace PaymentPosting

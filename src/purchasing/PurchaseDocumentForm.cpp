@@ -31,7 +31,7 @@
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
-#include "vendors/engine/Vendor_Module.h"
+#include "vendors/VendorWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -611,7 +611,7 @@ QString PurchaseDocumentForm::moneyText(Money amount) const
 
 std::optional<QString> PurchaseDocumentForm::storeRefusal(Database& db)
 {
-    return partyGone(db, QStringLiteral("AP PO Vendor ID"), Vendor_Module::NotListed);
+    return partyGone(db, QStringLiteral("AP PO Vendor ID"), VendorWindows::vendorNotListed);
 }
 
 bool PurchaseDocumentForm::storedAsShown(Database& db)

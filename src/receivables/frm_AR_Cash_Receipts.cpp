@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "posting/LedgerMessages.h"
+#include "posting/PaymentPosting.h"
 #include "receivables/ReceiptGridModel.h"
 #include "receivables/engine/Receipt_Module.h"
 
@@ -60,7 +61,7 @@ void pickReceiptAccount(QWidget* opener)
     constexpr int code = 47;
     QPointer<frm_LookupBankAccount> dialog = Forms::get<frm_LookupBankAccount>();
     dialog->OpenFind(QStringLiteral("Account Description"), code, QStringLiteral("GL COA Account No"),
-                     QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"), CashReceipts::ReceiptAccountsQuery());
+                     QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"), PaymentPosting::ReceiptAccountsQuery());
     const std::optional<PickRow> row = dialog->choose();
     if (dialog)
         dialog->close();

@@ -17,13 +17,6 @@ double GroupRate(Database& db, const QString& groupId)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-double GroupRateByName(Database& db, const QString& groupName)
-{
-    const QVariant id =
-        db.scalar(QStringLiteral("SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {groupName});
-    return id.isNull() ? 0.0 : GroupRate(db, id.toString());
-}
-
 bool AuthorityExists(Database& db, const QString& taxId)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Tax] WHERE [SYS TAX ID] = ?"), {taxId}).toLongLong() > 0;

@@ -13,8 +13,6 @@ namespace Tax_Module {
 // The tax rate of a group in percent: the sum of its members' percents (0 for a group without members
 // or one that does not exist).
 double GroupRate(Database& db, const QString& groupId);
-// The same for the group a customer or document names by its group name.
-double GroupRateByName(Database& db, const QString& groupName);
 
 bool AuthorityExists(Database& db, const QString& taxId);
 // The IDs of the groups that list the authority, in ID order.

@@ -1,6 +1,7 @@
 #include "vendors/VendorWindows.h"
 
 #include "platform/ui/Forms.h"
+#include "vendors/engine/Vendor_Module.h"
 #include "vendors/frm_AP_Vend_Drill.h"
 #include "vendors/frm_AP_Vend_Financials.h"
 #include "vendors/frm_AP_Vendor.h"
@@ -33,6 +34,11 @@ void openBeginning(QWidget* caller, Recordset* vendors)
 }
 
 } // namespace
+
+std::optional<QString> vendorNotListed(Database& db, const QString& vendorId)
+{
+    return Vendor_Module::NotListed(db, vendorId);
+}
 
 void openVendorModal(QWidget* caller)
 {

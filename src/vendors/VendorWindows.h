@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+class Database;
 class QWidget;
 class Recordset;
 
@@ -17,6 +18,10 @@ void openDrill(QWidget* owner, const QString& vendorId);
 void openFinancials(QWidget* owner, const QString& vendorId);
 void openBeginningInvoices(QWidget* owner, Recordset* vendors);
 void openBeginningPayments(QWidget* owner, Recordset* vendors);
+
+// Why a document naming the vendor may not be stored (the vendors' rule, Vendor_Module::NotListed):
+// the vendor is not in the vendor list; nothing when it is. Its row is held for the caller's transaction.
+std::optional<QString> vendorNotListed(Database& db, const QString& vendorId);
 
 // The purchase documents the drill-down opens, one entry window each.
 enum class PurchaseDocument { Receiving, Voucher, CreditMemo, RMA };

@@ -1,6 +1,7 @@
 #include "AgingFixture.h"
 
-#include "customers/ProjectProfitAndLoss.h"
+#include "customers/ProjectProfitAndLossRun.h"
+#include "customers/engine/ProjectProfitAndLoss.h"
 #include "customers/engine/Project_Module.h"
 #include "support/ShippedReports.h"
 

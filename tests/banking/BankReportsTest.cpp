@@ -1,8 +1,8 @@
 #include "BankRecFixture.h"
 
 #include "banking/BankRecShown.h"
-#include "banking/BankReports.h"
 #include "banking/engine/BankRecWorksheet.h"
+#include "banking/engine/BankReports.h"
 #include "platform/db/DbError.h"
 #include "posting/LedgerMessages.h"
 #include "support/ShippedReports.h"

@@ -108,8 +108,6 @@ TEST_P(PrimaryFunctionTest, SumsSkipNullsAndStartFromZero)
     EXPECT_DOUBLE_EQ(SumField("[S Qty]", "[Sums]", byKey, {QStringLiteral("A")}), 3.5);
     EXPECT_DOUBLE_EQ(SumField("Sum([S Qty])", "[Sums]", byKey, {QStringLiteral("A")}), 3.5);
     EXPECT_EQ(SumField("[S Qty]", "[Sums]", byKey, {QStringLiteral("B")}), 0.0) << "all null";
-    EXPECT_EQ(SumMoney("[S Amount]", "[Sums]", byKey, {QStringLiteral("A")}), *Money::parse("10.2501"));
-    EXPECT_EQ(SumMoney("Sum([S Amount])", "[Sums]", byKey, {QStringLiteral("B")}), Money());
     // A value with a quote is a bound value, not part of the statement.
     EXPECT_DOUBLE_EQ(SumField("[S Qty]", "[Sums]", byKey, {QStringLiteral("O'Neil")}), 4.0);
     EXPECT_EQ(CountRecords("*", "[Sums]", byKey, {QStringLiteral("O'Neil")}), 1);
@@ -159,6 +157,9 @@ TEST_P(PrimaryFunctionTest, NextCheckNumberOfABank)
     EXPECT_EQ(Primary_Function::GetNextCheckNo(db(), QStringLiteral("111000")), "57");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [Bank Accounts]")).toInt(), 57);
+    // A number spent meanwhile (a check written by hand) is passed over, as every check window does.
+    db().exec(QStringLiteral("INSERT INTO [Payment Numbers] ([Check No], [Bank]) VALUES ('57', '111000')"));
+    EXPECT_EQ(Primary_Function::GetNextCheckNo(db(), QStringLiteral("111000")), "58");
     EXPECT_EQ(Primary_Function::GetNextCheckNo(db(), QStringLiteral("999999")), "Error");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "There is an error on Bank setup!");

@@ -180,14 +180,15 @@ TEST_P(OpeningBalancesTest, ReceiptCloseChecksBankThenDateThenCheckNumber)
 
 TEST_P(OpeningBalancesTest, TheCloseBoxKeepsAReceiptWithAnAmountUntilItIsComplete)
 {
-    addCashBank(QStringLiteral("1200"), QStringLiteral("Accounts Receivable"));
+    // A bank card without its account in the chart: no receipt may be kept there.
+    db().exec("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1200', 'Gone')");
     const qlonglong older = addReceipt("ACME", "Beg Balance Receipt", QDate(2025, 12, 31), 0);
     auto* w = openFor<frm_Customer_Beginning_Balances_Payment>(QStringLiteral("cmdBegReceipts"));
     EXPECT_EQ(w->list()->recordCount(), 1);
     typeCell(w, 1, 3, "10");
     {
         MessageScript m;
-        m.expect("Not a valid Cash Account!", "Error");
+        m.expect("Not a valid Bank Account!", "Error");
         PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, "1200"); });
         w->grid()->setCurrentIndex(w->grid()->model()->index(1, 1));
         w->grdDataGrid_ButtonClick(1);

@@ -1,10 +1,11 @@
 // The transaction history report end to end, and every inventory template expanded by the report engine
 // over a small company: a template that does not parse or names a missing column fails here.
 #include "InventoryFixture.h"
-#include "platform/ui/MenuDispatch.h"
 #include "inventory/InventoryMenuEntries.h"
-#include "inventory/TransactionHistoryReport.h"
+#include "inventory/TransactionHistoryRun.h"
+#include "inventory/engine/TransactionHistoryReport.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/ui/MenuDispatch.h"
 #include "support/ShippedReports.h"
 
 #include <QRegularExpression>

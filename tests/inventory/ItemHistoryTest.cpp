@@ -1,7 +1,7 @@
 // The posted movements of an item, by the side they come from: signs, filters, and what the old fixed
 // work tables got wrong (shared rows, equal lines merged, credit memos under both filters).
+#include "inventory/engine/ItemHistory.h"
 #include "InventoryFixture.h"
-#include "inventory/ItemHistory.h"
 #include "inventory/frm_SYS_Setup_Items_FrTranx.h"
 #include "platform/db/Recordset.h"
 

@@ -1,6 +1,6 @@
 #include "InventoryDocumentsFixture.h"
 
-#include "ledger/TrialBalanceReports.h"
+#include "ledger/engine/TrialBalanceReports.h"
 #include "posting/AccountBalances.h"
 
 #include <QMap>

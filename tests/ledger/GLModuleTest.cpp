@@ -1,6 +1,6 @@
 #include "LedgerFixture.h"
+#include "ledger/engine/GL_Module.h"
 #include "posting/GLPosting.h"
-#include "ledger/GL_Module.h"
 #include "posting/LedgerSources.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +40,6 @@ TEST_P(GLModuleTest, AccountBalanceIsTheBeginningAmountPlusThePeriods)
     EXPECT_EQ(GL_Module::GetAccountBalance(QStringLiteral("110000")), usd(-30));
     EXPECT_EQ(GL_Module::GetAccountBalance(QStringLiteral("400000")), Money());
     EXPECT_EQ(GL_Module::GetAccountBalance(QStringLiteral("no such")), Money());
-
-    // The beginning column of a range that starts at a period.
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("600000"), 1), usd(100));
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("600000"), 2), usd(100));
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("600000"), 3), usd(150));
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("600000"), 13), usd(150));
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("no such"), 5), Money());
 
     // An empty amount counts as 0.
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 5 Amt] = NULL, [GL COA CY Beginning Amt] = NULL "

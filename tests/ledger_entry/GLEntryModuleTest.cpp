@@ -21,8 +21,6 @@ TEST_P(GLEntryModuleTest, NewEntriesAreNumberedFromTheHighestEntry)
     db().exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {second});
     EXPECT_EQ(GL_Entry_Module::NextNumber(db()), QString::number(first + 1));
 
-    EXPECT_EQ(GL_Entry_Module::ExtDocumentNo(QStringLiteral("5"), QDate(2024, 3, 15)), QStringLiteral("GL 5031524"));
-    EXPECT_EQ(GL_Entry_Module::ExtDocumentNo(QStringLiteral("0"), QDate(2026, 12, 1)), QStringLiteral("GL 0120126"));
     EXPECT_EQ(GL_Entry_Module::CreatedByReference(QStringLiteral("ann")), QStringLiteral("-Created by ann"));
     EXPECT_EQ(GL_Entry_Module::CreatedByReference(QString()), QString()); // no name, no mark
 }

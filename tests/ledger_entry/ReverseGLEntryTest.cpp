@@ -1,5 +1,6 @@
 #include "JournalFixture.h"
-#include "ledger/GL_Module.h"
+#include "ledger/GL_ModuleShown.h"
+#include "ledger/engine/GL_Module.h"
 #include "support/MessageScript.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // The trial balances: which accounts they list, their figures, and that they sum to zero.
+#include "ledger/engine/TrialBalanceReports.h"
 #include "LedgerReportsFixture.h"
-#include "ledger/GL_Module.h"
-#include "ledger/TrialBalanceReports.h"
+#include "ledger/GL_ModuleShown.h"
+#include "ledger/TrialBalanceRun.h"
+#include "ledger/engine/GL_Module.h"
 
 #include "frame/FrameGlobals.h"
 #include "posting/LedgerSchema.h"
@@ -105,12 +107,16 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
 
     for (const char* account : {"111000", "131000", "311000"}) {
         SCOPED_TRACE(account);
-        const Money beginning = GL_Module::GetBeginningBalance(db(), QString::fromLatin1(account), 1);
+        const Money beginning = Money::fromStored(
+            db().scalar(QStringLiteral("SELECT [GL COA CY Beginning Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                        {QString::fromLatin1(account)}));
         for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Beg Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"),
                                              {QString::fromLatin1(account)}))
             EXPECT_EQ(Money::fromVariant(r.value(0)), beginning);
     }
-    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("111000"), 1), Money::fromWhole(500));
+    EXPECT_EQ(Money::fromStored(db().scalar(
+                  QStringLiteral("SELECT [GL COA CY Beginning Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '111000'"))),
+              Money::fromWhole(500));
 
     QStringList cash;
     for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "

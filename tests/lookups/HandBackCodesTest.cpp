@@ -83,37 +83,43 @@ TEST_P(BankAccountCodesTest, ListsFollowTheCode)
 
 // The opening-balance payments take only an account the payment windows take too: a cash account of
 // the chart with a bank card.
-TEST_P(BankAccountCodesTest, OpeningBalanceBankTakesCashAccountsOnly)
+// A vendor's opening payment is drawn on a cash account with a bank card; a customer's is a receipt, kept
+// where any receipt may be (a bank's account, a deposit slip's, undeposited funds).
+TEST_P(BankAccountCodesTest, OpeningBalanceBankTakesWhatAPaymentOrAReceiptMayUse)
 {
     addAccount(QStringLiteral("1010"), QStringLiteral("Operating"), QStringLiteral("Cash"));
     addAccount(QStringLiteral("1020"), QStringLiteral("Cash"), QStringLiteral("Cash"));
     addAccount(QStringLiteral("1030"), QStringLiteral("Petty"), QStringLiteral("Cash"));
     addAccount(QStringLiteral("1090"), QStringLiteral("Cash"), QStringLiteral("Other Assets"));
+    addAccount(QStringLiteral("1200"), QStringLiteral("Undeposited Funds"), QStringLiteral("Other Current Assets"));
     db().exec("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Operating'), "
               "('1020', 'Cash'), ('1090', 'Cash'), ('1999', 'Savings')");
     struct Case {
         QString id;
         QString name;
-        QString refusal; // empty: taken
+        QString customerRefusal, vendorRefusal; // empty: taken
     };
     const QString notCash = QStringLiteral("Not a valid Cash Account!");
+    const QString notBank = QStringLiteral("Not a valid Bank Account!");
     const QList<Case> cases{
-        {QStringLiteral("1010"), QStringLiteral("Operating"), {}},
-        {QStringLiteral("1020"), QStringLiteral("Cash"), {}},         // a cash account named "Cash" is one
-        {QStringLiteral("1090"), QStringLiteral("Cash"), notCash},    // the name does not make it one
-        {QStringLiteral("1999"), QStringLiteral("Savings"), notCash}, // no ledger account at all
-        {QStringLiteral("1030"), QStringLiteral("Petty"), QStringLiteral("Not a valid Bank Account!")}, // no bank card
+        {QStringLiteral("1010"), QStringLiteral("Operating"), {}, {}},
+        {QStringLiteral("1020"), QStringLiteral("Cash"), {}, {}},              // a cash account named "Cash" is one
+        {QStringLiteral("1090"), QStringLiteral("Cash"), {}, notCash},         // a bank's account, but no cash account
+        {QStringLiteral("1999"), QStringLiteral("Savings"), notBank, notCash}, // no ledger account at all
+        {QStringLiteral("1030"), QStringLiteral("Petty"), notBank, notBank},   // no bank card
+        {QStringLiteral("1200"), QStringLiteral("Undeposited Funds"), {}, notCash},
     };
     for (int code : {43, 44}) {
         const QString form = code == 43 ? QStringLiteral("frm_Customer_Beginning_Balances_Payment")
                                         : QStringLiteral("frm_Vendor_Beginning_Balances_Payment");
         for (const Case& c : cases) {
             SCOPED_TRACE(QStringLiteral("%1 code %2").arg(c.id).arg(code).toStdString());
+            const QString refusal = code == 43 ? c.customerRefusal : c.vendorRefusal;
             MessageScript script;
-            if (!c.refusal.isEmpty())
-                script.expect(c.refusal, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            if (!refusal.isEmpty())
+                script.expect(refusal, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
             StandInOpener opener(form);
-            const bool taken = c.refusal.isEmpty();
+            const bool taken = refusal.isEmpty();
             EXPECT_EQ(BankAccountCodes::table().apply(code, accountRow(c.id, c.name), &opener), taken);
             EXPECT_EQ(opener.written(), (Writes{{"grdDataGrid[1,1]", taken ? c.id : QString()}}));
         }

@@ -1,6 +1,6 @@
 #include "PaychecksFixture.h"
 
-#include "payroll/FutaSutaReport.h"
+#include "payroll/engine/FutaSutaReport.h"
 #include "payroll/engine/PayrollVoid.h"
 #include "support/ShippedReports.h"
 

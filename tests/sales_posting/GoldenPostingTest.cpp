@@ -4,7 +4,14 @@
 #include "sales/engine/Sales_Module.h"
 
 // The worked examples of the sales postings, line by line.
-using GoldenPostingTest = SalesPostingTest;
+class GoldenPostingTest : public SalesPostingTest {
+protected:
+    void SetUp() override
+    {
+        SalesPostingTest::SetUp();
+        addReceiptBank();
+    }
+};
 
 TEST_P(GoldenPostingTest, InvoiceExample)
 {

@@ -14,6 +14,7 @@ protected:
     {
         SalesPostingTest::SetUp();
         setInvoiceAccounts();
+        addReceiptBank();
     }
 
     Inputs inputs(Kind kind, const QList<DocumentLine>& lines, const QList<Item>& items = {}, QList<double> breaks = {})
@@ -233,6 +234,36 @@ TEST_P(PostingRulesTest, TheCustomersFigures)
         EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Payments YTD")), usd(c.paymentsYTD)) << c.name;
         EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(c.total)) << c.name;
         EXPECT_EQ(payments().size(), c.paid > 0 ? 1 : 0) << c.name;
+    }
+}
+
+TEST_P(PostingRulesTest, WhatIsPaidAtSaleGoesOnlyWhereAReceiptMayBeKept)
+{
+    struct Case {
+        const char* name;
+        const char* account;
+        bool posts;
+    };
+    const QList<Case> cases{
+        {"a bank's account", "1010", true},
+        {"undeposited funds", "1200", true},
+        {"an account no receipt may be kept in", "4000", false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        db().exec(QStringLiteral(
+            "UPDATE [GL Chart Of Accounts] SET [GL COA Account Name] = 'Undeposited Funds' WHERE [GL COA Account No] = '1200'"));
+        const int doc = simpleInvoice(110, 30);
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Check Acct ID] = ? WHERE [AR SALE Document #] = ?"),
+                  {QString::fromLatin1(c.account), doc});
+        MessageScript script;
+        if (!c.posts)
+            script.expect(QStringLiteral("Not a valid Bank Account!"), QStringLiteral("Post Invoice Error"));
+        EXPECT_EQ(Sales_Module::PostInvoice(doc, true), c.posts) << c.name;
+        script.verify();
+        EXPECT_EQ(payments().size(), c.posts ? 1 : 0) << c.name;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")).toInt(), c.posts ? 1 : 0) << c.name;
     }
 }
 

@@ -14,6 +14,12 @@
 // A posting is all or nothing, refuses what it cannot post soundly, and says why.
 class PostingSafetyTest : public SalesPostingTest {
 protected:
+    void SetUp() override
+    {
+        SalesPostingTest::SetUp();
+        addReceiptBank();
+    }
+
     int errorLogRows() { return count(QStringLiteral("Error Log")); }
 
     // Fails every write of the posting in turn: each failure leaves nothing behind and is logged; the

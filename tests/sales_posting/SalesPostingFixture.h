@@ -38,6 +38,9 @@ protected:
         setPeriods();
     }
 
+    // A bank card for account 1010, so that what is paid at sale may be kept there.
+    void addReceiptBank() { insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1010"}, {"BANK ACCT Name", "Checking"}}); }
+
     void TearDown() override
     {
         SalesPosting::setToday(std::nullopt);

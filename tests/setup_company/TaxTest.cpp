@@ -54,14 +54,10 @@ TEST_P(TaxTest, AGroupsRateIsTheSumOfItsMembersPercents)
     group("G4", "Exempt", {});
     const struct {
         const char* id;
-        const char* name;
         double rate;
-    } cases[] = {{"G1", "California", 7.25}, {"G2", "Los Angeles", 9.5}, {"G3", "Downtown", 10.0}, {"G4", "Exempt", 0.0},
-                 {"NONE", "No such group", 0.0}};
-    for (const auto& c : cases) {
+    } cases[] = {{"G1", 7.25}, {"G2", 9.5}, {"G3", 10.0}, {"G4", 0.0}, {"NONE", 0.0}};
+    for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), c.id), c.rate) << c.id;
-        EXPECT_DOUBLE_EQ(Tax_Module::GroupRateByName(db(), c.name), c.rate) << c.name;
-    }
     // The stored view the reports read says the same.
     EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAXGRP Rate] FROM [projSYSTaxGroupRate] WHERE [SYS TAXGRP ID] = 'G3'").toDouble(), 10.0);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAXGRP Rate] FROM [projSYSTaxGroupRate] WHERE [SYS TAXGRP ID] = 'G4'").toDouble(), 0.0);

@@ -26,11 +26,6 @@ QString NextNumber(Database& db)
     return QString::number(max.toLongLong() + 1);
 }
 
-QString ExtDocumentNo(const QString& nextNumber, const QDate& date)
-{
-    return LedgerSources::JournalEntry.prefix + nextNumber + date.toString(QStringLiteral("MMddyy"));
-}
-
 QString CreatedByReference(const QString& user)
 {
     return createdByMark(user);

@@ -30,8 +30,6 @@ inline const QString kLocked = QStringLiteral("This entry is posted: it can no l
 // The number part of a new entry's Ext Document No: the highest entry number plus one ("0" when there
 // are no entries).
 QString NextNumber(Database& db);
-// "GL " followed by the number and the date as "MMddyy", with no separator.
-QString ExtDocumentNo(const QString& nextNumber, const QDate& date);
 // The reference a new entry starts with: "-Created by " and the user's name; empty without a name.
 QString CreatedByReference(const QString& user);
 

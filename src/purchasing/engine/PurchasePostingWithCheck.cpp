@@ -11,6 +11,7 @@
 #include "posting/LedgerMessages.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/VendorCheck.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -22,21 +23,14 @@ namespace {
 const QString kLabel = QStringLiteral("Purchase Transactions");
 const QString kProc = QStringLiteral("cmdPost_Click");
 
-// The vendor's running figures a posting adds to.
-const QStringList kVendorFigures{QStringLiteral("AP VEN Purchase YTD"),
-                                 QStringLiteral("AP VEN Payments YTD"),
-                                 QStringLiteral("AP VEN Purchase Number YTD"),
-                                 QStringLiteral("AP VEN Payment Number YTD"),
-                                 QStringLiteral("AP VEN Purchase Last Year"),
-                                 QStringLiteral("AP VEN Payments Last Year"),
-                                 QStringLiteral("AP VEN Purchase Number Last Year"),
-                                 QStringLiteral("AP VEN Payment Number Last Year"),
-                                 QStringLiteral("AP VEN Purchase Lifetime"),
-                                 QStringLiteral("AP VEN Payments Lifetime"),
-                                 QStringLiteral("AP VEN Purchase Number Lifetime"),
-                                 QStringLiteral("AP VEN Payment Number Lifetime"),
-                                 QStringLiteral("AP VEN Financial Period 1"),
-                                 QStringLiteral("AP VEN Financial Total")};
+// The vendor's figures that show what a posting changed (VendorStatistics::Change): each is added to
+// whatever the document's date, so its value after the posting less its value before is the change.
+const QString kPurchases = QStringLiteral("AP VEN Purchase Lifetime");
+const QString kPurchaseCount = QStringLiteral("AP VEN Purchase Number Lifetime");
+const QString kPayments = QStringLiteral("AP VEN Payments Lifetime");
+const QString kPaymentCount = QStringLiteral("AP VEN Payment Number Lifetime");
+const QString kOwed = QStringLiteral("AP VEN Financial Period 1");
+const QStringList kVendorFigures{kPurchases, kPurchaseCount, kPayments, kPaymentCount, kOwed};
 const QString kItemFigures = QStringLiteral(
     "i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], i.[INV ITEM Average Cost]");
 
@@ -60,6 +54,7 @@ struct ItemFigures {
 struct Written {
     Purchasing_Module::Outcome outcome;
     QString vendorKey; // the vendor's ID as its record spells it (the document may spell it otherwise)
+    QDate documentDate; // the date the posting dated the vendor's change by
     QSqlRecord vendorBefore, vendorAfter;
     QList<ItemFigures> itemsBefore, itemsAfter;
     QSqlRecord documentBefore; // the columns the run writes beside the posted flag
@@ -71,9 +66,9 @@ QSqlRecord holdDocument(Database& db, int documentNo)
     // Held first, so the read sees the row as it stands.
     RowHold::hold(db, QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Posted YN]"), QStringLiteral("[AP PO Document No] = ?"),
                   {documentNo});
-    return db.recordOf(QStringLiteral(
-                           "SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] "
-                           "WHERE [AP PO Document No] = ?"),
+    return db.recordOf(QStringLiteral("SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due], [AP PO Date] "
+                                      "FROM [AP Purchase] "
+                                      "WHERE [AP PO Document No] = ?"),
                        {documentNo});
 }
 
@@ -147,27 +142,23 @@ Money sum(Money a, Money b)
     return *s;
 }
 
-// The vendor's figures less what the posting added to them.
-void undoVendor(Database& db, const Written& w, const QSqlRecord& now)
+// Gives the vendor's figures back what the posting added to them: its change, negated, through the one
+// rule for them.
+void undoVendor(Database& db, const Written& w)
 {
-    if (w.vendorKey.isEmpty() || now.isEmpty())
+    if (w.vendorKey.isEmpty() || w.vendorBefore.isEmpty() || w.vendorAfter.isEmpty())
         return;
-    QStringList sets;
-    QVariantList params;
-    for (const QString& c : kVendorFigures) {
-        const QVariant b = w.vendorBefore.value(c), a = w.vendorAfter.value(c), n = now.value(c);
-        if (b == a || (b.isNull() && a.isNull()))
-            continue;
-        sets << QStringLiteral("[%1] = ?").arg(c);
-        if (c.contains(QLatin1String("Number")))
-            params << n.toLongLong() - (a.toLongLong() - b.toLongLong());
-        else
-            params << sum(Money::fromStored(n), -sum(Money::fromStored(a), -Money::fromStored(b))).toVariant();
+    const auto moved = [&w](const QString& c) {
+        return sum(Money::fromStored(w.vendorAfter.value(c)), -Money::fromStored(w.vendorBefore.value(c)));
+    };
+    const auto counted = [&w](const QString& c) { return int(w.vendorAfter.value(c).toLongLong() - w.vendorBefore.value(c).toLongLong()); };
+    const VendorStatistics::Change back{-moved(kPurchases), -counted(kPurchaseCount), -moved(kPayments), -counted(kPaymentCount),
+                                        -moved(kOwed)};
+    try {
+        VendorStatistics::apply(db, w.vendorKey, w.documentDate, back);
+    } catch (const VendorStatistics::OutOfRange& e) {
+        throw DbError(DbError::Kind::Other, QString::fromUtf8(e.what()));
     }
-    if (sets.isEmpty())
-        return;
-    params << now.value(0);
-    db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE [AP VEN ID] = ?").arg(sets.join(QStringLiteral(", "))), params);
 }
 
 // Stock back by what the posting moved; the last cost back when nothing has bought the item since, the
@@ -231,7 +222,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     const QSqlRecord document = holdDocument(db, in.documentNo);
     if (document.isEmpty() || document.value(1).toInt() == 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("Another workstation has unposted the document meanwhile."));
-    const QSqlRecord vendor = holdVendor(db, w.vendorKey);
+    holdVendor(db, w.vendorKey);
     const QList<ItemFigures> items = holdItems(db, itemIdsOf(db, in.documentNo));
     const QVariantList own = ownRecords(w.outcome);
     for (const QVariant& id : own)
@@ -244,7 +235,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     // The payment or refund and the open credit go with their applications.
     for (const QVariant& id : own)
         db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {id});
-    undoVendor(db, w, vendor);
+    undoVendor(db, w);
     undoItems(db, w, items);
     QVariantMap back;
     for (auto it = in.postedValues.begin(); it != in.postedValues.end(); ++it)
@@ -288,6 +279,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             out.notices.add(PurchaseFigures::kChangedSinceShown, QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
+        w.documentDate = DbValue::toDate(document.value(4));
         w.vendorBefore = holdVendor(db, document.value(0).toString());
         w.vendorKey = w.vendorBefore.value(0).toString();
         const QStringList items = itemIdsOf(db, in.documentNo);

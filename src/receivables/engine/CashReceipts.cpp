@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
+#include "posting/PaymentPosting.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -136,33 +137,9 @@ int SaveApplied(Database& db, Receipt& receipt)
 
 namespace {
 
-// Which accounts of the chart a receipt may be recorded to: the one rule of ReceiptAccountsQuery and
-// ReceiptAccountRefusal.
-const QString kReceiptAccountRule = QStringLiteral(
-    "([GL COA Account No] IN (SELECT [BANK ACCT ID] FROM [BANK Accounts]) "
-    "OR [GL COA Account No] IN (SELECT [BANK TRANS Bank Acct 2] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip') "
-    "OR LOWER([GL COA Account Name]) = 'undeposited funds')");
-
 const QString kNotABankAccount = QStringLiteral("Not a valid Bank Account!");
 
 } // namespace
-
-QString ReceiptAccountsQuery()
-{
-    return QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart of Accounts] WHERE ") + kReceiptAccountRule;
-}
-
-QString ReceiptAccountRefusal(Database& db, const QString& account)
-{
-    const QString a = account.trimmed();
-    if (a.isEmpty() || a == QLatin1String("None"))
-        return kNotABankAccount;
-    const bool may = db.scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND ")
-                                   + kReceiptAccountRule,
-                               {a})
-                         .isValid();
-    return may ? QString() : kNotABankAccount;
-}
 
 QString EntryRefusal(Database& db, const QString& bankAccount, const QString& checkNo, Money amount)
 {
@@ -170,7 +147,7 @@ QString EntryRefusal(Database& db, const QString& bankAccount, const QString& ch
         return kNotABankAccount;
     if (checkNo.isEmpty())
         return QStringLiteral("Please enter chech number!");
-    if (QString why = ReceiptAccountRefusal(db, bankAccount); !why.isEmpty())
+    if (QString why = PaymentPosting::ReceiptAccountRefusal(db, bankAccount); !why.isEmpty())
         return why;
     if (amount <= Money())
         return QStringLiteral("Nothing to pay!");

@@ -51,15 +51,8 @@ bool CheckNoInUse(Database& db, const QString& checkNo);
 int Save(Database& db, Receipt& receipt);
 // Save with the receipt's unapplied amount first set to what the applied amounts of the list leave of it.
 int SaveApplied(Database& db, Receipt& receipt);
-// The accounts a receipt may be recorded to: a bank's own account, an account a deposit slip takes
-// receipts from into a bank, and an account named "Undeposited Funds" (as the shipped charts name it).
-// The query of the window's pick list of them: account number and name.
-QString ReceiptAccountsQuery();
-// Why a receipt may not be recorded to the account ("Not a valid Bank Account!", the box's name), empty
-// when it may. The window's check and the posting ask it.
-QString ReceiptAccountRefusal(Database& db, const QString& account);
 // Why the receipt as entered cannot be saved for applying or posting (empty: it can): the bank account
-// must be one a receipt may be recorded to (ReceiptAccountRefusal), the check number given and the
+// must be one a receipt may be recorded to (PaymentPosting::ReceiptAccountRefusal), the check number given and the
 // amount above 0, asked in that order. DbError when the chart cannot be read.
 QString EntryRefusal(Database& db, const QString& bankAccount, const QString& checkNo, Money amount);
 

@@ -315,7 +315,7 @@ Outcome PostReceipt(Database& db, int paymentId)
                 apps << Application{w.documentNo, w.reference, w.applied, w.discount, w.writeOff};
         const Money unapplied = r.amount - sumApplied(apps);
         const PaymentPosting::Accounts acc = accountsFor(company, r, apps);
-        if (const QString why = CashReceipts::ReceiptAccountRefusal(db, r.bankAccount); !why.isEmpty())
+        if (const QString why = PaymentPosting::ReceiptAccountRefusal(db, r.bankAccount); !why.isEmpty())
             throw Refused(why);
 
         writes.next();

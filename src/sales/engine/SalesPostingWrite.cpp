@@ -5,6 +5,7 @@
 #include "posting/AccountBalances.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
+#include "posting/PaymentPosting.h"
 #include "sales/engine/SalesPostingDocument.h"
 
 #include <QHash>
@@ -223,7 +224,12 @@ QString customerNotListed(const QString& customerId)
 
 QString checkPlan(Database& db, const Plan& plan)
 {
-    return DocumentPosting::checkLines(db, plan.lines);
+    if (QString why = DocumentPosting::checkLines(db, plan.lines); !why.isEmpty())
+        return why;
+    // What was paid at sale is a receipt: it goes only where a receipt may be kept.
+    if (plan.payment && plan.payment->applied)
+        return PaymentPosting::ReceiptAccountRefusal(db, plan.payment->bankAccount);
+    return {};
 }
 
 WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods)

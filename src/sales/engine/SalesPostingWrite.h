@@ -13,7 +13,8 @@ namespace SalesPosting {
 using DocumentPosting::WriteResult;
 
 // Why the plan cannot be written: the first account that takes no postings (naming the field it came
-// from), or an entry whose debits and credits differ. Empty when it can be written. Reads only.
+// from), an entry whose debits and credits differ, or what was paid at sale kept in an account no receipt
+// may be kept in (PaymentPosting::ReceiptAccountRefusal). Empty when it can be written. Reads only.
 QString checkPlan(Database& db, const Plan& plan);
 
 // Writes the plan inside the caller's transaction, which commits it only on ok: the customer, the payment

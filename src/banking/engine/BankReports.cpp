@@ -1,4 +1,4 @@
-#include "banking/BankReports.h"
+#include "banking/engine/BankReports.h"
 
 #include "banking/engine/BankItems.h"
 #include "platform/db/Database.h"

@@ -1,10 +1,10 @@
-#include "ledger/TrialBalanceReports.h"
+#include "ledger/engine/TrialBalanceReports.h"
 
-#include "ledger/GL_Module.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/LedgerSchema.h"
+#include "ledger/engine/GL_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerSchema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,29 +39,31 @@ void FillTrialBalanceDetail(Database& db)
     const auto periods = FiscalPeriods::load(db);
     QVariantList params;
     const QString listed = QStringLiteral("t.[GL TRANS Posted YN] <> 0 AND %1")
-                               .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params) : QStringLiteral("1 = 1"));
+                               .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params)
+                                            : QStringLiteral("1 = 1"));
     // The posted lines in one pass over the ledger, each finding its entry and its account by their keys.
     // The line's entry number ([GL TRANSD Number]) is left empty, as on an account's row without lines.
-    const QString linesSql = QStringLiteral(
-                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
-                "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
-                "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
-                "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], "
-                "[GL TRANSD Department], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], "
-                "[Beg Balance], [End Balance]) "
-                "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, t.[GL TRANS Number], "
-                "t.[GL TRANS Document #], t.[GL TRANS Type], t.[GL TRANS Description], t.[GL TRANS Reference], t.[GL TRANS Amount], "
-                "t.[GL TRANS Undistributed], t.[GL TRANS Balance], t.[GL TRANS Posted YN], t.[GL TRANS Source], "
-                "t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], "
-                "d.[GL TRANSD Account], d.[GL TRANSD Department], COALESCE(d.[GL TRANSD Debit Amount], 0), "
-                "COALESCE(d.[GL TRANSD Credit Amount], 0), d.[GL TRANSD Project], t.[GL TRANS Date], a.[Beg Balance], "
-                "CASE WHEN a.[GL COA Balance Type] = 'Debit' "
-                "THEN COALESCE(d.[GL TRANSD Debit Amount], 0) - COALESCE(d.[GL TRANSD Credit Amount], 0) "
-                "ELSE COALESCE(d.[GL TRANSD Credit Amount], 0) - COALESCE(d.[GL TRANSD Debit Amount], 0) END "
-                "FROM [GL Transaction Detail] d "
-                "INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
-                "INNER JOIN [rptTrialBalanceEnding] a ON a.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1")
-                .arg(listed);
+    const QString linesSql =
+        QStringLiteral(
+            "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+            "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
+            "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
+            "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], "
+            "[GL TRANSD Department], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], "
+            "[Beg Balance], [End Balance]) "
+            "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, t.[GL TRANS Number], "
+            "t.[GL TRANS Document #], t.[GL TRANS Type], t.[GL TRANS Description], t.[GL TRANS Reference], t.[GL TRANS Amount], "
+            "t.[GL TRANS Undistributed], t.[GL TRANS Balance], t.[GL TRANS Posted YN], t.[GL TRANS Source], "
+            "t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], "
+            "d.[GL TRANSD Account], d.[GL TRANSD Department], COALESCE(d.[GL TRANSD Debit Amount], 0), "
+            "COALESCE(d.[GL TRANSD Credit Amount], 0), d.[GL TRANSD Project], t.[GL TRANS Date], a.[Beg Balance], "
+            "CASE WHEN a.[GL COA Balance Type] = 'Debit' "
+            "THEN COALESCE(d.[GL TRANSD Debit Amount], 0) - COALESCE(d.[GL TRANSD Credit Amount], 0) "
+            "ELSE COALESCE(d.[GL TRANSD Credit Amount], 0) - COALESCE(d.[GL TRANSD Debit Amount], 0) END "
+            "FROM [GL Transaction Detail] d "
+            "INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+            "INNER JOIN [rptTrialBalanceEnding] a ON a.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1")
+            .arg(listed);
 
     // Then the accounts without a listed line, with empty ledger columns.
     const QString withoutSql = QStringLiteral(
@@ -73,17 +75,19 @@ void FillTrialBalanceDetail(Database& db)
         db.exec(linesSql, params);
         // The ledger's index on the account, newest line first: the old lines of a long ledger are
         // passed only for an account idle since.
-        db.exec(withoutSql.arg(QStringLiteral(
+        db.exec(
+            withoutSql.arg(
+                QStringLiteral(
                     "(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
                     "WHERE d.[GL TRANSD Account] = a.[GL COA Account No] AND %1 ORDER BY d.[GL TRANSD ID] DESC LIMIT 1) IS NULL")
-                                   .arg(listed)),
-                params);
+                    .arg(listed)),
+            params);
     } else {
         // One statement: the accounts the lines were written for come back from their insert, so that
         // the rows just written are not read again (a work table of a whole ledger is read from disk).
         db.exec(QStringLiteral("WITH l AS (%1 RETURNING [GL COA Account No]) %2")
-                    .arg(linesSql, withoutSql.arg(QStringLiteral(
-                                       "a.[GL COA Account No] NOT IN (SELECT DISTINCT [GL COA Account No] FROM l)"))),
+                    .arg(linesSql,
+                         withoutSql.arg(QStringLiteral("a.[GL COA Account No] NOT IN (SELECT DISTINCT [GL COA Account No] FROM l)"))),
                 params);
     }
 }
@@ -120,18 +124,6 @@ void BuildTrialBalanceSummary(Database& db)
                 "ON g.acct = c.[GL COA Account No] WHERE %1) s")
                 .arg(kListed));
     tx.commit();
-}
-
-bool RunTrialBalanceDetail(Database& db, const ReportRunner& runReport)
-{
-    return ReportBuildRun::run("mnuTrialBalanceDetail",
-               [&] { BuildTrialBalanceDetail(db); },
-               QStringLiteral("Trial_Balance_Detail.htm"), runReport);
-}
-
-bool RunTrialBalanceSummary(Database& db, const ReportRunner& runReport)
-{
-    return ReportBuildRun::run("mnuTrialBalanceSummary", [&] { BuildTrialBalanceSummary(db); }, QStringLiteral("Trial_Balance_Summary.htm"), runReport);
 }
 
 } // namespace TrialBalanceReports

@@ -1,10 +1,8 @@
-#include "inventory/TransactionHistoryReport.h"
+#include "inventory/engine/TransactionHistoryReport.h"
 
-#include "inventory/ItemHistory.h"
-#include "posting/Utility_Module.h"
+#include "inventory/engine/ItemHistory.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "common/PostingShown.h"
 
 namespace TransactionHistoryReport {
 
@@ -25,25 +23,6 @@ void Build(Database& db)
 void Drop(Database& db)
 {
     db.dropTempTable(kTable);
-}
-
-bool Run(Database& db, const ReportRunner& runReport)
-{
-    bool ran = false;
-    try {
-        Build(db);
-        ran = true;
-    } catch (const std::exception& e) {
-        Utility_Module::LogError(QStringLiteral("Reporting Module"), QStringLiteral("mnuTransactionHistory"), e, false);
-    }
-    if (ran)
-        runReport(kTemplate);
-    // The template has been expanded by now; nothing stays behind, even after a failed build.
-    try {
-        Drop(db);
-    } catch (...) {
-    }
-    return ran;
 }
 
 } // namespace TransactionHistoryReport

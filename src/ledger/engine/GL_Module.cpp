@@ -1,14 +1,11 @@
-#include "ledger/GL_Module.h"
+#include "ledger/engine/GL_Module.h"
 
-#include "posting/FiscalPeriods.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/FiscalPeriods.h"
 #include "posting/Utility_Module.h"
-#include "platform/ui/Messages.h"
-#include "common/NoticeBox.h"
-#include "common/PostingShown.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -19,16 +16,26 @@ namespace {
 
 // Columns of [111]: the line's, then its header's, with the kinds of the ledger tables.
 const char* const kLineColumns[][2] = {
-    {"GL TRANSD Number", "INTEGER"},          {"GL TRANSD Account", "VARCHAR(255)"},
-    {"GL TRANSD Department", "VARCHAR(255)"}, {"GL TRANSD Debit Amount", "BIGINT"},
-    {"GL TRANSD Credit Amount", "BIGINT"},    {"GL TRANSD Project", "VARCHAR(255)"},
-    {"GL TRANS Date", "DATE"},                {"GL TRANS Posted YN", "SMALLINT"},
-    {"GL TRANS Number", "INTEGER"},           {"GL TRANS Document #", "VARCHAR(255)"},
-    {"GL TRANS Type", "VARCHAR(255)"},        {"GL TRANS Description", "VARCHAR(255)"},
-    {"GL TRANS Reference", "VARCHAR(255)"},   {"GL TRANS Amount", "BIGINT"},
-    {"GL TRANS Undistributed", "SMALLINT"},   {"GL TRANS Balance", "SMALLINT"},
-    {"GL TRANS Source", "VARCHAR(255)"},      {"GL TRANS System Generated", "SMALLINT"},
-    {"GL TRANS Unposted", "SMALLINT"},        {"GL TRANS Recurring YN", "SMALLINT"},
+    {"GL TRANSD Number", "INTEGER"},
+    {"GL TRANSD Account", "VARCHAR(255)"},
+    {"GL TRANSD Department", "VARCHAR(255)"},
+    {"GL TRANSD Debit Amount", "BIGINT"},
+    {"GL TRANSD Credit Amount", "BIGINT"},
+    {"GL TRANSD Project", "VARCHAR(255)"},
+    {"GL TRANS Date", "DATE"},
+    {"GL TRANS Posted YN", "SMALLINT"},
+    {"GL TRANS Number", "INTEGER"},
+    {"GL TRANS Document #", "VARCHAR(255)"},
+    {"GL TRANS Type", "VARCHAR(255)"},
+    {"GL TRANS Description", "VARCHAR(255)"},
+    {"GL TRANS Reference", "VARCHAR(255)"},
+    {"GL TRANS Amount", "BIGINT"},
+    {"GL TRANS Undistributed", "SMALLINT"},
+    {"GL TRANS Balance", "SMALLINT"},
+    {"GL TRANS Source", "VARCHAR(255)"},
+    {"GL TRANS System Generated", "SMALLINT"},
+    {"GL TRANS Unposted", "SMALLINT"},
+    {"GL TRANS Recurring YN", "SMALLINT"},
 };
 
 const QString kDetailColumns = QStringLiteral(
@@ -88,11 +95,6 @@ Money GetAccountBalance(const QString& accountNo)
     return GetAccountBalance(CompanyDb::db(), accountNo);
 }
 
-Money GetBeginningBalance(Database& db, const QString& accountNo, int startPeriod)
-{
-    return sumThrough(db, accountNo, startPeriod <= 1 ? 0 : startPeriod - 1);
-}
-
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
 {
     QStringList defs, names, sources;
@@ -137,27 +139,6 @@ void PrepareTrialBalanceDetail(Database& db)
 void PrepareTrialBalanceDetail()
 {
     PrepareTrialBalanceDetail(CompanyDb::db());
-}
-
-ReverseOutcome ReverseGLEntry(int GLTransNo, bool AskNumber)
-{
-    try {
-        return ReverseGLEntry(CompanyDb::db(), GLTransNo, AskNumber);
-    } catch (const DbError& e) {
-        Utility_Module::LogError(QStringLiteral("GL Module"), QStringLiteral("ReverseGLEntry"), e, true);
-        return ReverseOutcome::Failed;
-    }
-}
-
-ReverseOutcome ReverseGLEntry(Database& db, int GLTransNo, bool AskNumber)
-{
-    const EntryReversal::Result r = EntryReversal::Reverse(db, GLTransNo, AskNumber);
-    NoticeBox::show(r.notices);
-    // Announced once the entry is saved, so that no write lock is held while the message waits.
-    if (r.outcome == ReverseOutcome::Reversed && !r.announced.isEmpty())
-        Messages::show(QStringLiteral("Your reverse transaction number is ") + r.announced, QStringLiteral("Information"),
-                       Messages::Icon::Information, Messages::Buttons::Ok);
-    return r.outcome;
 }
 
 } // namespace GL_Module

@@ -1,13 +1,10 @@
 #pragma once
-#include "ledger/ReportBuildRun.h"
-
 #include <QString>
-#include <functional>
 
 class Database;
 
-// The trial balances of the Reports menu. Both work tables are work tables of the connection (TEMP).
-// Heading rows ("Report Title") are left out; every other account is listed, also one without a type.
+// The trial balances of the Reports menu (TrialBalanceRun.h runs them from the menu). Both work tables are work tables of the connection
+// (TEMP). Heading rows ("Report Title") are left out; every other account is listed, also one without a type.
 namespace TrialBalanceReports {
 
 inline const QString kSummary = QStringLiteral("rptTrialBalanceSummary");
@@ -16,14 +13,12 @@ inline const QString kSummary = QStringLiteral("rptTrialBalanceSummary");
 // less the credits of its lines in the detail, when its period amounts agree with its lines).
 inline const QString kDetailEnding = QStringLiteral("rptTrialBalanceEnding");
 
-using ReportRunner = ReportBuildRun::ReportRunner;
-
 // Fills rptTrialBalanceDetail (made empty by GL_Module::PrepareTrialBalanceDetail or
-// CreateTrialBalanceDetailTable) from the chart and the posted ledger lines: one row per account and line, or one row with empty ledger columns for an
-// account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those
-// of periods 1 to 13 (a line dated before period 1 is in the beginning amount); [End Balance] the line's
-// net amount in the direction of the account's balance type ("Debit": debit less credit; otherwise
-// credit less debit); [GL TRANSD Number] stays empty. Makes rptTrialBalanceEnding afresh first. Throws DbError.
+// CreateTrialBalanceDetailTable) from the chart and the posted ledger lines: one row per account and line, or one row with empty ledger
+// columns for an account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those of periods 1 to 13
+// (a line dated before period 1 is in the beginning amount); [End Balance] the line's net amount in the direction of the account's balance
+// type ("Debit": debit less credit; otherwise credit less debit); [GL TRANSD Number] stays empty. Makes rptTrialBalanceEnding afresh first.
+// Throws DbError.
 void FillTrialBalanceDetail(Database& db);
 // rptTrialBalanceDetail made afresh and filled, all or nothing: what the report runs on.
 void BuildTrialBalanceDetail(Database& db);
@@ -33,9 +28,5 @@ void BuildTrialBalanceDetail(Database& db);
 // detail), [End Balance] debits less credits in the direction of the balance type. Reads the totals the
 // postings keep, not the ledger lines, so it answers at once however long the ledger is. Throws DbError.
 void BuildTrialBalanceSummary(Database& db);
-
-// The menu handlers: build, then run the template; a failure is shown (and logged) and runs no report.
-bool RunTrialBalanceDetail(Database& db, const ReportRunner& runReport);
-bool RunTrialBalanceSummary(Database& db, const ReportRunner& runReport);
 
 } // namespace TrialBalanceReports

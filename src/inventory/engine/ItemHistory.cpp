@@ -1,4 +1,4 @@
-#include "inventory/ItemHistory.h"
+#include "inventory/engine/ItemHistory.h"
 
 #include "platform/db/Database.h"
 
@@ -21,13 +21,14 @@ const QList<Part>& parts()
     static const QList<Part> p{
         {Source::Sales,
          {QStringLiteral("AR Sales"), QStringLiteral("AR Sales Detail")},
-         QStringLiteral("SELECT s.[AR SALE Date] AS [Date], s.[AR SALE Document Type] AS [Type], "
-                        "CASE s.[AR SALE Document Type] WHEN 'Invoice' THEN -d.[AR SALED Qty] ELSE d.[AR SALED Qty] END AS [Qty], "
-                        "CASE s.[AR SALE Document Type] WHEN 'Invoice' THEN -d.[AR SALED Item Cost] ELSE d.[AR SALED Item Cost] END AS [Cost], "
-                        "s.[AR SALE Ext Document #] AS [Doc #], s.[AR SALE Description] AS [Memo], d.[AR SALED Item Id] AS [ID], "
-                        "'Sales' AS [Source], 1 AS [Seq] "
-                        "FROM [AR Sales] s INNER JOIN [AR Sales Detail] d ON s.[AR SALE Document #] = d.[AR SALED Document #] "
-                        "WHERE s.[AR SALE Posted YN] = 1"),
+         QStringLiteral(
+             "SELECT s.[AR SALE Date] AS [Date], s.[AR SALE Document Type] AS [Type], "
+             "CASE s.[AR SALE Document Type] WHEN 'Invoice' THEN -d.[AR SALED Qty] ELSE d.[AR SALED Qty] END AS [Qty], "
+             "CASE s.[AR SALE Document Type] WHEN 'Invoice' THEN -d.[AR SALED Item Cost] ELSE d.[AR SALED Item Cost] END AS [Cost], "
+             "s.[AR SALE Ext Document #] AS [Doc #], s.[AR SALE Description] AS [Memo], d.[AR SALED Item Id] AS [ID], "
+             "'Sales' AS [Source], 1 AS [Seq] "
+             "FROM [AR Sales] s INNER JOIN [AR Sales Detail] d ON s.[AR SALE Document #] = d.[AR SALED Document #] "
+             "WHERE s.[AR SALE Posted YN] = 1"),
          QStringLiteral("d.[AR SALED Item Id]")},
         // A document without a type belongs to no purchase filter.
         {Source::Purchases,
@@ -43,19 +44,21 @@ const QList<Part>& parts()
          QStringLiteral("d.[AP POD Item ID]")},
         {Source::Inventory,
          {QStringLiteral("INV Adjustment"), QStringLiteral("INV Adjustment Detail")},
-         QStringLiteral("SELECT a.[INV ADJ Date] AS [Date], a.[INV ADJ Type] AS [Type], d.[INV ADJD Adjusted Qty] AS [Qty], "
-                        "d.[INV ADJD Cost] AS [Cost], a.[INV ADJ Ext Document No] AS [Doc #], a.[INV ADJ Reason] AS [Memo], "
-                        "d.[INV ADJD Item ID] AS [ID], 'Inventory' AS [Source], 3 AS [Seq] "
-                        "FROM [INV Adjustment] a INNER JOIN [INV Adjustment Detail] d ON a.[INV ADJ Document No] = d.[INV ADJD Document No] "
-                        "WHERE a.[INV ADJ Posted YN] = 1"),
+         QStringLiteral(
+             "SELECT a.[INV ADJ Date] AS [Date], a.[INV ADJ Type] AS [Type], d.[INV ADJD Adjusted Qty] AS [Qty], "
+             "d.[INV ADJD Cost] AS [Cost], a.[INV ADJ Ext Document No] AS [Doc #], a.[INV ADJ Reason] AS [Memo], "
+             "d.[INV ADJD Item ID] AS [ID], 'Inventory' AS [Source], 3 AS [Seq] "
+             "FROM [INV Adjustment] a INNER JOIN [INV Adjustment Detail] d ON a.[INV ADJ Document No] = d.[INV ADJD Document No] "
+             "WHERE a.[INV ADJ Posted YN] = 1"),
          QStringLiteral("d.[INV ADJD Item ID]")},
         {Source::Inventory,
          {QStringLiteral("INV Production"), QStringLiteral("INV Production Detail")},
-         QStringLiteral("SELECT p.[INV PRO Date] AS [Date], 'Production' AS [Type], d.[INV PROD Quantity] AS [Qty], "
-                        "d.[INV PROD Cost] AS [Cost], p.[INV PRO Ext Document No] AS [Doc #], p.[INV PRO Memo] AS [Memo], "
-                        "d.[INV PROD Item ID] AS [ID], 'Inventory' AS [Source], 4 AS [Seq] "
-                        "FROM [INV Production] p INNER JOIN [INV Production Detail] d ON p.[INV PRO Document No] = d.[INV PROD Document No] "
-                        "WHERE p.[INV PRO Posted YN] = 1"),
+         QStringLiteral(
+             "SELECT p.[INV PRO Date] AS [Date], 'Production' AS [Type], d.[INV PROD Quantity] AS [Qty], "
+             "d.[INV PROD Cost] AS [Cost], p.[INV PRO Ext Document No] AS [Doc #], p.[INV PRO Memo] AS [Memo], "
+             "d.[INV PROD Item ID] AS [ID], 'Inventory' AS [Source], 4 AS [Seq] "
+             "FROM [INV Production] p INNER JOIN [INV Production Detail] d ON p.[INV PRO Document No] = d.[INV PROD Document No] "
+             "WHERE p.[INV PRO Posted YN] = 1"),
          QStringLiteral("d.[INV PROD Item ID]")},
         {Source::Inventory,
          {QStringLiteral("INV History")},
@@ -85,8 +88,7 @@ QStringList typesOf(Source source)
     case Source::Purchases:
         return {QStringLiteral("Receiving"), QStringLiteral("PO"), QStringLiteral("Voucher"), QStringLiteral("Credit Memo"),
                 QStringLiteral("RMA")};
-    case Source::Inventory:
-        return {QStringLiteral("Increase"), QStringLiteral("Decrease"), QStringLiteral("Production")};
+    case Source::Inventory: return {QStringLiteral("Increase"), QStringLiteral("Decrease"), QStringLiteral("Production")};
     }
     return {};
 }
@@ -119,7 +121,7 @@ QString selectSql(Database& db, const QString* itemId, const Filter* filter, QVa
         selects << s;
     }
     QString sql = QStringLiteral("SELECT h.[Date], h.[Type], h.[Qty], h.[Cost], h.[Doc #], h.[Memo], h.[ID], h.[Source] FROM (")
-        + selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") h");
+                  + selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") h");
     if (filter) {
         // The type lists are the program's own; nothing typed reaches this text.
         QStringList shown;

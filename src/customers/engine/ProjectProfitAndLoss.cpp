@@ -1,10 +1,8 @@
-#include "customers/ProjectProfitAndLoss.h"
+#include "customers/engine/ProjectProfitAndLoss.h"
 
-#include "companydata/ErrorLog.h"
 #include "customers/engine/Project_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "common/NoticeBox.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -33,8 +31,9 @@ void Build(Database& db)
     db.createTempTable(kLines, QStringLiteral("[Document #] TEXT, [Type] TEXT, [Date] DATE, [Revenue] BIGINT, [Expense] BIGINT, "
                                               "[Project ID] TEXT"));
     for (const Project_Module::Booked& b : booked)
-        db.exec(QStringLiteral("INSERT INTO [rptProfitandLossComparison] ([Document #], [Type], [Date], [Revenue], [Expense], [Project ID]) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO [rptProfitandLossComparison] ([Document #], [Type], [Date], [Revenue], [Expense], [Project ID]) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"),
                 {b.document, b.type, dateOrNull(b.date), b.revenue.toVariant(), b.cost.toVariant(), b.projectId});
 
     db.createTempTable(kProjects, QStringLiteral("[PROJ ID] TEXT, [PROJ Name] TEXT, [PROJ Estimated Revenue] BIGINT, "
@@ -61,24 +60,6 @@ void Drop(Database& db)
 {
     db.dropTempTable(kLines);
     db.dropTempTable(kProjects);
-}
-
-QList<Messages::Message> Run(Database& db, const ReportRunner& runReport)
-{
-    QList<Messages::Message> notices;
-    try {
-        Build(db);
-        runReport(kTemplate);
-    } catch (const std::exception& e) {
-        for (const Notice& n : ErrorLog::record(QStringLiteral("Reporting Module"), QStringLiteral("mnuProfitandLossComparison"), e, false).list)
-            notices << Messages::Message{n.text, n.title, NoticeBox::icon(n.severity), Messages::Buttons::Ok};
-    }
-    // The template has been expanded by now; nothing stays behind, even after a failed build.
-    try {
-        Drop(db);
-    } catch (...) {
-    }
-    return notices;
 }
 
 } // namespace ProjectProfitAndLoss

@@ -1,6 +1,5 @@
 #pragma once
 #include "companydata/SessionValues.h" // gNewDocNumber
-#include "ledger/engine/EntryReversal.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -8,7 +7,8 @@
 
 class Database;
 
-// Account balances and the trial balance work tables. Database failures throw DbError.
+// Account balances and the trial balance work tables (the reversal the window shows is GL_ModuleShown.h).
+// Database failures throw DbError.
 namespace GL_Module {
 
 // Names of the trial balance work tables. Both are work tables of the connection (TEMP): two
@@ -24,26 +24,15 @@ Money GetAccountBalance(Database& db, const QString& accountNo);
 // a balance beyond the money range fails the statement.
 QString AccountBalanceSql(const QString& alias);
 
-// The account's balance when the given period begins: the beginning amount plus the amounts of the
-// periods before it (period 1 or less: the beginning amount alone). The beginning column of a trial
-// balance that starts at that period.
-Money GetBeginningBalance(Database& db, const QString& accountNo, int startPeriod);
-
 // Rebuilds [111], one row per line of a posted entry with its header's columns, and creates
 // rptTrialBalanceDetail afresh and empty. All or nothing.
 void PrepareTrialBalanceDetail();
 void PrepareTrialBalanceDetail(Database& db);
 // The same with only the lines dated from `from` to `to` (an invalid date leaves that side open), for a
-// report over a period range: the balance before the range comes from GetBeginningBalance.
+// report over a period range.
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to);
 // Creates rptTrialBalanceDetail afresh and empty (the second half of PrepareTrialBalanceDetail), for a
 // report that fills it straight from the ledger.
 void CreateTrialBalanceDetailTable(Database& db);
-
-// The counter-entry of a ledger entry (EntryReversal::Reverse), with the free number it found announced
-// ("Your reverse transaction number is ...") once the entry is saved, and a failure of the log shown.
-using ReverseOutcome = EntryReversal::Outcome;
-ReverseOutcome ReverseGLEntry(int GLTransNo, bool AskNumber);
-ReverseOutcome ReverseGLEntry(Database& db, int GLTransNo, bool AskNumber);
 
 } // namespace GL_Module

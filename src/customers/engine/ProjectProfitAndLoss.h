@@ -1,15 +1,12 @@
 #pragma once
-#include "platform/ui/Messages.h"
-
-#include <QList>
 #include <QString>
-#include <functional>
 
 class Database;
 
 // Reports > Project Reports > Profit and Loss Comparison: every project's actual revenue and costs (the
 // projects' one definition, Project_Module) set against its estimates, in work tables private to the
-// connection that the template reads on that connection; the tables are gone once it has been expanded.
+// connection that the template reads on that connection; the tables are gone once it has been expanded
+// (ProjectProfitAndLossRun.h runs it from the menu).
 //   rptProfitandLossComparison: every line that counts ([Document #], [Type], [Date], [Revenue],
 //                               [Expense], [Project ID]), signed as it counts
 //   rptWorkProjProfitAndLoss:   one row per project: [PROJ ID], [PROJ Name], [PROJ Estimated Revenue],
@@ -24,10 +21,5 @@ inline const QString kTemplate = QStringLiteral("Profit_And_Loss.htm");
 // (Re)builds both tables in one transaction; DbError on failure (nothing written then).
 void Build(Database& db);
 void Drop(Database& db);
-
-using ReportRunner = std::function<void(const QString& templateFile)>;
-// Builds, runs the template and drops the tables. A failed build is logged and runs no report; what the
-// user must be told comes back (empty when it ran).
-QList<Messages::Message> Run(Database& db, const ReportRunner& runReport);
 
 } // namespace ProjectProfitAndLoss
