@@ -175,7 +175,7 @@ void frm_AP_Pay_Many_Vendors::build()
     labelled(dates, 0, 3, DueBy, QStringLiteral("Due Date:"));
     cmdDate_[2] = picture(QStringLiteral("cmdDate(2)"), QStringLiteral("..."), QStringLiteral("List the documents due by a date"));
     dates->addWidget(cmdDate_[2], 1, 4);
-    cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("All"), QStringLiteral("List every open document"));
+    cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("&All"), QStringLiteral("List every open document"));
     dates->addWidget(cmdDate_[0], 1, 5);
     box(CheckDate)->setMaximumWidth(120);
     box(DueBy)->setMaximumWidth(120);

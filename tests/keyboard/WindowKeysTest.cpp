@@ -71,6 +71,23 @@ QStringList clashesIn(QWidget* window)
     return out;
 }
 
+// The shown command buttons of a window that no access key reaches, as "cmdPost "Post"; ...". A button
+// of arrows (record navigation, moving between lists), a lookup and a list's refresh "R" (F5) are no
+// command buttons.
+std::string keylessIn(QWidget* window)
+{
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        const QString text = b->text().trimmed();
+        const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) && text != QLatin1String("R");
+        if (b->isVisible() && words && !b->isCheckable() && !KeyboardAccess::isLookupButton(b) && KeyboardAccess::accessScope(b) == window
+            && KeyboardAccess::accessKeyOf(b).isEmpty())
+            out << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+    }
+    out.sort();
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
 // The control that has the focus; a combo box or spin box for its own line edit.
 QWidget* focusedControl()
 {
@@ -312,7 +329,7 @@ protected:
     Messages::Handler previous_;
 };
 
-TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
+TEST_P(WindowKeysTest, EveryWindowGivesEachShownCommandButtonAnAccessKeyOfItsOwn)
 {
     QTimer modal;
     cancelModals(modal);
@@ -335,13 +352,15 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
             if (!form || !sub->isVisible())
                 continue;
             ++windows;
-            EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString();
+            EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
+            EXPECT_EQ(keylessIn(form), "") << name.toStdString();
             // Adding a record shows other buttons.
             auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
             if (add && add->isVisible() && add->isEnabled()) {
                 add->click();
                 QApplication::processEvents();
-                EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString() << " while adding";
+                EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString() << " while adding";
+                EXPECT_EQ(keylessIn(form), "") << name.toStdString() << " while adding";
             }
         }
         main_->CloseAllForms();
@@ -813,6 +832,48 @@ TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
         Forms::closeAll();
         UiDriver::processDeferredDeletes();
     }
+}
+
+// Every window with a grid closes from it by Esc and by Ctrl+F4 as it does from its boxes.
+TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
+{
+    QTimer modal;
+    cancelModals(modal);
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    QString topMenu;
+    QStringList open;
+    int grids = 0;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        const QString name = QString::fromLatin1(n.name);
+        if (n.kind == MenuTree::Node::Menu)
+            topMenu = name;
+        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+            continue;
+        for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+            QWidget* form = choose(n.name);
+            QTableView* grid = nullptr;
+            if (form)
+                for (QTableView* t : form->findChildren<QTableView*>())
+                    if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
+                        grid = t;
+            if (grid)
+                grid->setFocus();
+            // A document being added keeps the focus out of its lines until its header is saved.
+            if (grid && QApplication::focusWidget() == grid) {
+                ++grids;
+                const QPointer<QWidget> alive(form);
+                key(closing.key(), closing.keyboardModifiers());
+                UiDriver::processDeferredDeletes();
+                if (alive && alive->isVisible())
+                    open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
+            }
+            main_->CloseAllForms();
+            UiDriver::processDeferredDeletes();
+        }
+    }
+    EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(grids, 20);
 }
 
 TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)
