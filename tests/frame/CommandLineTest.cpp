@@ -26,4 +26,5 @@ TEST_P(CommandLineTest, AnsweredWithoutADisplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
-                         ::testing::Values(CommandLineAsked{"--help", "Usage: torvik"}, CommandLineAsked{"--version", "torvik " TORVIK_VERSION}));
+                         ::testing::Values(CommandLineAsked{"--help", "Usage: torvik"},
+                                           CommandLineAsked{"--version", "torvik " TORVIK_VERSION}));
