@@ -319,6 +319,7 @@ void frmReportViewer::cmdSavePdf_Click()
                                                       QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
+    ReportWindows::rememberPdfFolder(path);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(this, &frmReportViewer::pdfSaved, this, [connection](const QString& file, bool success) {
         QObject::disconnect(*connection);

@@ -154,7 +154,8 @@ def pay_run(run, by_mouse, check):
     if by_mouse:
         p.click(p.find("Yes", role="push button", root=confirm))
     else:
-        p.key("alt+y")
+        # The question answers to the letter of its button, as a message box does.
+        p.key("y")
     p.answer("Payroll Transactions Posted.", click="OK" if by_mouse else None)
     pay_run_checked(run, bank, check)
     viewer = p.subwindow("Payroll Checks")
@@ -198,7 +199,7 @@ def pay_many_esc_after_last_run(run):
     w = open_window(run, ("Purchasing", "Pay Many Vendors"), "Pay Many Vendors")
     p.key("alt+p")
     p.answer("Make sure checks are in the printer and press OK.")
-    p.answer("Did the checks print correctly?", key="alt+y")
+    p.answer("Did the checks print correctly?", key="y")
     p.answer("Transaction Posted!")
     p.wait_focus("Check Date:")
     p.settle(1.0)

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,11 +56,11 @@ TEST(QuestionKeys, AQuestionAnswersToTheLettersOfItsButtonsAndEnterToItsDefault)
     for (const QuestionKey& c : cases) {
         SCOPED_TRACE(c.name);
         pressInQuestion(c.key, c.mods);
-        const Messages::Answer answer =
-            c.defaultAnswer ? Messages::show(QStringLiteral("Go on?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                                             Messages::Buttons::YesNo, *c.defaultAnswer, &window)
-                            : Messages::show(QStringLiteral("Go on?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                                             Messages::Buttons::YesNo, &window);
+        const Messages::Answer answer = c.defaultAnswer
+                                            ? Messages::show(QStringLiteral("Go on?"), QStringLiteral("Confirmation"),
+                                                             Messages::Icon::Question, Messages::Buttons::YesNo, *c.defaultAnswer, &window)
+                                            : Messages::show(QStringLiteral("Go on?"), QStringLiteral("Confirmation"),
+                                                             Messages::Icon::Question, Messages::Buttons::YesNo, &window);
         EXPECT_EQ(answer, c.expected);
     }
     // Asked beside the other windows (the checks shown for printing): Y and N answer it too.
