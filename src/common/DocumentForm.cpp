@@ -544,7 +544,7 @@ void DocumentForm::buildWindow()
     cmdDelete = SetupControls::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     cmdClose = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculati&on"));
+    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calcula&tion"));
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
     const QList<QPushButton*> first = config_.documentFrame

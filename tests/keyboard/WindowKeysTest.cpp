@@ -706,9 +706,10 @@ TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
         {"mnuDataSYS_Setup_Periods", {"cmdAutoSetup"}},
         {"mnuSalesCashReceipts", {"cmdClose"}},
         {"mnuPurchasingCashPayments", {"cmdClose"}},
-        {"mnuSalesQuoteEntry", {"cmdCreateOrder"}},
-        {"mnuSalesOrderEntry", {"cmdCreateInvoice"}},
-        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose"}},
+        // Shown or not, the commands of a document never take the key of one shown later.
+        {"mnuSalesQuoteEntry", {"cmdCreateOrder", "cmdCalculation", "cmdAddNewCust"}},
+        {"mnuSalesOrderEntry", {"cmdCreateInvoice", "cmdCalculation", "cmdAddNewCust"}},
+        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose", "cmdCalculation", "cmdAddNewVend"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
