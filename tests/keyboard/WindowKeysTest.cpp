@@ -12,6 +12,7 @@
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/ScreenFit.h"
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
@@ -875,6 +876,57 @@ TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
     }
     EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GE(grids, 20);
+}
+
+// Every window opens with each of its controls within reach (or within a scroll area of its own) on a
+// 1280x800 screen and on a 1920x1080 one at scale 1.5 (1280x720 of the program's own pixels, less the
+// window manager's and the main window's bars).
+TEST_P(WindowKeysTest, EveryWindowFitsOrScrollsOnALaptopAndAHighDensityScreen)
+{
+    QTimer modal;
+    cancelModals(modal);
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    const std::pair<const char*, QSize> rooms[] = {{"1280x800", kLaptopRoom}, {"1920x1080 x1.5", kHighDensityRoom}};
+    // Windows of a fixed size taller than the high-density room (540 pixels for the form), which neither
+    // fit it nor scroll yet: to be mended, not to be added to.
+    const QSet<QString> kTallerThanAHighDensityScreen{
+        "mnuInventoryItems",          "mnuInventoryInventoryItems", "mnuProjects",
+        "mnuDataSYS_Setup_Purchases", "mnuDataSYS_Setup_Sales",     "mnuAccountingBankReconsiliation"};
+    for (const auto& [screen, room] : rooms) {
+        SCOPED_TRACE(screen);
+        // The main window sized so that its work area is the room.
+        for (int i = 0; i < 3 && main_->mdiArea()->viewport()->size() != room; ++i) {
+            main_->resize(main_->size() + room - main_->mdiArea()->viewport()->size());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(main_->mdiArea()->viewport()->size(), room);
+        QString topMenu;
+        QStringList out;
+        for (const MenuTree::Node& n : MenuTree::nodes()) {
+            const QString name = QString::fromLatin1(n.name);
+            if (n.kind == MenuTree::Node::Menu)
+                topMenu = name;
+            if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+                || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+                continue;
+            const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
+            main_->choose(name);
+            QApplication::processEvents();
+            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+                if (QWidget* form = sub->widget(); form && sub->isVisible() && !before.contains(sub))
+                    if (const std::string names = outOfReach(main_->mdiArea(), form);
+                        !names.empty() && !(room == kHighDensityRoom && kTallerThanAHighDensityScreen.contains(name)))
+                        out << name + QStringLiteral(": ") + QString::fromStdString(names)
+                                   + QStringLiteral(" (its least size %1x%2)")
+                                         .arg(form->minimumSizeHint().width())
+                                         .arg(form->minimumSizeHint().height());
+            main_->CloseAllForms();
+            Forms::closeAll();
+            UiDriver::processDeferredDeletes();
+        }
+        out.removeDuplicates();
+        EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
+    }
 }
 
 TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)
