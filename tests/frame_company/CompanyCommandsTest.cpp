@@ -879,8 +879,6 @@ TEST_P(CompanyCommandsTest, ANewCompanyCutOffByTheServerKeepsTheCompanyOpenBefor
     EXPECT_FALSE(server.exists(building)) << "removed by the next build";
 }
 
-} // namespace
-
 // Help > About names the database the company is kept in, with its version.
 TEST_P(CompanyCommandsTest, AboutNamesTheCompanysDatabaseAndItsVersion)
 {
@@ -896,5 +894,7 @@ TEST_P(CompanyCommandsTest, AboutNamesTheCompanysDatabaseAndItsVersion)
                          .arg(version)
                          .simplified());
 }
+
+} // namespace
 
 TORVIK_ON_EVERY_BACKEND(CompanyCommandsTest);
