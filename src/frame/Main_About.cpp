@@ -58,7 +58,7 @@ QString databaseText()
     const bool server = db.backend() == Backend::PostgreSQL;
     QString version;
     try {
-        version = db.scalar(server ? QStringLiteral("SHOW server_version") : QStringLiteral("SELECT sqlite_version()")).toString();
+        version = db.scalar(server ? QStringLiteral("SELECT current_setting('server_version')") : QStringLiteral("SELECT sqlite_version()")).toString();
     } catch (const DbError&) {
         // The name alone then: the box says what it can.
     }

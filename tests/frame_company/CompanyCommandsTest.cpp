@@ -885,7 +885,7 @@ TEST_P(CompanyCommandsTest, AboutNamesTheCompanysDatabaseAndItsVersion)
     ASSERT_TRUE(CompanyDb::isOpen());
     const Main_About about;
     const QString shown = about.findChild<QLabel*>(QStringLiteral("Label1(6)"))->text();
-    const QString version = db().scalar(GetParam() == Backend::PostgreSQL ? QStringLiteral("SHOW server_version")
+    const QString version = db().scalar(GetParam() == Backend::PostgreSQL ? QStringLiteral("SELECT current_setting('server_version')")
                                                                           : QStringLiteral("SELECT sqlite_version()"))
                                 .toString();
     ASSERT_FALSE(version.isEmpty());
