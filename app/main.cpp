@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "MenuTable.h"
 #include "SmokeTest.h"
 #include "TorvikVersion.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = CommandLine::answerIfAsked(argc, argv))
+        return *answered;
     LocalTimeZone::settle();
     if (const std::optional<int> shown = WaitNotice::runIfAsked(argc, argv))
         return *shown;

@@ -197,7 +197,7 @@ void frm_Bank_Reconciliation::build()
     figure(BankStart, QStringLiteral("Bank:"));
     figure(TotalCredit, QStringLiteral("+ Total Credit:"));
     figure(TotalDebit, QStringLiteral("-  Total Debit:"));
-    figure(PeriodBalance, QStringLiteral("Period Balace:"));
+    figure(PeriodBalance, QStringLiteral("Period Balance:"));
     figure(AdjustedBook, QStringLiteral("Adj. Book Balance"));
     figure(EndBook, QStringLiteral("End Book Balance"));
     figure(DebitOS, QStringLiteral("+ Debit O/S"));
@@ -213,8 +213,9 @@ void frm_Bank_Reconciliation::build()
 
     auto* buttons = new QHBoxLayout;
     cmdPrint_ = BankWidgets::button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print this form"));
-    auto* cmdRecalc = BankWidgets::button(this, QStringLiteral("cmdRecalc"), QStringLiteral("Recalc"), QStringLiteral("Recalculate this form"));
-    cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("Post"), QStringLiteral("Post this transaction"));
+    auto* cmdRecalc = BankWidgets::button(this, QStringLiteral("cmdRecalc"), QStringLiteral("R&ecalc"),
+                                          QStringLiteral("Recalculate this form"));
+    cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"), QStringLiteral("Post this transaction"));
     // Post waits for the printed reconciliation: the window says so while it waits.
     lblPostHint_ = new QLabel(QStringLiteral("Print the reconciliation to enable Post."), this);
     lblPostHint_->setObjectName(QStringLiteral("lblPostHint"));

@@ -15,9 +15,12 @@
 #include "platform/ui/ProgressRun.h"
 #include "platform/ui/RecordsetModel.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -77,6 +80,11 @@ void BatchPostingWindow::build()
     grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 8);
     grdDataGrid_->setMinimumSize(760, 300);
     outer->addWidget(grdDataGrid_, 1);
+    // A list emptied by a run says so here: the run's summary is the one message of its click.
+    lblEmpty_ = new QLabel(this);
+    lblEmpty_->setObjectName(QStringLiteral("lblEmpty"));
+    lblEmpty_->hide();
+    outer->addWidget(lblEmpty_);
     connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
 
     auto* picButtons = new QWidget(this);
@@ -95,10 +103,7 @@ void BatchPostingWindow::build()
     });
     connect(cmdPost_, &QPushButton::clicked, this, &BatchPostingWindow::cmdPost_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &BatchPostingWindow::cmdClose_Click);
-    EscapeCloses::install(this, [this] {
-        if (hasRows() || !config_.escapeNeedsRows)
-            cmdClose_Click();
-    });
+    EscapeCloses::install(this, [this] { cmdClose_Click(); });
 }
 
 bool BatchPostingWindow::hasRows() const
@@ -107,6 +112,11 @@ bool BatchPostingWindow::hasRows() const
 }
 
 void BatchPostingWindow::LoadList(bool afterRun)
+{
+    loadList(afterRun, !afterRun);
+}
+
+void BatchPostingWindow::loadList(bool afterRun, bool emptyInABox)
 {
     model_->setRecordset(nullptr);
     if (rs_) {
@@ -141,9 +151,11 @@ void BatchPostingWindow::LoadList(bool afterRun)
         Messages::show(unread, QStringLiteral("Error"), Messages::Icon::Critical);
         return;
     }
+    lblEmpty_->setText(config_.emptyMessage);
+    lblEmpty_->setVisible(listed == 0);
     if (listed == 0) {
-        Messages::show(config_.emptyMessage, {}, Messages::Icon::Information,
-                       Messages::Buttons::Ok);
+        if (emptyInABox)
+            Messages::show(config_.emptyMessage, {}, Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     if (rs_ && rs_->recordCount() > 0) {
@@ -171,7 +183,7 @@ void BatchPostingWindow::grdDataGrid_ButtonClick(int column)
             const QString type = rs_->text(QStringLiteral("Document Type"));
             const QString number = rs_->text(QStringLiteral("Document ID"));
             config_.openDocument(type, number);
-            LoadList();
+            loadList(false, false);
             reloadWhenWindowsClose();
         }
     } catch (const DbError& e) {
@@ -190,7 +202,7 @@ void BatchPostingWindow::reloadWhenWindowsClose()
             watched_.remove(form);
             // Not while every window closes with the company: there is no list left to read.
             if (!gClosingAllForms && CompanyDb::isOpen())
-                LoadList();
+                loadList(false, false);
         });
     }
 }
@@ -207,9 +219,10 @@ void BatchPostingWindow::cmdPost_Click()
             const BatchRun::RunResult result = config_.run(CompanyDb::db(), progress.callback(), progress.onCallback());
             progress.finish();
             busy.restore();
-            NoticeBox::show(result.notices);
-            if (result.outcome != BatchRun::RunResult::Outcome::Ran)
+            if (result.outcome != BatchRun::RunResult::Outcome::Ran) {
+                NoticeBox::show(result.notices);
                 return;
+            }
             showSummary(result);
         } catch (const std::exception& e) {
             progress.finish();
@@ -226,6 +239,22 @@ void BatchPostingWindow::showSummary(const BatchRun::RunResult& result)
     m.title = QStringLiteral("Posting");
     m.icon = Messages::Icon::Information;
     m.details = BatchRun::Summary(result);
+    // What the run had to say of its documents goes in the same box, however many they are: one box
+    // for the click, not one (or two) a document.
+    const QList<Notice>& notices = result.notices.list;
+    if (!notices.isEmpty()) {
+        Notice::Severity worst = Notice::Severity::Warning;
+        for (const Notice& n : notices)
+            worst = std::max(worst, n.severity);
+        m.icon = NoticeBox::icon(worst);
+        m.text += QStringLiteral("\n\n") + notices.first().text;
+        if (notices.size() > 1)
+            m.text += QStringLiteral("\n\n%1 more notices of this run are under Show Details.").arg(notices.size() - 1);
+        QStringList said;
+        for (const Notice& n : notices)
+            said << n.text;
+        m.details = said.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + m.details;
+    }
     Messages::show(m);
 }
 

@@ -9,6 +9,7 @@
 
 class Database;
 class ProgressRun;
+class QLabel;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
@@ -22,7 +23,6 @@ struct BatchPostingConfig {
     QString refreshCaption;
     QString emptyMessage;    // said when the list is built empty
     QString loadProcedure;   // the error log's name for a fault while the list is built
-    bool escapeNeedsRows = false; // Escape closes the window only while the list holds rows
     // Empties and refills the list; the number of rows listed. keepStatuses: after a post run, the
     // documents still listed keep the status the run gave them.
     std::function<int(Database&, bool keepStatuses)> load;
@@ -59,6 +59,8 @@ public:
 
 private:
     void build();
+    // LoadList; an empty list is said in a box only when the user's own click asked for the list.
+    void loadList(bool afterRun, bool emptyInABox);
     bool hasRows() const;
     // Reads the list again once each document window now open closes: while open it holds its document,
     // which the list shows as in use.
@@ -71,5 +73,6 @@ private:
     QPushButton* cmdRefresh_ = nullptr;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
+    QLabel* lblEmpty_ = nullptr;
     QSet<QObject*> watched_;
 };

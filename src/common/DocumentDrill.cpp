@@ -107,7 +107,7 @@ void DocumentDrill::updateStatus()
         lblStatus->clear();
         return;
     }
-    lblStatus->setText(QStringLiteral("Record: %1 of %2").arg(rs_->absolutePosition()).arg(rs_->recordCount()));
+    lblStatus->setText(NavigationKeys::statusText(rs_->absolutePosition(), rs_->recordCount()));
 }
 
 bool DocumentDrill::openCurrent()

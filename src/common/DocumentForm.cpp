@@ -555,7 +555,7 @@ void DocumentForm::buildWindow()
     cmdDelete = SetupControls::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     cmdClose = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
+    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calcula&tion"));
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
     const QList<QPushButton*> first = config_.documentFrame
@@ -875,8 +875,7 @@ void DocumentForm::updateStatus()
     if (adding_ && doc_->header().editMode() == Recordset::EditMode::Add)
         return;
     Recordset& h = doc_->header();
-    lblStatus->setText(QStringLiteral("Record: ") + QString::number(h.absolutePosition()) + QStringLiteral(" of ") +
-                       QString::number(h.recordCount()));
+    lblStatus->setText(NavigationKeys::statusText(h.absolutePosition(), h.recordCount()));
 }
 
 void DocumentForm::showMoneyText(const QString& name, const QString& text)

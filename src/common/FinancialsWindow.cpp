@@ -51,8 +51,15 @@ QGridLayout* FinancialsWindow::addAging()
     const char* captions[] = {"0 - 30", "30 - 60", "60 - 90", "Over 90", "Total"};
     for (int i = 0; i < 5; ++i) {
         aging->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), 0, i);
-        const QString column = i < 4 ? QStringLiteral("Financial Period %1").arg(i + 1) : QStringLiteral("Financial Total");
-        aging->addWidget(box(2 + i, column, DisplayFormat::currency()), 1, i);
+        if (i < 4) {
+            aging->addWidget(box(2 + i, QStringLiteral("Financial Period %1").arg(i + 1), DisplayFormat::currency()), 1, i);
+            continue;
+        }
+        auto* total = new QLineEdit(this);
+        total->setObjectName(QStringLiteral("txtFields(%1)").arg(2 + i));
+        total->setReadOnly(true);
+        boxes_[2 + i] = total;
+        aging->addWidget(total, 1, i);
     }
     layout_->addLayout(aging);
     return aging;
@@ -108,6 +115,7 @@ void FinancialsWindow::OpenForm(const QString& id)
         o.updateTable = config_.table;
         rs_->open(o);
         binder_.setRecordset(rs_);
+        showTotal();
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
@@ -119,6 +127,7 @@ void FinancialsWindow::cmdRefresh_Click()
         return;
     try {
         rs_->requery();
+        showTotal();
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
@@ -132,9 +141,26 @@ void FinancialsWindow::Command1_Click()
     try {
         config_.recalculate(CompanyDb::db(), rs_->text(config_.prefix + config_.idColumn), Clock::today());
         rs_->requery();
+        showTotal();
     } catch (const DbError& e) {
         // Nothing is stored unless every figure could be taken.
         busy.restore();
         Messages::show(e.text());
     }
+}
+
+void FinancialsWindow::showTotal()
+{
+    QLineEdit* total = boxes_.value(6);
+    if (!total)
+        return;
+    if (!rs_ || !rs_->isOpen() || rs_->recordCount() == 0 || !rs_->hasCurrent()) {
+        total->clear();
+        return;
+    }
+    // The amounts as the boxes show them, each to the cent, as ReCalculate adds them.
+    Money sum;
+    for (int i = 1; i <= 4; ++i)
+        sum += rs_->money(config_.prefix + QStringLiteral("Financial Period %1").arg(i)).roundedHalfUp(2);
+    total->setText(sum.toCurrencyString());
 }

@@ -65,6 +65,10 @@ protected:
     void finish();
 
 private:
+    // The Total box: the sum of the four periods shown beside it. The stored total is kept only by
+    // ReCalculate, so beside periods a posting has moved it would read as another figure.
+    void showTotal();
+
     Config config_;
     QVBoxLayout* layout_ = nullptr;
     Recordset* rs_ = nullptr;

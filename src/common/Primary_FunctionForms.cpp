@@ -1,5 +1,7 @@
 #include "common/Primary_FunctionForms.h"
 
+#include "companydata/ListPlaces.h"
+
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -304,8 +306,10 @@ void NoSuchSelection(QComboBox* combo)
 
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)
 {
+    // The empty list's message says where its entries are made.
     if (combo && !FillComboQuietly(combo, sql, params))
-        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()));
+        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()) + QLatin1Char('\n')
+                       + ListPlaces::whereMade(ListPlaces::of(ListPlaces::tableOf(sql))));
 }
 
 bool FillComboQuietly(QComboBox* combo, const QString& sql, const QVariantList& params)

@@ -293,7 +293,7 @@ void RecordForm::updateStatus()
 {
     if (!lblStatus || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return;
-    lblStatus->setText(QStringLiteral("Record: %1 of %2").arg(adoPrimaryRS_->absolutePosition()).arg(adoPrimaryRS_->recordCount()));
+    lblStatus->setText(NavigationKeys::statusText(adoPrimaryRS_->absolutePosition(), adoPrimaryRS_->recordCount()));
 }
 
 void RecordForm::setNavigationEnabled(bool enabled)

@@ -22,6 +22,13 @@ const std::map<QString, Place>& places()
         {QStringLiteral("EMP Employees"), {QStringLiteral("Employee Setup"), QStringLiteral("Setup > Employee Types > Employee Setup")}},
         {QStringLiteral("SYS Tax Group"), {QStringLiteral("Tax Group"), QStringLiteral("Setup > Tax > Tax Group")}},
         {QStringLiteral("LIST Vendor Types"), {QStringLiteral("Vendor Types"), QStringLiteral("Setup > Vendors > Vendor Types")}},
+        {QStringLiteral("LIST Customer Types"), {QStringLiteral("Customer Types"), QStringLiteral("Setup > Customers > Customer Types")}},
+        {QStringLiteral("LIST Credit Cards"), {QStringLiteral("Credit Cards"), QStringLiteral("Setup > Payment > Credit Cards")}},
+        {QStringLiteral("LIST Employee Types"), {QStringLiteral("Employee Types"), QStringLiteral("Setup > Employee Types > Employee")}},
+        {QStringLiteral("LIST Item Categories"),
+         {QStringLiteral("Item Categories"), QStringLiteral("Setup > Inventory > Item Categories")}},
+        {QStringLiteral("LIST Item Types"), {QStringLiteral("Item Types"), QStringLiteral("Setup > Inventory > Item Types")}},
+        {QStringLiteral("LIST Project Types"), {QStringLiteral("Project Types"), QStringLiteral("Setup > Projects > Project Types")}},
     };
     return places;
 }

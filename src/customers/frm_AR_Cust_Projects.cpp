@@ -118,9 +118,9 @@ frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(custPro
     boxes->addLayout(figures, 0, boxes->columnCount(), boxes->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
-    ReCalcButton = new QPushButton(QStringLiteral("ReCalculate"), this);
+    ReCalcButton = new QPushButton(QStringLiteral("ReCalculat&e"), this);
     ReCalcButton->setObjectName(QStringLiteral("ReCalcButton"));
-    TransButton = new QPushButton(QStringLiteral("Transactions"), this);
+    TransButton = new QPushButton(QStringLiteral("Tra&nsactions"), this);
     TransButton->setObjectName(QStringLiteral("TransButton"));
     buttons->addWidget(ReCalcButton);
     buttons->addWidget(TransButton);

@@ -1,6 +1,9 @@
 #include "frame/Main_About.h"
 
 #include "TorvikVersion.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ResizeModule.h"
 
@@ -46,6 +49,23 @@ QLabel* line(QWidget* parent, int index, const QString& text)
     return l;
 }
 
+// The database the company is kept in, as the program uses it now.
+QString databaseText()
+{
+    if (!CompanyDb::isOpen())
+        return QStringLiteral("Company database: SQLite or PostgreSQL (no company open)");
+    Database& db = CompanyDb::db();
+    const bool server = db.backend() == Backend::PostgreSQL;
+    QString version;
+    try {
+        version = db.scalar(server ? QStringLiteral("SELECT current_setting('server_version')") : QStringLiteral("SELECT sqlite_version()")).toString();
+    } catch (const DbError&) {
+        // The name alone then: the box says what it can.
+    }
+    return server ? QStringLiteral("PostgreSQL %1 database server").arg(version).simplified()
+                  : QStringLiteral("SQLite %1 company file").arg(version).simplified();
+}
+
 } // namespace
 
 Main_About::Main_About(QWidget* parent)
@@ -72,8 +92,8 @@ Main_About::Main_About(QWidget* parent)
     product->setMinimumHeight(2 * product->fontMetrics().height());
     layout->addWidget(product);
     layout->addWidget(line(this, 4, QStringLiteral("Version v") + QLatin1String(kTorvikVersion)));
-    layout->addWidget(line(this, 0, QStringLiteral("ADO 2.7 Data Access Methods")));
-    layout->addWidget(line(this, 6, QStringLiteral("SQL Server Back End Database")));
+    layout->addWidget(line(this, 0, QStringLiteral("Qt %1 SQL data access").arg(QLatin1String(qVersion()))));
+    layout->addWidget(line(this, 6, databaseText()));
     layout->addWidget(line(this, 3, QStringLiteral("This program is protected by copyright law.")));
     layout->addWidget(line(this, 2, QStringLiteral("All rights reserved.")));
 

@@ -27,7 +27,7 @@ frmResolutionInfo::frmResolutionInfo(QWidget* parent)
         grid->addWidget(caption, i, 0);
         grid->addWidget(values_[i], i, 1);
     }
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     grid->addWidget(close, 4, 1, Qt::AlignRight);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -99,7 +99,7 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
     cmdSetup_->setObjectName(QStringLiteral("cmdSetup"));
     cmdPricing_ = new QPushButton(QStringLiteral("&Pricing"), this);
     cmdPricing_->setObjectName(QStringLiteral("cmdPricing(0)"));
-    cmdTrx_ = new QPushButton(QStringLiteral("View Trx"), this);
+    cmdTrx_ = new QPushButton(QStringLiteral("&View Trx"), this);
     cmdTrx_->setObjectName(QStringLiteral("cmdTrx(1)"));
     for (QPushButton* b : {cmdSetup_, cmdPricing_, cmdTrx_})
         b->setAutoDefault(false);

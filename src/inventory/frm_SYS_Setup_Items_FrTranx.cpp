@@ -73,7 +73,7 @@ frm_SYS_Setup_Items_FrTranx::frm_SYS_Setup_Items_FrTranx(QWidget* parent) : QDia
                         historyColumn(QStringLiteral("Memo"), QStringLiteral("Memo"))});
     model_->attach(grid_);
 
-    auto* close = new QPushButton(QStringLiteral("Close"), frame);
+    auto* close = new QPushButton(QStringLiteral("&Close"), frame);
     close->setObjectName(QStringLiteral("cmdTranx"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

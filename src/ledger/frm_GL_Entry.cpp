@@ -106,7 +106,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     f.last().readOnly = true;
     f << entryBox(kExtNumber, 2, QStringLiteral("Ext Document No:"), QStringLiteral("GL TRANS Document #"), K::Text, row++);
     f.last().button = QStringLiteral("cmdLookupGL");
-    f.last().buttonCaption = QStringLiteral("Find");
+    f.last().buttonCaption = QStringLiteral("Fi&nd");
     f << entryBox(kReference, 3, QStringLiteral("Reference:"), QStringLiteral("GL TRANS Reference"), K::MultiLine, row++);
     f << entryBox(kDescription, 5, QStringLiteral("Description:"), QStringLiteral("GL TRANS Description"), K::MultiLine, row++);
     f << entryBox(kType, 6, QStringLiteral("GL Type:"), QStringLiteral("GL TRANS Type"), K::Combo, row++);
@@ -149,7 +149,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.linesSaveTitle = QStringLiteral("Save GL Entry");
 
     c.dateButtons = {{QStringLiteral("cmdDate(20)"), 1302, DocumentConfig::DateRole::Other, kDate, false}};
-    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Find"), QString()};
+    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Fi&nd"), QString()};
     finder.storesFirst = false;
     c.finders = {finder};
     c.findersHiddenWhileEditing = false;

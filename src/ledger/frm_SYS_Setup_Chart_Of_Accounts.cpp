@@ -2,10 +2,11 @@
 
 #include "platform/ui/TabOrder.h"
 
+#include "common/PostingShown.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
-#include "posting/Utility_Module.h"
-#include "ledger/engine/ChartOfAccounts.h"
 #include "ledger/LedgerButtons.h"
+#include "ledger/engine/ChartOfAccounts.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
 #include "ledger/frm_GL_Account_History.h"
@@ -16,9 +17,9 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/ui/RecordsetModel.h"
-#include "common/PostingShown.h"
+#include "posting/Utility_Module.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -347,7 +348,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::updateStatus()
         adoPrimaryRS_->moveFirst();
     else if (adoPrimaryRS_->eof())
         adoPrimaryRS_->moveLast();
-    lblStatus->setText(QStringLiteral("Record: %1 of %2").arg(adoPrimaryRS_->absolutePosition()).arg(rows()));
+    lblStatus->setText(NavigationKeys::statusText(adoPrimaryRS_->absolutePosition(), rows()));
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::showBalance()

@@ -126,7 +126,7 @@ bool frm_Lookup_Check::lookup(QWidget* opener)
     // Payroll voids: the check's date and amount, and its employee when the opener had none.
     const QDate date = row->value(QStringLiteral("AP PAY Transaction Date")).toDate();
     if (date.isValid())
-        HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("txtFields(3)")), date.toString(QStringLiteral("MM/dd/yy")));
+        HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("txtFields(3)")), date.toString(QStringLiteral("MM/dd/yyyy")));
     const Money amount = Money::fromStored(row->value(QStringLiteral("AP PAY Amount")));
     QString shown = amount.toCurrencyString();
     if (row->value(QStringLiteral("AP PAY Void")).toBool())

@@ -42,6 +42,7 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+const QString kNothingToPay = QStringLiteral("There is no payment to be made");
 
 std::function<void(const QString&)>& payManyReportRunner()
 {
@@ -181,7 +182,7 @@ void frm_AP_Pay_Many_Vendors::build()
     labelled(dates, 0, 3, DueBy, QStringLiteral("Due Date:"));
     cmdDate_[2] = picture(QStringLiteral("cmdDate(2)"), QStringLiteral("..."), QStringLiteral("List the documents due by a date"));
     dates->addWidget(cmdDate_[2], 1, 4);
-    cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("All"), QStringLiteral("List every open document"));
+    cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("&All"), QStringLiteral("List every open document"));
     dates->addWidget(cmdDate_[0], 1, 5);
     box(CheckDate)->setMaximumWidth(120);
     box(DueBy)->setMaximumWidth(120);
@@ -219,7 +220,12 @@ void frm_AP_Pay_Many_Vendors::build()
     row += 2;
     const std::pair<Box, const char*> boxes[] = {{BegBalance, "Beg Balance:"}, {CheckTotal, "Check Total:"},
                                                  {EndBalance, "End Balance:"}, {FirstCheckNo, "Computer Check #:"},
-                                                 {Applied, "Applied Amout"},   {Unapplied, "Unapplied Amount"}};
+                                                 {Applied, "Applied Amount"},  {Unapplied, "Unapplied Amount"}};
+    lblOverdrawn_ = new QLabel(this);
+    lblOverdrawn_->setObjectName(QStringLiteral("lblOverdrawn"));
+    lblOverdrawn_->setWordWrap(true);
+    lblOverdrawn_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    lblOverdrawn_->hide();
     for (const auto& [index, caption] : boxes) {
         QLineEdit* e = labelled(figures, row, 0, index, QString::fromLatin1(caption));
         e->setReadOnly(index != FirstCheckNo);
@@ -227,6 +233,9 @@ void frm_AP_Pay_Many_Vendors::build()
             e->setFocusPolicy(Qt::ClickFocus);
         e->setAlignment(Qt::AlignRight);
         row += 2;
+        // Under End Balance, the figure it is about.
+        if (index == EndBalance)
+            figures->addWidget(lblOverdrawn_, row++, 0, 1, 2);
         if (index == FirstCheckNo)
             figures->setRowMinimumHeight(row++, 16); // the current vendor's figures stand apart
     }
@@ -322,6 +331,7 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     box(DueBy)->clear();
     optSortOrder_->setChecked(true);
     // A run cut off at its question or in its posting is settled before its documents could be paid again.
+    const bool cutOff = !PayManyRun::CutOffRuns(db).isEmpty();
     try {
         resumeCutOffRuns();
     } catch (const DbError& e) {
@@ -336,9 +346,14 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
         LoadFirstCashAcct();
         BuildPayManyTables();
     }
-    for (const PayManyRun::WaitingRun& run : PayManyRun::RunsWaitingElsewhere(db))
+    const QList<PayManyRun::WaitingRun> elsewhere = PayManyRun::RunsWaitingElsewhere(db);
+    for (const PayManyRun::WaitingRun& run : elsewhere)
         Messages::show(PayManyRun::WaitingElsewhereText(run), QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
     CalcManyTotals();
+    // Opening on nothing to pay is said once; a run settled or named as the window opened has said its
+    // own, and the window's list says the rest.
+    if (vendors_->rowCount() == 0 && !cutOff && elsewhere.isEmpty())
+        Messages::show(kNothingToPay, QStringLiteral("Payment"), Messages::Icon::Information, Messages::Buttons::Ok, this);
 }
 
 bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns(bool* leftForLater)
@@ -538,15 +553,17 @@ void frm_AP_Pay_Many_Vendors::CalcManyTotals()
 {
     // With nobody left to pay (after a run, say) the run's total is nothing, not the last run's.
     const Money total = vendors_->rowCount() == 0 ? Money() : PayMany::CheckTotal(CompanyDb::db());
-    box(CheckTotal)->setText(plainAmount(total));
-    box(EndBalance)->setText(balanceText(boxAmount(box(BegBalance)) - total));
-    if (vendors_->rowCount() == 0) {
-        Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
-                       Messages::Buttons::Ok, this);
-        // Said after a run, the checks' viewer and the run's questions have come and gone: the keys are
-        // the window's again, in its first box, whichever window the answers left active.
-        WindowPlacement::FocusReturn::giveBackWithin(this);
-    }
+    // Read as the balances beside it are: "$1,099,940.00", not "1099940.00".
+    box(CheckTotal)->setText(balanceText(total));
+    const Money after = boxAmount(box(BegBalance)) - total;
+    box(EndBalance)->setText(balanceText(after));
+    // A run that would overdraw its bank says so beside its figures before Post is pressed.
+    lblOverdrawn_->setVisible(after < Money());
+    if (after < Money())
+        lblOverdrawn_->setText(QStringLiteral("These checks overdraw the bank: its balance after them is %1.").arg(balanceText(after)));
+    // An empty list says so in the window: after a run the run's own words are the last message.
+    if (vendors_->rowCount() == 0)
+        lblDocuments_->setText(kNothingToPay);
 }
 
 PayManyRun::Inputs frm_AP_Pay_Many_Vendors::inputs() const
@@ -659,6 +676,10 @@ void frm_AP_Pay_Many_Vendors::rebuildAfterRun(const QString& nextCheckNo)
     if (!next.isEmpty())
         box(FirstCheckNo)->setText(next);
     rebuild();
+    // The checks' viewer and the run's questions have come and gone: the keys are the window's again,
+    // in its first box, whichever window the answers left active.
+    if (vendors_->rowCount() == 0)
+        WindowPlacement::FocusReturn::giveBackWithin(this);
 }
 
 void frm_AP_Pay_Many_Vendors::cmdClose1_Click()

@@ -99,6 +99,7 @@ private:
     QTableView* grdDataGrid_ = nullptr;
     QTableView* DataGridDetaila_ = nullptr;
     QLabel* lblDocuments_ = nullptr;
+    QLabel* lblOverdrawn_ = nullptr;
     PayManyVendorModel* vendors_ = nullptr;
     PayManyDocumentModel* documents_ = nullptr;
     QTimer* runHoldRenewal_ = nullptr;

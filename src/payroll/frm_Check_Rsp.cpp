@@ -8,10 +8,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <memory>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 short gCheckResponse = 0;
 
@@ -20,12 +21,12 @@ frm_Check_Rsp::frm_Check_Rsp(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frm_Check_Rsp"));
     setWindowTitle(Messages::programTitle());
     auto* layout = new QVBoxLayout(this);
-    auto* question = new QLabel(QStringLiteral("Did the checks printed corectly?"), this);
+    auto* question = new QLabel(QStringLiteral("Did the checks print correctly?"), this);
     QFont bold = question->font();
     bold.setBold(true);
     question->setFont(bold);
     layout->addWidget(question);
-    for (const char* text : {"If the checks printed corectly, press the Yes button. NOTE: pressing No, will void ALL the checks.",
+    for (const char* text : {"If the checks printed correctly, press the Yes button. NOTE: pressing No, will void ALL the checks.",
                              "After the checks are displayed on the screen, you can print them by right clicking the report and choosing "
                              "Print from the popup menu."}) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
@@ -61,6 +62,18 @@ void frm_Check_Rsp::CancelButton_Click()
     gCheckResponse = 2;
     hide();
     emit answered();
+}
+
+void frm_Check_Rsp::keyPressEvent(QKeyEvent* event)
+{
+    // The question answers to the letters of its buttons, as a message box does.
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Y)
+        OKButton_Click();
+    else if (mods == Qt::NoModifier && event->key() == Qt::Key_N)
+        CancelButton_Click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frm_Check_Rsp::closeEvent(QCloseEvent* event)

@@ -60,7 +60,7 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
     grid->addWidget(lblEmp, 1, 3);
     grid->setColumnStretch(3, 1);
 
-    auto* voidButton = SetupControls::button(this, QStringLiteral("cmdVoid"), QStringLiteral("Void"));
+    auto* voidButton = SetupControls::button(this, QStringLiteral("cmdVoid"), QStringLiteral("&Void"));
     voidButton->setToolTip(QStringLiteral("Mark this check void"));
     auto* close = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(voidButton, &QPushButton::clicked, this, [this] { cmdVoid_Click(); });

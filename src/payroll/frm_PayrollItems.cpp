@@ -185,8 +185,8 @@ void frm_PayrollItems::buildWindow()
     groups->addWidget(frAccount);
 
     cmdPyrlUpdate = SetupControls::button(this, QStringLiteral("cmdPyrlUpdate"), QStringLiteral("Update"));
-    cmdPyrlRefresh = SetupControls::button(this, QStringLiteral("cmdPyrlRefresh"), QStringLiteral("Refresh"));
-    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClosePyrlItem"), QStringLiteral("Close"));
+    cmdPyrlRefresh = SetupControls::button(this, QStringLiteral("cmdPyrlRefresh"), QStringLiteral("&Refresh"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClosePyrlItem"), QStringLiteral("&Close"));
     connect(cmdPyrlUpdate, &QPushButton::clicked, this, [this] { cmdPyrlUpdate_Click(); });
     connect(cmdPyrlRefresh, &QPushButton::clicked, this, [this] { cmdPyrlRefresh_Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { cmdClosePyrlItem_Click(); });

@@ -55,7 +55,7 @@ frm_Payroll_Preview::frm_Payroll_Preview(QWidget* parent) : QWidget(parent)
     model_->attach(grid);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -199,7 +199,7 @@ void frm_Pyrl_BeginningBalances::OpenRec()
 
 void frm_Pyrl_BeginningBalances::showQuarter()
 {
-    cmdPost->setText(posted_ ? QStringLiteral("Update") : QStringLiteral("Post"));
+    cmdPost->setText(posted_ ? QStringLiteral("&Update") : QStringLiteral("&Post"));
     const QColor back = posted_ ? QColor(192, 192, 192) : QColor(Qt::white);
     const bool has = rsPosted_ && rsPosted_->recordCount() > 0;
     for (int i = 0; i < 7; ++i) {

@@ -236,7 +236,7 @@ void frm_Pyrl_Check_Detail::buildWindow()
     connect(grid_, &RecordsetModel::cellUpdated, this, [this](int, int) { saveGridRow(); });
     connect(grid_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
 
-    cmdCalc = SetupControls::button(this, QStringLiteral("cmdCalc"), QStringLiteral("Calculation"));
+    cmdCalc = SetupControls::button(this, QStringLiteral("cmdCalc"), QStringLiteral("Calcula&tion"));
     cmdCalc->setToolTip(QStringLiteral("Calculation Payroll"));
     cmdCreatePayroll = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("&Create Payroll"));
     auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));

@@ -11,6 +11,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Messages.h"
 #include "posting/Utility_Module.h"
@@ -133,6 +134,8 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
     v->addLayout(filters);
     v->addWidget(grdDataGrid);
     v->addLayout(buttons);
+    // Esc, Ctrl+F4 and Ctrl+W close it from its grid as from its lists.
+    EscapeCloses::install(this);
 
     try {
         Database& db = CompanyDb::db();

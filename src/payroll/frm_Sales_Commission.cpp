@@ -60,7 +60,7 @@ frm_Sales_Commission::frm_Sales_Commission(QWidget* parent) : QWidget(parent)
         b->setMaximumWidth(160);
     cmdSSelectAll = SetupControls::button(frame, QStringLiteral("cmdSSelectAll"), QStringLiteral("Select All"));
     CmdClearComm = SetupControls::button(frame, QStringLiteral("CmdClearComm"), QStringLiteral("Clear All"));
-    auto* closeButton = SetupControls::button(frame, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    auto* closeButton = SetupControls::button(frame, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     fg->addWidget(cmdSSelectAll, 0, 4);
     fg->addWidget(CmdClearComm, 1, 4);
     fg->addWidget(closeButton, 2, 4);

@@ -216,7 +216,7 @@ Traits traitsOf(Type type)
         t.accountCode = 24;
         t.employeeCaption = QStringLiteral("Returned By");
         t.invoiceCaption = QStringLiteral("RMA #");
-        t.checkCaption = QStringLiteral("Refund Chech No");
+        t.checkCaption = QStringLiteral("Refund Check No");
         t.miscCaption = QStringLiteral("Restocking: ");
         t.ledgerPrefix = QStringLiteral("RMA ");
         t.postingKind = Purchasing_Module::Kind::RMA;
@@ -774,7 +774,7 @@ void PurchaseDocumentForm::buildKind()
 
     // The new-vendor button beside the remit-to pick; both are shown only while adding.
     QPushButton* pick = button(QStringLiteral("cmdLookupAdd"));
-    auto* newVendor = new QPushButton(QStringLiteral("New"), pick->parentWidget());
+    auto* newVendor = new QPushButton(QStringLiteral("&New"), pick->parentWidget());
     newVendor->setObjectName(QStringLiteral("cmdAddNewVend"));
     newVendor->setToolTip(QStringLiteral("Add new vendor"));
     newVendor->setAutoDefault(false);
@@ -792,7 +792,7 @@ void PurchaseDocumentForm::buildKind()
     if (tr.posts) {
         // A posted document takes the vendor's own invoice number: beside Post, in the button bar.
         QPushButton* post = button(QStringLiteral("cmdPost"));
-        auto* enter = new QPushButton(QStringLiteral("Replace the invoice number"), post->parentWidget());
+        auto* enter = new QPushButton(QStringLiteral("Replace the invoice nu&mber"), post->parentWidget());
         enter->setObjectName(QStringLiteral("cmdEnterInvoice"));
         enter->setToolTip(QStringLiteral("Enter the proper invoice number"));
         enter->setAutoDefault(false);
@@ -1008,7 +1008,8 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             break;
         }
         case PurchaseBox::AmountPaid:
-            if (!Primary_Function::FormatCurrencyBox(e))
+            // Text that is no amount is refused by the box's own rule, once; a negative one here.
+            if (holdsRefusedNumber(tf(index)) || !Primary_Function::FormatCurrencyBox(e))
                 break;
             setMoney(tf(PurchaseBox::AmountPaid), money(tf(PurchaseBox::AmountPaid)));
             SumItemTotals();
@@ -1171,9 +1172,11 @@ void PurchaseDocumentForm::cmdConvert_Click()
         Messages::show(refusal, QStringLiteral("Convert To Receiving"), Messages::Icon::Warning, Messages::Buttons::Ok);
         return;
     }
-    const bool deleteAfter = Messages::show(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
-                                            Messages::Icon::Question, Messages::Buttons::YesNo)
-        == Messages::Answer::Yes;
+    // Enter keeps the order: deleting it is the answer that cannot be taken back.
+    const bool deleteAfter = Messages::show(QStringLiteral("Would you like to delete the P.O. after the conversion?"),
+                                            QStringLiteral("Convert To Receiving"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                                            Messages::Answer::No)
+                             == Messages::Answer::Yes;
     PE::Copy copy;
     try {
         copy = PE::ConvertOrder(database(), key);

@@ -11,10 +11,9 @@ BatchPostingConfig salesBatch()
     c.objectName = QStringLiteral("frm_AR_Batch_Posting");
     c.caption = QStringLiteral("AR Batch Posting");
     c.partyCaption = QStringLiteral("Customer ID");
-    c.refreshCaption = QStringLiteral("Refresh");
+    c.refreshCaption = QStringLiteral("&Refresh");
     c.emptyMessage = QStringLiteral("There are no unposted sales transactions.");
     c.loadProcedure = QStringLiteral("LoadBatchSalesDetail");
-    c.escapeNeedsRows = true;
     c.load = [](Database& db, bool keepStatuses) { return BatchPosting::Load(db, keepStatuses); };
     c.listSql = BatchPosting::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { BatchPosting::SetTick(db, rowId, post); };

@@ -82,7 +82,7 @@ frm_FinanceCharges::frm_FinanceCharges(QWidget* parent) : QWidget(parent)
     connect(cmdDate0_, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
     connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
 
-    txtFields14_->setText(FinanceCharges::today().toString(QStringLiteral("MM/dd/yy")));
+    txtFields14_->setText(FinanceCharges::today().toString(QStringLiteral("MM/dd/yyyy")));
     loadGrid();
 }
 
@@ -97,7 +97,7 @@ void frm_FinanceCharges::loadGrid()
         const QList<FinanceCharges::WorkRow> listed = FinanceCharges::Rows(CompanyDb::db());
         // The posting date is the day the list was aged to.
         if (!listed.isEmpty() && listed.first().assessed.isValid())
-            txtFields14_->setText(listed.first().assessed.toString(QStringLiteral("MM/dd/yy")));
+            txtFields14_->setText(listed.first().assessed.toString(QStringLiteral("MM/dd/yyyy")));
         for (const FinanceCharges::WorkRow& w : listed) {
             QList<QStandardItem*> row{new QStandardItem(w.customer)};
             for (Money p : w.period)
@@ -142,14 +142,15 @@ void frm_FinanceCharges::AssessFinanceCharges(const QDate& asOf)
     }
     if (rows >= 0 && !chargedAlready.isEmpty())
         Messages::show(QStringLiteral("Finance charges dated %1 were posted already for %2. They are not charged again.")
-                           .arg(asOf.toString(QStringLiteral("MM/dd/yy")), chargedAlready.join(QStringLiteral(", "))),
+                           .arg(asOf.toString(QStringLiteral("MM/dd/yyyy")), chargedAlready.join(QStringLiteral(", "))),
                        QStringLiteral("Information"), Messages::Icon::Information);
     // An open window shows the new list, empty too: Post posts what the list holds now.
     if (frm_FinanceCharges* open = Forms::find<frm_FinanceCharges>())
         open->loadGrid();
     if (rows > 0)
         Forms::show<frm_FinanceCharges>();
-    else
+    else if (rows == 0 && chargedAlready.isEmpty())
+        // One message a click: what was said above already tells why nothing is listed.
         Messages::show(QStringLiteral("No customers have finance charges!"));
 }
 

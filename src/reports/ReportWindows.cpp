@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextDocumentFragment>
 #include <QWebEnginePage>
@@ -72,6 +74,10 @@ QString reportTitle(const QString& htmlFile)
     return QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified();
 }
 
+namespace {
+const QString kPdfFolderKey = QStringLiteral("Settings/PdfFolder");
+} // namespace
+
 QString pdfPath(const QString& reportName)
 {
     QString name = reportName.simplified();
@@ -81,10 +87,20 @@ QString pdfPath(const QString& reportName)
         name.remove(0, 1);
     if (name.isEmpty())
         name = QStringLiteral("Report");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    // The folder last saved into while it is there; else the user's documents folder (made when
+    // missing, so that the file dialog does not fall back to the program's working folder).
+    QString folder = QSettings().value(kPdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            folder = QDir::homePath();
+    }
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+void rememberPdfFolder(const QString& savedFile)
+{
+    QSettings().setValue(kPdfFolderKey, QFileInfo(savedFile).absolutePath());
 }
 
 // Set before the first browser page. The browser engine refuses to start as root without its sandbox off.

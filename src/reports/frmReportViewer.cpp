@@ -347,8 +347,10 @@ void frmReportViewer::cmdSavePdf_Click()
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggestedPdfPath(),
                                                       QStringLiteral("PDF files (*.pdf)"));
-    if (!path.isEmpty())
-        saveAsPdf(path);
+    if (path.isEmpty())
+        return;
+    ReportWindows::rememberPdfFolder(path);
+    saveAsPdf(path);
 }
 
 void frmReportViewer::saveAsPdf(const QString& path)

@@ -268,7 +268,7 @@ void setToolTips(DocumentForm& w, const ToolTips& tips)
 QPushButton* addNewCustomerButton(DocumentForm& w)
 {
     QPushButton* pick = w.button(QStringLiteral("cmdLookupAdd"));
-    auto* newCustomer = new QPushButton(QStringLiteral("New"), pick->parentWidget());
+    auto* newCustomer = new QPushButton(QStringLiteral("&New"), pick->parentWidget());
     newCustomer->setObjectName(QStringLiteral("cmdAddNewCust"));
     newCustomer->setToolTip(QStringLiteral("Add new  customer"));
     newCustomer->setAutoDefault(false);

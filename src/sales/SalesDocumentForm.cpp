@@ -210,7 +210,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     };
 
     c.postButton = QStringLiteral("cmdPostInvoice");
-    c.postCaption = kind.memo ? QStringLiteral("Post") : QStringLiteral("&Invoice posting");
+    c.postCaption = kind.memo ? QStringLiteral("&Post") : QStringLiteral("&Invoice posting");
     if (!kind.memo)
         c.printButton = QStringLiteral("cmdPrint");
 

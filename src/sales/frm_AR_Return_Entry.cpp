@@ -58,7 +58,7 @@ void shapeReturn(DocumentConfig& c)
     c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
     c.keyFirstTitle = QStringLiteral("Error Selection");
 
-    c.postCaption = QStringLiteral("Post");
+    c.postCaption = QStringLiteral("&Post");
     c.printButton.clear();
 }
 

@@ -95,6 +95,22 @@ TEST_P(CustomerTotalsTest, RecalculateInTheWindowStoresAndShowsTheFigures)
     }
 }
 
+// A posting moves the first period and not the stored total: the window's Total is the sum of the
+// periods it shows, before ReCalculate as after.
+TEST_P(CustomerTotalsTest, TheTotalIsThePeriodsShownBesideIt)
+{
+    addCustomer("C1");
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ?, [AR CUST Financial Period 3] = ?, "
+                             "[AR CUST Financial Total] = 0 WHERE [AR CUST Customer ID] = 'C1'"),
+              {Money::fromWhole(510).toVariant(), Money::fromWhole(40).toVariant()});
+    auto* f = Forms::get<frm_AR_Cust_Financials>();
+    f->OpenForm("C1");
+    f->show();
+    EXPECT_EQ(f->txtFields(2)->text(), "$510.00");
+    EXPECT_EQ(f->txtFields(6)->text(), "$550.00");
+    f->close();
+}
+
 TORVIK_ON_EVERY_BACKEND(CustomerTotalsTest);
 
 } // namespace

@@ -148,13 +148,14 @@ def pay_run(run, by_mouse, check):
     else:
         p.key("Return")
     confirm = p.wait_for("the question whether the checks printed", lambda: next(
-        (t for t in p.top_windows() if any(harness.name_of(c) == "Did the checks printed corectly?"
+        (t for t in p.top_windows() if any(harness.name_of(c) == "Did the checks print correctly?"
                                            for c in harness.walk(t, limit=3))), None))
     p.activate_window(confirm)
     if by_mouse:
         p.click(p.find("Yes", role="push button", root=confirm))
     else:
-        p.key("alt+y")
+        # The question answers to the letter of its button, as a message box does.
+        p.key("y")
     p.answer("Payroll Transactions Posted.", click="OK" if by_mouse else None)
     pay_run_checked(run, bank, check)
     viewer = p.subwindow("Payroll Checks")
@@ -191,15 +192,15 @@ def pay_run_by_keys_then_alt_c(run):
 
 
 def pay_many_esc_after_last_run(run):
-    """Pay Many Vendors by keys: Post, Enter, Alt+Y, Enter; "There is no payment to be made" answered:
-    the keys are in its first box (Check Date), and Esc closes it."""
+    """Pay Many Vendors by keys: Post, Enter, Alt+Y, Enter; no second message follows the run's own
+    (the emptied list says so in the window): the keys are in its first box (Check Date), and Esc
+    closes it."""
     p = run.p
     w = open_window(run, ("Purchasing", "Pay Many Vendors"), "Pay Many Vendors")
     p.key("alt+p")
     p.answer("Make sure checks are in the printer and press OK.")
-    p.answer("Did the checks print correctly?", key="alt+y")
+    p.answer("Did the checks print correctly?", key="y")
     p.answer("Transaction Posted!")
-    p.answer("There is no payment to be made", title="Payment")
     p.wait_focus("Check Date:")
     p.settle(1.0)
     p.wait_focus("Check Date:")

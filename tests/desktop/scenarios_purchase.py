@@ -633,8 +633,9 @@ def pay_many_vendors(run, by_mouse=False):
     p.answer("Make sure checks are in the printer and press OK.", click="OK" if by_mouse else None)
     p.answer("Did the checks print correctly?", key="alt+y", click="Yes" if by_mouse else None)
     p.answer("Transaction Posted!", click="OK" if by_mouse else None)
-    # Nothing is left to pay: the list built again says so.
-    p.answer("There is no payment to be made", title="Payment", click="OK" if by_mouse else None)
+    # Nothing is left to pay: the list built again says so in the window, not in a second box.
+    p.settle(1.0)
+    p.no_message()
     payments = run.store().rows(
         "SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Type], [AP PAY Amount], [AP PAY Status], "
         "[AP PAY Posted YN] FROM [AP Payment Header] WHERE [AP PAY Check No] = '%s'" % next_check)
@@ -731,7 +732,7 @@ def pay_run(run):
     p.key("Return")
     # The question whether the checks printed is a window of its own beside the checks shown.
     confirm = p.wait_for("the question whether the checks printed", lambda: next(
-        (t for t in p.top_windows() if any(harness.name_of(c) == "Did the checks printed corectly?"
+        (t for t in p.top_windows() if any(harness.name_of(c) == "Did the checks print correctly?"
                                            for c in harness.walk(t, limit=3))), None))
     p.activate_window(confirm)
     p.key("alt+y")

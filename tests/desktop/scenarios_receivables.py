@@ -368,9 +368,10 @@ def batch_posting(run, by_mouse=False):
     summary = p.message("Posted: ", bound=60)[2]
     expect_equal("the batch's summary", summary.splitlines()[0], "Posted: %d of %d" % (len(made), len(made)))
     p.answer(summary, click="OK" if by_mouse else None)
-    p.answer("There are no unposted sales transactions.", click="OK" if by_mouse else None)
+    # The summary is the click's one message: the emptied list says so in the window.
     p.settle(1.0)
     p.no_message()
+    p.find("There are no unposted sales transactions.", role="label", root=w)
     if harness.has_state(p.find("Post", role="push button", root=w), harness.pyatspi.STATE_ENABLED):
         raise Failure("Post is usable over an empty batch")
     for ext, (_, _, total) in zip(made, BATCH):

@@ -42,8 +42,8 @@ TEST_F(DeskToolsTest, AboutBoxShowsItsTexts)
     const QMap<QString, QString> texts = {
         {"Label1(1)", "Corvane Accounting Professional"},
         {"Label1(4)", QStringLiteral("Version v") + QLatin1String(kTorvikVersion)},
-        {"Label1(0)", "ADO 2.7 Data Access Methods"},
-        {"Label1(6)", "SQL Server Back End Database"},
+        {"Label1(0)", QStringLiteral("Qt %1 SQL data access").arg(QLatin1String(qVersion()))},
+        {"Label1(6)", "Company database: SQLite or PostgreSQL (no company open)"},
         {"cmdOK", "OK"},
         {"cmdSysInfo", "&System Info..."},
     };

@@ -3,6 +3,7 @@
 #include "common/MessageRecorder.h"
 #include "companydata/OpeningNotices.h"
 #include "frame/FrameHooks.h"
+#include "frame/Main_About.h"
 #include "frame/SQLLogin.h"
 #include "frame/frmOpen.h"
 #include "platform/db/CompanyDb.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -875,6 +877,22 @@ TEST_P(CompanyCommandsTest, ANewCompanyCutOffByTheServerKeepsTheCompanyOpenBefor
     fillNewOnEveryWarning(messages, newName());
     EXPECT_TRUE(CompanyCommands::NewCompany(nullptr));
     EXPECT_FALSE(server.exists(building)) << "removed by the next build";
+}
+
+// Help > About names the database the company is kept in, with its version.
+TEST_P(CompanyCommandsTest, AboutNamesTheCompanysDatabaseAndItsVersion)
+{
+    ASSERT_TRUE(CompanyDb::isOpen());
+    const Main_About about;
+    const QString shown = about.findChild<QLabel*>(QStringLiteral("Label1(6)"))->text();
+    const QString version = db().scalar(GetParam() == Backend::PostgreSQL ? QStringLiteral("SELECT current_setting('server_version')")
+                                                                          : QStringLiteral("SELECT sqlite_version()"))
+                                .toString();
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_EQ(shown, (GetParam() == Backend::PostgreSQL ? QStringLiteral("PostgreSQL %1 database server")
+                                                        : QStringLiteral("SQLite %1 company file"))
+                         .arg(version)
+                         .simplified());
 }
 
 } // namespace

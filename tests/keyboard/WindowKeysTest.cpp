@@ -13,6 +13,7 @@
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/ScreenFit.h"
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
@@ -71,6 +72,23 @@ QStringList clashesIn(QWidget* window)
         if (it.value().size() > 1)
             out << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
     return out;
+}
+
+// The shown command buttons of a window that no access key reaches, as "cmdPost "Post"; ...". A button
+// of arrows (record navigation, moving between lists), a lookup and a list's refresh "R" (F5) are no
+// command buttons.
+std::string keylessIn(QWidget* window)
+{
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        const QString text = b->text().trimmed();
+        const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) && text != QLatin1String("R");
+        if (b->isVisible() && words && !b->isCheckable() && !KeyboardAccess::isLookupButton(b) && KeyboardAccess::accessScope(b) == window
+            && KeyboardAccess::accessKeyOf(b).isEmpty())
+            out << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+    }
+    out.sort();
+    return out.join(QStringLiteral("; ")).toStdString();
 }
 
 // The control that has the focus; a combo box or spin box for its own line edit.
@@ -339,7 +357,7 @@ protected:
     Messages::Handler previous_;
 };
 
-TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
+TEST_P(WindowKeysTest, EveryWindowGivesEachShownCommandButtonAnAccessKeyOfItsOwn)
 {
     QTimer modal;
     cancelModals(modal);
@@ -362,13 +380,15 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
             if (!form || !sub->isVisible())
                 continue;
             ++windows;
-            EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString();
+            EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
+            EXPECT_EQ(keylessIn(form), "") << name.toStdString();
             // Adding a record shows other buttons.
             auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
             if (add && add->isVisible() && add->isEnabled()) {
                 add->click();
                 QApplication::processEvents();
-                EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString() << " while adding";
+                EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString() << " while adding";
+                EXPECT_EQ(keylessIn(form), "") << name.toStdString() << " while adding";
             }
         }
         main_->CloseAllForms();
@@ -753,9 +773,10 @@ TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
         {"mnuDataSYS_Setup_Periods", {"cmdAutoSetup"}},
         {"mnuSalesCashReceipts", {"cmdClose"}},
         {"mnuPurchasingCashPayments", {"cmdClose"}},
-        {"mnuSalesQuoteEntry", {"cmdCreateOrder"}},
-        {"mnuSalesOrderEntry", {"cmdCreateInvoice"}},
-        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose"}},
+        // Shown or not, the commands of a document never take the key of one shown later.
+        {"mnuSalesQuoteEntry", {"cmdCreateOrder", "cmdCalculation", "cmdAddNewCust"}},
+        {"mnuSalesOrderEntry", {"cmdCreateInvoice", "cmdCalculation", "cmdAddNewCust"}},
+        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose", "cmdCalculation", "cmdAddNewVend"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -882,6 +903,99 @@ TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
         EXPECT_FALSE(alive && alive->isVisible());
         Forms::closeAll();
         UiDriver::processDeferredDeletes();
+    }
+}
+
+// Every window with a grid closes from it by Esc and by Ctrl+F4 as it does from its boxes.
+TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
+{
+    QTimer modal;
+    cancelModals(modal);
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    QString topMenu;
+    QStringList open;
+    int grids = 0;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        const QString name = QString::fromLatin1(n.name);
+        if (n.kind == MenuTree::Node::Menu)
+            topMenu = name;
+        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+            continue;
+        for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+            QWidget* form = choose(n.name);
+            QTableView* grid = nullptr;
+            if (form)
+                for (QTableView* t : form->findChildren<QTableView*>())
+                    if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
+                        grid = t;
+            if (grid)
+                grid->setFocus();
+            // A document being added keeps the focus out of its lines until its header is saved.
+            if (grid && QApplication::focusWidget() == grid) {
+                ++grids;
+                const QPointer<QWidget> alive(form);
+                key(closing.key(), closing.keyboardModifiers());
+                UiDriver::processDeferredDeletes();
+                if (alive && alive->isVisible())
+                    open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
+            }
+            main_->CloseAllForms();
+            UiDriver::processDeferredDeletes();
+        }
+    }
+    EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(grids, 20);
+}
+
+// Every window opens with each of its controls within reach (or within a scroll area of its own) on a
+// 1280x800 screen and on a 1920x1080 one at scale 1.5 (1280x720 of the program's own pixels, less the
+// window manager's and the main window's bars).
+TEST_P(WindowKeysTest, EveryWindowFitsOrScrollsOnALaptopAndAHighDensityScreen)
+{
+    QTimer modal;
+    cancelModals(modal);
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    const std::pair<const char*, QSize> rooms[] = {{"1280x800", kLaptopRoom}, {"1920x1080 x1.5", kHighDensityRoom}};
+    // Windows of a fixed size taller than the high-density room (540 pixels for the form), which neither
+    // fit it nor scroll yet: to be mended, not to be added to.
+    const QSet<QString> kTallerThanAHighDensityScreen{
+        "mnuInventoryItems",          "mnuInventoryInventoryItems", "mnuProjects",
+        "mnuDataSYS_Setup_Purchases", "mnuDataSYS_Setup_Sales",     "mnuAccountingBankReconsiliation"};
+    for (const auto& [screen, room] : rooms) {
+        SCOPED_TRACE(screen);
+        // The main window sized so that its work area is the room.
+        for (int i = 0; i < 3 && main_->mdiArea()->viewport()->size() != room; ++i) {
+            main_->resize(main_->size() + room - main_->mdiArea()->viewport()->size());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(main_->mdiArea()->viewport()->size(), room);
+        QString topMenu;
+        QStringList out;
+        for (const MenuTree::Node& n : MenuTree::nodes()) {
+            const QString name = QString::fromLatin1(n.name);
+            if (n.kind == MenuTree::Node::Menu)
+                topMenu = name;
+            if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+                || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+                continue;
+            const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
+            main_->choose(name);
+            QApplication::processEvents();
+            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+                if (QWidget* form = sub->widget(); form && sub->isVisible() && !before.contains(sub))
+                    if (const std::string names = outOfReach(main_->mdiArea(), form);
+                        !names.empty() && !(room == kHighDensityRoom && kTallerThanAHighDensityScreen.contains(name)))
+                        out << name + QStringLiteral(": ") + QString::fromStdString(names)
+                                   + QStringLiteral(" (its least size %1x%2)")
+                                         .arg(form->minimumSizeHint().width())
+                                         .arg(form->minimumSizeHint().height());
+            main_->CloseAllForms();
+            Forms::closeAll();
+            UiDriver::processDeferredDeletes();
+        }
+        out.removeDuplicates();
+        EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +158,18 @@ TEST(ReportViewerTest, TheProposedPdfNameIsSafeForAFile)
         EXPECT_EQ(QFileInfo(path).absolutePath(), folder) << c.name.toStdString();
     }
     EXPECT_EQ(ReportWindows::reportTitle(QStringLiteral("/no/such/file.htm")), QString());
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "the documents folder is there for the file dialog";
+
+    // The folder saved into last is proposed next, while it is there.
+    {
+        QTemporaryDir last;
+        ASSERT_TRUE(last.isValid());
+        ReportWindows::rememberPdfFolder(QDir(last.path()).filePath(QStringLiteral("Aged.pdf")));
+        EXPECT_EQ(QFileInfo(ReportWindows::pdfPath(QStringLiteral("Trial Balance"))).absolutePath(),
+                  QFileInfo(last.path()).absoluteFilePath());
+    }
+    EXPECT_EQ(QFileInfo(ReportWindows::pdfPath(QStringLiteral("Trial Balance"))).absolutePath(), folder);
+    QSettings().remove(QStringLiteral("Settings/PdfFolder"));
 }
 
 // "Did the check print correctly?" waits beside the check's viewer: no window is modal meanwhile, so the

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -395,3 +396,16 @@ TEST_P(PrintChecksWindowTest, ClosingAsksOverTypedDatesHoweverTheWindowIsClosed)
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);
 
 } // namespace
+
+// The check run's question answers to Y and N as a message box does.
+TEST(CheckQuestion, YAndNAnswerIt)
+{
+    for (const auto& [key, yes] : {std::pair{Qt::Key_Y, true}, std::pair{Qt::Key_N, false}}) {
+        QTimer::singleShot(0, [key] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* rsp = qobject_cast<frm_Check_Rsp*>(w); rsp && rsp->isVisible())
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rsp, key);
+        });
+        EXPECT_EQ(frm_Check_Rsp::Ask(), yes);
+    }
+}

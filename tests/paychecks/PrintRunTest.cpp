@@ -245,11 +245,18 @@ TEST_P(PaychecksTest, RunsThatCannotStartChangeNothing)
         const char* title;
     };
     const Case cases[] = {
-        {"closed period", computerRun(), "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", "Unable to post transaction to a closed period.",
-         "Post Payment Error"},
+        {"closed period", computerRun(), "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1",
+         "Unable to post transaction to a closed period.", "Post Payment Error"},
         {"no checks", computerRun(), "UPDATE [Pyrl - Register] SET [PRINTED] = 1", "There are no checks to print", "Error"},
-        {"unknown bank", {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1020"), QDate(2026, 5, 15)}, nullptr,
-         "Bank account is not valid!", "Error"},
+        {"unknown bank",
+         {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1020"), QDate(2026, 5, 15)},
+         nullptr,
+         "Bank account is not valid!",
+         "Error"},
+        // Said with where the number is set, not as a number to type.
+        {"no next check number", computerRun(), "UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = 0",
+         "Bank account 1010 has no valid Next Check No (\"0\"). Set it in Setup > Accounting > Banks, then print the checks again.",
+         "Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

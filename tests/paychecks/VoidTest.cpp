@@ -117,7 +117,7 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblAccts"))->text(), "First Bank");
     // The check's pick fills its date and amount, and the employee the check was paid to.
     pick(form, "cmdCheckNo", QStringLiteral("1001"));
-    EXPECT_EQ(QStringList({box(form, 1), box(form, 2), box(form, 3), box(form, 4)}), (QStringList{"E2", "1001", "05/15/26", "$430.87"}));
+    EXPECT_EQ(QStringList({box(form, 1), box(form, 2), box(form, 3), box(form, 4)}), (QStringList{"E2", "1001", "05/15/2026", "$430.87"}));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblEmp"))->text(), "Bo Berg");
 
     voidThroughWindow(form, {}, "Transaction Posted.");

@@ -20,6 +20,7 @@
 #include "support/UiDriver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTableView>
@@ -96,7 +97,6 @@ protected:
         script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
         script.expect(kPayManyPrinted, QString(), Messages::Answer::Yes);
         script.expect(QStringLiteral("Transaction Posted!"), QString());
-        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
         click(form_, QStringLiteral("cmdPost"));
     }
     QTableView* vendorGrid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
@@ -141,7 +141,7 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1001"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("$5,000.00"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$543.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("$4,457.00"));
     ASSERT_EQ(vendorGrid()->model()->rowCount(), 3);
     EXPECT_EQ(cell(vendorGrid(), 0, 0), QStringLiteral("Yes"));
@@ -150,10 +150,10 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     // Pay turned over by a click, and back by Space: the totals follow.
     clickCell(2, PayManyVendorModel::Pay);
     EXPECT_EQ(cell(vendorGrid(), 2, 0), QStringLiteral("No"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("468.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$468.00"));
     QTest::keyClick(vendorGrid(), Qt::Key_Space);
     EXPECT_EQ(cell(vendorGrid(), 2, 0), QStringLiteral("Yes"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$543.00"));
 
     // Entering a vendor's row shows its documents and figures; a typed payment is spread over them.
     clickCell(0, PayManyVendorModel::VendorName);
@@ -180,7 +180,7 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     EXPECT_EQ(cell(documentGrid(), 1, 6), QStringLiteral("$28.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("120.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QStringLiteral("28.00"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("515.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$515.00"));
 
     // A bank the run could not pay from is refused as the run itself would refuse it, and the figures
     // stay: no ledger account, no cash account, a cash account without a bank card.
@@ -227,7 +227,7 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
     postPayingEveryoneLeft();
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
     // The totals are the empty list's, beside the bank's balance as it now stands.
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$0.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), textOf(form_, QStringLiteral("txtFields(5)")));
     EXPECT_NE(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-$468.00"));
 }
@@ -361,7 +361,7 @@ TEST_P(PayManyWindowTest, ADueDateListsOnlyWhatIsDueByItAndAllListsEverythingAga
     leave(form_, QStringLiteral("txtFields(14)"));
     ASSERT_EQ(vendorGrid()->model()->rowCount(), 1);
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Owed), QStringLiteral("$320.00"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("320.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$320.00"));
     click(form_, QStringLiteral("cmdDate(0)"));
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
@@ -379,7 +379,7 @@ TEST_P(PayManyWindowTest, ANewCheckDateRepricesTheDiscountsAndKeepsWhatWasChosen
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Owed), QStringLiteral("$150.00"));
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Payment), QStringLiteral("$120.00"));
     EXPECT_EQ(cell(vendorGrid(), 2, PayManyVendorModel::Pay), QStringLiteral("No"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("440.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$440.00"));
     // A text that is no date is refused and the date listed stays.
     {
         MessageScript script;
@@ -481,8 +481,8 @@ TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettles
     // Left for later: none of the run's documents is offered.
     {
         MessageScript script;
-        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Cancel);
-        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Cancel);
         open();
     }
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
@@ -496,7 +496,7 @@ TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettles
     EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 0 1", "V300 1003 75.00 0 1"}));
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("$543.00"));
     EXPECT_TRUE(PayManyRun::CutOffRuns(db()).isEmpty());
 }
 
@@ -551,7 +551,6 @@ TEST_P(PayManyWindowTest, ARunBrokenInItsPostingShowsWhatPostedAndIsAskedAboutAg
         MessageScript script;
         script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
         script.expect(QStringLiteral("Transaction Posted!"), QString());
-        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
         open();
     }
     EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0", "V300 1003 75.00 1 0"}));
@@ -601,11 +600,11 @@ TEST_P(PayManyWindowTest, AVoidTheDatabaseRefusesIsToldInWordsAndTheNextPostAsks
         script.expect(kPayManyPrinted, QString(), Messages::Answer::No);
         script.expect(QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details."),
                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
-        script.expect(QStringLiteral("These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), V300 (check 1003). "
-                                     "They stay in the check run, and Pay Many Vendors names them and asks about them again when it is next "
-                                     "opened or Post is pressed; each can also be posted or voided in Cash Payments by its vendor and check number."),
+        script.expect(QStringLiteral(
+                          "These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), V300 (check 1003). "
+                          "They stay in the check run, and Pay Many Vendors names them and asks about them again when it is next "
+                          "opened or Post is pressed; each can also be posted or voided in Cash Payments by its vendor and check number."),
                       QStringLiteral("Error"));
-        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
         click(form_, QStringLiteral("cmdPost"));
     }
     frm_AP_Pay_Many_Vendors::setReportRunner({});
@@ -655,9 +654,28 @@ TEST_P(PayManyWindowTest, AVoidThatLeavesACheckPostedElsewhereNamesWhatItVoidedA
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
 }
 
+// A run that would overdraw its bank says the balance after it in the window, before Post; a run
+// within the balance says nothing of it.
+TEST_P(PayManyWindowTest, ARunThatOverdrawsTheBankSaysTheBalanceAfterItBeforePost)
+{
+    addDocuments();
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ? WHERE [GL COA Account No] = '1010'"),
+              {Money::fromWhole(500).toVariant()});
+    open();
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("-$43.00"));
+    auto* overdrawn = child<QLabel>(form_, QStringLiteral("lblOverdrawn"));
+    ASSERT_TRUE(overdrawn);
+    EXPECT_TRUE(overdrawn->isVisible());
+    EXPECT_EQ(overdrawn->text(), QStringLiteral("These checks overdraw the bank: its balance after them is -$43.00."));
+    // V300 not paid: 468.00 is within the balance.
+    clickCell(2, PayManyVendorModel::Pay);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("$32.00"));
+    EXPECT_FALSE(overdrawn->isVisible());
+}
+
 // The checks are shown in a window of their own inside the main window, which takes the keys, and the
-// run's questions come and go beside it. With nobody left to pay, "There is no payment to be made" is
-// said and the keys are in the window's first box, where Esc closes it.
+// run's questions come and go beside it. With nobody left to pay the window's list says so after the
+// run's own "Transaction Posted!" (no second box), and the keys are in its first box, where Esc closes it.
 TEST_P(PayManyWindowTest, AfterTheLastRunTheKeysAreInTheFirstBoxAndEscCloses)
 {
     addDocuments();
@@ -670,6 +688,7 @@ TEST_P(PayManyWindowTest, AfterTheLastRunTheKeysAreInTheFirstBoxAndEscCloses)
     postPayingEveryoneLeft();
     QCoreApplication::processEvents();
     ASSERT_TRUE(checks) << "the checks were shown";
+    EXPECT_EQ(textOf(form_, QStringLiteral("lblDocuments")), QStringLiteral("There is no payment to be made"));
     EXPECT_EQ(main.area()->activeSubWindow(), Forms::subWindowOf(form_));
     EXPECT_EQ(focusName().toStdString(), "txtFields(4)") << "the Check Date box";
     ASSERT_TRUE(pressFocused(Qt::Key_Escape));

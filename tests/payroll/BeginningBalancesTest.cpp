@@ -151,7 +151,7 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
         UiDriver::click(form, QStringLiteral("cmdPost"));
     }
     ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[1]));
-    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Post"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Post"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("0.00"));
     ASSERT_EQ(form->itemList()->recordCount(), 6);
 
@@ -172,7 +172,7 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     form->itemList()->setValue(QStringLiteral("TotalAmount"), QVariant::fromValue(Money::fromWhole(75)));
     UiDriver::click(form, QStringLiteral("cmdPost"));
     EXPECT_TRUE(form->quarterPosted());
-    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Update"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("$2,500.00"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(5)")), QStringLiteral("160.5")) << "the hours as stored, not rounded";
     EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isReadOnly());
@@ -245,7 +245,7 @@ TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
 
         UiDriver::setText(form, QStringLiteral("txtFields(0)"), QString::fromLatin1(c.gross));
         UiDriver::click(form, QStringLiteral("cmdPost"));
-        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Update"));
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GROSS] FROM [Pyrl - Register] WHERE [CHECKDATE] = ?"), {c.first}),
                   $(c.gross));
     }
@@ -363,7 +363,7 @@ TEST_P(BeginningBalancesTest, TheWindowShowsAQuarterPostedElsewhereMeanwhileAsPo
     form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
     form->show();
     ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[0]));
-    ASSERT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Post"));
+    ASSERT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Post"));
     auto other = company_->openSecondConnection();
     Totals t;
     t.gross = Money::fromWhole(6000);
@@ -377,7 +377,7 @@ TEST_P(BeginningBalancesTest, TheWindowShowsAQuarterPostedElsewhereMeanwhileAsPo
         UiDriver::click(form, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(form->quarterPosted());
-    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Update"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("$6,000.00"));
     EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isReadOnly());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);

@@ -104,12 +104,12 @@ TEST_P(PurchaseBatchWindowTest, ListsUntickedStaysOutAndTheRefusedOneShowsItsSta
     EXPECT_EQ(cell(2, 2), QStringLiteral("V-keep"));
 
     {
+        // The refusal in the run's one message.
         MessageScript script;
-        script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
         script
-            .expect(QStringLiteral("Posted: 2 of 3\nNot posted, refused: 1"), QStringLiteral("Posting"), Messages::Icon::Information,
-                    Messages::Buttons::Ok)
-            .withDetails(QStringLiteral("Posted (2): 1001, 5\nNot posted, refused (1): V-late"));
+            .expect(QStringLiteral("Posted: 2 of 3\nNot posted, refused: 1\n\n") + LedgerMessages::kClosedPeriod, QStringLiteral("Posting"),
+                    Messages::Icon::Warning, Messages::Buttons::Ok)
+            .withDetails(LedgerMessages::kClosedPeriod + QStringLiteral("\n\nPosted (2): 1001, 5\nNot posted, refused (1): V-late"));
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(purchasePosted(receiving));
@@ -186,11 +186,12 @@ TEST_P(PurchaseBatchWindowTest, AfterEverythingIsPostedTheListIsEmpty)
         MessageScript script;
         script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
             .withDetails(QStringLiteral("Posted (1): V-1"));
-        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(purchasePosted(doc));
     EXPECT_EQ(grid()->model()->rowCount(), 0);
+    // Said in the window, not in a second box after the run's summary.
+    EXPECT_EQ(textOf(form_, QStringLiteral("lblEmpty")), kNoUnposted);
     EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
 }
 

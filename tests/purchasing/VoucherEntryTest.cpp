@@ -134,6 +134,15 @@ TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves
         script.verify();
         EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$.00"));
     }
+    // Amount Paid says a refusal once, not again under "Error".
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [12x] in \"Amount Paid\" is not a valid number. Amount Paid is left as it was."),
+                      QString());
+        UiDriver::typeInto(form.get(), QStringLiteral("txtFields(36)"), QStringLiteral("12x"), UiDriver::Typing::Replace);
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+        script.verify();
+    }
     ASSERT_TRUE(UiDriver::showActive(form.get()));
     for (const auto& [box, caption] : {std::pair{"txtFields(29)", "Misc. Charges %"}, std::pair{"txtFields(28)", "Discount %"}}) {
         auto* e = UiDriver::child<QLineEdit>(form.get(), QString::fromLatin1(box));

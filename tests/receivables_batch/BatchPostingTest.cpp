@@ -1,6 +1,7 @@
 #include "sales_posting/SalesPostingFixture.h"
 
 #include "companydata/DocumentLeases.h"
+#include "companydata/ListPlaces.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
 #include "receivables/BatchPostingShown.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -22,6 +24,14 @@
 using namespace UiDriver;
 
 namespace {
+
+// The lists of this company that are empty, as the invoice and the memo windows name them, and their tables.
+const std::pair<const char*, const char*> kInvoiceEmptyLists[] = {{" Ship Via", "LIST Shipping Methods"},
+                                                                  {"Payment Terms", "LIST Payment Terms"},
+                                                                  {"Payment methods ", "LIST Payment Methods"}};
+const std::pair<const char*, const char*> kMemoEmptyLists[] = {{"Ship Via", "LIST Shipping Methods"},
+                                                               {"Payment Terms", "LIST Payment Terms"},
+                                                               {"Payment methods ", "LIST Payment Methods"}};
 
 const QString kNoUnposted = QStringLiteral("There are no unposted sales transactions.");
 const QString kZero = QStringLiteral("Cannot Post a Transaction with $0.00 amount");
@@ -58,8 +68,10 @@ protected:
     void openInvoiceWindow(std::unique_ptr<frm_AR_Sales_Entry>& window, int doc)
     {
         MessageScript script;
-        for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
-            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+        for (const auto& [list, table] : kInvoiceEmptyLists)
+            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list) + QLatin1Char('\n')
+                              + ListPlaces::whereMade(ListPlaces::of(QString::fromLatin1(table))),
+                          QString());
         UiDriver::openWindow<frm_AR_Sales_Entry>(window);
         script.verify();
         ASSERT_EQ(window->currentKey().toInt(), doc);
@@ -114,7 +126,7 @@ protected:
     QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
     QString cell(int row, int column) { return grid()->model()->index(row, column).data().toString(); }
 
-    frm_AR_Batch_Posting* form_ = nullptr;
+    QPointer<frm_AR_Batch_Posting> form_;
     std::optional<MessageScript> unexpected_;
 };
 
@@ -440,16 +452,15 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
         MessageScript script;
         script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
             .withDetails(QStringLiteral("Posted (1): INV-1"));
-        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(posted(a));
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
     EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdClose"))->isEnabled());
-    // Escape with an empty list leaves the window open.
-    press(grid(), Qt::Key_Escape);
-    EXPECT_TRUE(form_->isVisible());
+    // The run's summary is its one message: the emptied list says so in the window.
+    EXPECT_TRUE(child<QLabel>(form_, QStringLiteral("lblEmpty"))->isVisible());
+    EXPECT_EQ(textOf(form_, QStringLiteral("lblEmpty")), kNoUnposted);
 
     // Refresh stays usable: a document finished meanwhile is listed and can be posted.
     ASSERT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
@@ -461,9 +472,13 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
         MessageScript script;
         script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
             .withDetails(QStringLiteral("Posted (1): INV-3"));
-        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
+    // Escape closes the window with its list empty, as with rows.
+    const QPointer<QWidget> alive(form_);
+    press(grid(), Qt::Key_Escape);
+    processDeferredDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 // A document the posting refuses (its period is closed) is marked "Error" and stays listed; the run
@@ -495,17 +510,17 @@ TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
     const int closed = invoice(QStringLiteral("INV-FEB"), 25, 1, {{"AR SALE Date", QDate(2024, 2, 10)}});
     const int open = invoice(QStringLiteral("INV-MAR"), 35, 1);
     this->open();
+    // The refusal is said in the run's one message, with the counts.
     MessageScript script;
-    script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
-                  Messages::Icon::Warning, Messages::Buttons::Ok);
     script
-        .expect(QStringLiteral("Posted: 1 of 2\nNot posted, refused: 1"), QStringLiteral("Posting"), Messages::Icon::Information,
-                Messages::Buttons::Ok)
-        .withDetails(QStringLiteral("Posted (1): INV-MAR\nNot posted, refused (1): INV-FEB"));
+        .expect(QStringLiteral("Posted: 1 of 2\nNot posted, refused: 1\n\nUnable to post transaction to a closed period."),
+                QStringLiteral("Posting"), Messages::Icon::Warning, Messages::Buttons::Ok)
+        .withDetails(
+            QStringLiteral("Unable to post transaction to a closed period.\n\nPosted (1): INV-MAR\nNot posted, refused (1): INV-FEB"));
     {
         TransactionDepths depths(db());
         click(form_, QStringLiteral("cmdPost"));
-        EXPECT_EQ(depths.seen(), (QList<int>{0, 0}));
+        EXPECT_EQ(depths.seen(), (QList<int>{0}));
     }
     script.verify();
     EXPECT_FALSE(posted(closed));
@@ -525,8 +540,10 @@ TEST_P(BatchPostingTest, OpeningADocumentReloadsTheListAndEscapeCloses)
     grid()->setCurrentIndex(grid()->model()->index(1, 1));
     {
         MessageScript script; // the memo window's own word on the empty lists of this company
-        for (const char* list : {"Ship Via", "Payment Terms", "Payment methods "})
-            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+        for (const auto& [list, table] : kMemoEmptyLists)
+            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list) + QLatin1Char('\n')
+                              + ListPlaces::whereMade(ListPlaces::of(QString::fromLatin1(table))),
+                          QString());
         form_->grdDataGrid_ButtonClick(1);
     }
     auto* memos = Forms::find<frm_AR_Sales_Memo_Entry>();
@@ -624,12 +641,12 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
         const QString failure = c.interrupt().replace(QStringLiteral("Nothing was saved; what you typed is still here."),
                                                       QStringLiteral("Nothing more was posted."));
         {
-            // The failure once, then what was posted and what was left.
+            // One message: what was posted and what was left, and the failure that stopped the run.
             MessageScript script;
-            script.expect(failure, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok)
-                .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2"), QStringLiteral("Posting"),
-                        Messages::Icon::Information, Messages::Buttons::Ok)
-                .withDetails(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
+            script
+                .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2\n\n") + failure, QStringLiteral("Posting"),
+                        Messages::Icon::Critical, Messages::Buttons::Ok)
+                .withDetails(failure + QStringLiteral("\n\nPosted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
             click(form_, QStringLiteral("cmdPost"));
         }
         FaultSeam::disarm();
@@ -650,8 +667,7 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
         {
             MessageScript script;
             script.expect(QStringLiteral("Posted: 2 of 2"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
-                .withDetails(QStringLiteral("Posted (2): INV-2, INV-3"))
-                .expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+                .withDetails(QStringLiteral("Posted (2): INV-2, INV-3"));
             click(form_, QStringLiteral("cmdPost"));
         }
         EXPECT_TRUE(postedAt(second));

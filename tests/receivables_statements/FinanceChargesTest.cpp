@@ -373,7 +373,7 @@ TEST_P(FinanceChargesTest, TheAgeIsCountedToThePostingDate)
     const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/20/24"));
     EXPECT_FALSE(out);
     EXPECT_TRUE(out.reassess);
-    EXPECT_EQ(out.message, QStringLiteral("The finance charges were assessed as of 06/30/24, not as of the posting date 06/20/24. "
+    EXPECT_EQ(out.message, QStringLiteral("The finance charges were assessed as of 06/30/2024, not as of the posting date 06/20/2024. "
                                           "Nothing was posted. Assess them again as of the posting date."));
     EXPECT_EQ(counts(), before);
     EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));

@@ -176,7 +176,6 @@ TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceC
     {
         MessageScript script;
         script.expect(QStringLiteral("There are no customers set up with finance charges!"), QStringLiteral("Error"));
-        script.expect(QStringLiteral("No customers have finance charges!"), QString());
         frm_FinanceCharges::AssessFinanceCharges();
     }
     EXPECT_EQ(Forms::find<frm_FinanceCharges>(), nullptr);
@@ -200,7 +199,7 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     frm_FinanceCharges* form = assess();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Assess Finance Charges"));
-    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/30/24"));
+    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/30/2024"));
     QTableView* grid = listOf(form);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("F1"));
@@ -213,12 +212,12 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     typeInto(form, QStringLiteral("txtFields(14)"), QStringLiteral("06/29/2024"), Typing::Replace);
     {
         MessageScript script;
-        script.expect(QStringLiteral("The finance charges were assessed as of 06/30/24, not as of the posting date 06/29/24. Nothing "
+        script.expect(QStringLiteral("The finance charges were assessed as of 06/30/2024, not as of the posting date 06/29/2024. Nothing "
                                      "was posted. Assess them again as of the posting date.\n\nAssess the finance charges again now?"),
                       QStringLiteral("Warning"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         click(form, QStringLiteral("cmdPost"));
     }
-    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/29/24"));
+    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/29/2024"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
     {
         MessageScript script;
@@ -240,9 +239,8 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     // Assessed again for the day charged, the customers are named and nothing is offered twice.
     {
         MessageScript script;
-        script.expect(QStringLiteral("Finance charges dated 06/29/24 were posted already for F1, F2. They are not charged again."),
+        script.expect(QStringLiteral("Finance charges dated 06/29/2024 were posted already for F1, F2. They are not charged again."),
                       QStringLiteral("Information"));
-        script.expect(QStringLiteral("No customers have finance charges!"), QString());
         frm_FinanceCharges::AssessFinanceCharges(QDate(2024, 6, 29));
     }
     EXPECT_EQ(listOf(form)->model()->rowCount(), 0);

@@ -38,7 +38,7 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(text(QStringLiteral("txtFields(14)")), text(QStringLiteral("txtFields(12)")));
     EXPECT_EQ(text(QStringLiteral("cbPurchase(15)")), QStringLiteral("Never"));
     EXPECT_EQ(text(QStringLiteral("txtFields(59)")), QStringLiteral("$0.00"));
-    EXPECT_EQ(button(QStringLiteral("cmdPostInvoice"))->text(), QStringLiteral("Post"));
+    EXPECT_EQ(button(QStringLiteral("cmdPostInvoice"))->text(), QStringLiteral("&Post"));
     EXPECT_FALSE(button(QStringLiteral("cmdPostInvoice"))->isEnabled());
     // No ship-to, payment at entry, ship date or print.
     for (const char* missing : {"txtFieldsShip(0)", "txtFields(33)", "txtFields(35)", "txtFields(36)", "cbPurchase(16)", "txtFields(20)",

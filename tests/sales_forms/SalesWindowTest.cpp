@@ -840,7 +840,7 @@ TEST_P(SalesWindowTest, SalesMemoRoundTrip)
     MessageScript script;
     const int doc = newSalesMemo(script);
     EXPECT_EQ(text("txtFields(3)"), QStringLiteral("Sales Memo"));
-    EXPECT_EQ(button("cmdPostInvoice")->text(), QStringLiteral("Post"));
+    EXPECT_EQ(button("cmdPostInvoice")->text(), QStringLiteral("&Post"));
     EXPECT_EQ(form->button(QStringLiteral("cmdPrint")), nullptr);
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
 

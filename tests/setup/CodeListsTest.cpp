@@ -48,7 +48,7 @@ TEST_P(CodeListsTest, ItemCategoriesReportADuplicateAndCloseRecordsTheFlag)
 TEST_P(CodeListsTest, ItemCategoriesUpdateOnAnEmptyListSaysWhatIsMissing)
 {
     auto* f = open<frm_LIST_Item_Catagories>();
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
     {
         MessageScript script;
         script.expect("Cannot insert empty row / fill some data!!!", "WENDREL Team Information!", Messages::Icon::Information,
@@ -62,7 +62,7 @@ TEST_P(CodeListsTest, ItemCategoriesUpdateOnAnEmptyListSaysWhatIsMissing)
         click(f, "cmdUpdate");
     }
     EXPECT_EQ(box(f, 0)->text(), "Hardware");
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
     click(f, "cmdAdd");
     EXPECT_EQ(box(f, 0)->text(), "Hardware");
     click(f, "cmdUpdate");

@@ -111,7 +111,7 @@ TEST_P(PopupListsTest, AnEmptyTableGivesAnEmptyGridWithoutAMessage)
     EXPECT_EQ(f->grid()->model()->rowCount(), 0);
     click(f, "cmdNext");
     click(f, "cmdRefresh");
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
 }
 
 } // namespace

@@ -30,12 +30,12 @@ TEST_P(RecordFormTest, AnEmptyTableOffersOnlyAdd)
     auto* f = openWith({});
     EXPECT_EQ(f->windowTitle(), "Maintain Customer Types");
     EXPECT_EQ(UiDriver::textOf(f, "lblLabels(0)"), "Customer Type:");
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
     EXPECT_EQ(box(f, 0)->text(), "");
     for (const char* b : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdDelete", "cmdRefresh"})
         click(f, b);
     UiDriver::press(box(f, 0), Qt::Key_Down);
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
     {
         MessageScript script;
         script.expect(kBlank, kBlankTitle, Messages::Icon::Information, Messages::Buttons::Ok);
@@ -47,7 +47,7 @@ TEST_P(RecordFormTest, AnEmptyTableOffersOnlyAdd)
     EXPECT_EQ(status(f), "Add record");
     click(f, "cmdAdd");
     EXPECT_EQ(caption(f), "&Add");
-    EXPECT_EQ(status(f), "Record: -1 of 0");
+    EXPECT_EQ(status(f), "Record: 0 of 0");
     EXPECT_EQ(usable(f).size(), 9);
     EXPECT_TRUE(stored().isEmpty());
 }
@@ -96,11 +96,11 @@ TEST_P(RecordFormTest, TheLabelShowsTheNegativePositionsOnTheWayPastTheEnds)
     QObject::connect(f->adoPrimaryRS(), &Recordset::moveComplete, f, [&] { seen << status(f); });
     click(f, "cmdLast");
     click(f, "cmdNext");
-    EXPECT_EQ(seen, (QStringList{"Record: 2 of 2", "Record: -3 of 2", "Record: 2 of 2"}));
+    EXPECT_EQ(seen, (QStringList{"Record: 2 of 2", "Record: 0 of 2", "Record: 2 of 2"}));
     seen.clear();
     click(f, "cmdFirst");
     click(f, "cmdPrevious");
-    EXPECT_EQ(seen, (QStringList{"Record: 1 of 2", "Record: -2 of 2", "Record: 1 of 2"}));
+    EXPECT_EQ(seen, (QStringList{"Record: 1 of 2", "Record: 0 of 2", "Record: 1 of 2"}));
 }
 
 TEST_P(RecordFormTest, CancelGoesBackToTheRowCurrentWhenAddWasPressed)

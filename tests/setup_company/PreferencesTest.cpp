@@ -1,4 +1,5 @@
 // The company, purchasing, sales and inventory windows on the one settings row.
+#include "companydata/ListPlaces.h"
 #include "setup/SetupFixture.h"
 #include "support/CompanyRows.h"
 
@@ -66,9 +67,15 @@ TEST_P(PreferencesTest, PurchasingNamesTheBoxThatIsReallyEmpty)
     auto* f = [&] {
         MessageScript script;
         // The lists are filled first, as the sales window fills its own.
-        script.expect("There is no data for Purchase Payment Terms:", "");
-        script.expect("There is no data for Purchase Payment Method:", "");
-        script.expect("There is no data for Purchase Shipping Method:", "");
+        script.expect(QStringLiteral("There is no data for Purchase Payment Terms:") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Payment Terms"))),
+                      "");
+        script.expect(QStringLiteral("There is no data for Purchase Payment Method:") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Payment Methods"))),
+                      "");
+        script.expect(QStringLiteral("There is no data for Purchase Shipping Method:") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Shipping Methods"))),
+                      "");
         script.expect("Purchases is empty. Creating new Purchases.", "Information");
         return open<frm_SYS_Setup_Purchases>();
     }();
@@ -485,7 +492,9 @@ TEST_P(PreferencesTest, ALeftEmptyListIsNoWrongSelection)
     insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
     auto* f = [&] {
         MessageScript script;
-        script.expect("There is no data for Purchase Payment Method:", "");
+        script.expect(QStringLiteral("There is no data for Purchase Payment Method:") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Payment Methods"))),
+                      "");
         return open<frm_SYS_Setup_Purchases>();
     }();
     ASSERT_TRUE(UiDriver::showActive(f->window()));
@@ -537,8 +546,12 @@ TEST_P(PreferencesTest, SalesOnAnEmptyTableStoresTheRowOnAnOptionClick)
 {
     auto* f = [&] {
         MessageScript script;
-        script.expect("There is no data for Sales Payment Terms", "");
-        script.expect("There is no data for Sales Shipping Method", "");
+        script.expect(QStringLiteral("There is no data for Sales Payment Terms") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Payment Terms"))),
+                      "");
+        script.expect(QStringLiteral("There is no data for Sales Shipping Method") + QLatin1Char('\n')
+                          + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Shipping Methods"))),
+                      "");
         script.expect("Sales is empty. Creating new Sales.", "Information");
         return open<frm_SYS_Setup_Sales>();
     }();

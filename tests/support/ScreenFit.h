@@ -16,6 +16,8 @@
 // The room a 1280x800 screen leaves the main window's child windows: the main window maximized under a
 // window manager's title bar and a desktop panel, its menu bar, tool bar and status bar.
 inline constexpr QSize kLaptopRoom{1280, 656};
+// The same on a 1920x1080 screen at scale 1.5: 1280x720 of the program's own pixels, the bars scaled too.
+inline constexpr QSize kHighDensityRoom{1280, 576};
 
 // The names of the controls of a child window of `area` that a user cannot reach without the area's own scroll bars:
 // those that take the focus or a click and lie, wholly or in part, outside the area's visible part. A

@@ -2,6 +2,7 @@
 // vendor, the save refusals, the vendor finder and the default account pick; the drill-down's hand-over
 // to the purchase entry windows; the financials window's Re&Calculate.
 #include "VendorsFixture.h"
+#include "companydata/ListPlaces.h"
 
 #include "lookups/CoaCodes.h"
 #include "platform/db/Clock.h"
@@ -137,7 +138,9 @@ TEST_P(VendorFormTest, AnEmptyVendorTypeListIsNotedInItsBox)
         EXPECT_EQ(f->cbfields(2)->count(), 1) << "the terms list is filled";
         if (opening == 1) {
             MessageScript t;
-            t.expect("There is no data for Vendor Type", "");
+            t.expect(QStringLiteral("There is no data for Vendor Type") + QLatin1Char('\n')
+                         + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("LIST Vendor Types"))),
+                     "");
             click(f, "btcbRefresh(1)");
         }
         closeForm(f);

@@ -36,6 +36,14 @@ const QString kWaitingTable = QStringLiteral("Pyrl - Register");
 const Notice kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
 const Notice kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
 
+Notice noNextNumber(const QString& bank, const QString& stored)
+{
+    return {QStringLiteral("Bank account %1 has no valid Next Check No (\"%2\"). Set it in Setup > Accounting > Banks, then print "
+                           "the checks again.")
+                .arg(bank, stored.trimmed()),
+            kError};
+}
+
 Notice notPosted()
 {
     return {NotPostedText(), kError, Notice::Severity::Warning};
@@ -381,8 +389,9 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         const std::optional<int> n = checkNumber(firstText, runRows.size());
         const bool used = n && CheckNumbers::Spent::Of(db, bank).anyOf(*n, runRows.size());
         if (!n || used) {
+            // Computer checks take the bank's number: a bad one is mended where it is set.
             if (in.kind != CheckKind::Manual)
-                return ended(Result::NothingDone, {used ? kUsedNumber : kBadNumber});
+                return ended(Result::NothingDone, {used ? kUsedNumber : noNextNumber(bank, stored)});
             tell(used ? kUsedNumber : kBadNumber);
             continue;
         }

@@ -83,7 +83,7 @@ Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks, const std::o
 // totals: nothing to do.
 bool AddYearToDate(Database& db, const QSqlRecord& registerRow, int sign);
 
-// The workstation whose printed checks wait for the answer to "Did the checks printed corectly?" (this
+// The workstation whose printed checks wait for the answer to "Did the checks print correctly?" (this
 // one's included), if any: until it is given, No can still take them off the year-to-date totals. A
 // workstation that died while waiting counts for nothing after a few minutes.
 std::optional<QString> ChecksAwaitingAnswerAt(Database& db);

@@ -397,6 +397,8 @@ Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.show();
     box.raise();
+    // The keys go to the question as it comes up: Y and N answer it.
+    box.activateWindow();
     loop.exec();
     QGuiApplication::restoreOverrideCursor();
     return answerOf(box.standardButton(box.clickedButton()));

@@ -141,13 +141,18 @@ void Bar::connect(QObject* context, const Actions& actions) const
         {first, actions.first}, {previous, actions.previous}, {next, actions.next}, {last, actions.last}};
     for (const auto& [b, action] : clicks)
         if (action)
-            QObject::connect(b, &QPushButton::clicked, context, [action] { action(); });
+            QObject::connect(b, &QPushButton::clicked, context, [fn = action] { fn(); });
 }
 
 void Bar::setEnabled(bool enabled) const
 {
     for (QPushButton* b : buttons())
         b->setEnabled(enabled);
+}
+
+QString statusText(int position, int count)
+{
+    return QStringLiteral("Record: %1 of %2").arg(position < 1 || count < 1 ? 0 : position).arg(count);
 }
 
 } // namespace NavigationKeys

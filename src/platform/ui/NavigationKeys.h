@@ -1,6 +1,7 @@
 #pragma once
-#include <Qt>
 #include <QList>
+#include <QString>
+#include <Qt>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,10 @@ bool move(Recordset& rs, Move m);
 // The row a move goes to among count rows (count > 0) from current (-1 for none); Next and Previous beep at
 // the ends and stay there.
 int rowFor(Move m, int current, int count);
+
+// The status label's text, "Record: 3 of 12": a cursor on no row (an empty list, or past an end) is at 0,
+// never at the recordset's negative position codes ("Record: -1 of 0").
+QString statusText(int position, int count);
 
 // The buttons cmdFirst, cmdPrevious, cmdNext and cmdLast around the status label lblStatus.
 struct Bar {

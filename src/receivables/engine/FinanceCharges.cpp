@@ -411,8 +411,8 @@ Outcome postList(Database& db, const QString& dateBoxText, const QString& proc, 
     if (!charged.isEmpty() && charged.first().assessed.isValid() && charged.first().assessed != *boxDate) {
         Outcome o = refusal(QStringLiteral("The finance charges were assessed as of %1, not as of the posting date %2. Nothing "
                                            "was posted. Assess them again as of the posting date.")
-                                .arg(charged.first().assessed.toString(QStringLiteral("MM/dd/yy")),
-                                     boxDate->toString(QStringLiteral("MM/dd/yy"))),
+                                .arg(charged.first().assessed.toString(QStringLiteral("MM/dd/yyyy")),
+                                     boxDate->toString(QStringLiteral("MM/dd/yyyy"))),
                             QStringLiteral("Warning"));
         o.reassess = true;
         return o;

@@ -1,8 +1,9 @@
 #include "UiSampleTables.h"
+#include "common/Primary_FunctionForms.h"
+#include "companydata/ListPlaces.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ShapedRecordset.h"
 #include "platform/ui/FormState.h"
-#include "common/Primary_FunctionForms.h"
 #include "support/MessageScript.h"
 
 #include <QComboBox>
@@ -209,7 +210,9 @@ TEST_P(RecordHelpersTest, FillComboFromSqlListsTheFirstColumn)
     EXPECT_EQ(combo.currentText(), "b");
 
     // A value typed by the user goes in as a parameter: a quote is just a character, and finds nothing.
-    messages.expect(QStringLiteral("There is no data for Category:"), {});
+    messages.expect(QStringLiteral("There is no data for Category:") + QLatin1Char('\n')
+                        + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("UI Sample"))),
+                    {});
     Primary_Function::FillComboFromSql(&combo, &label, QStringLiteral("SELECT [UI Name] FROM [UI Sample] WHERE [UI Name] = ?"),
                                        {QStringLiteral("a' OR '1'='1")});
     EXPECT_EQ(combo.count(), 2);
@@ -223,7 +226,9 @@ TEST_P(RecordHelpersTest, FillComboFromSqlWithNoRowsKeepsTheList)
     QLabel label(QStringLiteral("Payment Terms"));
     {
         MessageScript messages;
-        messages.expect(QStringLiteral("There is no data for Payment Terms"), {}, Icon::None, Buttons::Ok);
+        messages.expect(QStringLiteral("There is no data for Payment Terms") + QLatin1Char('\n')
+                            + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("UI Sample"))),
+                        {}, Icon::None, Buttons::Ok);
         Primary_Function::FillComboFromSql(&combo, &label, QStringLiteral("SELECT [UI Name] FROM [UI Sample]"));
     }
     EXPECT_EQ(combo.count(), 2);
