@@ -200,7 +200,7 @@ QWebEngineView* frmReportViewer::freshPrintView()
     return printView_;
 }
 
-void frmReportViewer::withPageLoaded(int page, std::function<void(bool)> then)
+void frmReportViewer::withPageLoaded(int page, const std::function<void(bool)>& then)
 {
     QWebEngineView* view = freshPrintView();
     auto connection = std::make_shared<QMetaObject::Connection>();

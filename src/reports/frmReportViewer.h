@@ -61,7 +61,7 @@ private:
     void cmdSavePdf_Click();
     QWebEngineView* freshPrintView();
     void releasePrintView();
-    void withPageLoaded(int page, std::function<void(bool)> then);
+    void withPageLoaded(int page, const std::function<void(bool)>& then);
     void writePdf(const QString& filePath, const QPageLayout& layout);
     void printPages(int page, QPrinter* printer);
     void rendererTerminated();
