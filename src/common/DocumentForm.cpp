@@ -422,7 +422,7 @@ void DocumentForm::buildWindow()
         }
         QWidget* w = nullptr;
         if (def.kind == DocumentConfig::Kind::Check) {
-            auto* c = new QCheckBox(def.label.isEmpty() ? QString() : QString(), parentBox);
+            auto* c = new QCheckBox(parentBox);
             w = c;
         } else if (def.kind == DocumentConfig::Kind::Combo) {
             auto* c = new QComboBox(parentBox);

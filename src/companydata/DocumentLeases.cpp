@@ -117,7 +117,7 @@ std::optional<Holder> liveHolder(Database& db, const QString& table, const QVari
 
 QString liveCondition(Database& db, const QString& alias)
 {
-    const QString renewed = QStringLiteral("%1.[SYS DL Renewed] >= %2 - %3").arg(alias, db.dialect().nowSeconds()).arg(kLapseSeconds);
+    QString renewed = QStringLiteral("%1.[SYS DL Renewed] >= %2 - %3").arg(alias, db.dialect().nowSeconds()).arg(kLapseSeconds);
     if (db.backend() != Backend::PostgreSQL)
         return QStringLiteral("(%1%2)").arg(renewed, goneProgramsCondition(db, alias));
     // A workstation that died or lost its connection holds nothing from that moment on.

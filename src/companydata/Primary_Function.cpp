@@ -94,6 +94,7 @@ Money RoundCents(Money amount)
 double RoundCents(double amount)
 {
     // Beyond about 9.2e14 the money scale no longer holds the amount.
+    // NOLINTNEXTLINE(bugprone-integer-division): the whole units the scale holds, fractions dropped on purpose
     constexpr double kLimit = double(std::numeric_limits<std::int64_t>::max() / Money::kScale) - 1.0;
     if (!std::isfinite(amount) || std::fabs(amount) > kLimit) {
         ErrorLog::record(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,

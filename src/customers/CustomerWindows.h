@@ -12,12 +12,12 @@ namespace CustomerWindows {
 // The customer window, on its own records, modally over the caller (a document's new-customer button: the
 // new customer is then picked with the customer pick). Already open as a child window, it is only shown.
 void openCustomer(QWidget* caller);
-void openShipTo(QWidget* owner, const QString& customerId);
-void openDrill(QWidget* owner, const QString& customerId);
+void openShipTo(QWidget* caller, const QString& customerId);
+void openDrill(QWidget* caller, const QString& customerId);
 void openProjectDrill(QWidget* owner, const QString& projectId);
-void openFinancials(QWidget* owner, const QString& customerId);
-void openBeginningInvoices(QWidget* owner, Recordset* customers);
-void openBeginningReceipts(QWidget* owner, Recordset* customers);
+void openFinancials(QWidget* caller, const QString& customerId);
+void openBeginningInvoices(QWidget* caller, Recordset* customers);
+void openBeginningReceipts(QWidget* caller, Recordset* customers);
 
 // Shows a sales document by its type and external number; false when no window serves the type.
 using DocumentOpener = std::function<bool(const QString& documentType, const QString& number)>;

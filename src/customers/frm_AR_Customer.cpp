@@ -265,7 +265,7 @@ void frm_AR_Customer::Update_Click()
     const std::optional<QString> typed = updatableId();
     if (!typed)
         return;
-    const QString id = *typed;
+    const QString& id = *typed;
     Recordset* rs = adoPrimaryRS();
     // Amount and day boxes hold numbers: an empty one is 0.
     for (int i : {13, 14, 20})

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-CalculatorEngine::CalculatorEngine(QLocale locale)
-    : locale_(std::move(locale))
+CalculatorEngine::CalculatorEngine(const QLocale& locale)
+    : locale_(locale)
 {
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
     sep_ = locale_.decimalPoint();
@@ -101,7 +101,7 @@ CalculatorEngine::Outcome CalculatorEngine::Operator(const QString& o)
             result = a + b;
         else if (pendingOperator_ == QLatin1String("-"))
             result = a - b;
-        else if (pendingOperator_ == QLatin1String("X"))
+        else if (pendingOperator_ == QLatin1String("X") || pendingOperator_ == QLatin1String("%"))
             result = a * b;
         else if (pendingOperator_ == QLatin1String("/")) {
             if (b == 0)
@@ -110,8 +110,6 @@ CalculatorEngine::Outcome CalculatorEngine::Operator(const QString& o)
                 result = a / b;
         } else if (pendingOperator_ == QLatin1String("="))
             result = b;
-        else if (pendingOperator_ == QLatin1String("%"))
-            result = a * b;
         if (result)
             first_ = Operand{true, *result, {}};
         readout_ = textOf(first_);

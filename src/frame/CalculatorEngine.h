@@ -9,7 +9,7 @@ class CalculatorEngine {
 public:
     enum class Outcome { Done, DivideByZero };
 
-    explicit CalculatorEngine(QLocale locale = QLocale());
+    explicit CalculatorEngine(const QLocale& locale = QLocale());
 
     void ResetCalculatorState();
     void Cancel();      // C

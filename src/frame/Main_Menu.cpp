@@ -503,10 +503,10 @@ void Main_Menu::fillWindowList()
 
 void Main_Menu::installFrameCommands()
 {
-    auto install = [this](const QString& name, MenuAction action) {
+    auto install = [this](const QString& name, const MenuAction& action) {
         if (MenuDispatch::find(name))
             return; // the app's table has its own entry
-        MenuDispatch::set(name, std::move(action));
+        MenuDispatch::set(name, action);
         installedCommands_ << name;
     };
     using A = MenuAction;

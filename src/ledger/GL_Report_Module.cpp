@@ -205,7 +205,7 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
             cols << QStringLiteral("Total %1 %2").arg(QString::fromLatin1(s), QString::fromLatin1(g));
     QString defs = QStringLiteral("[Visible] SMALLINT DEFAULT 0, [CY Balance] BIGINT, [PY Balance] BIGINT, [BUD Balance] BIGINT, ")
                    + kCopiedDefs + QStringLiteral(", [CY Ratio] DOUBLE PRECISION, [PY Ratio] DOUBLE PRECISION, [BUD Ratio] DOUBLE PRECISION");
-    for (int i = cols.size() - 9; i < cols.size(); ++i)
+    for (qsizetype i = cols.size() - 9; i < cols.size(); ++i)
         defs += QStringLiteral(", [%1] BIGINT").arg(cols[i]);
 
     const QString sql = QStringLiteral(

@@ -26,7 +26,7 @@ QString quotedTypes(const QStringList& types)
 
 QString StatementLines::summed(const QString& table, const QString& column)
 {
-    const QString value = QStringLiteral("[%1]").arg(column);
+    QString value = QStringLiteral("[%1]").arg(column);
     if (table != GL_Report_Module::kWorkBalanceSheet)
         return value;
     // The work table shows a debit-type account (and accumulated depreciation) debit-positive and every

@@ -10,8 +10,8 @@ namespace {
 
 using T = HandBackTarget;
 
-constexpr auto box = &HandBackRoute::box;
-constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel;
+constexpr auto box = &HandBackRoute::box; // NOLINT(readability-identifier-naming): called as the route function it names
+constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel; // NOLINT(readability-identifier-naming): likewise
 
 // The opening-balance payments take the account into the Bank column of their grid's current row, but
 // only one a customer's receipt may be kept in, or a vendor's payment drawn on; another is refused and the

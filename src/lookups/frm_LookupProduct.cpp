@@ -105,7 +105,7 @@ std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QS
     return lookup(caller, n, ProductColumnMap(ProductColumnMap::lineStart()));
 }
 
-std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QString& name, ProductColumnMap map)
+std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QString& name, const ProductColumnMap& map)
 {
     QPointer<frm_LookupProduct> dialog = Forms::get<frm_LookupProduct>();
     dialog->OpenLookupProduct(caller, name, map);

@@ -26,7 +26,7 @@ public:
     // Opens the list for a caller, shows it modally and fills the caller's current line with the choice.
     // The chosen item, or nothing when the list was closed without one (then nothing is written).
     static std::optional<ProductChoice> lookup(QWidget* caller, const QString& name = {});
-    static std::optional<ProductChoice> lookup(QWidget* caller, const QString& name, ProductColumnMap map);
+    static std::optional<ProductChoice> lookup(QWidget* caller, const QString& name, const ProductColumnMap& map);
 
 protected:
     void showEvent(QShowEvent* event) override;

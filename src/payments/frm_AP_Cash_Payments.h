@@ -38,9 +38,9 @@ protected:
     void addUnderParty(QGridLayout* left, int& row) override;
     void addFlags(QGridLayout* right, int& row) override;
     void runGuarded(const std::function<void()>& handler) override;
-    bool shows(const QString& checkNo, const QString& party) const override;
-    void openOrStart(const QString& checkNo, const QString& party) override;
-    int fillList(Database& db, const QString& party, const QDate& paymentDate) override;
+    bool shows(const QString& checkNo, const QString& vendor) const override;
+    void openOrStart(const QString& checkNo, const QString& vendor) override;
+    int fillList(Database& db, const QString& vendor, const QDate& paymentDate) override;
     // A stored payment stays on screen with nothing to list: a posted one, or a saved one whose documents
     // were paid meanwhile, which is to be applied again or voided.
     bool showsPosted() const override { return payment_ && (payment_->posted || payment_->id != 0); }

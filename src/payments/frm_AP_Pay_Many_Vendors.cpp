@@ -245,21 +245,21 @@ void frm_AP_Pay_Many_Vendors::build()
     figureBox->setMaximumWidth(220);
     body->addWidget(figureBox);
 
-    auto* Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* frameLayout = new QVBoxLayout(Frame1);
+    auto* paymentFrame = new QGroupBox(this);
+    paymentFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(paymentFrame);
     vendors_ = new PayManyVendorModel(this);
     documents_ = new PayManyDocumentModel(this);
-    grdDataGrid_ = grid(Frame1, QStringLiteral("grdDataGrid"), vendors_);
-    DataGridDetaila_ = grid(Frame1, QStringLiteral("DataGridDetaila"), documents_);
+    grdDataGrid_ = grid(paymentFrame, QStringLiteral("grdDataGrid"), vendors_);
+    DataGridDetaila_ = grid(paymentFrame, QStringLiteral("DataGridDetaila"), documents_);
     grdDataGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     DataGridDetaila_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lblDocuments_ = new QLabel(QStringLiteral("Click a vendor to see its documents."), Frame1);
+    lblDocuments_ = new QLabel(QStringLiteral("Click a vendor to see its documents."), paymentFrame);
     lblDocuments_->setObjectName(QStringLiteral("lblDocuments"));
     frameLayout->addWidget(grdDataGrid_, 3);
     frameLayout->addWidget(lblDocuments_);
     frameLayout->addWidget(DataGridDetaila_, 2);
-    body->addWidget(Frame1, 1);
+    body->addWidget(paymentFrame, 1);
     outer->addLayout(body, 1);
 
     // Every column fits without scrolling; the vendor's name takes what is left.

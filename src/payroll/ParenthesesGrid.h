@@ -12,7 +12,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
-        const QVariant v = RecordsetModel::data(index, role);
+        QVariant v = RecordsetModel::data(index, role);
         if (role != Qt::DisplayRole || !columns_.contains(index.column()))
             return v;
         const QString text = v.toString();

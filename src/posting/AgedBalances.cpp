@@ -80,7 +80,7 @@ QString validDate(const Dialect& dialect, const QString& column)
 // payments (in the same way). The keys are sorted once, for the whole table.
 QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const QString& documentColumn, const QString& unappliedColumn)
 {
-    const QString fold = QLatin1String(Dialect::foldFunction);
+    const QString fold = QLatin1String(Dialect::kFoldFunction);
     // A document without the date it ages by ages from this day.
     const QString noDate = dialect.backend() == Backend::SQLite ? QStringLiteral("'1990-01-01'") : QStringLiteral("DATE '1990-01-01'");
     return QStringLiteral(

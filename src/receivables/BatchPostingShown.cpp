@@ -17,7 +17,7 @@ bool AskCreditLimit(const CreditQuestion& question)
 
 RunResult Run(Database& db)
 {
-    const RunResult result = Run(db, AskCreditLimit);
+    RunResult result = Run(db, AskCreditLimit);
     NoticeBox::show(result.notices);
     return result;
 }

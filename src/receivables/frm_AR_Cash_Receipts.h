@@ -32,9 +32,9 @@ public:
 protected:
     void addFlags(QGridLayout* right, int& row) override;
     void runGuarded(const std::function<void()>& handler) override;
-    bool shows(const QString& checkNo, const QString& party) const override;
-    void openOrStart(const QString& checkNo, const QString& party) override;
-    int fillList(Database& db, const QString& party, const QDate& paymentDate) override;
+    bool shows(const QString& checkNo, const QString& customer) const override;
+    void openOrStart(const QString& checkNo, const QString& customer) override;
+    int fillList(Database& db, const QString& customer, const QDate& paymentDate) override;
     bool showsPosted() const override { return receipt_ && receipt_->posted; }
     void forgetPayment() override;
 

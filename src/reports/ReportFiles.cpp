@@ -50,7 +50,7 @@ std::optional<QString> copyShipped(const QString& name, const QString& folder)
 
 QString outputFolder()
 {
-    const QString overridden = qEnvironmentVariable("TORVIK_REPORT_DIR");
+    QString overridden = qEnvironmentVariable("TORVIK_REPORT_DIR");
     if (!overridden.isEmpty())
         return overridden;
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/reports");

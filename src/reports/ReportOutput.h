@@ -54,14 +54,14 @@ public:
 
     // How full a page gets before it is cut: at a group once it holds this many characters, inside one
     // at twice as many; rows without groups at this many.
-    static constexpr qsizetype kPageChars = 256 * 1024;
+    static constexpr qsizetype kPageChars = qsizetype{256} * 1024;
     // The file name of a page.
     static QString pageFile(int page);
     // The bar of links between the pages of a split report.
     static QString pagerHtml(int page, bool previous, bool next);
 
 private:
-    static constexpr qsizetype kChunk = 64 * 1024;
+    static constexpr qsizetype kChunk = qsizetype{64} * 1024;
     void flush(bool all);
     QIODevice* target() const { return pages_ ? pageDevice_ : device_; }
     bool startPage();

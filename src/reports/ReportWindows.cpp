@@ -65,7 +65,7 @@ QString reportTitle(const QString& htmlFile)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     // The title is in the head, near the top.
-    const QString head = QString::fromUtf8(f.read(64 * 1024));
+    const QString head = QString::fromUtf8(f.read(qint64{64} * 1024));
     static const QRegularExpression title(QStringLiteral("<title[^>]*>(.*?)</title>"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = title.match(head);

@@ -42,7 +42,7 @@ UserParam::UserParam(QWidget* parent)
 
 QString UserParam::formatWord(const QString& format)
 {
-    const QString f = format.toLower();
+    QString f = format.toLower();
     if (f == QLatin1String("shortdate"))
         return QStringLiteral("short date");
     if (f == QLatin1String("longdate"))

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -666,8 +667,7 @@ clsReport::CompiledPiece clsReport::compile(QString piece) const
     QString literal;
     auto flush = [&] {
         if (!literal.isEmpty())
-            out.output.push_back({std::move(literal), -1});
-        literal.clear();
+            out.output.push_back({std::exchange(literal, QString()), -1});
     };
     for (qsizetype i = 0; i < piece.size();) {
         const char16_t c = piece[i].unicode();

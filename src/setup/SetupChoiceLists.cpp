@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-SetupChoiceLists::SetupChoiceLists(std::vector<List> lists, std::function<void(const QString&)> showError)
+SetupChoiceLists::SetupChoiceLists(const std::vector<List>& lists, std::function<void(const QString&)> showError)
     : showError_(std::move(showError))
 {
     for (const List& l : lists)

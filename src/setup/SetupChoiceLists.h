@@ -21,7 +21,7 @@ public:
         const char* sql;     // the values offered
     };
 
-    SetupChoiceLists(std::vector<List> lists, std::function<void(const QString&)> showError);
+    SetupChoiceLists(const std::vector<List>& lists, std::function<void(const QString&)> showError);
 
     // One row per list; a refresh button calls onRefresh with its list's index.
     QGridLayout* build(QWidget* form, const std::function<void(int)>& onRefresh);

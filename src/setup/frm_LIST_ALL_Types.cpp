@@ -155,7 +155,7 @@ void frm_LIST_ALL_Types::optType_GotFocus(int)
 bool frm_LIST_ALL_Types::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        const int i = options_.indexOf(qobject_cast<QRadioButton*>(watched));
+        const int i = static_cast<int>(options_.indexOf(qobject_cast<QRadioButton*>(watched)));
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (i >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             optType_GotFocus(i);

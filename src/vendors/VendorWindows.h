@@ -11,13 +11,13 @@ class Recordset;
 // belong to other areas: each registers here how it shows one of its documents.
 namespace VendorWindows {
 
-// The vendor window over `owner` (a purchase document adding a vendor): the user comes back to the
+// The vendor window over `caller` (a purchase document adding a vendor): the user comes back to the
 // document when it is closed.
-void openVendorModal(QWidget* owner);
-void openDrill(QWidget* owner, const QString& vendorId);
-void openFinancials(QWidget* owner, const QString& vendorId);
-void openBeginningInvoices(QWidget* owner, Recordset* vendors);
-void openBeginningPayments(QWidget* owner, Recordset* vendors);
+void openVendorModal(QWidget* caller);
+void openDrill(QWidget* caller, const QString& vendorId);
+void openFinancials(QWidget* caller, const QString& vendorId);
+void openBeginningInvoices(QWidget* caller, Recordset* vendors);
+void openBeginningPayments(QWidget* caller, Recordset* vendors);
 
 // Why a document naming the vendor may not be stored (the vendors' rule, Vendor_Module::NotListed):
 // the vendor is not in the vendor list; nothing when it is. Its row is held for the caller's transaction.

@@ -84,14 +84,14 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         if (lines.isEmpty())
             return refuse(QStringLiteral("There are no data For GL Transaction Detail"), QStringLiteral("Post Payment Error"));
 
-        const QList<QSqlRecord> register_ = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) "
+        const QList<QSqlRecord> registerRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) "
                                                                    "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
                                                     {c.employeeId, c.checkDate, number});
-        if (register_.isEmpty())
+        if (registerRows.isEmpty())
             return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Notice::Severity::None);
-        if (register_.size() > 1)
+        if (registerRows.size() > 1)
             return refuse(QStringLiteral("Duplicate Checks in Table 'Pyrl - Register'"), appTitle, Notice::Severity::None);
-        const QSqlRecord& check = register_.first();
+        const QSqlRecord& check = registerRows.first();
         if (DbValue::toFlag(check.value(QStringLiteral("VOIDED"))))
             return refuse(kAlreadyVoided, QStringLiteral("Error"));
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {c.employeeId}).isValid())

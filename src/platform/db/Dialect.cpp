@@ -14,7 +14,7 @@ bool isWordChar(QChar c)
 // string literals and comments alone.
 QString rewriteIdentifiers(const QString& sql)
 {
-    static const QString fold = QString::fromLatin1(Dialect::foldFunction);
+    static const QString fold = QString::fromLatin1(Dialect::kFoldFunction);
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();

@@ -51,8 +51,8 @@ public:
     // write it literally, for instance in a unique index on a name or ID column):
     //   CREATE UNIQUE INDEX [LIST Item Types Type folded] ON [LIST Item Types] (torvik_fold([Type]))
     // SQLite runs the program's own function (registered on every connection); PostgreSQL runs lower().
-    static constexpr const char* foldFunction = "torvik_fold";
-    static QString folded(const QString& expr) { return QLatin1String(foldFunction) + QLatin1Char('(') + expr + QLatin1Char(')'); }
+    static constexpr const char* kFoldFunction = "torvik_fold";
+    static QString folded(const QString& expr) { return QLatin1String(kFoldFunction) + QLatin1Char('(') + expr + QLatin1Char(')'); }
 
     // Escapes LIKE wildcards in a user's text; use with "LIKE ? ESCAPE '\'". A NUL, which no stored text
     // holds and which would cut the pattern short, is dropped.

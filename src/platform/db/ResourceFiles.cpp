@@ -8,13 +8,13 @@ namespace ResourceFiles {
 
 QString folder()
 {
-    const QString env = qEnvironmentVariable("TORVIK_RESOURCE_DIR");
+    QString env = qEnvironmentVariable("TORVIK_RESOURCE_DIR");
     if (!env.isEmpty())
         return env;
-    const QString beside = QCoreApplication::applicationDirPath();
+    QString beside = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(beside + QStringLiteral("/new.sql")))
         return beside;
-    const QString installed = QDir::cleanPath(beside + QStringLiteral("/../share/torvik"));
+    QString installed = QDir::cleanPath(beside + QStringLiteral("/../share/torvik"));
     if (QFileInfo::exists(installed + QStringLiteral("/new.sql")))
         return installed;
     return beside;

@@ -114,7 +114,7 @@ Server Server::login(const QString& server, const QString& user, const QString& 
 
 QString Server::storeFolder()
 {
-    const QString env = qEnvironmentVariable("TORVIK_STORE_DIR");
+    QString env = qEnvironmentVariable("TORVIK_STORE_DIR");
     if (!env.isEmpty())
         return env;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/companies");

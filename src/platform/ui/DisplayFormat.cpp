@@ -29,18 +29,18 @@ std::optional<Plain> plainNumber(const QString& text, bool allowPercent)
         s.chop(1);
         s = s.trimmed();
     }
-    bool signed_ = false;
+    bool isSigned = false;
     if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
         p.negative = true;
-        signed_ = true;
+        isSigned = true;
         s = s.mid(1, s.size() - 2).trimmed();
     }
     bool dollar = false;
     for (;;) {
         if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
-            if (signed_)
+            if (isSigned)
                 return std::nullopt;
-            signed_ = true;
+            isSigned = true;
             p.negative = s.startsWith(QLatin1Char('-'));
         } else if (s.startsWith(QLatin1Char('$'))) {
             if (dollar)
@@ -397,7 +397,7 @@ std::optional<QVariant> DisplayFormat::parse(const QString& text, ColumnInfo::Ki
     if (kind_ == Kind::YesNo) {
         if (text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0)
             return QVariant();
-        const std::optional<QVariant> flag = parseFlag(text);
+        std::optional<QVariant> flag = parseFlag(text);
         if (!flag || column == ColumnInfo::Kind::Flag)
             return flag;
         return QVariant(qlonglong(flag->toBool() ? 1 : 0));

@@ -91,9 +91,9 @@ bool guarded(const QString& item, const std::function<void()>& step, bool forRep
 
 } // namespace
 
-void set(const QString& item, MenuAction action)
+void set(const QString& item, const MenuAction& action)
 {
-    state().table.insert(item, std::move(action));
+    state().table.insert(item, action);
     notify();
 }
 
@@ -140,7 +140,7 @@ QString unavailableReason(const QString& item)
 {
     if (available(item))
         return {};
-    const QString given = state().reasons.value(item);
+    QString given = state().reasons.value(item);
     if (!given.isEmpty())
         return given;
     const MenuAction* a = find(item);

@@ -48,7 +48,7 @@ struct MenuAction {
 
 namespace MenuDispatch {
 
-void set(const QString& item, MenuAction action);
+void set(const QString& item, const MenuAction& action);
 void set(std::initializer_list<std::pair<QString, MenuAction>> entries);
 void remove(const QString& item);
 const MenuAction* find(const QString& item);

@@ -139,9 +139,9 @@ void Bar::connect(QObject* context, const Actions& actions) const
 {
     const std::pair<QPushButton*, std::function<void()>> clicks[] = {
         {first, actions.first}, {previous, actions.previous}, {next, actions.next}, {last, actions.last}};
-    for (const auto& [b, action] : clicks)
-        if (action)
-            QObject::connect(b, &QPushButton::clicked, context, [fn = action] { fn(); });
+    for (const auto& click : clicks)
+        if (click.second)
+            QObject::connect(click.first, &QPushButton::clicked, context, [action = click.second] { action(); });
 }
 
 void Bar::setEnabled(bool enabled) const

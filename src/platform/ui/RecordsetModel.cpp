@@ -154,7 +154,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         row = row == removing_ ? -1 : row - 1; // the rows below still have their old numbers
     if (row < 0 || index.row() >= records_ || f < 0 || !recordset_)
         return role == ValueRole ? QVariant() : QVariant(QString());
-    const QVariant v = recordset_->valueAt(row, f);
+    QVariant v = recordset_->valueAt(row, f);
     if (role == ValueRole)
         return v;
     if (role == Qt::DisplayRole && shownText_)

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <cmath>
 
 float gScreenWidth = 1024;
 float gScreenHeight = 768;
@@ -41,7 +42,7 @@ namespace {
 
 int pixels(double twips)
 {
-    return int(twips / kTwipsPerPixel + 0.5);
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
 // The window that is sized: the MDI child window around the form, or the form itself.

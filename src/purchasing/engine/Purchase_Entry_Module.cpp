@@ -197,7 +197,7 @@ QString CopyRefusal(Database& db, int documentNo)
     const QSqlRecord source = documentRow(db, documentNo);
     if (source.isEmpty())
         return {};
-    const QString refusal = copyNumberRefusal(db, source, CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString()));
+    QString refusal = copyNumberRefusal(db, source, CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString()));
     if (!refusal.isEmpty() || source.value(QStringLiteral("AP PO Document Type")).toString() != QLatin1String("PO"))
         return refusal;
     return ReceivingFromOrder::refusalWhileReceived(db, documentNo);
