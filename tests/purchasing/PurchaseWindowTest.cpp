@@ -377,7 +377,8 @@ TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
 TEST_P(PurchaseWindowTest, AnEmptyListIsNamedByItsOwnCaption)
 {
     db().exec(QStringLiteral("DELETE FROM [LIST Payment Methods]"));
-    const QString noMethods = QStringLiteral("There is no data for Payment Method");
+    const QString noMethods = QStringLiteral("There is no data for Payment Method\nThe list is empty: its entries are made in Payment Methods "
+                                             "(Setup > Payment > Payment Methods).");
     QStringList shown;
     const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
         shown << m.text;

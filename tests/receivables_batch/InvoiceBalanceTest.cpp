@@ -17,6 +17,7 @@ protected:
     {
         SalesPostingTest::SetUp();
         setInvoiceAccounts();
+        addReceiptBank();
         addCustomer(QStringLiteral("C100"));
         addItem(QStringLiteral("WIDGET"), {{"INV ITEM Average Cost", money(8.00)}, {"INV ITEM Qty On Hand", 50}});
         addBreak(QStringLiteral("WIDGET"), QStringLiteral("EACH"), 1);
