@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 
 // The header/detail document window, the kit every document window is made of: a DocumentConfig says
 // what the window is (its tables, boxes, columns, captions and required boxes: data only, see
@@ -263,7 +264,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // DocumentFormBuild.cpp: the window's controls from the kind's config, and what they are connected to.
     void buildWindow();
+    // The outer layout: inside a scrolling frame with the caption row for a document frame.
+    QVBoxLayout* buildFrame();
+    // The header's groups and boxes, each with its label, lookup and refresh buttons and its rule.
+    void buildHeader(QVBoxLayout* outer);
+    static QWidget* makeFieldControl(const DocumentConfig::Field& def, QWidget* parentBox);
+    // The command row with the record buttons.
+    void buildCommands(QVBoxLayout* outer);
+    void connectControls();
     // The window's first box that takes typing (or that its lookup fills), where the focus starts.
     QWidget* firstBox() const;
     // Whether a box of the window can have the focus now (shown, enabled, a focus stop).

@@ -85,6 +85,15 @@ QString captionOf(const QWidget* box)
     return {};
 }
 
+QString captionText(const QString& label)
+{
+    QString caption = label;
+    caption = caption.simplified();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
 QString notADate(const QString& typed, const QString& caption)
 {
     if (caption.isEmpty())

@@ -35,6 +35,9 @@ bool isUsersLeaving(const QFocusEvent* event);
 // when it has none.
 inline constexpr const char* kCaptionProperty = "torvikCaption";
 QString captionOf(const QWidget* box);
+// A label's text as a message names several boxes at once: without the blanks around it or doubled
+// inside it, nor its closing colons ("Customer  ID:" as "Customer ID").
+QString captionText(const QString& label);
 
 // "The date [13/01/2026] in "Date" is not a valid date.": what a date box says of text that is no date.
 // Without a caption the box is not named.
