@@ -8,6 +8,7 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "posting/GLPosting.h"
 #include "support/MessageScript.h"
@@ -654,9 +655,23 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
         click(w.get(), QStringLiteral("cmdUpdate"));
         EXPECT_EQ(company(QStringLiteral("SYS COM GL Post By Date")).toInt(), 2);
         EXPECT_EQ(company(QStringLiteral("SYS COM GL Number")).toString(), QStringLiteral("600000"));
+        // Closing over an edit asks: No drops it.
         typeInto(w->txtfields(4), QStringLiteral("Form B"), Typing::Replace);
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::No);
+        w->close();
     }
     EXPECT_TRUE(company(QStringLiteral("SYS COM PO Form")).toString().isEmpty());
+    {
+        // Yes saves it as Update does.
+        Window<frm_SYS_Setup_GL> w;
+        typeInto(w->txtfields(4), QStringLiteral("Form C"), Typing::Replace);
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(company(QStringLiteral("SYS COM PO Form")).toString(), QStringLiteral("Form C"));
     frm_SYS_Setup_GL::setAccountLookup({});
 }
 
@@ -808,15 +823,48 @@ TEST_P(ChartForms, BalancesAndHistoryWithoutAnAccountSaySo)
     w->HistBut_Click();
 }
 
-TEST_P(ChartForms, ClosingThePeriodsRecordsTheChecklistItemAndDropsEdits)
+// Closing the periods over an edit asks: Cancel keeps it, No drops it, Yes saves it as Update does (a
+// box holding no date is refused and the window stays). Closing records the checklist item.
+TEST_P(ChartForms, ClosingThePeriodsOverAnEditAsks)
 {
     db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
+    const auto question = [](MessageScript& script, Answer answer) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, answer);
+    };
     {
         Window<frm_SYS_Setup_Periods> w;
         setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/01/2024"));
+        {
+            MessageScript script;
+            question(script, Answer::Cancel);
+            w->close();
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->txtPeriods(30)->text(), QStringLiteral("02/01/2024"));
+        MessageScript script;
+        question(script, Answer::No);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P1 Date"))), QDate(2024, 1, 1));
     EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Accounting Preferences] FROM [SYS Setup]"))));
+    {
+        Window<frm_SYS_Setup_Periods> w;
+        setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/31/2024"));
+        {
+            MessageScript script;
+            question(script, Answer::Yes);
+            script.expect(QStringLiteral("Not saved: Period 1 Date must be a date (MM/dd/yyyy)."), QStringLiteral("Error"));
+            w->close();
+        }
+        EXPECT_TRUE(w->isVisible());
+        setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/01/2024"));
+        MessageScript script;
+        question(script, Answer::Yes);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P1 Date"))), QDate(2024, 2, 1));
 }
 
 TEST_P(ChartForms, APickedFirstDaySavesTheRowWithItsFiscalYear)
