@@ -771,6 +771,42 @@ TEST_P(ChartForms, RenumberingAnAccountThatCarriesLinesIsRefused)
     EXPECT_FALSE(chartNumbers().contains(QStringLiteral("6000001")));
 }
 
+// Closing the chart over a typed account asks; Yes saves it as Save (a new account) or Update (an edited
+// one) does, and a new account without a number is refused there and the window stays.
+TEST_P(ChartForms, YesToTheChartsClosingQuestionSavesAsItsOwnButtons)
+{
+    const struct {
+        const char* name;
+        bool adding;
+        const char* number;
+        const char* refusal; // empty: saved, the window closes
+    } cases[] = {
+        {"a new account", true, "135000", ""},
+        {"an edited account", false, "", ""},
+        {"a new account without a number", true, "", "Account No cannot contain a Null value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Typed %1").arg(QString::fromLatin1(c.name));
+        Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+        if (c.adding) {
+            click(w.get(), QStringLiteral("cmdAdd"));
+            typeInto(w.get(), QStringLiteral("txtCOA(0)"), QString::fromLatin1(c.number));
+        }
+        typeInto(w.get(), QStringLiteral("txtCOA(1)"), name, Typing::Replace);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+            if (*c.refusal)
+                script.expect(QString::fromLatin1(c.refusal), QString(), Icon::Warning, Buttons::Ok);
+            w->close();
+        }
+        EXPECT_EQ(w->isVisible(), *c.refusal != 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = ?"), {name}).toInt(),
+                  *c.refusal ? 0 : 1);
+    }
+}
+
 TEST_P(ChartForms, ClosingTheChartRecordsTheChecklistItem)
 {
     db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
