@@ -169,6 +169,7 @@ protected:
     // The form's connection (the company connection).
     Database& connection() const;
     FieldBinder& binder() { return binder_; }
+    const FieldBinder& binder() const { return binder_; }
     // Re-opens adoPrimaryRS on another source and shows its first row.
     void openRecordset(const Recordset::Options& options);
     // Binds the configured boxes to adoPrimaryRS and sets their lengths by the configuration.
@@ -208,6 +209,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Yes to "Save changes?": Update's save; false when the row is still pending.
+    bool saveAsUpdate();
 
 private:
     bool extendedAdd() const;
@@ -217,8 +220,6 @@ private:
     void unload();
     void buildWindow();
     void buildBoxes();
-    // Yes to "Save changes?": Update's save; false when the row is still pending.
-    bool saveAsUpdate();
     template <class F>
     void guarded(F&& step);
     void navigate(NavigationKeys::Move m);
