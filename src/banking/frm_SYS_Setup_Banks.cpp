@@ -12,6 +12,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnClose.h"
 #include "posting/AccountBalances.h"
 
 #include <QCheckBox>
@@ -310,6 +311,9 @@ void frm_SYS_Setup_Banks::Update_BP_Click()
 {
     if (!bankRs_)
         return;
+    // A box holding text that is no value of its field is refused before anything is sent.
+    if (bankBinder_.refuseInvalid())
+        return;
     trapped([this] {
         bankRs_->update();
         // What was stored is shown, as another workstation may have written the card too.
@@ -430,9 +434,48 @@ void frm_SYS_Setup_Banks::unloading()
     closeBankAccounts();
 }
 
+bool frm_SYS_Setup_Banks::bankPending() const
+{
+    if (!bankRs_ || !bankRs_->isOpen())
+        return false;
+    // Text that is no value of its box (a next number holding letters) was typed too, though not written.
+    if (!bankBinder_.invalidBoxes().isEmpty())
+        return true;
+    switch (bankRs_->editMode()) {
+    case Recordset::EditMode::InProgress:
+        return true;
+    case Recordset::EditMode::Add:
+        // A new card nobody typed into is nothing to save.
+        return std::any_of(txtBank_.begin(), txtBank_.end(), [](const auto& box) { return !box.second->text().trimmed().isEmpty(); });
+    case Recordset::EditMode::None:
+        break;
+    }
+    return false;
+}
+
+bool frm_SYS_Setup_Banks::settingsPending() const
+{
+    // Text that is no value of its box (a charge holding letters) was typed too, though not written.
+    return hasPendingChanges() || !binder().invalidBoxes().isEmpty();
+}
+
 void frm_SYS_Setup_Banks::closeEvent(QCloseEvent* event)
 {
-    // Unsaved edits on either side are dropped without a question.
+    // Unsaved edits on either side are saved only through that side's Update, after one question.
+    const bool mayClose = SaveOnClose::mayClose(this, {[this] { return settingsPending() || bankPending(); },
+                                                       {},
+                                                       [this] {
+                                                           if (settingsPending() && (!saveAsUpdate() || settingsPending()))
+                                                               return false;
+                                                           if (bankPending())
+                                                               Update_BP_Click();
+                                                           return !bankPending();
+                                                       },
+                                                       [] { /* dropped below */ }});
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     BusyCursor busy;
     closeBankAccounts();
     if (Recordset* rs = adoPrimaryRS(); rs && rs->isOpen()) {

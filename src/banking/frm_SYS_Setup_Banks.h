@@ -13,7 +13,7 @@ class QPushButton;
 
 // The banking settings of the company row (six ledger accounts, two switches, four finance-charge
 // terms) and, on the same screen, the company's bank accounts, each side with its own buttons. Closing
-// drops what was not saved on either side.
+// over what was not saved on either side asks whether to save it.
 class frm_SYS_Setup_Banks : public RecordForm {
     Q_OBJECT
 public:
@@ -55,6 +55,10 @@ private:
     // Reads the bank accounts again and shows the card of `bank` (the first when it is gone).
     void reopenAt(const QString& bank);
     void closeBankAccounts();
+    // The settings edited and not saved.
+    bool settingsPending() const;
+    // A bank card edited, or a new one typed into, and not saved.
+    bool bankPending() const;
     void ShowBankInCombo();
     void bankMoved();
     template <class F>

@@ -627,16 +627,7 @@ void RecordForm::cmdUpdate_Click()
     if (binder_.refuseInvalid())
         return;
     Recordset& rs = *adoPrimaryRS_;
-    auto fillSpaces = [this] {
-        for (const Box& b : std::as_const(config_.boxes)) {
-            const int f = adoPrimaryRS_->fieldIndex(b.field);
-            if (f >= 0 && adoPrimaryRS_->field(f).kind == ColumnInfo::Kind::Text && boxText(b.index).isEmpty())
-                setBoxText(b.index, QStringLiteral(" "));
-        }
-    };
-    if (config_.fillSpaces == FillSpaces::BeforeKeyTest)
-        fillSpaces();
-    // A settings row has no key box to test; its boxes get their spaces only beside a filled first box.
+    // A settings row has no key box to test.
     const bool single = config_.variant == Variant::SingleRecord;
     if (!single && txtFields(0) && keyBoxBlank()) {
         Messages::show(QStringLiteral("Cannot insert empty row / fill some data!!!"), QStringLiteral("WENDREL Team Information!"),
@@ -649,8 +640,6 @@ void RecordForm::cmdUpdate_Click()
         Messages::show(kNothingToUpdate, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
         return;
     }
-    if (config_.fillSpaces == FillSpaces::WhenKeyNotBlank && !(single && keyBoxBlank()))
-        fillSpaces();
     try {
         rs.update();
         if (config_.variant == Variant::SingleRecord) {

@@ -25,8 +25,7 @@ class QVBoxLayout;
 // hooks where it does something of its own. The five variants differ only by configuration:
 //   simple        opens and binds; closing writes nothing
 //   full          load and unload under a trap, box lengths from the column sizes, an empty table starts
-//                 in add mode, Update fills empty text boxes with one space, closing records the
-//                 checklist flag
+//                 in add mode, closing records the checklist flag
 //   extended      Add hides Delete and Refresh and disables navigation (a full form may carry it too)
 //   single-record a settings row: Update, Refresh and Close only; Esc is the only key
 //   browse        Refresh, Close and navigation; read and move only
@@ -35,8 +34,6 @@ class RecordForm : public QWidget {
 public:
 
     enum class Variant { Simple, Full, Extended, SingleRecord, Browse };
-    // When Update gives empty text boxes a single space.
-    enum class FillSpaces { Never, BeforeKeyTest, WhenKeyNotBlank };
 
     // One bound box: txtFields(index) with lblLabels(index) in front of it.
     struct Box {
@@ -70,7 +67,6 @@ public:
         QString checklistColumn;           // full, single-record: the [SYS Setup] flag written on unload
         QString duplicateMessage;          // empty: a duplicate shows the database's own text
         QString duplicateTitle = QStringLiteral("Information!"); // empty: the program's title
-        FillSpaces fillSpaces = FillSpaces::Never;
         bool focusKeyOnAdd = true;
         bool updateEnablesDeleteRefresh = true;
         Question deleteQuestion;
@@ -173,6 +169,7 @@ protected:
     // The form's connection (the company connection).
     Database& connection() const;
     FieldBinder& binder() { return binder_; }
+    const FieldBinder& binder() const { return binder_; }
     // Re-opens adoPrimaryRS on another source and shows its first row.
     void openRecordset(const Recordset::Options& options);
     // Binds the configured boxes to adoPrimaryRS and sets their lengths by the configuration.
@@ -212,6 +209,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Yes to "Save changes?": Update's save; false when the row is still pending.
+    bool saveAsUpdate();
 
 private:
     bool extendedAdd() const;
@@ -221,8 +220,6 @@ private:
     void unload();
     void buildWindow();
     void buildBoxes();
-    // Yes to "Save changes?": Update's save; false when the row is still pending.
-    bool saveAsUpdate();
     template <class F>
     void guarded(F&& step);
     void navigate(NavigationKeys::Move m);

@@ -72,7 +72,7 @@ public:
     bool isEmpty() const { return values_.empty(); }
     // The raw value of a column (case-insensitive name); invalid when absent.
     QVariant value(const QString& column) const;
-    // A text column, trimmed of the single space the setup windows store for an empty box.
+    // A text column, trimmed of the single space older saves stored for an empty box.
     QString text(const QString& column) const;
     bool flag(const QString& column) const;
     int integer(const QString& column, int whenEmpty = 0) const;

@@ -51,7 +51,6 @@ RecordForm::Config custProjectsConfig()
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Projects");
     c.checklistColumn = QStringLiteral("Projects");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     return c;
 }
 

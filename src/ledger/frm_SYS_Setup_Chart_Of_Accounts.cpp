@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
@@ -120,6 +121,8 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     }
     model_->setColumns(cols);
     model_->attach(grdDataGrid);
+    // The grid and the boxes show one row: closing asks about it and saves it through Save or Update.
+    model_->setSavedByClosing(false);
     GridColumns::fitToContents(grdDataGrid);
     grdDataGrid->horizontalHeader()->setSectionsClickable(true);
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { grdDataGrid_HeadClick(c); });
@@ -599,7 +602,10 @@ void frm_SYS_Setup_Chart_Of_Accounts::grdDataGrid_HeadClick(int column)
 
 void frm_SYS_Setup_Chart_Of_Accounts::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!adding_)
+    // The keys are off while an account is added, but Esc over what was typed closes, asking about it.
+    if (adding_ && key == Qt::Key_Escape && hasPendingChanges())
+        cmdClose_Click();
+    else if (!adding_)
         NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
                                   NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
 }
@@ -609,7 +615,7 @@ bool frm_SYS_Setup_Chart_Of_Accounts::eventFilter(QObject* watched, QEvent* even
     if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool ours = k->key() == Qt::Key_Escape || NavigationKeys::moveFor(k->key(), Qt::NoModifier);
-        if (ours && !adding_ && watched != lstBussType) {
+        if (ours && (!adding_ || k->key() == Qt::Key_Escape) && watched != lstBussType) {
             Form_KeyDown(k->key(), k->modifiers());
             return true;
         }
@@ -740,9 +746,44 @@ void frm_SYS_Setup_Chart_Of_Accounts::focusAfterChooser()
         grdDataGrid->setFocus(Qt::OtherFocusReason);
 }
 
+bool frm_SYS_Setup_Chart_Of_Accounts::hasPendingChanges() const
+{
+    if (unloaded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return false;
+    switch (adoPrimaryRS_->editMode()) {
+    case Recordset::EditMode::InProgress:
+        return true;
+    case Recordset::EditMode::Add:
+        // A new account nobody typed a number or name into is nothing to save.
+        return !txtCOA0->text().trimmed().isEmpty() || !txtCOA1->text().trimmed().isEmpty();
+    case Recordset::EditMode::None:
+        break;
+    }
+    return false;
+}
+
+bool frm_SYS_Setup_Chart_Of_Accounts::saveBeforeClosing()
+{
+    if (!adding_) {
+        cmdUpdate_Click();
+        return adoPrimaryRS_->editMode() == Recordset::EditMode::None;
+    }
+    // Save refuses a new account without a number and drops it: nothing was stored, so the window stays.
+    const bool numbered = !adoPrimaryRS_->text(ChartOfAccounts::kAccountNo).trimmed().isEmpty();
+    cmdAdd_Click();
+    return numbered && !adding_;
+}
+
 void frm_SYS_Setup_Chart_Of_Accounts::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
+        // An account typed and not saved is saved only through Save or Update, after the question.
+        const bool mayClose = SaveOnClose::mayClose(
+            this, {[this] { return hasPendingChanges(); }, {}, [this] { return saveBeforeClosing(); }, [] { /* dropped below */ }});
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
         unloaded_ = true;
         BusyCursor busy;
         try {

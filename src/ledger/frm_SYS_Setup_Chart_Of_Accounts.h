@@ -85,6 +85,11 @@ private:
     void showError(const QString& text);
     void onWillChange(Recordset::Change change, bool* cancel);
     bool reportSaveFailure(const class DbError& e);
+    // An account edited, or a new one typed into, and not saved.
+    bool hasPendingChanges() const;
+    // Yes to the closing question: Save for a new account, Update for an edited one; false when
+    // nothing was stored.
+    bool saveBeforeClosing();
     QString currentAccount() const;
     int rows() const;
 

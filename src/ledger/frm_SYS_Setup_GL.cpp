@@ -6,6 +6,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EscapeCloses.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -204,8 +205,28 @@ void frm_SYS_Setup_GL::cmdClose_Click()
     close();
 }
 
+bool frm_SYS_Setup_GL::hasPendingChanges() const
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return false;
+    // Text that is no value of its box (a date box holding no date) was typed too, though not written.
+    return adoPrimaryRS_->editMode() != Recordset::EditMode::None || !binder_.invalidBoxes().isEmpty();
+}
+
 void frm_SYS_Setup_GL::closeEvent(QCloseEvent* event)
 {
+    // Settings typed and not saved are saved only through Update, after the question.
+    const bool mayClose = SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); },
+                                                       {},
+                                                       [this] {
+                                                           cmdUpdate_Click();
+                                                           return !hasPendingChanges();
+                                                       },
+                                                       [] { /* closing drops what is pending */ }});
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     if (adoPrimaryRS_ && adoPrimaryRS_->isOpen()) {
         if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)
             adoPrimaryRS_->cancelUpdate();

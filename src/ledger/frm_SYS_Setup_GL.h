@@ -10,7 +10,7 @@ class QLineEdit;
 
 // The ledger settings of the company row (through the view projSYSSetupGL): the posting-date rule, the
 // post-to-ledger switch, the fiscal year, an account number, a colour and the purchase order form.
-// Update saves, Refresh drops the changes, Close drops what was not saved.
+// Update saves, Refresh drops the changes; closing over unsaved changes asks whether to save them.
 class frm_SYS_Setup_GL : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +40,7 @@ protected:
 
 private:
     void open();
+    bool hasPendingChanges() const;
 
     QPointer<Recordset> adoPrimaryRS_;
     FieldBinder binder_;

@@ -13,6 +13,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EscapeCloses.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
@@ -462,9 +463,20 @@ void frm_SYS_Setup_Periods::cmdPrevious_Click()
 void frm_SYS_Setup_Periods::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
+        // What was typed and not saved is saved only as Update saves it, after the question.
+        const bool mayClose = SaveOnClose::mayClose(this, {[this] { return hasChanges(); },
+                                                           {},
+                                                           [this] {
+                                                               cmdRefresh->setEnabled(true);
+                                                               return save();
+                                                           },
+                                                           [] { /* closing drops what is pending */ }});
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
         unloaded_ = true;
         BusyCursor busy;
-        // What was not saved with Update is dropped with the window.
         try {
             Primary_SUB::SetChecklistFlag(CompanyDb::db(), QStringLiteral("Accounting Preferences"),
                                           PeriodSettings::Load(CompanyDb::db()).stored, 0);

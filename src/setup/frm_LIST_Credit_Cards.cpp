@@ -45,7 +45,6 @@ RecordForm::Config creditCardsConfig()
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Credit Card");
     c.checklistColumn = QStringLiteral("Credit Cards Used");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     c.focusKeyOnAdd = false;
     c.deleteQuestion = {QStringLiteral("Are you sure that you want delete current record ?"), QString()};
     return c;

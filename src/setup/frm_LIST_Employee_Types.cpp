@@ -16,7 +16,6 @@ RecordForm::Config employeeTypesConfig()
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Employee Types");
     c.duplicateMessage = QStringLiteral("Method with that description already exists, enter different description!");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     return c;
 }
 

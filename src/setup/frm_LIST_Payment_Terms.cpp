@@ -29,7 +29,6 @@ RecordForm::Config paymentTermsConfig()
     c.displayName = QStringLiteral("Payment Terms");
     c.checklistColumn = QStringLiteral("Payment Terms");
     c.duplicateMessage = QStringLiteral("Item with that description already exists, enter different description!");
-    c.fillSpaces = RecordForm::FillSpaces::BeforeKeyTest;
     c.focusKeyOnAdd = false;
     c.deleteQuestion = {QStringLiteral("Are you sure that you want to delete current record?"), QStringLiteral("Confirm Delete")};
     c.deleteErrorPrefix = QStringLiteral("Error: ");

@@ -19,7 +19,6 @@ RecordForm::Config projectTypesConfig()
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Project Types");
     c.duplicateMessage = QStringLiteral("Item with that description already exists, enter different description!");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     c.focusKeyOnAdd = false;
     // A saved Update shows Delete and Refresh again but leaves them as enabled as they were.
     c.updateEnablesDeleteRefresh = false;

@@ -39,7 +39,6 @@ RecordForm::Config companyConfig()
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Company");
     c.checklistColumn = QStringLiteral("Company");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     return c;
 }
 

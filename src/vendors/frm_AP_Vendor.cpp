@@ -95,7 +95,6 @@ RecordForm::Config makeConfig()
     c.displayName = QStringLiteral("Vendor");
     c.checklistColumn = QStringLiteral("Vendors");
     c.duplicateMessage = QStringLiteral("Vendor with that ID already exists, enter different ID!");
-    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
     c.resizeOnLoad = false;
     return c;
 }

@@ -4,6 +4,7 @@
 #include "banking/frm_Bank_Transaction.h"
 #include "banking/frm_SYS_Setup_Banks.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
 #include "support/MainWindowArea.h"
 #include "support/ScreenFit.h"
 #include "support/UiDriver.h"
@@ -31,8 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        if (auto* f = Forms::find<frm_SYS_Setup_Banks>())
-            f->close();
+        // What a test left typed is dropped, not asked about.
+        Forms::closeAll();
         BankTest::TearDown();
     }
     frm_SYS_Setup_Banks* open()
@@ -136,11 +137,59 @@ TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
     EXPECT_EQ(db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString(), "4900");
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [SYS COM Minimum Balance] FROM [SYS Company]")), Money::fromWhole(250));
 
-    // A bank edit left unsaved is dropped on closing, without a question.
-    form->txtBank(2)->setText("Renamed");
-    MessageScript script;
-    form->close();
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Name] = 'Renamed'").toInt(), 0);
+}
+
+// Closing over an unsaved edit on either side asks once: Cancel keeps the window and the edits, Yes
+// saves each side through its own Update (a refused box keeps the window open), No drops both.
+TEST_P(BankSetupWindowTest, ClosingOverAnEditAsksAndYesSavesEachSideThroughItsUpdate)
+{
+    const auto question = [](MessageScript& script, Messages::Answer answer) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
+    };
+    const auto stored = [this] {
+        return db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString().trimmed() + "|" +
+               db().scalar("SELECT [BANK ACCT Officer] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'").toString();
+    };
+    auto* form = open();
+    const QString before = stored();
+    UiDriver::setText(form, "txtFields(4)", "4900");
+    UiDriver::setText(form, "txtBank(11)", "Ms Typed");
+    UiDriver::setText(form, "txtBank(12)", "10a1");
+    {
+        MessageScript script;
+        question(script, Messages::Answer::Cancel);
+        form->close();
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtBank(11)->text(), "Ms Typed");
+    {
+        // The settings are saved, the bank card is refused for its next check number: the window stays.
+        MessageScript script;
+        question(script, Messages::Answer::Yes);
+        script.expect("The number [10a1] in \"Next Check No\" is not a valid number. Nothing was saved.", "Error");
+        form->close();
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(stored(), "4900|" + before.section('|', 1));
+    UiDriver::setText(form, "txtBank(12)", "101");
+    {
+        MessageScript script;
+        question(script, Messages::Answer::Yes);
+        form->close();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(), "4900|Ms Typed");
+
+    form = open();
+    UiDriver::setText(form, "txtFields(4)", "5000");
+    UiDriver::setText(form, "txtBank(11)", "Mr Dropped");
+    {
+        MessageScript script;
+        question(script, Messages::Answer::No);
+        form->close();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(), "4900|Ms Typed");
 }
 
 

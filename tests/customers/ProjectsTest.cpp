@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -147,7 +148,23 @@ TEST_P(ProjectsTest, UpdateWithABlankIDIsRefused)
     type(f, 0, "NEW");
     type(f, 1, "New job");
     click(f, "cmdUpdate");
-    EXPECT_EQ(column("SELECT [PROJ ID] || '|' || [PROJ Notes] FROM [PROJ Projects]"), QStringList{"NEW| "});
+    EXPECT_EQ(column("SELECT [PROJ ID] || '|' || COALESCE([PROJ Notes], '') FROM [PROJ Projects]"), QStringList{"NEW|"});
+}
+
+// A box stored as one blank by an older save reads as empty: what is typed into it later is stored as
+// typed, without the blank, and a box left as it was keeps what is stored.
+TEST_P(ProjectsTest, AStoredBlankReadsAsEmptyAndTypingStoresNoBlank)
+{
+    addProject("P1");
+    db().exec("UPDATE [PROJ Projects] SET [PROJ Project Manager] = ' ', [PROJ Notes] = ' '");
+    auto* f = open<frm_AR_Cust_Projects>();
+    EXPECT_EQ(box(f, 3)->text(), "");
+    EXPECT_EQ(UiDriver::textOf(f, "txtFields(2)"), "");
+    box(f, 3)->setFocus();
+    box(f, 3)->end(false);
+    QTest::keyClicks(box(f, 3), "Kim");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [PROJ Project Manager] || '|' || [PROJ Notes] FROM [PROJ Projects]"), QStringList{"Kim| "});
 }
 
 TEST_P(ProjectsTest, TheGenericLookupHandsTheCustomerBackIntoTheProject)

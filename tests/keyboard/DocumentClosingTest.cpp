@@ -393,3 +393,123 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
         }
     }
 }
+
+// A setup window with an edit typed that its own Update (or Save) refuses, closed each way: asked once,
+// Cancel keeps the window and what was typed; Yes meets the window's own check (refused, the window
+// stays); No drops it. Nothing is stored by any way.
+TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughItsOwnCheck)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("1010"), QStringLiteral("Checking"), QStringLiteral("Cash"));
+    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1010', 'Checking', '0')"));
+    struct Window {
+        const char* item;
+        std::function<void(QWidget*)> type; // an edit its own save refuses
+        const char* focus;                  // where the focus is as the window closes
+        const char* box;
+        const char* typed;
+        const char* storedSql;
+        const char* refusal; // what Yes to the closing question meets
+        const char* refusalTitle = "Error";
+    };
+    const Window windows[] = {
+        {"mnuDataSYS_Setup_GL",
+         [](QWidget* f) {
+             UiDriver::setText(f, QStringLiteral("txtfields(4)"), QStringLiteral("Typed form"));
+             UiDriver::setText(f, QStringLiteral("txtfields(6)"), QStringLiteral("13/45/2024"));
+         },
+         "txtfields(4)", "txtfields(6)", "13/45/2024", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM PO Form] = 'Typed form'",
+         "The date [13/45/2024] in \"Fiscal Start Date\" is not a valid date. Nothing was saved."},
+        {"mnuDataSYS_Setup_Periods",
+         [](QWidget* f) { UiDriver::setText(f, QStringLiteral("txtPeriods(30)"), QStringLiteral("02/31/2024")); },
+         "txtPeriods(31)", "txtPeriods(30)", "02/31/2024", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM P1 Date] IS NULL",
+         "Not saved: Period 1 Date must be a date (MM/dd/yyyy)."},
+        {"mnuDataChartOfAccounts",
+         [](QWidget* f) {
+             // A new account under a number the chart holds already.
+             UiDriver::click(f, QStringLiteral("cmdAdd"));
+             UiDriver::setText(f, QStringLiteral("txtCOA(0)"), QStringLiteral("1010"));
+             UiDriver::setText(f, QStringLiteral("txtCOA(1)"), QStringLiteral("Typed account"));
+         },
+         "txtCOA(1)", "txtCOA(1)", "Typed account", "SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = 'Typed account'",
+         "Account with that No already exists, enter different No!", "Information!"},
+        {"mnuDataSYS_Setup_Banks",
+         [](QWidget* f) {
+             UiDriver::setText(f, QStringLiteral("txtFields(4)"), QStringLiteral("6000"));
+             UiDriver::setText(f, QStringLiteral("txtFields(7)"), QStringLiteral("0x2y"));
+         },
+         "txtFields(4)", "txtFields(7)", "0x2y", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM Bank Service Charges Acct] = '6000'",
+         "The number [0x2y] in \"Bank Minimum Balance\" is not a valid number. Nothing was saved."},
+        {"mnuDataSYS_Setup_Banks",
+         [](QWidget* f) {
+             UiDriver::setText(f, QStringLiteral("txtBank(11)"), QStringLiteral("Ms Typed"));
+             UiDriver::setText(f, QStringLiteral("txtBank(12)"), QStringLiteral("10a1"));
+         },
+         "txtBank(11)", "txtBank(12)", "10a1", "SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Officer] = 'Ms Typed'",
+         "The number [10a1] in \"Next Check No\" is not a valid number. Nothing was saved."},
+    };
+    const auto open = [&](const Window& w) {
+        const Messages::Handler before = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
+        QWidget* form = choose(w.item);
+        Messages::setHandler(before);
+        return form;
+    };
+    const auto question = [](MessageScript& script, Messages::Answer answer) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.box);
+        const int before = count(w.storedSql);
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(way.name);
+            QWidget* form = open(w);
+            ASSERT_TRUE(form);
+            {
+                MessageScript none;
+                w.type(form);
+            }
+            // Not in a box holding what it cannot take: leaving that box by a click says so on its own.
+            auto* focus = UiDriver::child<QWidget>(form, QString::fromLatin1(w.focus));
+            ASSERT_TRUE(focus);
+            focus->setFocus();
+            auto* close = UiDriver::child<QWidget>(form, QStringLiteral("cmdClose"));
+            if (!way.whileAdding && !(close && close->isVisible())) {
+                gClosingAllForms = true;
+                Forms::closeAll();
+                gClosingAllForms = false;
+                UiDriver::processDeferredDeletes();
+                continue;
+            }
+            const QPointer<QWidget> alive(form);
+            {
+                SCOPED_TRACE("Cancel");
+                MessageScript script;
+                question(script, Messages::Answer::Cancel);
+                way.close(*main_, form);
+            }
+            UiDriver::processDeferredDeletes();
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_TRUE(CompanyDb::isOpen());
+            EXPECT_EQ(UiDriver::textOf(form, QString::fromLatin1(w.box)), QString::fromLatin1(w.typed));
+            EXPECT_EQ(count(w.storedSql), before);
+            {
+                SCOPED_TRACE("Yes");
+                MessageScript script;
+                question(script, Messages::Answer::Yes);
+                script.expect(QString::fromLatin1(w.refusal), QString::fromLatin1(w.refusalTitle));
+                way.close(*main_, form);
+            }
+            UiDriver::processDeferredDeletes();
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_EQ(count(w.storedSql), before);
+            {
+                SCOPED_TRACE("No");
+                MessageScript script;
+                question(script, Messages::Answer::No);
+                main_->choose(QStringLiteral("mnuCloseAll"));
+            }
+            UiDriver::processDeferredDeletes();
+            EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+            EXPECT_EQ(count(w.storedSql), before);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/SaveOnClose.h"
 #include "posting/GLPosting.h"
@@ -723,9 +724,23 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
         click(w.get(), QStringLiteral("cmdUpdate"));
         EXPECT_EQ(company(QStringLiteral("SYS COM GL Post By Date")).toInt(), 2);
         EXPECT_EQ(company(QStringLiteral("SYS COM GL Number")).toString(), QStringLiteral("600000"));
+        // Closing over an edit asks: No drops it.
         typeInto(w->txtfields(4), QStringLiteral("Form B"), Typing::Replace);
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::No);
+        w->close();
     }
     EXPECT_TRUE(company(QStringLiteral("SYS COM PO Form")).toString().isEmpty());
+    {
+        // Yes saves it as Update does.
+        Window<frm_SYS_Setup_GL> w;
+        typeInto(w->txtfields(4), QStringLiteral("Form C"), Typing::Replace);
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(company(QStringLiteral("SYS COM PO Form")).toString(), QStringLiteral("Form C"));
     frm_SYS_Setup_GL::setAccountLookup({});
 }
 
@@ -825,6 +840,42 @@ TEST_P(ChartForms, RenumberingAnAccountThatCarriesLinesIsRefused)
     EXPECT_FALSE(chartNumbers().contains(QStringLiteral("6000001")));
 }
 
+// Closing the chart over a typed account asks; Yes saves it as Save (a new account) or Update (an edited
+// one) does, and a new account without a number is refused there and the window stays.
+TEST_P(ChartForms, YesToTheChartsClosingQuestionSavesAsItsOwnButtons)
+{
+    const struct {
+        const char* name;
+        bool adding;
+        const char* number;
+        const char* refusal; // empty: saved, the window closes
+    } cases[] = {
+        {"a new account", true, "135000", ""},
+        {"an edited account", false, "", ""},
+        {"a new account without a number", true, "", "Account No cannot contain a Null value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Typed %1").arg(QString::fromLatin1(c.name));
+        Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+        if (c.adding) {
+            click(w.get(), QStringLiteral("cmdAdd"));
+            typeInto(w.get(), QStringLiteral("txtCOA(0)"), QString::fromLatin1(c.number));
+        }
+        typeInto(w.get(), QStringLiteral("txtCOA(1)"), name, Typing::Replace);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+            if (*c.refusal)
+                script.expect(QString::fromLatin1(c.refusal), QString(), Icon::Warning, Buttons::Ok);
+            w->close();
+        }
+        EXPECT_EQ(w->isVisible(), *c.refusal != 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = ?"), {name}).toInt(),
+                  *c.refusal ? 0 : 1);
+    }
+}
+
 TEST_P(ChartForms, ClosingTheChartRecordsTheChecklistItem)
 {
     db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
@@ -877,15 +928,48 @@ TEST_P(ChartForms, BalancesAndHistoryWithoutAnAccountSaySo)
     w->HistBut_Click();
 }
 
-TEST_P(ChartForms, ClosingThePeriodsRecordsTheChecklistItemAndDropsEdits)
+// Closing the periods over an edit asks: Cancel keeps it, No drops it, Yes saves it as Update does (a
+// box holding no date is refused and the window stays). Closing records the checklist item.
+TEST_P(ChartForms, ClosingThePeriodsOverAnEditAsks)
 {
     db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
+    const auto question = [](MessageScript& script, Answer answer) {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Icon::Question, Buttons::YesNoCancel, answer);
+    };
     {
         Window<frm_SYS_Setup_Periods> w;
         setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/01/2024"));
+        {
+            MessageScript script;
+            question(script, Answer::Cancel);
+            w->close();
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->txtPeriods(30)->text(), QStringLiteral("02/01/2024"));
+        MessageScript script;
+        question(script, Answer::No);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P1 Date"))), QDate(2024, 1, 1));
     EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Accounting Preferences] FROM [SYS Setup]"))));
+    {
+        Window<frm_SYS_Setup_Periods> w;
+        setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/31/2024"));
+        {
+            MessageScript script;
+            question(script, Answer::Yes);
+            script.expect(QStringLiteral("Not saved: Period 1 Date must be a date (MM/dd/yyyy)."), QStringLiteral("Error"));
+            w->close();
+        }
+        EXPECT_TRUE(w->isVisible());
+        setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/01/2024"));
+        MessageScript script;
+        question(script, Answer::Yes);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P1 Date"))), QDate(2024, 2, 1));
 }
 
 TEST_P(ChartForms, APickedFirstDaySavesTheRowWithItsFiscalYear)

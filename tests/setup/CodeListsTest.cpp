@@ -287,7 +287,7 @@ TEST_P(CodeListsTest, AnEmptyTypeListIsAnnouncedAndOpensAdding)
     }
 }
 
-TEST_P(CodeListsTest, ATypeWithoutDescriptionIsStoredWithASpace)
+TEST_P(CodeListsTest, ATypeWithoutDescriptionIsStoredEmpty)
 {
     insert("LIST Employee Types", "LIST EMPLOYEE Types", {"FT"});
     auto* f = open<frm_LIST_Employee_Types>();
@@ -296,8 +296,8 @@ TEST_P(CodeListsTest, ATypeWithoutDescriptionIsStoredWithASpace)
     click(f, "cmdAdd");
     type(f, 0, "PT");
     click(f, "cmdUpdate");
-    EXPECT_EQ(column("SELECT [LIST EMPLOYEE Description] FROM [LIST Employee Types] WHERE [LIST EMPLOYEE Types] = 'PT'"),
-              QStringList{" "});
+    EXPECT_EQ(column("SELECT COALESCE([LIST EMPLOYEE Description], '') FROM [LIST Employee Types] WHERE [LIST EMPLOYEE Types] = 'PT'"),
+              QStringList{""});
     click(f, "cmdAdd");
     type(f, 0, "FT");
     {

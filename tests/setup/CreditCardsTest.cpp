@@ -75,7 +75,7 @@ TEST_P(CreditCardsTest, BoxLengthsComeFromTheColumnSizes)
         EXPECT_EQ(UiDriver::textOf(f, QStringLiteral("lblLabels(%1)").arg(order[i])), captions[i]);
 }
 
-TEST_P(CreditCardsTest, EmptyBoxesGetASpaceOnlyBesideAnAccount)
+TEST_P(CreditCardsTest, EmptyBoxesAreStoredEmpty)
 {
     auto* f = openEmpty();
     type(f, 4, "Visa");
@@ -91,8 +91,8 @@ TEST_P(CreditCardsTest, EmptyBoxesGetASpaceOnlyBesideAnAccount)
                              "FROM [LIST Credit Cards]");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "Visa");
-    EXPECT_EQ(q.value(1).toString(), " ");
-    EXPECT_EQ(q.value(2).toString(), " ");
+    EXPECT_EQ(q.value(1).toString(), "");
+    EXPECT_EQ(q.value(2).toString(), "");
     EXPECT_TRUE(q.value(3).isNull());
     EXPECT_EQ(q.value(4).toString(), "1000");
     EXPECT_FALSE(f->isAdding());

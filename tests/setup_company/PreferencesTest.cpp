@@ -290,7 +290,7 @@ TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
     f->chkFields(1)->click();
     click(f, "cmdUpdate");
     EXPECT_EQ(stored(C::CompanyName).toString(), "Northwind");
-    EXPECT_EQ(stored(C::Fax).toString(), " "); // an empty box is stored as one space beside an ID
+    EXPECT_EQ(stored(C::Fax).toString(), ""); // an empty box is stored empty
     EXPECT_TRUE(DbValue::toFlag(stored(C::UsePasswordsYN)));
     closeForm(f);
     EXPECT_EQ(setupFlag("Company"), true);

@@ -69,8 +69,8 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_FALSE(f->isAdding());
     EXPECT_TRUE(box(f, 0)->isReadOnly());
     EXPECT_EQ(column("SELECT [AP VEN ID] || '|' || [AP VEN Name] || '|' || [AP VEN Phone] || '|' || [AP VEN Default Terms] || '|' || "
-                     "[AP VEN Address 2] || '|' || [AP VEN Notes] || '|' || [AP VEN Purchase Lifetime] FROM [AP Vendor]"),
-              QStringList{"ACME|Acme Supply|(555) 010-0|Net 30| | |0"});
+                     "COALESCE([AP VEN Address 2], '') || '|' || COALESCE([AP VEN Notes], '') || '|' || [AP VEN Purchase Lifetime] FROM [AP Vendor]"),
+              QStringList{"ACME|Acme Supply|(555) 010-0|Net 30|||0"}); // empty boxes are stored empty
 
     type(f, 2, "Acme Supply AS");
     click(f, "cmdUpdate");
@@ -87,6 +87,22 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_EQ(column("SELECT COUNT(*) FROM [AP Vendor]"), QStringList{"0"});
     // The last vendor went: the window starts a new one.
     EXPECT_TRUE(f->isAdding());
+}
+
+// A box stored as one blank by an older save reads as empty: what is typed into it later is stored as
+// typed, without the blank, and a box left as it was keeps what is stored.
+TEST_P(VendorFormTest, AStoredBlankReadsAsEmptyAndTypingStoresNoBlank)
+{
+    auto* f = openWith({"ACME"});
+    db().exec("UPDATE [AP Vendor] SET [AP VEN Contact] = ' ', [AP VEN Fax] = ' '");
+    click(f, "cmdRefresh");
+    EXPECT_EQ(box(f, 9)->text(), "");
+    EXPECT_EQ(box(f, 12)->text(), "");
+    box(f, 9)->setFocus();
+    box(f, 9)->end(false);
+    QTest::keyClicks(box(f, 9), "Bob");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [AP VEN Contact] || '|' || [AP VEN Fax] FROM [AP Vendor]"), QStringList{"Bob| "});
 }
 
 // A screen reader (or anything that finds a control by its label) knows each list by the caption beside it:

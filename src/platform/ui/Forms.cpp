@@ -58,7 +58,8 @@ void forget(const QWidget* form)
 // What was typed into a grid is not lost by closing its window: a cell still being edited is written
 // into its row, and a changed row of a grid that writes each row as it is left is saved, as leaving the
 // row would have. False when a row could not be saved (the grid has said why): the window stays open.
-// A form that asks about its own pending changes (a document's batch of lines) still does.
+// A form that asks about its own pending changes (a document's batch of lines, a grid whose model is not
+// saved by closing) still does.
 // Whether a view has a cell editor open (its state is for its subclasses only).
 struct EditorPeek : QAbstractItemView {
     static bool editing(const QAbstractItemView* view) { return (view->*(&EditorPeek::state))() == EditingState; }
@@ -78,7 +79,7 @@ bool commitGridEdits(QWidget* form)
         }
         auto* model = qobject_cast<RecordsetModel*>(view->model());
         Recordset* rs = model ? model->recordset() : nullptr;
-        if (!rs || !rs->isOpen() || rs->options().lock != Recordset::Lock::Optimistic ||
+        if (!rs || !rs->isOpen() || !model->savedByClosing() || rs->options().lock != Recordset::Lock::Optimistic ||
             rs->editMode() == Recordset::EditMode::None)
             continue;
         if (!model->updateCurrentRow())

@@ -57,6 +57,10 @@ public:
     void setAllowAddNew(bool allow);
     void setAllowUpdate(bool allow);
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
+    // Whether closing the grid's window saves a pending change of the current row as leaving the row
+    // would (the default), or leaves it to the window, which asks about it through its own save.
+    void setSavedByClosing(bool saved) { savedByClosing_ = saved; }
+    bool savedByClosing() const { return savedByClosing_; }
 
     // Asked for each shown cell (row, column); a text answered is shown instead of the formatted value.
     void setShownText(std::function<std::optional<QString>(int row, int column)> shown) { shownText_ = std::move(shown); }
@@ -117,6 +121,7 @@ private:
     bool allowAddNew_ = false;
     bool allowUpdate_ = true;
     bool allowDelete_ = false;
+    bool savedByClosing_ = true;
     std::function<bool(int)> beforeDelete_;
     std::function<std::optional<QString>(int, int)> shownText_;
     QPointer<QTableView> view_;
