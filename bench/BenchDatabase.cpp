@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LocalTimeZone.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/SqlScript.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,9 @@ BenchDatabase::~BenchDatabase()
 
 void BenchDatabase::loadCompanySchema()
 {
+    // As New Company makes it: the script, then what the script cannot write.
     SqlScript::run(*db_, SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+    SchemaUpgrade::stamp(*db_);
 }
 
 void BenchDatabase::addFiscalYear2024()

@@ -2,7 +2,9 @@
 
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
+#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
+#include "platform/db/SchemaUpgrade.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,6 +14,12 @@
 #include <array>
 
 namespace AccountBalances {
+
+namespace {
+// The upgrade step that makes the totals fills them by the ledger's rule; given here, as every program
+// that posts links the writer of the balances.
+[[maybe_unused]] const bool kTotalsFillGiven = (SchemaUpgrade::provideTotalsFill(&LedgerSchema::fillTotals), true);
+} // namespace
 
 std::pair<Money, Money> roomFor(Money amount)
 {

@@ -9,7 +9,7 @@
 class Database;
 
 // The running balance and period amounts of the chart of accounts, and the posted debit and credit
-// totals beside them (LedgerSchema). Amounts are debit-positive: a debit adds to the account, a credit
+// totals beside them ([GL Account Totals]). Amounts are debit-positive: a debit adds to the account, a credit
 // subtracts, whatever the account's balance type.
 namespace AccountBalances {
 
@@ -31,7 +31,7 @@ std::pair<Money, Money> roomFor(Money amount);
 // amount), and the debit and the credit to the account's totals of that period. NotPostable when no
 // postable account of that number exists (missing, or a heading row); OutOfRange when a balance or
 // total would leave the range of an amount. Nothing is changed then. The number is compared exactly,
-// case and blanks included. The caller holds a transaction and has run LedgerSchema::ensure.
+// case and blanks included. The caller holds a transaction.
 Added add(Database& db, const QString& account, int period, Money debit, Money credit);
 
 // One account's share of a posting.

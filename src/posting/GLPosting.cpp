@@ -3,7 +3,6 @@
 #include "posting/AccountBalances.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
-#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -202,7 +201,6 @@ GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const 
         std::optional<Transaction> tx;
         if (ownSavepoint || db.transactionDepth() == 0)
             tx.emplace(db, Transaction::Mode::Immediate);
-        LedgerSchema::ensure(db);
         // The caller's periods were read, held, in its transaction; without one of the caller's they are
         // read (and held till the commit) here. Either way the periods tested are the ones the lines
         // are placed by, and no close commits before the entry does.
@@ -425,7 +423,6 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
 void GLPosting::takeBack(Database& db, int entryNo)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    LedgerSchema::ensure(db);
     const std::optional<QDate> date = FiscalPeriods::readDate(
         db.scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}));
     const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);

@@ -6,7 +6,6 @@
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "companydata/ErrorLog.h"
-#include "posting/LedgerSchema.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -80,7 +79,6 @@ bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& 
         return false;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        LedgerSchema::ensure(db);
         const auto periods = FiscalPeriods::load(db);
         if (!periods || AccountBalances::add(db, account, periods->place(*date).period, debit, credit) != AccountBalances::Added::Done)
             return false;

@@ -1,4 +1,5 @@
 #include "common/CompanyCreator.h"
+#include "platform/db/AccountGuard.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
@@ -289,9 +290,52 @@ TEST_P(SchemaUpgradeTest, PostedInvoicesOweTheirTotalLessWhatWasPaid)
     EXPECT_EQ(rows, (QStringList{"257.00/0", "157.00/0", "0.00/1", "0.00/0", "0.00/0"}));
 }
 
+// A company made before the ledger kept its totals and guarded its accounts: opening it fills the totals
+// from the posted lines (an amount posted without lines counts on its side) and makes the guard.
+TEST_P(SchemaUpgradeTest, TheLedgersTotalsAreFilledAndItsAccountsGuardedWhenTheCompanyOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([](Database& db) {
+        db.exec(QStringLiteral("DROP TABLE [GL Account Totals]"));
+        if (db.backend() == Backend::SQLite) {
+            db.exec(QStringLiteral("DROP TRIGGER [GL Account Guard Delete]"));
+            db.exec(QStringLiteral("DROP TRIGGER [GL Account Guard Renumber]"));
+        } else {
+            db.execRaw(QStringLiteral("DROP TRIGGER gl_account_guard ON \"gl chart of accounts\""));
+        }
+        ASSERT_FALSE(AccountGuard::inPlace(db));
+        for (const auto& [account, balance] : {std::pair{"110", 30}, std::pair{"410", -20}, std::pair{"120", 5}})
+            db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Balance], "
+                                   "[GL COA CY Period 1 Amt]) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(balance)), QVariant::fromValue(Money::fromWhole(balance))});
+        const int entry = db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Posted YN]) "
+                                                            "VALUES ('JE 1', 1) RETURNING [GL TRANS Number]"))
+                              .toInt();
+        for (const auto& [account, debit, credit] : {std::tuple{"110", 50, 0}, std::tuple{"110", 0, 20}, std::tuple{"410", 0, 30}})
+            db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                                   "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
+                    {entry, QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(debit)), QVariant::fromValue(Money::fromWhole(credit))});
+    }));
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+    QStringList totals;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL ACT Account], SUM([GL ACT Debit Amount]), SUM([GL ACT Credit Amount]) "
+                                                      "FROM [GL Account Totals] GROUP BY [GL ACT Account] ORDER BY [GL ACT Account]")))
+        totals << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), Money::fromStored(r.value(1)).toPlainString(2),
+                                                Money::fromStored(r.value(2)).toPlainString(2));
+    // 410's period amount is 10 above its lines: the rest counts as a debit.
+    EXPECT_EQ(totals, (QStringList{"110 50.00 20.00", "120 5.00 0.00", "410 10.00 30.00"}));
+    EXPECT_TRUE(AccountGuard::inPlace(db));
+    for (const char* account : {"110", "120"})
+        EXPECT_THROW(db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {QString::fromLatin1(account)}),
+                     DbError)
+            << account;
+    EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
+}
+
 TEST_P(SchemaUpgradeTest, NewCompanyIsOfTheCurrentVersion)
 {
     EXPECT_EQ(SchemaUpgrade::version(db()), SchemaUpgrade::currentVersion());
+    EXPECT_TRUE(AccountGuard::inPlace(db()));
     EXPECT_FALSE(columnOf(db(), QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
     expectHotRowSettings(db());
 }

@@ -2,7 +2,6 @@
 #include "LedgerFixture.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
-#include "posting/LedgerSchema.h"
 #include "posting/LedgerSources.h"
 #include "support/CompanyRows.h"
 
@@ -644,7 +643,6 @@ TEST_P(GLPostingTest, AnEntryWhoseLinesCancelOutPerAccountPosts)
 // and header; inside a transaction that rolls back, it is all still there.
 TEST_P(GLPostingTest, AnEntryTakenBackLeavesTheBooksAsTheyWereBeforeIt)
 {
-    LedgerSchema::ensure(db());
     const QStringList tables{QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("GL Transaction"),
                              QStringLiteral("GL Transaction Detail")};
     const QStringList before = CompanyRows::tableRows(db(), tables);

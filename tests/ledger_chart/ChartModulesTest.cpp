@@ -1,7 +1,6 @@
 #include "ledger/AccountHistory.h"
 #include "ledger/engine/ChartOfAccounts.h"
 #include "posting/GLPosting.h"
-#include "posting/LedgerSchema.h"
 #include "ledger/engine/PeriodSettings.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "posting/Validation_Module.h"
@@ -317,7 +316,6 @@ protected:
         if (GetParam() != Backend::PostgreSQL)
             GTEST_SKIP() << "needs a server";
         addAccount(QStringLiteral("630000"), QStringLiteral("Fees"), QStringLiteral("Expense"), QStringLiteral("Debit"));
-        LedgerSchema::ensure(db());
     }
 
     // Posts to 630000 on a second connection and keeps its transaction open while `change` runs on a

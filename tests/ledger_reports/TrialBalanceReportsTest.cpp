@@ -7,6 +7,7 @@
 
 #include "frame/FrameGlobals.h"
 #include "posting/LedgerSchema.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/DbError.h"
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
@@ -174,15 +175,17 @@ TEST_P(TrialBalanceReportsTest, AReversedEntryCountsOnBothSidesAndEndsAtTheBalan
 
 TEST_P(TrialBalanceReportsTest, ACompanyWithoutPostedTotalsGetsThemFromItsLedger)
 {
-    // A company made before the totals were kept: the first summary fills them from the posted lines,
-    // and an amount posted without lines counts on its side.
+    // A company made before the totals were kept: opening it fills them from the posted lines, and an
+    // amount posted without lines counts on its side.
     db().exec(QStringLiteral("DROP TABLE [GL Account Totals]"));
+    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {SchemaUpgrade::currentVersion() - 1});
     setAmount("131000", "GL COA CY Period 2 Amt", 40);
     auto other = company_->openSecondConnection();
+    SchemaUpgrade::upgrade(*other);
+    EXPECT_TRUE(other->relationExists(LedgerSchema::kAccountTotals));
     QStringList expected = kSummaryRows;
     expected[2] = QStringLiteral("131000 0.00 3040.00 200.00 2840.00");
     EXPECT_EQ(summaryRows(*other), expected);
-    EXPECT_TRUE(other->relationExists(LedgerSchema::kAccountTotals));
     // From then on the postings keep them.
     GLPosting p;
     p.debit(QStringLiteral("533000"), Money::fromWhole(5));

@@ -1,6 +1,5 @@
 #include "ledger/engine/ChartOfAccounts.h"
 
-#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -142,7 +141,6 @@ QString DeleteRefusal(Database& db, const QString& accountNo)
 QString RenumberRefusal(Database& db, const QString& accountNo)
 {
     // The guard in the database holds the rule also for the write that follows this test.
-    LedgerSchema::ensure(db);
     QString refusal = DeleteRefusal(db, accountNo);
     refusal.replace(QStringLiteral("can not be deleted"), QStringLiteral("its number can not be changed"));
     return refusal;
@@ -151,7 +149,6 @@ QString RenumberRefusal(Database& db, const QString& accountNo)
 QString DeleteAccount(Database& db, const QString& accountNo)
 {
     Transaction t(db, Transaction::Mode::Immediate);
-    LedgerSchema::ensure(db);
     // The row lock first, the same one a posting takes on the accounts it adds to: a posting still open
     // elsewhere commits before the tests below read its lines, and one that comes later waits and then
     // finds the account gone.

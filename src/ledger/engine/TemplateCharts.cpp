@@ -1,6 +1,5 @@
 #include "ledger/engine/TemplateCharts.h"
 
-#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
@@ -147,7 +146,6 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
         return result;
     }
 
-    LedgerSchema::ensure(db);
     FaultSeam::Writes writes(db, kFaultPoint);
     writes.next();
     db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));

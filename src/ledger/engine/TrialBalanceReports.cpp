@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "posting/FiscalPeriods.h"
-#include "posting/LedgerSchema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -103,7 +102,6 @@ void BuildTrialBalanceDetail(Database& db)
 void BuildTrialBalanceSummary(Database& db)
 {
     Transaction tx(db);
-    LedgerSchema::ensure(db);
     db.createTempTable(kSummary, QStringLiteral("[GL COA Account No] VARCHAR(255), [GL COA Balance Type] VARCHAR(255), "
                                                 "[GL COA Account Name] VARCHAR(255), [Beg Balance] BIGINT DEFAULT 0, "
                                                 "[GL TRANSD Debit Amount] BIGINT DEFAULT 0, [GL TRANSD Credit Amount] BIGINT DEFAULT 0, "

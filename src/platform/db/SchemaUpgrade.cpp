@@ -1,5 +1,6 @@
 #include "platform/db/SchemaUpgrade.h"
 
+#include "platform/db/AccountGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ResourceFiles.h"
@@ -48,6 +49,24 @@ void numberPurchaseDocumentsOnce(Database& db)
                        .arg(numbered))
              .isValid())
         createIndexesFromSchema(db, {QStringLiteral("AP Purchase Kind Number")});
+}
+
+// Constant-initialised: given before any company opens, whatever the order of the program's start-up.
+void (*totalsFill)(Database&) = nullptr;
+
+// A company made before the ledger kept its totals gets them, filled from its ledger; and every company
+// made before the guard was part of the schema gets the guard.
+void ledgerTotalsAndGuard(Database& db)
+{
+    const QString totals = QStringLiteral("GL Account Totals");
+    if (!db.relationExists(totals)) {
+        if (!totalsFill)
+            throw DbError(DbError::Kind::Other, QStringLiteral("This program cannot fill the ledger's totals."));
+        createFromSchema(db, {totals});
+        totalsFill(db);
+    }
+    if (!AccountGuard::inPlace(db))
+        AccountGuard::make(db);
 }
 
 // The changes made to the schema, oldest first: one entry each, appended at the end (a step of plain DDL
@@ -152,6 +171,8 @@ const std::vector<Step> kSteps = {
                                 "AND COALESCE([AR SALE Balance Due], 0) <> %1")
                      .arg(owed));
      }},
+    {"the ledger's totals of posted debits and credits, and accounts in use kept from deletion and renumbering",
+     [](Database& db) { ledgerTotalsAndGuard(db); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
@@ -377,6 +398,12 @@ void createVersionTable(Database& db, int version)
 void stamp(Database& db)
 {
     createVersionTable(db, currentVersion());
+    AccountGuard::make(db);
+}
+
+void provideTotalsFill(void (*fill)(Database& db))
+{
+    totalsFill = fill;
 }
 
 void upgrade(Database& db)

@@ -25,7 +25,8 @@ int currentVersion();
 
 // The version a company stands at: 0 when the database holds no company (no tables of one).
 int version(Database& db);
-// Marks a new company, made by this program's schema, as of the current version.
+// Marks a new company, made by this program's schema, as of the current version, and gives it what the
+// schema files cannot write (the triggers of AccountGuard, which each backend writes its own way).
 void stamp(Database& db);
 // Brings an open company to the current version: the steps it lacks run in order, in one transaction,
 // before anything else reads it. A company newer than the program is refused. Throws DbError; the
@@ -33,6 +34,11 @@ void stamp(Database& db);
 void upgrade(Database& db);
 // The same with a given list of steps (the program's own, or a test's).
 void upgrade(Database& db, const std::vector<Step>& steps);
+
+// The ledger fills the totals it keeps ([GL Account Totals]) from its posted lines, each placed by the
+// company's periods: a rule of the engine above this layer, which gives it here as the program loads.
+// The step that makes the totals for a company without them refuses to run when none was given.
+void provideTotalsFill(void (*fill)(Database& db));
 
 // Gives a column of an existing table a new definition, written as in the schema files
 // ("[ExtDocNo] VARCHAR(50)", "[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0": a type, then NOT NULL
