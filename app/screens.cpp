@@ -107,7 +107,8 @@ void samplePayables(Database& db, const QString& cash, int year)
     if (cash.isEmpty())
         return;
     if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {cash}).isValid())
-        db.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES (?, 'Operating account', 1001)"),
+        db.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES (?, "
+                               "'Operating account', 1001)"),
                 {cash});
     struct Voucher {
         const char* vendor;
@@ -122,7 +123,8 @@ void samplePayables(Database& db, const QString& cash, int year)
     for (const Voucher& v : vouchers) {
         const QString id = QString::fromLatin1(v.vendor);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {id}).isValid())
-            db.exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES (?, ?)"), {id, QString::fromLatin1(v.name)});
+            db.exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES (?, ?)"),
+                    {id, QString::fromLatin1(v.name)});
         const QVariant amount = QVariant::fromValue(Money::fromDouble(v.amount));
         db.exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], "
                                "[AP PO Vendor Invoice No], [AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], "
@@ -153,7 +155,8 @@ void sampleLedger(Database& db)
     db.exec(QStringLiteral("UPDATE [SYS Company] SET ") + sets.join(QStringLiteral(", ")), values);
 
     auto account = [&db](const QString& like) {
-        return db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] LIKE ?"), {like})
+        return db
+            .scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] LIKE ?"), {like})
             .toString();
     };
     const QString cash = account(QStringLiteral("%Cash%"));
@@ -194,12 +197,18 @@ void sampleLedger(Database& db)
 // Items that would leave the program, change the company or only arrange windows: not pictured.
 bool skipped(const QString& name)
 {
-    static const QSet<QString> frame{QStringLiteral("mnuFileNew"),           QStringLiteral("mnuFileOpen"),
-                                     QStringLiteral("mnuFileClose"),         QStringLiteral("mnuFileExit"),
-                                     QStringLiteral("mnuCloseActive"),       QStringLiteral("mnuCloseAll"),
-                                     QStringLiteral("mnuWindowCascade"),     QStringLiteral("mnuWindowTileHorizontal"),
-                                     QStringLiteral("mnuWindowTileVertical"), QStringLiteral("mnuWindowArrangeIcons"),
-                                     QStringLiteral("mnuViewStatusBar"),     QStringLiteral("mnuViewToolbar")};
+    static const QSet<QString> frame{QStringLiteral("mnuFileNew"),
+                                     QStringLiteral("mnuFileOpen"),
+                                     QStringLiteral("mnuFileClose"),
+                                     QStringLiteral("mnuFileExit"),
+                                     QStringLiteral("mnuCloseActive"),
+                                     QStringLiteral("mnuCloseAll"),
+                                     QStringLiteral("mnuWindowCascade"),
+                                     QStringLiteral("mnuWindowTileHorizontal"),
+                                     QStringLiteral("mnuWindowTileVertical"),
+                                     QStringLiteral("mnuWindowArrangeIcons"),
+                                     QStringLiteral("mnuViewStatusBar"),
+                                     QStringLiteral("mnuViewToolbar")};
     return frame.contains(name) || name.startsWith(QLatin1String("mnuBrowser"));
 }
 
@@ -299,7 +308,8 @@ int main(int argc, char* argv[])
             return;
         seenModal.insert(m);
         QTimer::singleShot(120, m, [&, m] {
-            shots.save(m, current + QLatin1Char('-') + (m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName()));
+            shots.save(m, current + QLatin1Char('-')
+                              + (m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName()));
             reportClashes(m, current + QLatin1Char('-') + m->objectName());
             if (auto* d = qobject_cast<QDialog*>(m))
                 acceptPrompts ? d->accept() : d->reject();

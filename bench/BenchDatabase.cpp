@@ -85,12 +85,14 @@ void BenchDatabase::loadCompanySchema()
 
 void BenchDatabase::addFiscalYear2024()
 {
-    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"), QStringLiteral("[SYS COM Fiscal End Date]")};
+    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"),
+                     QStringLiteral("[SYS COM Fiscal End Date]")};
     QVariantList values{QStringLiteral("BENCH"), QDate(2024, 1, 1), QDate(2024, 12, 31)};
     for (int m = 1; m <= 12; ++m) {
         cols << QStringLiteral("[SYS COM P%1 Date]").arg(m);
         values << QDate(2024, m, 1);
     }
-    db_->exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (?%2)").arg(cols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(cols.size() - 1)),
+    db_->exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (?%2)")
+                  .arg(cols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(cols.size() - 1)),
               values);
 }

@@ -33,8 +33,7 @@ inline void expandShipped(Database& db, const char* templateFile)
 
 // Runs f once per iteration and keeps the fastest run's seconds under key: the first run also prepares
 // the connection's statements.
-template <typename F>
-void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds, const std::string& key, F&& f)
+template <typename F> void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds, const std::string& key, F&& f)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

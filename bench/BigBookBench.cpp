@@ -84,7 +84,7 @@ double gScale = 1;
 int gRuns = 2;
 int gTimeoutSeconds = 180;
 bool gAllReports = false;
-QString gOnly; // --only: the actions whose names hold this text
+QString gOnly;       // --only: the actions whose names hold this text
 int gCompanies = 20; // --companies: the companies made beside the books, for the Open Company list
 QString gReuse;      // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
 

@@ -48,23 +48,26 @@ const QDate kToday(2024, 6, 30);
 void fillBook(Database& db, int customers)
 {
     Transaction t(db);
-    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN], "
-                                                "[AR CUST Finance Charge YN]) SELECT 'C' || i, 'Customer ' || i, 1, 1 FROM n"));
+    db.exec(counting(customers)
+            + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN], "
+                             "[AR CUST Finance Charge YN]) SELECT 'C' || i, 'Customer ' || i, 1, 1 FROM n"));
     using C = CompanySettings::Col;
     db.exec(QStringLiteral("UPDATE [SYS Company] SET [%1] = 1, [%2] = 1.5, [%3] = 0, [%4] = 0, [%5] = 30, [%6] = 60, [%7] = 90")
                 .arg(C::FinanceChargesYN, C::MonthlyCharge, C::MinimumBalance, C::MinimumFinanceCharge, C::SalesPeriod1, C::SalesPeriod2,
                      C::SalesPeriod3));
-    db.exec(counting(customers * gDocuments)
-            + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                             "[AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], [AR SALE Cleared]) SELECT 'Invoice', 'INV ' || i, "
-                             "'C' || (1 + i % %1), 1000000 + (i % 997) * 100, 1000000 + (i % 997) * 100, 1, 0 FROM n")
-                  .arg(customers));
+    db.exec(
+        counting(customers * gDocuments)
+        + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                         "[AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], [AR SALE Cleared]) SELECT 'Invoice', 'INV ' || i, "
+                         "'C' || (1 + i % %1), 1000000 + (i % 997) * 100, 1000000 + (i % 997) * 100, 1, 0 FROM n")
+              .arg(customers));
     for (int k = 0; k < 12; ++k)
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?, [AR SALE Due Date] = ? WHERE [AR SALE Document #] % 12 = ?"),
                 {kToday.addDays(-10 * k - 30), kToday.addDays(-10 * k), k});
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                           "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], [AR PAY NSF]) "
-                           "SELECT 'Payment', 'CHK ' || [AR CUST Customer ID], [AR CUST Customer ID], ?, 0, 500000, 1, 0 FROM [AR Customer]"),
+    db.exec(QStringLiteral(
+                "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], [AR PAY NSF]) "
+                "SELECT 'Payment', 'CHK ' || [AR CUST Customer ID], [AR CUST Customer ID], ?, 0, 500000, 1, 0 FROM [AR Customer]"),
             {kToday.addDays(-15)});
     db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
                            "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) "

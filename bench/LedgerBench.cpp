@@ -66,8 +66,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -94,7 +94,8 @@ void prepareCompany(BenchDatabase& b)
     b.loadCompanySchema();
     b.addFiscalYear2024();
     for (int i = 0; i < kAccounts; ++i)
-        b.db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, 'Expense')"),
+        b.db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
+                                   "VALUES (?, ?, 'Expense')"),
                     {accountNo(i), QStringLiteral("Account %1").arg(i)});
 }
 
@@ -132,11 +133,13 @@ void rawEntry(Database& db, int i, const QString& prefix)
     static const QString empty = QStringLiteral("");
     const Money a = amountOf(i), b = amountOf(i + 17);
     const QString doc = prefix + QString::number(i);
-    const int n = db.insertReturning(header, {doc, QStringLiteral("Invoice"), dateOf(i), QString(), QString(),
-                                              QVariant::fromValue(a + b), doc, true}).toInt();
+    const int n = db.insertReturning(header, {doc, QStringLiteral("Invoice"), dateOf(i), QString(), QString(), QVariant::fromValue(a + b),
+                                              doc, true})
+                      .toInt();
     db.exec(line, {n, accountNo(i % kAccounts), QVariant::fromValue(a), QVariant::fromValue(Money()), empty});
     db.exec(line, {n, accountNo((i + 7) % kAccounts), QVariant::fromValue(b), QVariant::fromValue(Money()), empty});
-    db.exec(line, {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
+    db.exec(line,
+            {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
     db.exec(line, {n, accountNo((i + 29) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(Money::fromCents(5)), empty});
 }
 
@@ -149,36 +152,51 @@ void sameRowsEntry(Database& db, const FiscalPeriods& periods, int i, const QStr
 {
     const int period = periods.place(dateOf(i)).period;
     const QString col = FiscalPeriods::amountColumn(period);
-    const QString sql = QStringLiteral(
-        "WITH h AS (INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
-        "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
-        "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, NULL, NULL, ?, 1, 0, ?, 1) RETURNING [GL TRANS Number]), "
-        "v (ord, account, debit, credit) AS (VALUES (1, CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT)), (2, ?, ?, ?), (3, ?, ?, ?), (4, ?, ?, ?)), "
-        "l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-        "[GL TRANSD Credit Amount], [GL TRANSD Project]) SELECT h.[GL TRANS Number], v.account, v.debit, v.credit, '' FROM h CROSS JOIN v ORDER BY v.ord), "
-        "%3"
-        "b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.debit - v.credit, "
-        "[%1] = COALESCE([%1], 0) + v.debit - v.credit FROM v WHERE [GL COA Account No] = v.account%4), "
-        "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-        "SELECT v.account, %2, v.debit, v.credit FROM v ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-        "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-        "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]) "
-        "SELECT [GL TRANS Number] FROM h")
-                              .arg(col)
-                              .arg(period)
-                              .arg(guarded ? QStringLiteral("locked AS (SELECT c.[GL COA Account No] FROM v JOIN [GL Chart Of Accounts] AS c "
-                                                            "ON c.[GL COA Account No] = v.account ORDER BY c.[GL COA Account No] "
-                                                            "FOR NO KEY UPDATE OF c), ")
-                                           : QString(),
-                                   guarded ? QStringLiteral(" AND (SELECT COUNT(*) FROM locked) >= 0") : QString());
+    const QString sql =
+        QStringLiteral(
+            "WITH h AS (INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+            "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
+            "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, NULL, NULL, ?, 1, 0, ?, 1) RETURNING [GL TRANS Number]), "
+            "v (ord, account, debit, credit) AS (VALUES (1, CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT)), (2, ?, ?, ?), (3, "
+            "?, ?, ?), (4, ?, ?, ?)), "
+            "l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+            "[GL TRANSD Credit Amount], [GL TRANSD Project]) SELECT h.[GL TRANS Number], v.account, v.debit, v.credit, '' FROM h CROSS "
+            "JOIN v ORDER BY v.ord), "
+            "%3"
+            "b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.debit - "
+            "v.credit, "
+            "[%1] = COALESCE([%1], 0) + v.debit - v.credit FROM v WHERE [GL COA Account No] = v.account%4), "
+            "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+            "SELECT v.account, %2, v.debit, v.credit FROM v ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+            "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+            "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]) "
+            "SELECT [GL TRANS Number] FROM h")
+            .arg(col)
+            .arg(period)
+            .arg(guarded ? QStringLiteral("locked AS (SELECT c.[GL COA Account No] FROM v JOIN [GL Chart Of Accounts] AS c "
+                                          "ON c.[GL COA Account No] = v.account ORDER BY c.[GL COA Account No] "
+                                          "FOR NO KEY UPDATE OF c), ")
+                         : QString(),
+                 guarded ? QStringLiteral(" AND (SELECT COUNT(*) FROM locked) >= 0") : QString());
     const Money a = amountOf(i), b = amountOf(i + 17);
     const QString doc = prefix + QString::number(i);
     const auto m = [](Money x) { return QVariant::fromValue(x); };
-    const QVariantList values{doc, dateOf(i), m(a + b), doc,
-                              accountNo(i % kAccounts), m(a), m(Money()),
-                              accountNo((i + 7) % kAccounts), m(b), m(Money()),
-                              accountNo((i + 13) % kAccounts), m(Money()), m(a + b - Money::fromCents(5)),
-                              accountNo((i + 29) % kAccounts), m(Money()), m(Money::fromCents(5))};
+    const QVariantList values{doc,
+                              dateOf(i),
+                              m(a + b),
+                              doc,
+                              accountNo(i % kAccounts),
+                              m(a),
+                              m(Money()),
+                              accountNo((i + 7) % kAccounts),
+                              m(b),
+                              m(Money()),
+                              accountNo((i + 13) % kAccounts),
+                              m(Money()),
+                              m(a + b - Money::fromCents(5)),
+                              accountNo((i + 29) % kAccounts),
+                              m(Money()),
+                              m(Money::fromCents(5))};
     if (!guarded) {
         db.execCached(sql, values).finish();
         return;
@@ -206,13 +224,17 @@ public:
         line_ = prepare("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
                         "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, '')");
         for (int p = 0; p <= 13; ++p)
-            balance_[size_t(p)] = prepare(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + ?1, "
-                                                         "[%1] = COALESCE([%1], 0) + ?1 WHERE [GL COA Account No] = ?2")
-                                              .arg(FiscalPeriods::amountColumn(p)).toUtf8().constData());
-        total_ = prepare("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-                         "VALUES (?, ?, ?, ?) ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-                         "[GL ACT Debit Amount] = COALESCE([GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-                         "[GL ACT Credit Amount] = COALESCE([GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]");
+            balance_[size_t(p)] = prepare(
+                QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + ?1, "
+                               "[%1] = COALESCE([%1], 0) + ?1 WHERE [GL COA Account No] = ?2")
+                    .arg(FiscalPeriods::amountColumn(p))
+                    .toUtf8()
+                    .constData());
+        total_ = prepare(
+            "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+            "VALUES (?, ?, ?, ?) ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+            "[GL ACT Debit Amount] = COALESCE([GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+            "[GL ACT Credit Amount] = COALESCE([GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]");
         begin_ = prepare("BEGIN IMMEDIATE");
         commit_ = prepare("COMMIT");
     }
@@ -242,7 +264,10 @@ public:
         const struct {
             int account;
             Money debit, credit;
-        } lines[] = {{i, a, Money()}, {i + 7, b, Money()}, {i + 13, Money(), a + b - Money::fromCents(5)}, {i + 29, Money(), Money::fromCents(5)}};
+        } lines[] = {{i, a, Money()},
+                     {i + 7, b, Money()},
+                     {i + 13, Money(), a + b - Money::fromCents(5)},
+                     {i + 29, Money(), Money::fromCents(5)}};
         for (const auto& l : lines) {
             const QByteArray account = accountNo(l.account % kAccounts).toLatin1();
             sqlite3_bind_int64(line_, 1, n);
@@ -273,7 +298,10 @@ private:
         owned_.push_back(s);
         return s;
     }
-    static void text(sqlite3_stmt* s, int i, const QByteArray& v) { sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
+    static void text(sqlite3_stmt* s, int i, const QByteArray& v)
+    {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
     void step(sqlite3_stmt* s)
     {
         if (sqlite3_step(s) != SQLITE_DONE) {
@@ -303,8 +331,7 @@ void cFloorEntries(Database& db, int entries, int perTransaction, const char* pr
 }
 
 // Entries in transactions of `perTransaction` entries each.
-template <typename F>
-void inTransactions(Database& db, int entries, int perTransaction, F&& entry)
+template <typename F> void inTransactions(Database& db, int entries, int perTransaction, F&& entry)
 {
     for (int first = 0; first < entries; first += perTransaction) {
         Transaction t(db, Transaction::Mode::Immediate);
@@ -426,8 +453,7 @@ qint64 readDetailRows(Database& db)
     return rows;
 }
 
-template <typename F>
-void timed(benchmark::State& state, const std::string& key, double items, F&& f)
+template <typename F> void timed(benchmark::State& state, const std::string& key, double items, F&& f)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -512,13 +538,15 @@ int main(int argc, char** argv)
             reg(be + "/SameRowsBatched", [db, be](benchmark::State& s) {
                 const FiscalPeriods periods = *FiscalPeriods::load(*db);
                 timed(s, be + "/SameRowsBatched", gEntries, [db, &periods] {
-                    inTransactions(*db, gEntries, gBatch, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEB ")); });
+                    inTransactions(*db, gEntries, gBatch,
+                                   [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEB ")); });
                 });
             });
             reg(be + "/SameRowsGuardedBatched", [db, be](benchmark::State& s) {
                 const FiscalPeriods periods = *FiscalPeriods::load(*db);
                 timed(s, be + "/SameRowsGuardedBatched", gEntries, [db, &periods] {
-                    inTransactions(*db, gEntries, gBatch, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEG "), true); });
+                    inTransactions(*db, gEntries, gBatch,
+                                   [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEG "), true); });
                 });
             });
         }
@@ -570,37 +598,40 @@ int main(int argc, char** argv)
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
         const double bpost = gSeconds[be + "/PostBatched"], braw = gSeconds[be + "/RawBatched"];
         if (post > 0 && raw > 0 && bpost > 0 && braw > 0)
-            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f %4lld>%-4lld\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
-                        gEntries / bpost, gEntries / braw, braw / bpost, (long long)gSizes[be + "/PostStartMB"],
+            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f %4lld>%-4lld\n", be.c_str(), gSingle / post, gSingle / raw,
+                        raw / post, gEntries / bpost, gEntries / braw, braw / bpost, (long long)gSizes[be + "/PostStartMB"],
                         (long long)gSizes[be + "/PostPeakMB"]);
         const double same = gSeconds[be + "/SameRows"], bsame = gSeconds[be + "/SameRowsBatched"];
         if (post > 0 && same > 0 && bpost > 0 && bsame > 0)
             std::printf("%-12s %14s %14.0f %7.2f %16s %16.0f %7.2f   (floor of the same rows, one statement an entry)\n", "", "",
                         gSingle / same, same / post, "", gEntries / bsame, bsame / bpost);
         if (const double guarded = gSeconds[be + "/SameRowsGuardedBatched"]; bpost > 0 && guarded > 0)
-            std::printf("%-12s %14s %14s %7s %16s %16.0f %7.2f   (the same, its rows locked in order and in a savepoint an entry)\n", "", "", "", "",
-                        "", gEntries / guarded, guarded / bpost);
+            std::printf("%-12s %14s %14s %7s %16s %16.0f %7.2f   (the same, its rows locked in order and in a savepoint an entry)\n", "",
+                        "", "", "", "", gEntries / guarded, guarded / bpost);
     }
     // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
     const double scale = double(gLedgerLines) / 1e6;
     const double tablesGoal = 1.3 * scale, reportGoal = 10.0 * scale;
-    std::printf("\n%-12s %14s %14s %14s %7s %12s %7s %12s %16s %7s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
-                "/goal", "tables floor", "/floor", "page rows", "detail + HTML", "/goal", "/rows", "HTML bytes", "page MB");
+    std::printf("\n%-12s %14s %14s %14s %7s %12s %7s %12s %16s %7s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month",
+                "detail tables", "/goal", "tables floor", "/floor", "page rows", "detail + HTML", "/goal", "/rows", "HTML bytes",
+                "page MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         const double page = gSeconds[be + "/DetailReport"] - gSeconds[be + "/Detail"];
         const double floor = gSeconds[be + "/DetailFloor"];
         std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %11.2fs %7.2f %11.2fs %15.2fs %7.2f %7.2f %12lld %4lld>%-4lld\n", be.c_str(),
                     gSeconds[be + "/Prepare"], gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"],
-                    gSeconds[be + "/Detail"] / tablesGoal, floor, floor > 0 ? gSeconds[be + "/Detail"] / floor : 0.0, gSeconds[be + "/PageRows"], gSeconds[be + "/DetailReport"],
-                    gSeconds[be + "/DetailReport"] / reportGoal, gSeconds[be + "/PageRows"] > 0 ? page / gSeconds[be + "/PageRows"] : 0.0,
-                    (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/StartMB"], (long long)gSizes[be + "/PeakMB"]);
+                    gSeconds[be + "/Detail"] / tablesGoal, floor, floor > 0 ? gSeconds[be + "/Detail"] / floor : 0.0,
+                    gSeconds[be + "/PageRows"], gSeconds[be + "/DetailReport"], gSeconds[be + "/DetailReport"] / reportGoal,
+                    gSeconds[be + "/PageRows"] > 0 ? page / gSeconds[be + "/PageRows"] : 0.0, (long long)gSizes[be + "/DetailHtml"],
+                    (long long)gSizes[be + "/StartMB"], (long long)gSizes[be + "/PeakMB"]);
     }
     std::printf("(goals at a million lines: detail tables 1.3 s, through the template 10 s; posting at least 1/3 of raw;\n"
                 " tables floor: the same rows by one CREATE TABLE AS over the plain join, /floor: the detail tables against it;\n"
                 " page rows: the page's rows read raw, /rows: the rendering (detail + HTML less the tables) against them;\n"
                 " page MB: resident size before the detail and its peak while built and rendered)\n");
     std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts;\n"
-                " batch MB: resident size before the batched posting and its peak during it)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
+                " batch MB: resident size before the batched posting and its peak during it)\n",
+                gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }

@@ -41,26 +41,34 @@ void prepareCompany(Database& db)
 {
     using C = CompanySettings::Col;
     for (const char* no : {"1010", "2000", "5300"})
-        db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, ?)"),
-                {QString::fromLatin1(no), QString::fromLatin1(no), QString::fromLatin1(no[0] == '1' ? "Cash" : "Other Liability")});
-    for (const auto& [col, value] : {std::pair<QString, QVariant>{C::PurchaseAPAcct, "2000"}, {C::PurchaseDiscountAcct, "5300"}, {C::GLPostByDate, 0}})
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(no), QString::fromLatin1(no), QString::fromLatin1(no[0] == '1' ? "Cash" : "Other Liability")});
+    for (const auto& [col, value] :
+         {std::pair<QString, QVariant>{C::PurchaseAPAcct, "2000"}, {C::PurchaseDiscountAcct, "5300"}, {C::GLPostByDate, 0}})
         CompanySettings::write(db, col, value);
-    db.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES ('1010', 'Bank', 1)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES ('1010', 'Bank', 1)"));
 }
 
 // Vendors <prefix>1..N, each owing 10 posted vouchers of 10.00.
 void addVendors(Database& db, const QString& prefix)
 {
     Transaction t(db);
-    db.exec(counting(gVendors) + QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Postal]) "
-                                                "SELECT CAST(? AS VARCHAR(20)) || CAST(i AS VARCHAR(20)), 'Vendor ' || CAST(? AS VARCHAR(20)) || CAST(i AS VARCHAR(20)), "
-                                                "'10000' FROM n"),
-            {prefix, prefix});
+    db.exec(
+        counting(gVendors)
+            + QStringLiteral(
+                "INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Postal]) "
+                "SELECT CAST(? AS VARCHAR(20)) || CAST(i AS VARCHAR(20)), 'Vendor ' || CAST(? AS VARCHAR(20)) || CAST(i AS VARCHAR(20)), "
+                "'10000' FROM n"),
+        {prefix, prefix});
     db.exec(counting(gVendors * kDocuments)
-                + QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Date], "
-                                 "[AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], [AP PO Posted YN]) "
-                                 "SELECT 'Voucher', CAST(? AS VARCHAR(20)) || 'D' || CAST(i AS VARCHAR(20)), "
-                                 "CAST(? AS VARCHAR(20)) || CAST(1 + (i - 1) / %1 AS VARCHAR(20)), ?, ?, ?, 0, ?, 1 FROM n")
+                + QStringLiteral(
+                      "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Date], "
+                      "[AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], [AP PO Posted YN]) "
+                      "SELECT 'Voucher', CAST(? AS VARCHAR(20)) || 'D' || CAST(i AS VARCHAR(20)), "
+                      "CAST(? AS VARCHAR(20)) || CAST(1 + (i - 1) / %1 AS VARCHAR(20)), ?, ?, ?, 0, ?, 1 FROM n")
                       .arg(kDocuments),
             {prefix, prefix, QDate(2024, 3, 1), QDate(2024, 3, 31), cents(1000), cents(1000)});
     t.commit();
@@ -94,16 +102,20 @@ void raw(Database& db, const QString& prefix)
         const QString vendor = prefix + QString::number(v);
         const QString check = QStringLiteral("R%1").arg(v);
         Transaction t(db, Transaction::Mode::Immediate);
-        const int pay = db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
-                                                          "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
-                                                          "[AP PAY Status], [AP PAY Posted YN], [AP PAY Void]) VALUES ('Payment', ?, ?, ?, ?, 0, '1010', 'Open', 0, 0) "
-                                                          "RETURNING [AP PAY ID]"),
-                                           {check, vendor, QDate(2024, 3, 20), amount})
-                            .toInt();
+        const int pay =
+            db.insertReturning(
+                  QStringLiteral(
+                      "INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+                      "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
+                      "[AP PAY Status], [AP PAY Posted YN], [AP PAY Void]) VALUES ('Payment', ?, ?, ?, ?, 0, '1010', 'Open', 0, 0) "
+                      "RETURNING [AP PAY ID]"),
+                  {check, vendor, QDate(2024, 3, 20), amount})
+                .toInt();
         for (int d = 1; d <= kDocuments; ++d) {
             const QString ext = prefix + QStringLiteral("D%1").arg((v - 1) * kDocuments + d);
-            const int doc = db.scalar(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher' "
-                                                     "AND [AP PO Ext Document No] = ?"),
+            const int doc = db.scalar(QStringLiteral(
+                                          "SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher' "
+                                          "AND [AP PO Ext Document No] = ?"),
                                       {ext})
                                 .toInt();
             db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
@@ -118,15 +130,18 @@ void raw(Database& db, const QString& prefix)
                                "[AP VEN Payment Number Lifetime] = [AP VEN Payment Number Lifetime] + 1, "
                                "[AP VEN Financial Period 1] = [AP VEN Financial Period 1] - ? WHERE [AP VEN ID] = ?"),
                 {amount, amount, amount, vendor});
-        const int n = db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                                                        "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
-                                                        "[GL TRANS Source], [GL TRANS System Generated]) VALUES (?, 'Cash Payment', ?, '', ?, ?, 1, ?, 1) "
-                                                        "RETURNING [GL TRANS Number]"),
-                                         {check, QDate(2024, 3, 20), vendor, amount, check})
-                             .toInt();
+        const int n = db.insertReturning(
+                            QStringLiteral(
+                                "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                                "[GL TRANS Source], [GL TRANS System Generated]) VALUES (?, 'Cash Payment', ?, '', ?, ?, 1, ?, 1) "
+                                "RETURNING [GL TRANS Number]"),
+                            {check, QDate(2024, 3, 20), vendor, amount, check})
+                          .toInt();
         for (const auto& [account, debit] : {std::pair{"2000", true}, std::pair{"1010", false}}) {
-            db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                   "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, '')"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                        "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, '')"),
                     {n, QString::fromLatin1(account), debit ? amount : zero, debit ? zero : amount});
             db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = [GL COA Account Balance] + ?, "
                                    "[GL COA CY Period 3 Amt] = [GL COA CY Period 3 Amt] + ? WHERE [GL COA Account No] = ?"),

@@ -26,22 +26,28 @@ const QString kTable = QStringLiteral("Bench Row");
 void resetTable(Database& db)
 {
     db.execDdl(QStringLiteral("DROP TABLE IF EXISTS [Bench Row]"));
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [Bench Row] ([Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] VARCHAR(40), [Code] VARCHAR(10),"
-        " [Amount] BIGINT, [Tax] BIGINT, [Qty] DOUBLE PRECISION, [Rate] DOUBLE PRECISION, [Day] DATE,"
-        " [Posted YN] SMALLINT, [Note] VARCHAR(100))"));
+    db.execDdl(
+        QStringLiteral("CREATE TABLE [Bench Row] ([Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] VARCHAR(40), [Code] VARCHAR(10),"
+                       " [Amount] BIGINT, [Tax] BIGINT, [Qty] DOUBLE PRECISION, [Rate] DOUBLE PRECISION, [Day] DATE,"
+                       " [Posted YN] SMALLINT, [Note] VARCHAR(100))"));
 }
 
 QVariantList rowValues(int i)
 {
-    return {QStringLiteral("Customer %1").arg(i), QStringLiteral("C%1").arg(i % 1000),
-            QVariant::fromValue(Money::fromCents(i * 7)), QVariant::fromValue(Money::fromCents(i % 97)),
-            double(i % 13), 0.0825, QDate(2026, 1, 1).addDays(i % 365), (i % 2) == 0, QStringLiteral("note")};
+    return {QStringLiteral("Customer %1").arg(i),
+            QStringLiteral("C%1").arg(i % 1000),
+            QVariant::fromValue(Money::fromCents(i * 7)),
+            QVariant::fromValue(Money::fromCents(i % 97)),
+            double(i % 13),
+            0.0825,
+            QDate(2026, 1, 1).addDays(i % 365),
+            (i % 2) == 0,
+            QStringLiteral("note")};
 }
 
-const QStringList kFields = {QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Tax"),
-                             QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Day"), QStringLiteral("Posted YN"),
-                             QStringLiteral("Note")};
+const QStringList kFields = {QStringLiteral("Name"), QStringLiteral("Code"),      QStringLiteral("Amount"),
+                             QStringLiteral("Tax"),  QStringLiteral("Qty"),       QStringLiteral("Rate"),
+                             QStringLiteral("Day"),  QStringLiteral("Posted YN"), QStringLiteral("Note")};
 
 void insertRaw(Database& db)
 {
@@ -137,9 +143,11 @@ int main(int argc, char** argv)
             const std::string how = recordset ? "Recordset" : "Raw";
             for (const bool insert : {true, false}) {
                 const std::string key = be + "/" + (insert ? "Insert" : "Read") + "/" + how;
-                benchmark::RegisterBenchmark(key.c_str(), [b = b.get(), key, recordset, insert](benchmark::State& s) {
-                    run(s, b, key, recordset, insert);
-                })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                benchmark::RegisterBenchmark(key.c_str(), [b = b.get(), key, recordset,
+                                                           insert](benchmark::State& s) { run(s, b, key, recordset, insert); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             }
         }
     }

@@ -41,15 +41,14 @@ QString writeTemplate(const QString& folder, int rows)
     const QString path = folder + QStringLiteral("/Bench_%1.htm").arg(rows);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral(
-                "<html><body><h1>Bench</h1>"
-                "<!report datasource=\"SELECT * FROM [Bench Report] WHERE [Row ID] <= %1 ORDER BY [Row ID]\"!><table>"
-                "<!section type=\"detail\"!><tr><td><field type=\"field\" datasource=\"Name\" format=\"\" computetype=\"\"></td>"
-                "<td><field type=\"field\" datasource=\"Amount\" format=\"currency\" computetype=\"\"></td>"
-                "<td><field type=\"field\" datasource=\"Day\" format=\"shortdate\" computetype=\"\"></td>"
-                "<td><field type=\"field\" datasource=\"Qty\" format=\"real\" computetype=\"\"></td></tr>\n"
-                "<!/section:detail!></table>"
-                "<p><field type=\"compute\" datasource=\"Amount\" format=\"currency\" computetype=\"sum\"></p></body></html>")
+    f.write(QStringLiteral("<html><body><h1>Bench</h1>"
+                           "<!report datasource=\"SELECT * FROM [Bench Report] WHERE [Row ID] <= %1 ORDER BY [Row ID]\"!><table>"
+                           "<!section type=\"detail\"!><tr><td><field type=\"field\" datasource=\"Name\" format=\"\" computetype=\"\"></td>"
+                           "<td><field type=\"field\" datasource=\"Amount\" format=\"currency\" computetype=\"\"></td>"
+                           "<td><field type=\"field\" datasource=\"Day\" format=\"shortdate\" computetype=\"\"></td>"
+                           "<td><field type=\"field\" datasource=\"Qty\" format=\"real\" computetype=\"\"></td></tr>\n"
+                           "<!/section:detail!></table>"
+                           "<p><field type=\"compute\" datasource=\"Amount\" format=\"currency\" computetype=\"sum\"></p></body></html>")
                 .arg(rows)
                 .toUtf8());
     return path;
@@ -110,9 +109,10 @@ int main(int argc, char** argv)
         for (const int rows : sizes) {
             const std::string key = be + "/Detail/" + std::to_string(rows);
             const QString path = writeTemplate(folder.path(), rows);
-            benchmark::RegisterBenchmark(key.c_str(), [b = b.get(), key, path, rows](benchmark::State& s) {
-                run(s, b, key, path, rows);
-            })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(key.c_str(), [b = b.get(), key, path, rows](benchmark::State& s) { run(s, b, key, path, rows); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -48,11 +48,13 @@ void prepareCompany(Database& db)
 {
     using C = CompanySettings::Col;
     for (const char* no : {"1010", "1200", "1400", "2310", "4000", "5000"})
-        db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, 'Other Asset')"),
+        db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
+                               "VALUES (?, ?, 'Other Asset')"),
                 {QString::fromLatin1(no), QString::fromLatin1(no)});
-    const std::pair<QString, QVariant> settings[] = {{C::SalesARAcct, "1200"}, {C::SalesSalesAcct, "4000"}, {C::SalesInventoryAcct, "1400"},
-                                                     {C::SalesCOGSAcct, "5000"}, {C::SalesMiscAcct, "4000"}, {C::SalesAcctDefault, 0},
-                                                     {C::GLPostByDate, 0}};
+    const std::pair<QString, QVariant> settings[] = {
+        {C::SalesARAcct, "1200"},   {C::SalesSalesAcct, "4000"}, {C::SalesInventoryAcct, "1400"},
+        {C::SalesCOGSAcct, "5000"}, {C::SalesMiscAcct, "4000"},  {C::SalesAcctDefault, 0},
+        {C::GLPostByDate, 0}};
     for (const auto& [col, value] : settings)
         CompanySettings::write(db, col, value);
     db.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Percent], [SYS TAX Account]) VALUES ('T5', 5, '2310')"));
@@ -60,7 +62,8 @@ void prepareCompany(Database& db)
     db.exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('G', 'T5')"));
     db.exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Customer')"));
     for (int k = 0; k < kLines; ++k)
-        db.exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Qty On Hand]) VALUES (?, ?, 1000000)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Qty On Hand]) VALUES (?, ?, 1000000)"),
                 {itemId(k), QVariant::fromValue(Money::fromCents(250 + k))});
 }
 
@@ -70,17 +73,21 @@ QList<int> addInvoices(Database& db, const QString& prefix)
     QList<int> docs;
     Transaction t(db);
     for (int i = 0; i < gInvoices; ++i) {
-        const int doc = db.insertReturning(
-            QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], [AR SALE Customer ID], "
-                           "[AR SALE Tax Group], [AR SALE Check Acct ID], [AR SALE Check Number], [AR SALE Amount Paid], [AR SALE Subtotal], "
-                           "[AR SALE Taxable Subtotal], [AR SALE Sales Tax], [AR SALE Total]) "
-                           "VALUES (?, 'Invoice', ?, 'C1', 'G', '1010', '100', ?, ?, ?, ?, ?) RETURNING [AR SALE Document #]"),
-            {prefix + QString::number(i), kDate, QVariant::fromValue(Money::fromWhole(20)), QVariant::fromValue(Money::fromWhole(50)),
-             QVariant::fromValue(Money::fromWhole(50)), QVariant::fromValue(Money::fromCents(250)), QVariant::fromValue(Money::fromCents(5250))})
-                            .toInt();
+        const int doc =
+            db.insertReturning(
+                  QStringLiteral(
+                      "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], [AR SALE Customer ID], "
+                      "[AR SALE Tax Group], [AR SALE Check Acct ID], [AR SALE Check Number], [AR SALE Amount Paid], [AR SALE Subtotal], "
+                      "[AR SALE Taxable Subtotal], [AR SALE Sales Tax], [AR SALE Total]) "
+                      "VALUES (?, 'Invoice', ?, 'C1', 'G', '1010', '100', ?, ?, ?, ?, ?) RETURNING [AR SALE Document #]"),
+                  {prefix + QString::number(i), kDate, QVariant::fromValue(Money::fromWhole(20)), QVariant::fromValue(Money::fromWhole(50)),
+                   QVariant::fromValue(Money::fromWhole(50)), QVariant::fromValue(Money::fromCents(250)),
+                   QVariant::fromValue(Money::fromCents(5250))})
+                .toInt();
         for (int k = 0; k < kLines; ++k)
-            db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Units], "
-                                   "[AR SALED Item Total], [AR SALED Tax]) VALUES (?, ?, 2, 'EACH', ?, 1)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Units], "
+                        "[AR SALED Item Total], [AR SALED Tax]) VALUES (?, ?, 2, 'EACH', ?, 1)"),
                     {doc, itemId(k), QVariant::fromValue(Money::fromWhole(10))});
         docs << doc;
     }
@@ -96,10 +103,11 @@ void fillBook(Database& db, int invoices)
         return;
     Transaction t(db);
     db.exec(counting(invoices)
-                + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], [AR SALE Customer ID], "
-                                 "[AR SALE Tax Group], [AR SALE Check Acct ID], [AR SALE Check Number], [AR SALE Amount Paid], [AR SALE Subtotal], "
-                                 "[AR SALE Taxable Subtotal], [AR SALE Sales Tax], [AR SALE Total], [AR SALE Posted YN]) "
-                                 "SELECT 'B' || i, 'Invoice', ?, 'C1', 'G', '1010', '100', 200000, 500000, 500000, 25000, 525000, 1 FROM n"),
+                + QStringLiteral(
+                    "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], [AR SALE Customer ID], "
+                    "[AR SALE Tax Group], [AR SALE Check Acct ID], [AR SALE Check Number], [AR SALE Amount Paid], [AR SALE Subtotal], "
+                    "[AR SALE Taxable Subtotal], [AR SALE Sales Tax], [AR SALE Total], [AR SALE Posted YN]) "
+                    "SELECT 'B' || i, 'Invoice', ?, 'C1', 'G', '1010', '100', 200000, 500000, 500000, 25000, 525000, 1 FROM n"),
             {kDate});
     db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Units], "
                            "[AR SALED Item Total], [AR SALED Tax], [AR SALED Item Cost]) "
@@ -107,18 +115,21 @@ void fillBook(Database& db, int invoices)
                            "(SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k "
                            "WHERE s.[AR SALE Ext Document #] LIKE 'B%' ORDER BY s.[AR SALE Document #], k.k"));
     db.exec(counting(invoices)
-                + QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
-                                 "[AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN], "
-                                 "[AR PAY NSF], [AR PAY Cleared]) SELECT 'Payment', 'B' || i, 'C1', ?, 200000, 0, '1010', 'Posted', 1, 0, 0 FROM n"),
+                + QStringLiteral(
+                    "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
+                    "[AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN], "
+                    "[AR PAY NSF], [AR PAY Cleared]) SELECT 'Payment', 'B' || i, 'C1', ?, 200000, 0, '1010', 'Posted', 1, 0, 0 FROM n"),
             {kDate});
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Discount Taken], "
-                           "[AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) "
-                           "SELECT p.[AR PAY ID], s.[AR SALE Document #], 0, 0, 200000, 0 FROM [AR Payment Header] p "
-                           "JOIN [AR Sales] s ON s.[AR SALE Ext Document #] = p.[AR PAY Check No] WHERE p.[AR PAY Check No] LIKE 'B%'"));
+    db.exec(QStringLiteral(
+        "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Discount Taken], "
+        "[AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) "
+        "SELECT p.[AR PAY ID], s.[AR SALE Document #], 0, 0, 200000, 0 FROM [AR Payment Header] p "
+        "JOIN [AR Sales] s ON s.[AR SALE Ext Document #] = p.[AR PAY Check No] WHERE p.[AR PAY Check No] LIKE 'B%'"));
     db.exec(counting(invoices)
-                + QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
-                                 "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
-                                 "[GL TRANS System Generated]) SELECT 'B' || i, 'Invoice', ?, '', 'B', 577000, 1, 0, 'B' || i, 1 FROM n"),
+                + QStringLiteral(
+                    "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+                    "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
+                    "[GL TRANS System Generated]) SELECT 'B' || i, 'Invoice', ?, '', 'B', 577000, 1, 0, 'B' || i, 1 FROM n"),
             {kDate});
     db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
                            "[GL TRANSD Credit Amount], [GL TRANSD Project]) "
@@ -158,47 +169,60 @@ void rawInvoices(Database& db, const QList<int>& docs)
     const QString empty = QStringLiteral("");
     for (int doc : docs) {
         Transaction t(db, Transaction::Mode::Immediate);
-        db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = [AR CUST Payments YTD] + ?, [AR CUST Payments Lifetime] = "
-                               "[AR CUST Payments Lifetime] + ?, [AR CUST Sales YTD] = [AR CUST Sales YTD] + ?, [AR CUST Sales Lifetime] = "
-                               "[AR CUST Sales Lifetime] + ?, [AR CUST Invoices YTD] = [AR CUST Invoices YTD] + 1, [AR CUST Invoices Lifetime] = "
-                               "[AR CUST Invoices Lifetime] + 1, [AR CUST Financial Period 1] = [AR CUST Financial Period 1] + ? "
-                               "WHERE [AR CUST Customer ID] = 'C1'"),
+        db.exec(QStringLiteral(
+                    "UPDATE [AR Customer] SET [AR CUST Payments YTD] = [AR CUST Payments YTD] + ?, [AR CUST Payments Lifetime] = "
+                    "[AR CUST Payments Lifetime] + ?, [AR CUST Sales YTD] = [AR CUST Sales YTD] + ?, [AR CUST Sales Lifetime] = "
+                    "[AR CUST Sales Lifetime] + ?, [AR CUST Invoices YTD] = [AR CUST Invoices YTD] + 1, [AR CUST Invoices Lifetime] = "
+                    "[AR CUST Invoices Lifetime] + 1, [AR CUST Financial Period 1] = [AR CUST Financial Period 1] + ? "
+                    "WHERE [AR CUST Customer ID] = 'C1'"),
                 {paid, paid, total, total, open});
-        const int pay = db.insertReturning(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                                                          "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
-                                                          "[AR PAY Status], [AR PAY Posted YN]) VALUES ('Payment', '100', 'C1', ?, ?, ?, '1010', 'Posted', 1) "
-                                                          "RETURNING [AR PAY ID]"),
-                                           {kDate, paid, zero}).toInt();
-        db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Applied Amount]) "
-                               "VALUES (?, ?, ?)"),
-                {pay, doc, paid});
+        const int pay = db.insertReturning(
+                              QStringLiteral(
+                                  "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                                  "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
+                                  "[AR PAY Status], [AR PAY Posted YN]) VALUES ('Payment', '100', 'C1', ?, ?, ?, '1010', 'Posted', 1) "
+                                  "RETURNING [AR PAY ID]"),
+                              {kDate, paid, zero})
+                            .toInt();
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Applied Amount]) "
+                "VALUES (?, ?, ?)"),
+            {pay, doc, paid});
         for (int k = 0; k < kLines; ++k) {
-            db.exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ? WHERE [AR SALED Document #] = ? AND [AR SALED Item Id] = ?"),
+            db.exec(QStringLiteral(
+                        "UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ? WHERE [AR SALED Document #] = ? AND [AR SALED Item Id] = ?"),
                     {QVariant::fromValue(Money::fromCents(250 + k)), doc, itemId(k)});
-            db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] - 2 WHERE [INV ITEM Id] = ?"), {itemId(k)});
+            db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] - 2 WHERE [INV ITEM Id] = ?"),
+                    {itemId(k)});
         }
-        const int n = db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                                                        "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
-                                                        "[GL TRANS Source], [GL TRANS System Generated]) VALUES (?, 'Invoice', ?, '', ?, ?, 1, ?, 1) "
-                                                        "RETURNING [GL TRANS Number]"),
-                                         {QStringLiteral("RAW"), kDate, QStringLiteral("RAW"), total, QStringLiteral("RAW")}).toInt();
-        const std::pair<const char*, qint64> lines[] = {{"1200", 3250}, {"1010", 2000}, {"4000", -5000}, {"2310", -250}, {"1400", -2520}, {"5000", 2520}};
+        const int n = db.insertReturning(QStringLiteral(
+                                             "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                             "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                                             "[GL TRANS Source], [GL TRANS System Generated]) VALUES (?, 'Invoice', ?, '', ?, ?, 1, ?, 1) "
+                                             "RETURNING [GL TRANS Number]"),
+                                         {QStringLiteral("RAW"), kDate, QStringLiteral("RAW"), total, QStringLiteral("RAW")})
+                          .toInt();
+        const std::pair<const char*, qint64> lines[] = {{"1200", 3250}, {"1010", 2000},  {"4000", -5000},
+                                                        {"2310", -250}, {"1400", -2520}, {"5000", 2520}};
         for (const auto& [account, cents] : lines) {
             const Money a = Money::fromCents(cents < 0 ? -cents : cents);
-            db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                   "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)"),
-                    {n, QString::fromLatin1(account), cents > 0 ? QVariant::fromValue(a) : zero, cents < 0 ? QVariant::fromValue(a) : zero, empty});
+            db.exec(QStringLiteral(
+                        "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                        "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)"),
+                    {n, QString::fromLatin1(account), cents > 0 ? QVariant::fromValue(a) : zero, cents < 0 ? QVariant::fromValue(a) : zero,
+                     empty});
             db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = [GL COA Account Balance] + ?, "
                                    "[GL COA CY Period 3 Amt] = [GL COA CY Period 3 Amt] + ? WHERE [GL COA Account No] = ?"),
-                    {QVariant::fromValue(Money::fromCents(cents)), QVariant::fromValue(Money::fromCents(cents)), QString::fromLatin1(account)});
+                    {QVariant::fromValue(Money::fromCents(cents)), QVariant::fromValue(Money::fromCents(cents)),
+                     QString::fromLatin1(account)});
         }
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
         t.commit();
     }
 }
 
-template <typename F>
-void timed(benchmark::State& state, const std::string& key, F&& f)
+template <typename F> void timed(benchmark::State& state, const std::string& key, F&& f)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -262,7 +286,8 @@ int main(int argc, char** argv)
         if (c.empty())
             continue;
         const int lastSize = gInvoices % gChunk == 0 ? gChunk : gInvoices % gChunk;
-        const double first = 1000.0 * c.front() / std::min(gChunk, gInvoices), last = 1000.0 * c.back() / (c.size() == 1 ? std::min(gChunk, gInvoices) : lastSize);
+        const double first = 1000.0 * c.front() / std::min(gChunk, gInvoices),
+                     last = 1000.0 * c.back() / (c.size() == 1 ? std::min(gChunk, gInvoices) : lastSize);
         std::printf("%-12s %18.1f %16.2f %16.2f %8.2f\n", be.c_str(), double(gRequests[be]) / gInvoices, first, last, last / first);
         // Every chunk, so that a rise and fall (another session holding back the server's cleanup) shows
         // apart from steady growth.
@@ -280,11 +305,13 @@ int main(int argc, char** argv)
         db.execRaw(QStringLiteral("SELECT pg_stat_force_next_flush()"));
         std::printf("\n%-24s %10s %10s %10s %8s\n", "PostgreSQL table", "updates", "HOT", "dead", "pages");
         for (const char* table : {"gl chart of accounts", "gl account totals", "ar customer", "inv items"}) {
-            const QSqlRecord r = db.recordOf(QStringLiteral("SELECT s.n_tup_upd, s.n_tup_hot_upd, s.n_dead_tup, pg_relation_size(s.relid) / 8192 FROM pg_stat_user_tables s "
-                                                            "WHERE s.relname = ?"),
-                                             {QString::fromLatin1(table)});
-            std::printf("%-24s %10lld %10lld %10lld %8lld\n", table, r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong(),
-                        r.value(3).toLongLong());
+            const QSqlRecord r = db.recordOf(
+                QStringLiteral(
+                    "SELECT s.n_tup_upd, s.n_tup_hot_upd, s.n_dead_tup, pg_relation_size(s.relid) / 8192 FROM pg_stat_user_tables s "
+                    "WHERE s.relname = ?"),
+                {QString::fromLatin1(table)});
+            std::printf("%-24s %10lld %10lld %10lld %8lld\n", table, r.value(0).toLongLong(), r.value(1).toLongLong(),
+                        r.value(2).toLongLong(), r.value(3).toLongLong());
         }
     }
     return 0;

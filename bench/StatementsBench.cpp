@@ -21,10 +21,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -107,8 +107,8 @@ void fillLedger(Database& db)
             headers += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, 'General Journal', ?, 1)");
             hv << e << QStringLiteral("JE %1").arg(e) << date;
             lines += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, 0), (?, ?, 0, ?)");
-            lv << e << QString::fromLatin1(accountAt(debit).no) << QVariant::fromValue(amount) << e << QString::fromLatin1(accountAt(credit).no)
-               << QVariant::fromValue(amount);
+            lv << e << QString::fromLatin1(accountAt(debit).no) << QVariant::fromValue(amount) << e
+               << QString::fromLatin1(accountAt(credit).no) << QVariant::fromValue(amount);
             balance[size_t(debit)][size_t(date.month())] += amount.units();
             balance[size_t(credit)][size_t(date.month())] -= amount.units();
             debits[size_t(debit)][size_t(date.month())] += amount.units();

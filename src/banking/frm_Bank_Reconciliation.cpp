@@ -49,8 +49,14 @@ frm_Bank_Reconciliation::ReportRunner& reportRunner()
     return runner;
 }
 
-QString money(const Money& m) { return m.toCurrencyString(); }
-QString money(const std::optional<Money>& m) { return m ? m->toCurrencyString() : QString(); }
+QString money(const Money& m)
+{
+    return m.toCurrencyString();
+}
+QString money(const std::optional<Money>& m)
+{
+    return m ? m->toCurrencyString() : QString();
+}
 
 } // namespace
 
@@ -62,8 +68,8 @@ frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     try {
-        for (const QSqlRecord& r : CompanyDb::db().rows(
-                 QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
+        for (const QSqlRecord& r :
+             CompanyDb::db().rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
             chart_.insert(r.value(0).toString(), r.value(1).toString());
     } catch (const DbError& e) {
         Messages::show(e.text(), QString(), Messages::Icon::Critical);
@@ -73,7 +79,10 @@ frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(pare
 
 frm_Bank_Reconciliation::~frm_Bank_Reconciliation() = default;
 
-void frm_Bank_Reconciliation::setReportRunner(ReportRunner runner) { reportRunner() = std::move(runner); }
+void frm_Bank_Reconciliation::setReportRunner(ReportRunner runner)
+{
+    reportRunner() = std::move(runner);
+}
 
 void frm_Bank_Reconciliation::build()
 {
@@ -97,7 +106,8 @@ void frm_Bank_Reconciliation::build()
     auto* head = new QGridLayout;
     head->addWidget(label(Bank, QStringLiteral("Bank Account:")), 0, 0);
     head->addWidget(field(Bank), 0, 1);
-    auto* cmdBankAcct = BankWidgets::button(this, QStringLiteral("cmdBankAcct"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    auto* cmdBankAcct = BankWidgets::button(this, QStringLiteral("cmdBankAcct"), QStringLiteral("..."),
+                                            QStringLiteral("Open account lookup form"));
     head->addWidget(cmdBankAcct, 0, 2);
     head->addWidget(label(BankName, QString()), 0, 3);
     head->addWidget(label(StatementBalance, QStringLiteral("Statement Balance:")), 1, 0);
@@ -265,7 +275,8 @@ void frm_Bank_Reconciliation::build()
     // The names under the account boxes follow what is typed; the lists are not rebuilt for it.
     for (const auto& [boxNo, labelNo] :
          {std::pair{Bank, BankName}, std::pair{InterestAccount, InterestAccountName}, std::pair{ChargesAccount, ChargesAccountName}})
-        connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
+        connect(box(boxNo), &QLineEdit::textChanged, this,
+                [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
     // What is typed is what is reconciled, or refused naming the box. An overdrawn account's statement ends
     // below zero; interest and charges are never negative.
     // Each box is named by its caption, to a screen reader and in what is said of it.
@@ -605,8 +616,8 @@ void frm_Bank_Reconciliation::cmdUpdate_Click()
 
 void frm_Bank_Reconciliation::cmdDelete_Click()
 {
-    Messages::show(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"),
-                   QStringLiteral("Information"), Messages::Icon::Information);
+    Messages::show(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"), QStringLiteral("Information"),
+                   Messages::Icon::Information);
 }
 
 void frm_Bank_Reconciliation::cmdRefresh_Click()

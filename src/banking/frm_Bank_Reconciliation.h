@@ -61,7 +61,6 @@ public slots:
     void showStored();
 
 public:
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Space on a line of the list ticks its Cleared mark, or takes it off, as a click on the mark does.

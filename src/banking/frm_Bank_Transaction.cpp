@@ -119,7 +119,8 @@ void frm_Bank_Transaction::build()
     lastLabel->setBuddy(txtLastNumber_);
     kinds->addWidget(lastLabel);
     kinds->addWidget(txtLastNumber_);
-    cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
+    cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."),
+                                       QStringLiteral("Open bank transaction lookup form"));
     kinds->addWidget(cmdLookupBT_);
     outer->addLayout(kinds);
 
@@ -147,13 +148,15 @@ void frm_Bank_Transaction::build()
     addBox(Reference, QStringLiteral("Reference:"), 3, 0);
     addBox(Amount, QStringLiteral("Amount:"), 4, 0);
     addBox(BankAccount, QStringLiteral("Deposit To:"), 5, 0);
-    cmdLookupDepo_ = BankWidgets::button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    cmdLookupDepo_ = BankWidgets::button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."),
+                                         QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdLookupDepo_, 5, 2);
     addBox(BankAccountName, QString(), 5, 2, true);
     grid->removeWidget(txtFields_[BankAccountName]);
     grid->addWidget(txtFields_[BankAccountName], 5, 3);
     addBox(GLAccount, QStringLiteral("Receipt Account:"), 6, 0);
-    cmdlookupReceipt_ = BankWidgets::button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    cmdlookupReceipt_ = BankWidgets::button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."),
+                                            QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdlookupReceipt_, 6, 2);
     addBox(GLAccountName, QString(), 6, 2, true);
     grid->removeWidget(txtFields_[GLAccountName]);
@@ -241,8 +244,8 @@ void frm_Bank_Transaction::build()
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdRefresh_, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                       [this] { cmdLast_Click(); }});
+    nav.connect(this,
+                {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     connect(cmdLookupBT_, &QPushButton::clicked, this, [this] { cmdLookupBT_Click(); });
     connect(cmdLookupDepo_, &QPushButton::clicked, this, [this] { cmdLookupDepo_Click(); });
     connect(cmdlookupReceipt_, &QPushButton::clicked, this, [this] { cmdlookupReceipt_Click(); });
@@ -285,8 +288,7 @@ void frm_Bank_Transaction::load()
 {
     try {
         Database& db = CompanyDb::db();
-        for (const QSqlRecord& r :
-             db.rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
             chart_.insert(r.value(0).toString(), r.value(1).toString());
 
         rs_ = new Recordset(db, this);
@@ -491,8 +493,8 @@ void frm_Bank_Transaction::afterMove()
         return;
     SetTypeLayout(rs_->text(F::Type));
     const bool posted = currentPosted();
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdLookupDepo_, cmdlookupReceipt_, cmdPost_, cmdDelete_, cmdUpdate_,
-                                                       cmdRefresh_, cmdDate_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdLookupDepo_, cmdlookupReceipt_, cmdPost_, cmdDelete_, cmdUpdate_, cmdRefresh_, cmdDate_})
         w->setEnabled(!posted);
     for (QRadioButton* o : optSelect_)
         o->setEnabled(!posted);
@@ -814,10 +816,22 @@ void frm_Bank_Transaction::navigate(NavigationKeys::Move m)
     }
 }
 
-void frm_Bank_Transaction::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void frm_Bank_Transaction::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void frm_Bank_Transaction::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void frm_Bank_Transaction::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void frm_Bank_Transaction::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void frm_Bank_Transaction::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void frm_Bank_Transaction::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void frm_Bank_Transaction::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
 void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
 {
@@ -891,19 +905,20 @@ void frm_Bank_Transaction::storeNew()
 bool frm_Bank_Transaction::numberChanged() const
 {
     return rs_ && rs_->hasCurrent() && rs_->editMode() == Recordset::EditMode::InProgress
-        && (rs_->text(F::ExtNo) != rs_->originalValue(F::ExtNo).toString()
-            || rs_->text(F::Type) != rs_->originalValue(F::Type).toString());
+           && (rs_->text(F::ExtNo) != rs_->originalValue(F::ExtNo).toString()
+               || rs_->text(F::Type) != rs_->originalValue(F::Type).toString());
 }
 
 bool frm_Bank_Transaction::storeUnderHeldNumber()
 {
     refusal_.reset();
     try {
-        if (const std::optional<QString> why =
-                BankAccounts::StoreRenumbered(CompanyDb::db(), rs_->integer(F::ID), rs_->text(F::Type), rs_->text(F::ExtNo), [this] {
-                    const QScopedValueRollback<bool> held(holdingNumber_, true);
-                    rs_->update();
-                })) {
+        if (const std::optional<QString> why = BankAccounts::StoreRenumbered(CompanyDb::db(), rs_->integer(F::ID), rs_->text(F::Type),
+                                                                             rs_->text(F::ExtNo), [this] {
+                                                                                 const QScopedValueRollback<bool> held(holdingNumber_,
+                                                                                                                       true);
+                                                                                 rs_->update();
+                                                                             })) {
             refusal_ = Messages::Message{*why, QStringLiteral("Error"), Messages::Icon::Warning};
             return false;
         }

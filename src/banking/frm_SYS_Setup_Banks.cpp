@@ -16,7 +16,6 @@
 #include "posting/AccountBalances.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -27,22 +26,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 using C = CompanySettings::Col;
 
-const SetupControls::AccountButton kAccounts[] = {
-    {0, "btGLInterestEarned", 10}, {1, "btGLMiscDeposit", 11},    {2, "btGLMiscWithdrawal", 12},
-    {3, "btGLOtherChanges", 13},   {4, "btGLServiceCharges", 14}, {5, "btGLFinanceCharge", 15}};
+const SetupControls::AccountButton kAccounts[] = {{0, "btGLInterestEarned", 10}, {1, "btGLMiscDeposit", 11},
+                                                  {2, "btGLMiscWithdrawal", 12}, {3, "btGLOtherChanges", 13},
+                                                  {4, "btGLServiceCharges", 14}, {5, "btGLFinanceCharge", 15}};
 
 const QString kCashAccounts = QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE %1")
                                   .arg(AccountBalances::kCashAccount);
 
 RecordForm::Config banksConfig()
 {
-    RecordForm::Config c =
-        SettingsConfig(QStringLiteral("frm_SYS_Setup_Banks"), QStringLiteral("Bank Setup"), QStringLiteral("projSYSCompany"));
+    RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Banks"), QStringLiteral("Bank Setup"),
+                                          QStringLiteral("projSYSCompany"));
     c.boxes = {{0, C::BankInterestEarnedAcct, QStringLiteral("GL Bank Interest Earned Account")},
                {1, C::BankMiscDepositAcct, QStringLiteral("GL Bank Misc Deposit Account")},
                {2, C::BankMiscWithdrawlAcct, QStringLiteral("GL Bank Misc Withdrawal Account")},
@@ -64,16 +64,23 @@ struct BankBox {
     const char* caption;
 };
 
-const BankBox kBankBoxes[] = {
-    {0, "BANK ACCT ID", "COA Number:"},          {1, "BANK ACCT Number", "Account Number:"},
-    {2, "BANK ACCT Name", "Bank Name:"},         {3, "BANK ACCT Address 1", "Address 1:"},
-    {4, "BANK ACCT Address 2", "Address 2:"},    {5, "BANK ACCT City", "City:"},
-    {6, "BANK ACCT State", "State:"},            {7, "BANK ACCT Postal", "Postal:"},
-    {8, "BANK ACCT Country", "Country:"},        {9, "BANK ACCT Phone", "Phone Number:"},
-    {10, "BANK ACCT Fax", "Fax Number:"},        {11, "BANK ACCT Officer", "Officer Name:"},
-    {12, "BANK ACCT Next Check No", "Next Check No:"}, {13, "BANK ACCT Next Deposit No", "Next Deposit No:"},
-    {14, "BANK ACCT Notes", "Notes"},            {15, "BANK ACCT Balance", "Bank Balance:"},
-    {16, "BANK ACCT Unposted Deposits", "Unposted Deposits:"}};
+const BankBox kBankBoxes[] = {{0, "BANK ACCT ID", "COA Number:"},
+                              {1, "BANK ACCT Number", "Account Number:"},
+                              {2, "BANK ACCT Name", "Bank Name:"},
+                              {3, "BANK ACCT Address 1", "Address 1:"},
+                              {4, "BANK ACCT Address 2", "Address 2:"},
+                              {5, "BANK ACCT City", "City:"},
+                              {6, "BANK ACCT State", "State:"},
+                              {7, "BANK ACCT Postal", "Postal:"},
+                              {8, "BANK ACCT Country", "Country:"},
+                              {9, "BANK ACCT Phone", "Phone Number:"},
+                              {10, "BANK ACCT Fax", "Fax Number:"},
+                              {11, "BANK ACCT Officer", "Officer Name:"},
+                              {12, "BANK ACCT Next Check No", "Next Check No:"},
+                              {13, "BANK ACCT Next Deposit No", "Next Deposit No:"},
+                              {14, "BANK ACCT Notes", "Notes"},
+                              {15, "BANK ACCT Balance", "Bank Balance:"},
+                              {16, "BANK ACCT Unposted Deposits", "Unposted Deposits:"}};
 
 } // namespace
 
@@ -87,8 +94,8 @@ frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(banksConf
     // is left, naming it.
     for (int i : {6, 7, 8, 9})
         binder().setLimits(txtFields(i), FieldBinder::nonNegative());
-    SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
-                                  [this](int code) { accountButton_Click(code); });
+    SetupControls::accountButtons(
+        this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); }, [this](int code) { accountButton_Click(code); });
     if (auto* finance = qobject_cast<QLineEdit*>(txtFields(5)))
         SetupControls::FinanceChargeBox::watch(finance);
     buildBankSide();
@@ -179,8 +186,7 @@ void frm_SYS_Setup_Banks::buildBankSide()
     connect(update, &QPushButton::clicked, this, [this] { Update_BP_Click(); });
     connect(del, &QPushButton::clicked, this, [this] { cmdDelete_BP_Click(); });
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh_BP_Click(); });
-    nav.connect(this, {[this] { bankFirst(); }, [this] { bankPrevious(); }, [this] { bankNext(); },
-                       [this] { bankLast(); }});
+    nav.connect(this, {[this] { bankFirst(); }, [this] { bankPrevious(); }, [this] { bankNext(); }, [this] { bankLast(); }});
 }
 
 QLineEdit* frm_SYS_Setup_Banks::txtBank(int index) const
@@ -189,8 +195,7 @@ QLineEdit* frm_SYS_Setup_Banks::txtBank(int index) const
     return it == txtBank_.end() ? nullptr : it->second;
 }
 
-template <class F>
-void frm_SYS_Setup_Banks::trapped(F&& step)
+template <class F> void frm_SYS_Setup_Banks::trapped(F&& step)
 {
     try {
         step();
@@ -385,13 +390,19 @@ void frm_SYS_Setup_Banks::Refresh_BP_Click()
 void frm_SYS_Setup_Banks::bankFirst()
 {
     if (bankRs_ && bankRs_->recordCount() > 0)
-        trapped([this] { bankRs_->moveFirst(); ShowBankInCombo(); });
+        trapped([this] {
+            bankRs_->moveFirst();
+            ShowBankInCombo();
+        });
 }
 
 void frm_SYS_Setup_Banks::bankLast()
 {
     if (bankRs_ && bankRs_->recordCount() > 0)
-        trapped([this] { bankRs_->moveLast(); ShowBankInCombo(); });
+        trapped([this] {
+            bankRs_->moveLast();
+            ShowBankInCombo();
+        });
 }
 
 void frm_SYS_Setup_Banks::bankNext()
@@ -420,8 +431,7 @@ void frm_SYS_Setup_Banks::bankPrevious()
 
 void frm_SYS_Setup_Banks::accountButton_Click(int code)
 {
-    if (AllLookup::lookup(this, code,
-                          QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]"), {},
+    if (AllLookup::lookup(this, code, QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]"), {},
                           QStringLiteral("Account Description"), QStringLiteral("Account No//Description")))
         txtFields(code - 10)->setFocus();
     if (code == 15)
@@ -442,13 +452,11 @@ bool frm_SYS_Setup_Banks::bankPending() const
     if (!bankBinder_.invalidBoxes().isEmpty())
         return true;
     switch (bankRs_->editMode()) {
-    case Recordset::EditMode::InProgress:
-        return true;
+    case Recordset::EditMode::InProgress: return true;
     case Recordset::EditMode::Add:
         // A new card nobody typed into is nothing to save.
         return std::any_of(txtBank_.begin(), txtBank_.end(), [](const auto& box) { return !box.second->text().trimmed().isEmpty(); });
-    case Recordset::EditMode::None:
-        break;
+    case Recordset::EditMode::None: break;
     }
     return false;
 }

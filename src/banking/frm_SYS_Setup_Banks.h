@@ -1,7 +1,7 @@
 #pragma once
+#include "common/RecordForm.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
-#include "common/RecordForm.h"
 
 #include <QPointer>
 #include <map>
@@ -41,7 +41,6 @@ public slots:
     void showStored();
 
 public:
-
 protected:
     void beforeOpen() override;
     void afterLoad() override;
@@ -61,8 +60,7 @@ private:
     bool bankPending() const;
     void ShowBankInCombo();
     void bankMoved();
-    template <class F>
-    void trapped(F&& step);
+    template <class F> void trapped(F&& step);
 
     QPointer<Recordset> bankRs_;
     FieldBinder bankBinder_;

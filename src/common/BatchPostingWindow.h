@@ -18,11 +18,11 @@ class RecordsetModel;
 // and opens a listed document. The sales and the purchase batch posting windows are configurations.
 struct BatchPostingConfig {
     QString objectName;
-    QString caption;         // the window's title and the error log's form label
-    QString partyCaption;    // "Customer ID", "Vendor ID": the grid's second column
+    QString caption;      // the window's title and the error log's form label
+    QString partyCaption; // "Customer ID", "Vendor ID": the grid's second column
     QString refreshCaption;
-    QString emptyMessage;    // said when the list is built empty
-    QString loadProcedure;   // the error log's name for a fault while the list is built
+    QString emptyMessage;  // said when the list is built empty
+    QString loadProcedure; // the error log's name for a fault while the list is built
     // Empties and refills the list; the number of rows listed. keepStatuses: after a post run, the
     // documents still listed keep the status the run gave them.
     std::function<int(Database&, bool keepStatuses)> load;

@@ -80,8 +80,8 @@ void CompanyCreator::createLocal(const Server& server, const QString& database, 
     checkStoreFolder(Server::storeFolder());
     // Built under a hidden name that the list of companies does not show, renamed once complete.
     const QString building = QDir(Server::storeFolder())
-                                 .filePath(QStringLiteral(".%1.%2.building")
-                                               .arg(database, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+                                 .filePath(
+                                     QStringLiteral(".%1.%2.building").arg(database, QUuid::createUuid().toString(QUuid::WithoutBraces)));
     try {
         ConnectionString cs;
         cs.set(ConnKeys::Provider, QStringLiteral("SQLite"));
@@ -199,8 +199,8 @@ void CompanyCreator::seedPayrollItems(Database& db, int count)
         const Item& i = items[n];
         db.exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Basis], [Type], [Account], [Default]) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                {QString::fromLatin1(i.id), QString::fromLatin1(i.description), QString::fromLatin1(i.basis),
-                 QString::fromLatin1(i.type), QString::fromLatin1(i.account),
+                {QString::fromLatin1(i.id), QString::fromLatin1(i.description), QString::fromLatin1(i.basis), QString::fromLatin1(i.type),
+                 QString::fromLatin1(i.account),
                  i.tracking ? QVariant(QString::fromLatin1(i.tracking)) : QVariant(QMetaType::fromType<QString>())});
     }
 }
@@ -267,11 +267,32 @@ void CompanyCreator::seedPayrollSetup(Database& db)
                 "[CREATE PYRL YN], [OTAfter], [PAYALLCOMMISSIONS], [SSWAGEBASE], [MEDIWAGEBASE], [FUTAWAGEBASE], "
                 "[SUIWAGEBASE], [State], [FederalIDNo], [StateIDNo]) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("111000"), QStringLiteral("112000"), QStringLiteral("111000"), QStringLiteral("110000"),
-             QStringLiteral("112000"), QStringLiteral("131000"), QStringLiteral("112000"), QStringLiteral("110000"),
-             QStringLiteral("122000"), QStringLiteral("124000"), QStringLiteral("111000"), QStringLiteral("111000"),
-             QStringLiteral("241000"), 16.6, 2.9, 50.0, 5.9, 6.2, false, 40.0, true,
-             QVariant::fromValue(Money::fromWhole(65400)), QVariant::fromValue(Money::fromWhole(0)),
-             QVariant::fromValue(Money::fromWhole(7000)), QVariant::fromValue(Money::fromWhole(9000)),
-             QStringLiteral("TX"), QStringLiteral("12-3456789"), QStringLiteral("1234567890")});
+            {QStringLiteral("111000"),
+             QStringLiteral("112000"),
+             QStringLiteral("111000"),
+             QStringLiteral("110000"),
+             QStringLiteral("112000"),
+             QStringLiteral("131000"),
+             QStringLiteral("112000"),
+             QStringLiteral("110000"),
+             QStringLiteral("122000"),
+             QStringLiteral("124000"),
+             QStringLiteral("111000"),
+             QStringLiteral("111000"),
+             QStringLiteral("241000"),
+             16.6,
+             2.9,
+             50.0,
+             5.9,
+             6.2,
+             false,
+             40.0,
+             true,
+             QVariant::fromValue(Money::fromWhole(65400)),
+             QVariant::fromValue(Money::fromWhole(0)),
+             QVariant::fromValue(Money::fromWhole(7000)),
+             QVariant::fromValue(Money::fromWhole(9000)),
+             QStringLiteral("TX"),
+             QStringLiteral("12-3456789"),
+             QStringLiteral("1234567890")});
 }

@@ -34,9 +34,9 @@
 // and the Post/Print buttons under the names the config gives.
 struct DocumentConfig {
     // --- the window
-    QString formName;   // objectName, the name pick lists and the calendar know it by
-    QString caption;    // window title, also in "No data to publish. Exiting <caption>"
-    QString emptyName;  // "<name> is empty. Creating new <name>." when the kind has no documents
+    QString formName;        // objectName, the name pick lists and the calendar know it by
+    QString caption;         // window title, also in "No data to publish. Exiting <caption>"
+    QString emptyName;       // "<name> is empty. Creating new <name>." when the kind has no documents
     bool scaledSizes = true; // the small/large toggle scales by the screen factors
     // The document windows' frame: the small/large sizes with their toggle and the caption row, a body
     // that scrolls, and the record buttons in the command row. Off, the compact frame: the window keeps
@@ -50,15 +50,15 @@ struct DocumentConfig {
 
     // --- the data
     DocumentRepository::Tables tables;
-    QString extNumberField;  // the user's document number, made at Add: number part + today's "MMddyy"
+    QString extNumberField; // the user's document number, made at Add: number part + today's "MMddyy"
     // Header columns a new document fills with its offered number: when a save takes another number
     // (the offered one was taken meanwhile), those still holding the offered one follow the number stored.
     QStringList numberCopies;
-    QString typeField;       // the kind's column and value; empty: every row of the table
+    QString typeField; // the kind's column and value; empty: every row of the table
     QString typeValue;
     QStringList headerColumns; // the header's columns the window reads; empty: all of them
     QString extNumberPrefix;   // before the number part of a new document's external number ("GL ")
-    QString linesOrderBy;    // ORDER BY of the lines, program SQL
+    QString linesOrderBy;      // ORDER BY of the lines, program SQL
     QString lockedMessage = QStringLiteral("This document has been posted and can no longer change.");
     // The caption row says when unposted documents of the kind wait that no window holds (a workstation
     // left them unfinished), with a button to show the oldest.
@@ -67,35 +67,35 @@ struct DocumentConfig {
     // --- header controls
     enum class Kind { Text, MultiLine, Date, Money, Percent, Number, Check, Combo };
     struct Field {
-        QString control;     // objectName, e.g. "txtFields(12)"
-        QString label;       // caption of the label beside it (empty: no label)
-        QString labelName;   // objectName of that label, e.g. "lblfields(5)"
-        QString field;       // bound column; empty: an unbound box
+        QString control;   // objectName, e.g. "txtFields(12)"
+        QString label;     // caption of the label beside it (empty: no label)
+        QString labelName; // objectName of that label, e.g. "lblfields(5)"
+        QString field;     // bound column; empty: an unbound box
         Kind kind = Kind::Text;
-        QString group;       // the frame it sits in (a Group's name)
+        QString group; // the frame it sits in (a Group's name)
         int row = 0;
-        int column = 0;      // 0, 1, ...: label and box take two grid cells each
-        bool readOnly = false;     // never typed into (computed, or set by pick lists)
-        QString datePattern;       // Date: how the box shows its date; empty: "MM/dd/yyyy"
-        QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
+        int column = 0;        // 0, 1, ...: label and box take two grid cells each
+        bool readOnly = false; // never typed into (computed, or set by pick lists)
+        QString datePattern;   // Date: how the box shows its date; empty: "MM/dd/yyyy"
+        QString button;        // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
         QString buttonCaption = QStringLiteral("...");
-        QString listSql;           // Combo: its list (first column), filled at load and by refresh
-        QString listTable;         // Combo filled by the window's own code: the table its entries come from
-        QStringList listItems;     // Combo: a fixed list, in this order (instead of listSql)
-        QString refreshButton;     // Combo: a refresh button beside it that reloads the list
+        QString listSql;       // Combo: its list (first column), filled at load and by refresh
+        QString listTable;     // Combo filled by the window's own code: the table its entries come from
+        QStringList listItems; // Combo: a fixed list, in this order (instead of listSql)
+        QString refreshButton; // Combo: a refresh button beside it that reloads the list
         // Combo: the user chooses from the list (typed characters are refused, and leaving it with a text
         // the list lacks says so); off: any text may be typed.
         bool listOnly = true;
         bool besidePrevious = false; // label and box follow the previous field's box, in its cell
-        int maxLength = 0; // Text: fewer characters than the column holds (what its posting can carry); 0: the column's
-        bool nonNegative = false; // Money: an amount below 0 is refused
-        int decimals = -1;        // Percent: the decimals the box shows, and so takes; -1: as its column shows them
+        int maxLength = 0;           // Text: fewer characters than the column holds (what its posting can carry); 0: the column's
+        bool nonNegative = false;    // Money: an amount below 0 is refused
+        int decimals = -1;           // Percent: the decimals the box shows, and so takes; -1: as its column shows them
     };
     struct Group {
-        QString name;   // objectName ("Frame1", "frTotal")
-        QString title;  // frame caption; empty: no frame line
+        QString name;                                         // objectName ("Frame1", "frTotal")
+        QString title;                                        // frame caption; empty: no frame line
         int row = 0, column = 0, rowSpan = 1, columnSpan = 1; // place in the header's grid
-        bool totals = false; // the totals frame: disabled on a locked document
+        bool totals = false;                                  // the totals frame: disabled on a locked document
     };
     QList<Group> groups;
     QList<Field> fields;
@@ -105,7 +105,7 @@ struct DocumentConfig {
     struct Required {
         QString control;
         QString message;
-        QString reset{};    // set into the box after the message (empty: the box is left as it is)
+        QString reset{}; // set into the box after the message (empty: the box is left as it is)
     };
     // When several are empty, one message names them all by their captions after the words of the first
     // message that names its box ("There is an empty data in Ship Via, Payment Terms and Date"), and the
@@ -116,15 +116,15 @@ struct DocumentConfig {
 
     // --- the line grid
     struct LineColumn {
-        GridColumn column;            // caption, field, format, alignment
-        bool typed = false;           // the user may type in it
-        bool numericGuard = false;    // an emptied cell, or one above 999999999999999, becomes 0
-        bool quantity = false;        // shown and typed with the company's quantity decimals, whatever its format
+        GridColumn column;         // caption, field, format, alignment
+        bool typed = false;        // the user may type in it
+        bool numericGuard = false; // an emptied cell, or one above 999999999999999, becomes 0
+        bool quantity = false;     // shown and typed with the company's quantity decimals, whatever its format
         // A cell button: column.hasButton; the window class runs it (DocumentForm::lineButton).
     };
     QList<LineColumn> lineColumns;
-    int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
-    QString keyFirstMessage;  // shown when another cell of a line without its key is entered (empty: none)
+    int keyColumn = 0;       // a line's first cell: filled (by its button) before any other cell
+    QString keyFirstMessage; // shown when another cell of a line without its key is entered (empty: none)
     QString keyFirstTitle;
     // A key that is typed may come after the line's other cells: the message comes when a line without
     // its key is left for another line, not when one of its cells is entered.
@@ -137,10 +137,10 @@ struct DocumentConfig {
     // --- dates: each button opens the pop-up calendar for its box
     enum class DateRole { DocumentDate, DueDate, Other };
     struct DateButton {
-        QString button;      // "cmdDate(0)"
-        int calendarCode;    // the caller code the calendar writes by
+        QString button;   // "cmdDate(0)"
+        int calendarCode; // the caller code the calendar writes by
         DateRole role;
-        QString box;         // the box it writes ("txtFields(4)")
+        QString box; // the box it writes ("txtFields(4)")
         bool focusBoxAfter = false;
         // DueDate: the question asked before the calendar (empty: "Due Date were set automaticly..."), and
         // whether No rather than Yes opens it.
@@ -148,13 +148,13 @@ struct DocumentConfig {
         bool calendarOnNo = false;
     };
     QList<DateButton> dateButtons;
-    QString termsCombo;      // the payment terms combo the due date follows; empty: no due date rule
+    QString termsCombo; // the payment terms combo the due date follows; empty: no due date rule
 
     // --- finders: a button that lets the user choose a document; the template moves to it
     struct Finder {
         QString button;
         QString caption;
-        QString group;       // the header group the button sits in; empty: the button bar
+        QString group; // the header group the button sits in; empty: the button bar
         // What the finder shows is the window class's DocumentForm::chooseDocument.
         bool storesFirst = true; // pending changes are stored before the finder shows
     };

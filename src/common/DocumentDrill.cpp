@@ -59,7 +59,8 @@ DocumentDrill::DocumentDrill(DocumentDrillConfig config, QWidget* parent) : QWid
     nav->addWidget(lblStatus, 1);
     connect(button(QStringLiteral("cmdNext"), QStringLiteral(">")), &QPushButton::clicked, this, &DocumentDrill::cmdNext_Click);
     connect(button(QStringLiteral("cmdLast"), QStringLiteral(">|")), &QPushButton::clicked, this, &DocumentDrill::cmdLast_Click);
-    connect(button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh")), &QPushButton::clicked, this, &DocumentDrill::cmdRefresh_Click);
+    connect(button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh")), &QPushButton::clicked, this,
+            &DocumentDrill::cmdRefresh_Click);
     connect(button(QStringLiteral("cmdClose"), QStringLiteral("&Close")), &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdDataGrid, 1);
@@ -185,7 +186,8 @@ bool DocumentDrill::navigate(QKeyEvent* event)
         return false;
     if (listActs())
         NavigationKeys::run(event->key(), event->modifiers(),
-                            {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
+                            {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                             [this] { cmdLast_Click(); }});
     return true;
 }
 

@@ -12,10 +12,10 @@ class RecordsetModel;
 struct DocumentDrillConfig {
     QString formName;
     QString caption;
-    QString updateTable;      // the table the list reads
-    QString listSql;          // SELECT of the four fields, with one ? for the key; the caller's constant
-    QString sortAlias;        // put before a field when the list is sorted by it ("s.")
-    QStringList fields;       // date, type, number, amount
+    QString updateTable; // the table the list reads
+    QString listSql;     // SELECT of the four fields, with one ? for the key; the caller's constant
+    QString sortAlias;   // put before a field when the list is sorted by it ("s.")
+    QStringList fields;  // date, type, number, amount
     QStringList captions;
     bool emptyListActs = false; // Refresh, sort and the keys act on an empty list too
     // Opens the document of a row; false when no window shows its type.
@@ -27,7 +27,6 @@ struct DocumentDrillConfig {
 class DocumentDrill : public QWidget {
     Q_OBJECT
 public:
-
     void OpenForm(const QString& key);
     Recordset* adoPrimaryRS() const { return rs_; }
     // Opens the current row's document; false when no window shows its type or the list is empty.

@@ -58,8 +58,7 @@ constexpr double kCellLimit = 999999999999999.0;
 
 } // namespace
 
-DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), repo_(config_.tables)
+DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent) : QWidget(parent), config_(std::move(config)), repo_(config_.tables)
 {
     setObjectName(config_.formName);
     setWindowTitle(config_.caption);
@@ -224,12 +223,30 @@ QWidget* DocumentForm::control(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
-QLineEdit* DocumentForm::box(const QString& name) const { return qobject_cast<QLineEdit*>(control(name)); }
-QComboBox* DocumentForm::combo(const QString& name) const { return qobject_cast<QComboBox*>(control(name)); }
-QCheckBox* DocumentForm::check(const QString& name) const { return qobject_cast<QCheckBox*>(control(name)); }
-QPushButton* DocumentForm::button(const QString& name) const { return qobject_cast<QPushButton*>(control(name)); }
-QLabel* DocumentForm::label(const QString& name) const { return qobject_cast<QLabel*>(control(name)); }
-QGroupBox* DocumentForm::group(const QString& name) const { return qobject_cast<QGroupBox*>(control(name)); }
+QLineEdit* DocumentForm::box(const QString& name) const
+{
+    return qobject_cast<QLineEdit*>(control(name));
+}
+QComboBox* DocumentForm::combo(const QString& name) const
+{
+    return qobject_cast<QComboBox*>(control(name));
+}
+QCheckBox* DocumentForm::check(const QString& name) const
+{
+    return qobject_cast<QCheckBox*>(control(name));
+}
+QPushButton* DocumentForm::button(const QString& name) const
+{
+    return qobject_cast<QPushButton*>(control(name));
+}
+QLabel* DocumentForm::label(const QString& name) const
+{
+    return qobject_cast<QLabel*>(control(name));
+}
+QGroupBox* DocumentForm::group(const QString& name) const
+{
+    return qobject_cast<QGroupBox*>(control(name));
+}
 
 QString DocumentForm::text(const QString& name) const
 {
@@ -543,10 +560,22 @@ void DocumentForm::move(NavigationKeys::Move how)
     onMoved();
 }
 
-void DocumentForm::cmdFirst_Click() { move(NavigationKeys::Move::First); }
-void DocumentForm::cmdPrevious_Click() { move(NavigationKeys::Move::Previous); }
-void DocumentForm::cmdNext_Click() { move(NavigationKeys::Move::Next); }
-void DocumentForm::cmdLast_Click() { move(NavigationKeys::Move::Last); }
+void DocumentForm::cmdFirst_Click()
+{
+    move(NavigationKeys::Move::First);
+}
+void DocumentForm::cmdPrevious_Click()
+{
+    move(NavigationKeys::Move::Previous);
+}
+void DocumentForm::cmdNext_Click()
+{
+    move(NavigationKeys::Move::Next);
+}
+void DocumentForm::cmdLast_Click()
+{
+    move(NavigationKeys::Move::Last);
+}
 
 void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -709,7 +738,8 @@ void DocumentForm::holdShown()
     holdTimer_->start();
     // Posted by a batch that held it until now: it waited above, and is shown as stored.
     if (!binding_ && !storing_ && !postingBusy_)
-        QMetaObject::invokeMethod(this, [this] { showPostedElsewhere(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showPostedElsewhere(); }, Qt::QueuedConnection);
 }
 
 void DocumentForm::showWaiting()
@@ -726,7 +756,8 @@ void DocumentForm::showWaiting()
     if (waiting.size() == 1)
         lblWaiting->setText(QStringLiteral("1 unposted document is waiting: ") + waiting.first().number);
     else if (!waiting.isEmpty())
-        lblWaiting->setText(QStringLiteral("%1 unposted documents are waiting; the oldest: %2").arg(waiting.size()).arg(waiting.first().number));
+        lblWaiting->setText(
+            QStringLiteral("%1 unposted documents are waiting; the oldest: %2").arg(waiting.size()).arg(waiting.first().number));
     lblWaiting->setVisible(!waiting.isEmpty());
     cmdWaiting->setVisible(!waiting.isEmpty());
     cmdWaiting->setEnabled(!adding_);
@@ -768,8 +799,8 @@ void DocumentForm::releaseHeld()
 
 bool DocumentForm::postedElsewhere()
 {
-    if (config_.tables.lockField.isEmpty() || !ready() || !doc_->hasCurrent() || doc_->header().editMode() == Recordset::EditMode::Add ||
-        doc_->currentLocked())
+    if (config_.tables.lockField.isEmpty() || !ready() || !doc_->hasCurrent() || doc_->header().editMode() == Recordset::EditMode::Add
+        || doc_->currentLocked())
         return false;
     try {
         return repo_.isLocked(database(), doc_->currentKey());
@@ -826,7 +857,8 @@ bool DocumentForm::postedElsewhereLater(const QString& title, Messages::Icon ico
         return false;
     Messages::show(postedElsewhereMessage(), title, icon, Messages::Buttons::Ok);
     // Read again once the edit that met the lock has ended (a grid cell may still be closing).
-    QMetaObject::invokeMethod(this, [this] { showAsStored(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { showAsStored(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -1392,10 +1424,11 @@ void DocumentForm::cmdDate_Click(const QString& buttonName)
         if (d.button != buttonName)
             continue;
         if (d.role == DocumentConfig::DateRole::DueDate) {
-            const QString question =
-                d.question.isEmpty() ? QStringLiteral("Due Date were set automaticly... Are sure you want to change it?") : d.question;
-            const bool yes = Messages::show(question, QStringLiteral("Due Date"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
-                             Messages::Answer::Yes;
+            const QString question = d.question.isEmpty()
+                                         ? QStringLiteral("Due Date were set automaticly... Are sure you want to change it?")
+                                         : d.question;
+            const bool yes = Messages::show(question, QStringLiteral("Due Date"), Messages::Icon::Question, Messages::Buttons::YesNo)
+                             == Messages::Answer::Yes;
             if (yes == d.calendarOnNo)
                 return;
         }
@@ -1718,8 +1751,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         // Only the user's leaving counts, not a message box or a menu taking the focus for a moment, nor
         // the focus going back to a box whose text was refused.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && BoxRefusal::isUsersLeaving(static_cast<QFocusEvent*>(event)) && fieldDefinition(w->objectName()) &&
-            !binder_.isReadOnly(w))
+        if (w && BoxRefusal::isUsersLeaving(static_cast<QFocusEvent*>(event)) && fieldDefinition(w->objectName()) && !binder_.isReadOnly(w))
             headerBoxLeft(w->objectName());
     }
     if (event->type() == QEvent::FocusOut && !BoxRefusal::inProgress()) {
@@ -1727,8 +1759,8 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         if (auto* c = qobject_cast<QComboBox*>(watched); c && def && def->listOnly) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A list left empty is not a wrong choice: only a text the list lacks is replaced and reported.
-            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 && !c->currentText().isEmpty() &&
-                Primary_Function::ValidateComboText(c) && !comboLeftUnlisted(c->objectName()))
+            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 && !c->currentText().isEmpty()
+                && Primary_Function::ValidateComboText(c) && !comboLeftUnlisted(c->objectName()))
                 Primary_Function::NoSuchSelection(c);
         }
     }

@@ -42,8 +42,8 @@ public:
 
     // What a document window says when the number of a new document was taken meanwhile and the save
     // took the next one (DocumentConfig::renumberedNotice).
-    static inline const QString kRenumberedNotice =
-        QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+    static inline const QString kRenumberedNotice = QStringLiteral(
+        "The number %1 was taken by another document meanwhile. This document is saved as %2.");
     // Said when a save meets a document another workstation changed since this window read it; the
     // window then shows it as stored.
     static inline const QString kChangedElsewhere = QStringLiteral(
@@ -358,7 +358,7 @@ private:
     bool refusedEntry_ = false;
     bool postingBusy_ = false;
     bool postFailureShown_ = false;
-    bool showingMoney_ = false; // the boxes are being shown the record's amounts
+    bool showingMoney_ = false;      // the boxes are being shown the record's amounts
     QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
     int beeps_ = 0;
     Recordset::Bookmark savedBookmark_;

@@ -103,7 +103,6 @@ QVBoxLayout* DocumentForm::buildFrame()
         return outer;
     }
     return new QVBoxLayout(this);
-
 }
 
 void DocumentForm::buildHeader(QVBoxLayout* outer)
@@ -244,8 +243,7 @@ void DocumentForm::buildHeader(QVBoxLayout* outer)
 QWidget* DocumentForm::makeFieldControl(const DocumentConfig::Field& def, QWidget* parentBox)
 {
     switch (def.kind) {
-    case DocumentConfig::Kind::Check:
-        return new QCheckBox(parentBox);
+    case DocumentConfig::Kind::Check: return new QCheckBox(parentBox);
     case DocumentConfig::Kind::Combo: {
         auto* c = new QComboBox(parentBox);
         c->setEditable(true);
@@ -262,8 +260,7 @@ QWidget* DocumentForm::makeFieldControl(const DocumentConfig::Field& def, QWidge
         p->setFixedHeight(p->fontMetrics().lineSpacing() * 3 + 12);
         return p;
     }
-    default:
-        break;
+    default: break;
     }
     auto* e = new QLineEdit(parentBox);
     if (def.kind == DocumentConfig::Kind::Money || def.kind == DocumentConfig::Kind::Percent || def.kind == DocumentConfig::Kind::Number)
@@ -289,8 +286,8 @@ void DocumentForm::buildCommands(QVBoxLayout* outer)
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
     const QList<QPushButton*> first = config_.documentFrame
-        ? QList<QPushButton*>{cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose}
-        : QList<QPushButton*>{cmdAdd, cmdUpdate, cmdCancel, cmdDelete, cmdRefresh};
+                                          ? QList<QPushButton*>{cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose}
+                                          : QList<QPushButton*>{cmdAdd, cmdUpdate, cmdCancel, cmdDelete, cmdRefresh};
     for (QPushButton* b : first)
         picReport->addWidget(b);
     if (config_.calculationButton)
@@ -343,8 +340,8 @@ void DocumentForm::connectControls()
     connect(cmdRefresh, &QPushButton::clicked, this, &DocumentForm::cmdRefresh_Click);
     connect(cmdClose, &QPushButton::clicked, this, &DocumentForm::cmdClose_Click);
     connect(cmdCalculation, &QPushButton::clicked, this, &DocumentForm::cmdCalculation_Click);
-    nav_.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                        [this] { cmdLast_Click(); }});
+    nav_.connect(this,
+                 {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     if (cmdSmallBig)
         connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
     if (cmdPost)
@@ -412,7 +409,7 @@ void DocumentForm::buildGrid()
     lines.setDeleteConfirmation([](int) {
         return Messages::show(QStringLiteral("Attempting to delete the data. \rAre you sure?"), QStringLiteral("Deleting Confirmation"),
                               Messages::Icon::Question, Messages::Buttons::YesNo)
-            != Messages::Answer::Yes;
+               != Messages::Answer::Yes;
     });
     if (lines.view() != grdDataGrid) {
         lines.attach(grdDataGrid);

@@ -4,8 +4,7 @@
 
 namespace ErrorLog {
 
-void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-           const QString& errText, bool silent)
+void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText, bool silent)
 {
     NoticeBox::show(record(moduleLabel, procName, when, errNumber, errText, silent));
 }

@@ -31,12 +31,12 @@ public:
     struct Config {
         QString formName;
         QString caption;
-        QString table;       // "AR Customer"
-        QString prefix;      // of every column: "AR CUST "
-        QString idColumn;    // after the prefix
-        QString columns;     // what the row is read with
-        QString party;       // "Customer": the head's captions
-        int nameSpan = 4;    // the name box's columns
+        QString table;    // "AR Customer"
+        QString prefix;   // of every column: "AR CUST "
+        QString idColumn; // after the prefix
+        QString columns;  // what the row is read with
+        QString party;    // "Customer": the head's captions
+        int nameSpan = 4; // the name box's columns
         std::vector<StatisticsRow> statistics;
         QString countSuffix; // after the caption of a row of counts
         bool buttonsRight = false;

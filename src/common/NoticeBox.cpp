@@ -5,14 +5,10 @@ namespace NoticeBox {
 Messages::Icon icon(Notice::Severity severity)
 {
     switch (severity) {
-    case Notice::Severity::Information:
-        return Messages::Icon::Information;
-    case Notice::Severity::Warning:
-        return Messages::Icon::Warning;
-    case Notice::Severity::Critical:
-        return Messages::Icon::Critical;
-    case Notice::Severity::None:
-        break;
+    case Notice::Severity::Information: return Messages::Icon::Information;
+    case Notice::Severity::Warning: return Messages::Icon::Warning;
+    case Notice::Severity::Critical: return Messages::Icon::Critical;
+    case Notice::Severity::None: break;
     }
     return Messages::Icon::None;
 }

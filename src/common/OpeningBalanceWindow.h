@@ -18,7 +18,7 @@ struct OpeningBalanceConfig {
 
     QList<GridColumn> columns;
     QList<int> hiddenColumns;
-    int dateColumn = -1;  // its cell button opens the calendar with calendarCode
+    int dateColumn = -1; // its cell button opens the calendar with calendarCode
     int calendarCode = 0;
     // A cell button other than the date's: `window` is the opener the pick list writes into.
     std::function<void(QWidget* window, int column)> pick;
@@ -30,7 +30,6 @@ struct OpeningBalanceConfig {
 class OpeningBalanceWindow : public QWidget {
     Q_OBJECT
 public:
-
     explicit OpeningBalanceWindow(OpeningBalanceConfig config, QWidget* parent = nullptr);
     ~OpeningBalanceWindow() override;
 

@@ -5,8 +5,8 @@
 
 #include "common/PaymentGridModel.h"
 #include "common/PaymentWindowKit.h"
-#include "companydata/PaymentWorkTable.h"
 #include "common/Primary_FunctionForms.h"
+#include "companydata/PaymentWorkTable.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"
@@ -196,7 +196,8 @@ void PaymentWindow::handleCheckNo()
     // the number just answered or refused.
     if (shows(checkNo, party))
         return;
-    if (!party.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0 && handledParty_.compare(party, Qt::CaseInsensitive) == 0)
+    if (!party.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0
+        && handledParty_.compare(party, Qt::CaseInsensitive) == 0)
         return;
     handlingCheck_ = true;
     struct Reset {

@@ -44,10 +44,10 @@ public:
     };
 
     struct Layout {
-        QString partyCaption;  // "Vendor ID:"
+        QString partyCaption; // "Vendor ID:"
         bool partyReadOnly = false;
-        QString partyTip;      // the party lookup button's
-        QString bankTip;       // the bank account lookup button's
+        QString partyTip; // the party lookup button's
+        QString bankTip;  // the bank account lookup button's
         // The third command button, between Post and Close.
         QString undoName;
         QString undoCaption;

@@ -21,8 +21,8 @@ bool shownLedger(const GLPosting::Outcome& out)
 
 namespace Utility_Module {
 
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent)
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+              bool silent)
 {
     ErrorLog::write(moduleLabel, procName, when, errNumber, errText, silent);
 }

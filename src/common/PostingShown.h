@@ -14,8 +14,8 @@ namespace Utility_Module {
 // Unless silent, shows "The following unexpected error has occurred:" with the text; then appends a row to
 // [Error Log] of the open company (the text cut to 255 characters). It never throws and never logs its own
 // failure: that shows "An unexpected error has occurred." and returns.
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent);
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+              bool silent);
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
 // The same for a report's build that failed: a failure of the surroundings is shown once in a report's

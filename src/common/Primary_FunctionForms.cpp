@@ -18,8 +18,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -76,8 +76,8 @@ void stepBack(Recordset& rs)
 enum class Outcome { Refused, Kept, Deleted, DeletedAndPlaced, NoRow };
 
 // The steps shared by both kinds of recordset, up to the move after a delete.
-Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& busy,
-                     const std::function<void(Recordset::Affect)>& send, const std::function<std::optional<QString>()>& erase = {})
+Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& busy, const std::function<void(Recordset::Affect)>& send,
+                     const std::function<std::optional<QString>()>& erase = {})
 {
     if (header.recordCount() <= 0)
         return Outcome::Refused;
@@ -137,8 +137,7 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId)
 {
     // The checkbook's own answer, so a number spent meanwhile is never offered again.
     if (!CheckNumbers::BankOf(db, bankAccountId)) {
-        Messages::show(QStringLiteral("There is an error on Bank setup!"), QStringLiteral("Critical Error"),
-                       Messages::Icon::Critical);
+        Messages::show(QStringLiteral("There is an error on Bank setup!"), QStringLiteral("Critical Error"), Messages::Icon::Critical);
         return QStringLiteral("Error");
     }
     return CheckNumbers::Next(db, bankAccountId);
@@ -159,7 +158,8 @@ bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::f
                          const std::function<std::optional<QString>()>& erase)
 {
     BusyCursor busy;
-    const Outcome o = deleteHeader(rs, formCaption, busy, [&rs](Recordset::Affect a) { sendPending(rs, a); }, erase);
+    const Outcome o = deleteHeader(
+        rs, formCaption, busy, [&rs](Recordset::Affect a) { sendPending(rs, a); }, erase);
     if (o == Outcome::Refused || o == Outcome::Kept)
         return false;
     if (o != Outcome::DeletedAndPlaced)

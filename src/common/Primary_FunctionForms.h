@@ -39,8 +39,7 @@ bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more
 // read again afterwards.
 bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid = {},
                          const std::function<std::optional<QString>()>& erase = {});
-bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption,
-                         const std::function<void(Recordset& chapter)>& rebindGrid = {});
+bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption, const std::function<void(Recordset& chapter)>& rebindGrid = {});
 
 // The line grid errors that stay silent.
 bool IsIgnoredGridError(int errorCode);

@@ -47,16 +47,23 @@ void reportSaveFailure(const DbError& e)
 
 const QStringList& SetupColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("Chart Of Accounts"),      QStringLiteral("Company"),
-        QStringLiteral("Tax Authorities"),        QStringLiteral("Tax Groups"),
-        QStringLiteral("Shipping Methods"),       QStringLiteral("Payment Terms"),
-        QStringLiteral("Item Categories"),        QStringLiteral("Vendors"),
-        QStringLiteral("Employees"),              QStringLiteral("Customers"),
-        QStringLiteral("Credit Cards Used"),      QStringLiteral("Items"),
-        QStringLiteral("Accounting Preferences"), QStringLiteral("Sales Preferences"),
-        QStringLiteral("Purchasing Preferences"), QStringLiteral("Projects"),
-        QStringLiteral("Payroll")};
+    static const QStringList columns{QStringLiteral("Chart Of Accounts"),
+                                     QStringLiteral("Company"),
+                                     QStringLiteral("Tax Authorities"),
+                                     QStringLiteral("Tax Groups"),
+                                     QStringLiteral("Shipping Methods"),
+                                     QStringLiteral("Payment Terms"),
+                                     QStringLiteral("Item Categories"),
+                                     QStringLiteral("Vendors"),
+                                     QStringLiteral("Employees"),
+                                     QStringLiteral("Customers"),
+                                     QStringLiteral("Credit Cards Used"),
+                                     QStringLiteral("Items"),
+                                     QStringLiteral("Accounting Preferences"),
+                                     QStringLiteral("Sales Preferences"),
+                                     QStringLiteral("Purchasing Preferences"),
+                                     QStringLiteral("Projects"),
+                                     QStringLiteral("Payroll")};
     return columns;
 }
 
@@ -128,8 +135,8 @@ SetupCheck CheckSetupComplete(int showMessage)
             result.module = fields.fieldName(stop);
         if (showMessage == 1) {
             QString text = QStringLiteral("Setup Module is not completed in ") + result.module
-                + QStringLiteral(" , you have to complete the Module before you could continue to the other module.")
-                + QStringLiteral("Use the checklist to complete it.");
+                           + QStringLiteral(" , you have to complete the Module before you could continue to the other module.")
+                           + QStringLiteral("Use the checklist to complete it.");
             if (const QString how = ChecklistCompletedBy(result.module); !how.isEmpty())
                 text += QStringLiteral("\n\n") + how;
             Messages::show(text, QStringLiteral("Setup Module Not Completed"), Messages::Icon::Information);
@@ -216,8 +223,8 @@ QDate DueDate(Database& conn, const QString& terms, const QDate& documentDate)
 void DueDateDay(Database& conn, const QString& termsText, const QString& dateText, QString& dueText)
 {
     if (termsText.isEmpty()) {
-        Messages::show(QStringLiteral("Payment terms is Empty. Please fill it and after that again enter date!!!"),
-                       QStringLiteral("Error"), Messages::Icon::Critical);
+        Messages::show(QStringLiteral("Payment terms is Empty. Please fill it and after that again enter date!!!"), QStringLiteral("Error"),
+                       Messages::Icon::Critical);
         return;
     }
     try {

@@ -43,8 +43,7 @@ QString indexed(const char* name, int index)
 
 } // namespace
 
-RecordForm::RecordForm(Config config, QWidget* parent)
-    : QWidget(parent, Qt::Window), config_(std::move(config))
+RecordForm::RecordForm(Config config, QWidget* parent) : QWidget(parent, Qt::Window), config_(std::move(config))
 {
     if (config_.variant == Variant::Extended)
         config_.extendedAdd = true;
@@ -119,8 +118,8 @@ void RecordForm::buildWindow()
     lblStatus->setMinimumWidth(160);
     cmdNext = nav.next;
     cmdLast = nav.last;
-    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                       [this] { cmdLast_Click(); }});
+    nav.connect(this,
+                {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     outer->addWidget(picStatBox);
 }
 
@@ -279,8 +278,7 @@ void RecordForm::showError(const QString& text)
 
 // A handler without a trap of its own: a database error shows its text and ends the handler; the window
 // stays as the failed step left it.
-template <class F>
-void RecordForm::guarded(F&& step)
+template <class F> void RecordForm::guarded(F&& step)
 {
     try {
         step();
@@ -464,16 +462,14 @@ bool RecordForm::hasPendingChanges() const
     if (!loaded_ || unloaded_ || changesDiscarded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return false;
     switch (adoPrimaryRS_->editMode()) {
-    case Recordset::EditMode::InProgress:
-        return true;
+    case Recordset::EditMode::InProgress: return true;
     case Recordset::EditMode::Add:
         // A new row nobody typed into is nothing to save.
         for (const Box& b : std::as_const(config_.boxes))
             if (!boxText(b.index).trimmed().isEmpty())
                 return true;
         return false;
-    case Recordset::EditMode::None:
-        break;
+    case Recordset::EditMode::None: break;
     }
     return false;
 }
@@ -491,8 +487,8 @@ bool RecordForm::saveAsUpdate()
 
 void RecordForm::closeEvent(QCloseEvent* event)
 {
-    const bool mayClose = SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); }, {}, [this] { return saveAsUpdate(); },
-                                                       [] { /* unload drops what is pending */ }});
+    const bool mayClose = SaveOnClose::mayClose(
+        this, {[this] { return hasPendingChanges(); }, {}, [this] { return saveAsUpdate(); }, [] { /* unload drops what is pending */ }});
     if (!mayClose) {
         event->ignore();
         return;
@@ -568,8 +564,8 @@ void RecordForm::cmdAdd_Click()
                     if (!boxText(b.index).isEmpty())
                         typed[b.index] = boxText(b.index);
             } else if (hasPendingChanges()
-                       && !SaveOnClose::mayClose(this, {[] { return true; }, {}, [this] { return saveAsUpdate(); },
-                                                        [&rs] { rs.cancelUpdate(); }})) {
+                       && !SaveOnClose::mayClose(
+                           this, {[] { return true; }, {}, [this] { return saveAsUpdate(); }, [&rs] { rs.cancelUpdate(); }})) {
                 return;
             }
             if (!(rs.bof() && rs.eof()))
@@ -688,7 +684,7 @@ void RecordForm::cmdDelete_Click()
     Recordset& rs = *adoPrimaryRS_;
     if (!config_.deleteQuestion.text.isEmpty()
         && Messages::show(config_.deleteQuestion.text, config_.deleteQuestion.title, Messages::Icon::None, Messages::Buttons::YesNo, this)
-            != Messages::Answer::Yes)
+               != Messages::Answer::Yes)
         return;
     try {
         if (rs.recordCount() == 0)
@@ -741,8 +737,8 @@ void RecordForm::rereadCurrentRow()
 bool RecordForm::askToReload(const DbError& e, QWidget* parent)
 {
     const QString question = e.text() + QStringLiteral("\n\n") + kChangedElsewhere;
-    return Messages::show(question, QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, parent) ==
-           Messages::Answer::Yes;
+    return Messages::show(question, QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, parent)
+           == Messages::Answer::Yes;
 }
 
 bool RecordForm::offerReload(const DbError& e)
@@ -767,9 +763,9 @@ void RecordForm::cmdRefresh_Click()
     if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return;
     Recordset& rs = *adoPrimaryRS_;
-    if (rs.editMode() == Recordset::EditMode::InProgress && hasPendingChanges() &&
-        Messages::show(kRefreshDrops, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, this) !=
-            Messages::Answer::Yes)
+    if (rs.editMode() == Recordset::EditMode::InProgress && hasPendingChanges()
+        && Messages::show(kRefreshDrops, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, this)
+               != Messages::Answer::Yes)
         return;
     guarded([&] {
         if (config_.variant == Variant::Browse) {
@@ -817,10 +813,22 @@ void RecordForm::navigate(NavigationKeys::Move m)
     guarded([this, m] { NavigationKeys::move(*adoPrimaryRS_, m); });
 }
 
-void RecordForm::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void RecordForm::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void RecordForm::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void RecordForm::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void RecordForm::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void RecordForm::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void RecordForm::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void RecordForm::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
 void RecordForm::willChangeRecord(Recordset::Change, bool*)
 {

@@ -32,7 +32,6 @@ class QVBoxLayout;
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
-
     enum class Variant { Simple, Full, Extended, SingleRecord, Browse };
 
     // One bound box: txtFields(index) with lblLabels(index) in front of it.
@@ -61,18 +60,18 @@ public:
         QString updateTable;
         QStringList keyFields;
         Recordset::Lock lock = Recordset::Lock::Optimistic;
-        QList<Box> boxes; // top to bottom, in tab order; index 0 is the key box
-        bool maxLengthFromColumns = false; // else each box keeps its designMaxLength
-        QString displayName;               // full: "<name> is empty. Creating new <name>."
-        QString checklistColumn;           // full, single-record: the [SYS Setup] flag written on unload
-        QString duplicateMessage;          // empty: a duplicate shows the database's own text
+        QList<Box> boxes;                                        // top to bottom, in tab order; index 0 is the key box
+        bool maxLengthFromColumns = false;                       // else each box keeps its designMaxLength
+        QString displayName;                                     // full: "<name> is empty. Creating new <name>."
+        QString checklistColumn;                                 // full, single-record: the [SYS Setup] flag written on unload
+        QString duplicateMessage;                                // empty: a duplicate shows the database's own text
         QString duplicateTitle = QStringLiteral("Information!"); // empty: the program's title
         bool focusKeyOnAdd = true;
         bool updateEnablesDeleteRefresh = true;
         Question deleteQuestion;
-        QString deleteErrorPrefix; // non-empty: Delete reports errors as "<prefix><text>" (critical icon)
-        bool navigationTestsKey = true;          // the four moves do nothing while the key box is blank
-        bool emptyListLocksButtons = false;      // load and Cancel on an empty list: only Add and Close
+        QString deleteErrorPrefix;                  // non-empty: Delete reports errors as "<prefix><text>" (critical icon)
+        bool navigationTestsKey = true;             // the four moves do nothing while the key box is blank
+        bool emptyListLocksButtons = false;         // load and Cancel on an empty list: only Add and Close
         bool emptiedListDisablesNavigation = false; // deleting the last row disables navigation too
         bool resizeOnLoad = true;
     };
@@ -119,11 +118,11 @@ public:
     // it again (kChangedElsewhere); true for Yes. Any window that saves a record asks the same way.
     static bool askToReload(const DbError& e, QWidget* parent);
     // Said by Update on an empty list before Add has begun an entry.
-    static inline const QString kNothingToUpdate =
-        QStringLiteral("There is no record to update yet. Press Add to begin one: what you typed is kept for it.");
+    static inline const QString kNothingToUpdate = QStringLiteral(
+        "There is no record to update yet. Press Add to begin one: what you typed is kept for it.");
     // Asked by Refresh before it drops what was typed on the record.
-    static inline const QString kRefreshDrops =
-        QStringLiteral("Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");
+    static inline const QString kRefreshDrops = QStringLiteral(
+        "Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");
 
 public slots:
     // Coming back to the window: the current row as stored now (another window may have changed it),
@@ -220,8 +219,7 @@ private:
     void unload();
     void buildWindow();
     void buildBoxes();
-    template <class F>
-    void guarded(F&& step);
+    template <class F> void guarded(F&& step);
     void navigate(NavigationKeys::Move m);
 
     Config config_;

@@ -10,12 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QSqlRecord>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QStyle>
 
 namespace SetupControls {
@@ -111,8 +111,8 @@ QString nextPeriodCaption(const QString& lastDayText, bool* ok)
     return isNumber ? QStringLiteral("%1 to").arg(n + 1) : QString();
 }
 
-void accountButtons(QWidget* parent, std::span<const AccountButton> buttons,
-                    const std::function<void(int, QWidget*)>& place, const std::function<void(int)>& clicked)
+void accountButtons(QWidget* parent, std::span<const AccountButton> buttons, const std::function<void(int, QWidget*)>& place,
+                    const std::function<void(int)>& clicked)
 {
     for (const AccountButton& a : buttons) {
         QPushButton* b = pictureButton(parent, QString::fromLatin1(a.button));
@@ -169,7 +169,8 @@ void FinanceChargeBox::check(QLineEdit* box)
     const QString before = box->property(kGood).toString();
     box->setText(before == box->text() ? QString() : before);
     Messages::show(QStringLiteral("Finance charges are what customers pay on overdue balances: they are booked to an income "
-                                  "account. %1 %2 is an %3 account.").arg(account, r.value(0).toString(), type),
+                                  "account. %1 %2 is an %3 account.")
+                       .arg(account, r.value(0).toString(), type),
                    QStringLiteral("Warning"), Messages::Icon::Warning);
 }
 

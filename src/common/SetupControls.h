@@ -41,8 +41,8 @@ struct AccountButton {
     const char* button;
     int code;
 };
-void accountButtons(QWidget* parent, std::span<const AccountButton> buttons,
-                    const std::function<void(int box, QWidget* button)>& place, const std::function<void(int code)>& clicked);
+void accountButtons(QWidget* parent, std::span<const AccountButton> buttons, const std::function<void(int box, QWidget* button)>& place,
+                    const std::function<void(int code)>& clicked);
 
 // "<n + 1> to": the first day of the next aging period after a period ending on day n; nothing when
 // the text is no whole number.

@@ -9,7 +9,10 @@
 #include <cmath>
 
 namespace {
-QString com(const char* name) { return QStringLiteral("SYS COM ") + QLatin1String(name); }
+QString com(const char* name)
+{
+    return QStringLiteral("SYS COM ") + QLatin1String(name);
+}
 } // namespace
 
 const QString& CompanySettings::Table()
@@ -105,14 +108,19 @@ const QString C::BankMiscDepositAcct = com("Bank Misc Deposit Acct");
 const QString C::BankMiscWithdrawlAcct = com("Bank Misc Withdrawl Acct");
 const QString C::AnnualCharge = com("Annual Charge");
 
-QString C::PeriodDate(int n) { return QStringLiteral("SYS COM P%1 Date").arg(n); }
-QString C::PeriodClosed(int n) { return QStringLiteral("SYS COM P%1 Closed").arg(n); }
+QString C::PeriodDate(int n)
+{
+    return QStringLiteral("SYS COM P%1 Date").arg(n);
+}
+QString C::PeriodClosed(int n)
+{
+    return QStringLiteral("SYS COM P%1 Closed").arg(n);
+}
 
 const QStringList& CompanySettings::IdentityColumns()
 {
-    static const QStringList c{C::ID,         C::CompanyName,  C::Address1,         C::Address2,
-                               C::City,       C::State,        C::Postal,           C::Country,
-                               C::Phone,      C::Fax,          C::DepartmentYN,     C::FontName,
+    static const QStringList c{C::ID,         C::CompanyName,      C::Address1,       C::Address2, C::City,         C::State,
+                               C::Postal,     C::Country,          C::Phone,          C::Fax,      C::DepartmentYN, C::FontName,
                                C::ShowTipsYN, C::UseDepartmentsYN, C::UsePasswordsYN, C::Notes};
     return c;
 }
@@ -158,24 +166,24 @@ const QStringList& CompanySettings::Columns()
         for (const QString& s : PurchasingColumns())
             if (!l.contains(s))
                 l << s;
-        l << QStringList{C::SalesNumber,       C::SalesARAcct,        C::SalesCashAcct,      C::SalesCOGSAcct,
-                         C::SalesDiscountAcct, C::SalesFreightAcct,   C::SalesInventoryAcct, C::SalesMiscAcct,
-                         C::SalesSalesAcct,    C::SalesReturnAcct,    C::SalesWriteOffAcct,  C::SalesPaymentTerms,
+        l << QStringList{C::SalesNumber,         C::SalesARAcct,      C::SalesCashAcct,      C::SalesCOGSAcct,
+                         C::SalesDiscountAcct,   C::SalesFreightAcct, C::SalesInventoryAcct, C::SalesMiscAcct,
+                         C::SalesSalesAcct,      C::SalesReturnAcct,  C::SalesWriteOffAcct,  C::SalesPaymentTerms,
                          C::SalesShippingMethod, C::SalesAcctDefault, C::SalesSalesTax,      C::SalesPeriod1,
-                         C::SalesPeriod2,      C::SalesPeriod3,       C::SalesAgeInvoicesBy, C::FinanceChargesYN,
-                         C::InterestYN,        C::MonthlyCharge,      C::MinimumBalance,     C::MinimumFinanceCharge,
+                         C::SalesPeriod2,        C::SalesPeriod3,     C::SalesAgeInvoicesBy, C::FinanceChargesYN,
+                         C::InterestYN,          C::MonthlyCharge,    C::MinimumBalance,     C::MinimumFinanceCharge,
                          C::FinanceChargeAcct};
         for (const QString& s : InventoryColumns())
             if (!l.contains(s))
                 l << s;
-        l << QStringList{C::PostToGL,  C::GLPostByDate, C::FiscalYear,  C::FiscalStartDate, C::FiscalEndDate,
-                         C::FiscalDistType, C::GLNumber, C::LedgerColor, C::POForm};
+        l << QStringList{C::PostToGL,       C::GLPostByDate, C::FiscalYear,  C::FiscalStartDate, C::FiscalEndDate,
+                         C::FiscalDistType, C::GLNumber,     C::LedgerColor, C::POForm};
         for (int n = 1; n <= 13; ++n)
             l << C::PeriodDate(n);
         for (int n = 1; n <= 13; ++n)
             l << C::PeriodClosed(n);
         l << QStringList{C::BankInterestEarnedAcct, C::BankServiceChargesAcct, C::BankOtherChargesAcct,
-                         C::BankMiscDepositAcct, C::BankMiscWithdrawlAcct, C::AnnualCharge};
+                         C::BankMiscDepositAcct,    C::BankMiscWithdrawlAcct,  C::AnnualCharge};
         return l;
     }();
     return c;
@@ -183,8 +191,7 @@ const QStringList& CompanySettings::Columns()
 
 std::optional<CompanySettings> CompanySettings::read(Database& db)
 {
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT * FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1"));
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT * FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1"));
     if (rows.isEmpty())
         return std::nullopt;
     CompanySettings s;
@@ -224,7 +231,10 @@ QString CompanySettings::text(const QString& column) const
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-bool CompanySettings::flag(const QString& column) const { return DbValue::toFlag(value(column)); }
+bool CompanySettings::flag(const QString& column) const
+{
+    return DbValue::toFlag(value(column));
+}
 
 int CompanySettings::quantityDecimals() const
 {
@@ -253,7 +263,10 @@ Money CompanySettings::money(const QString& column) const
     return Money::fromStored(value(column));
 }
 
-QDate CompanySettings::date(const QString& column) const { return DbValue::toDate(value(column)); }
+QDate CompanySettings::date(const QString& column) const
+{
+    return DbValue::toDate(value(column));
+}
 
 int CompanySettings::purchasePeriod(int n) const
 {
@@ -278,7 +291,10 @@ CompanySettings::AgeBy ageOf(int code)
 }
 } // namespace
 
-CompanySettings::AgeBy CompanySettings::purchaseAgeBy() const { return ageOf(integer(C::PurchaseAgeInvoicesBy)); }
+CompanySettings::AgeBy CompanySettings::purchaseAgeBy() const
+{
+    return ageOf(integer(C::PurchaseAgeInvoicesBy));
+}
 
 CompanySettings::AgeBy CompanySettings::salesAgeBy() const
 {

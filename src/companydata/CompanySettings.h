@@ -21,30 +21,27 @@ public:
     // Column names, without brackets.
     struct Col {
         // Identity
-        static const QString ID, CompanyName, Address1, Address2, City, State, Postal, Country, Phone, Fax,
-            FontName, Notes, DepartmentYN, UseDepartmentsYN, UsePasswordsYN, ShowTipsYN;
+        static const QString ID, CompanyName, Address1, Address2, City, State, Postal, Country, Phone, Fax, FontName, Notes, DepartmentYN,
+            UseDepartmentsYN, UsePasswordsYN, ShowTipsYN;
         // Purchasing accounts, lists and payables aging
-        static const QString PurchaseNumber, PurchaseAPAcct, PurchaseInventoryAcct, PurchaseCashAcct,
-            PurchasePrePaidAcct, PurchaseFreightAcct, PurchaseDiscountAcct, PurchaseMiscAcct, PurchaseWriteOffAcct,
-            PurchasePaymentTerms, PurchasePaymentMethods, PurchaseShippingMethod, PurchasePeriod1, PurchasePeriod2,
-            PurchasePeriod3, PurchaseAgeInvoicesBy;
+        static const QString PurchaseNumber, PurchaseAPAcct, PurchaseInventoryAcct, PurchaseCashAcct, PurchasePrePaidAcct,
+            PurchaseFreightAcct, PurchaseDiscountAcct, PurchaseMiscAcct, PurchaseWriteOffAcct, PurchasePaymentTerms, PurchasePaymentMethods,
+            PurchaseShippingMethod, PurchasePeriod1, PurchasePeriod2, PurchasePeriod3, PurchaseAgeInvoicesBy;
         // Sales accounts, lists, account default and receivables aging
-        static const QString SalesNumber, SalesARAcct, SalesCashAcct, SalesCOGSAcct, SalesDiscountAcct,
-            SalesFreightAcct, SalesInventoryAcct, SalesMiscAcct, SalesSalesAcct, SalesReturnAcct, SalesWriteOffAcct,
-            SalesPaymentTerms, SalesShippingMethod, SalesAcctDefault, SalesSalesTax, SalesPeriod1, SalesPeriod2,
-            SalesPeriod3, SalesAgeInvoicesBy;
+        static const QString SalesNumber, SalesARAcct, SalesCashAcct, SalesCOGSAcct, SalesDiscountAcct, SalesFreightAcct,
+            SalesInventoryAcct, SalesMiscAcct, SalesSalesAcct, SalesReturnAcct, SalesWriteOffAcct, SalesPaymentTerms, SalesShippingMethod,
+            SalesAcctDefault, SalesSalesTax, SalesPeriod1, SalesPeriod2, SalesPeriod3, SalesAgeInvoicesBy;
         // Finance charges
-        static const QString FinanceChargesYN, InterestYN, MonthlyCharge, MinimumBalance, MinimumFinanceCharge,
-            FinanceChargeAcct;
+        static const QString FinanceChargesYN, InterestYN, MonthlyCharge, MinimumBalance, MinimumFinanceCharge, FinanceChargeAcct;
         // Inventory
-        static const QString InventoryAdjustmentNumber, InventoryProductionNumber, InventoryCostDigits,
-            InventoryQtyDigits, ItemsPerTransaction, InventoryCostMethodLastYN;
+        static const QString InventoryAdjustmentNumber, InventoryProductionNumber, InventoryCostDigits, InventoryQtyDigits,
+            ItemsPerTransaction, InventoryCostMethodLastYN;
         // Ledger settings and periods (edited by the ledger windows)
-        static const QString PostToGL, GLPostByDate, FiscalYear, FiscalStartDate, FiscalEndDate, FiscalDistType,
-            GLNumber, LedgerColor, POForm;
+        static const QString PostToGL, GLPostByDate, FiscalYear, FiscalStartDate, FiscalEndDate, FiscalDistType, GLNumber, LedgerColor,
+            POForm;
         // Bank settings (edited by the bank setup window)
-        static const QString BankInterestEarnedAcct, BankServiceChargesAcct, BankOtherChargesAcct,
-            BankMiscDepositAcct, BankMiscWithdrawlAcct, AnnualCharge;
+        static const QString BankInterestEarnedAcct, BankServiceChargesAcct, BankOtherChargesAcct, BankMiscDepositAcct,
+            BankMiscWithdrawlAcct, AnnualCharge;
         // "SYS COM P<n> Date" and "SYS COM P<n> Closed", n = 1 to 13.
         static QString PeriodDate(int n);
         static QString PeriodClosed(int n);
@@ -53,7 +50,7 @@ public:
     // Every column of the row, in stored order.
     static const QStringList& Columns();
     // The columns each setup window binds.
-    static const QStringList& IdentityColumns();  // the 16 of the company window, in its order
+    static const QStringList& IdentityColumns();   // the 16 of the company window, in its order
     static const QStringList& PurchasingColumns(); // purchasing accounts, lists and aging
     static const QStringList& InventoryColumns();
 

@@ -154,7 +154,8 @@ std::optional<Holder> take(Database& db, const QString& table, const QVariant& k
 
 void release(Database& db, const QString& table, const QVariant& key, const QString& owner)
 {
-    db.exec(QStringLiteral("DELETE FROM [SYS Document Lease] WHERE [SYS DL Table] = ? AND [SYS DL Document #] = ? AND [SYS DL Session] = ?"),
+    db.exec(QStringLiteral(
+                "DELETE FROM [SYS Document Lease] WHERE [SYS DL Table] = ? AND [SYS DL Document #] = ? AND [SYS DL Session] = ?"),
             {table, key, ownerOr(db, owner)});
 }
 

@@ -14,8 +14,9 @@ qlonglong DocumentRepository::lastKeyGiven(Database& db) const
     // The identity's own record of what it gave out, which a delete does not lower.
     if (db.backend() == Backend::SQLite)
         return db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {t_.header}).toLongLong();
-    return db.scalar(QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(?, ?) AS regclass))"),
-                     {db.dialect().quoteIdentifier(t_.header), t_.key.toLower()})
+    return db
+        .scalar(QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(?, ?) AS regclass))"),
+                {db.dialect().quoteIdentifier(t_.header), t_.key.toLower()})
         .toLongLong();
 }
 
@@ -38,8 +39,8 @@ bool DocumentRepository::isLocked(Database& db, const QVariant& key) const
 {
     if (t_.lockField.isEmpty() || key.isNull())
         return false;
-    const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted(t_.lockField), quoted(t_.header), quoted(t_.key)),
-                                 {key});
+    const QVariant v = db.scalar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted(t_.lockField), quoted(t_.header), quoted(t_.key)), {key});
     return DbValue::toFlag(v);
 }
 
@@ -69,8 +70,9 @@ QList<DocumentRepository::Waiting> DocumentRepository::waiting(Database& db, con
     QList<Waiting> out;
     if (t_.lockField.isEmpty())
         return out;
-    QString sql = QStringLiteral("SELECT h.%1, h.%2 FROM %3 h WHERE COALESCE(h.%4, 0) = 0 AND NOT EXISTS (SELECT 1 FROM [SYS Document Lease] l "
-                                 "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Document #] = h.%1 AND %5)")
+    QString sql = QStringLiteral(
+                      "SELECT h.%1, h.%2 FROM %3 h WHERE COALESCE(h.%4, 0) = 0 AND NOT EXISTS (SELECT 1 FROM [SYS Document Lease] l "
+                      "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Document #] = h.%1 AND %5)")
                       .arg(quoted(t_.key), quoted(extNumberField), quoted(t_.header), quoted(t_.lockField),
                            DocumentLeases::liveCondition(db, QStringLiteral("l")));
     QVariantList params{t_.header};

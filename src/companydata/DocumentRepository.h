@@ -11,12 +11,12 @@ class Database;
 class DocumentRepository {
 public:
     struct Tables {
-        QString header;      // "AR Sales"
-        QString key;         // "AR SALE Document #"
-        QString lines;       // "AR Sales Detail"
-        QString lineParent;  // "AR SALED Document #"
-        QString lockField;   // "AR SALE Posted YN"; empty: documents never lock
-        QString numbering;   // a view with one column max_ID; empty: number part "0"
+        QString header;     // "AR Sales"
+        QString key;        // "AR SALE Document #"
+        QString lines;      // "AR Sales Detail"
+        QString lineParent; // "AR SALED Document #"
+        QString lockField;  // "AR SALE Posted YN"; empty: documents never lock
+        QString numbering;  // a view with one column max_ID; empty: number part "0"
         // The number part also passes the last key ever given, so that deleting the newest document
         // never hands its number out again.
         bool pastDeleted = false;

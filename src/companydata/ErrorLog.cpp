@@ -71,8 +71,8 @@ void keepLocally(const QVariantList& row)
 
 } // namespace
 
-Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-               const QString& errText, bool silent)
+Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+               bool silent)
 {
     Notices said;
     const QString text = withoutSecrets(errText);

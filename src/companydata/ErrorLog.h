@@ -17,8 +17,8 @@ namespace ErrorLog {
 // so that the rollback of the failing work does not take it along. It never throws and never logs its
 // own failure: "An unexpected error has occurred." comes back instead. A password never reaches the log. Nothing is shown here: the window
 // shows what comes back once the routine's transaction has ended (common/ErrorLogMessages.h shows it at once).
-Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-               const QString& errText, bool silent);
+Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+               bool silent);
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
 Notices record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
 

@@ -11,16 +11,16 @@ class Database;
 // window's work table.
 struct PaymentWorkRow {
     int rowId = 0;
-    int documentNo = 0;     // the document's key
-    QString reference;      // its own number, as shown
+    int documentNo = 0; // the document's key
+    QString reference;  // its own number, as shown
     QDate date;
     Money originalAmount;
-    Money amountPaid;       // paid before this payment
-    Money balanceDue;       // open before this payment
+    Money amountPaid; // paid before this payment
+    Money balanceDue; // open before this payment
     Money discount;
     Money writeOff;
     Money applied;
-    Money balance;          // balance due less discount, write-off and applied amount
+    Money balance; // balance due less discount, write-off and applied amount
     // The early-payment discount the terms grant for paying the whole balance in time; 0 when the terms
     // grant none or the discount was typed (it then stays as typed).
     Money termsDiscount;

@@ -6,10 +6,10 @@
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
-#include <cmath>
-#include <limits>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
+#include <limits>
 
 namespace Primary_Function {
 
@@ -38,8 +38,8 @@ ColumnInfo::Kind columnKind(Database& db, const QString& table, const QString& c
 
 const QStringList& digitWords()
 {
-    static const QStringList w{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
-                               QStringLiteral("Four"), QStringLiteral("Five"), QStringLiteral("Six"),
+    static const QStringList w{QStringLiteral("One"),   QStringLiteral("Two"),   QStringLiteral("Three"),
+                               QStringLiteral("Four"),  QStringLiteral("Five"),  QStringLiteral("Six"),
                                QStringLiteral("Seven"), QStringLiteral("Eight"), QStringLiteral("Nine")};
     return w;
 }
@@ -58,9 +58,9 @@ double SumField(const QString& expression, const QString& table, const QString& 
 
 qlonglong CountRecords(const QString& field, const QString& table, const QString& condition, const QVariantList& params)
 {
-    const QVariant v = CompanyDb::db().scalar(
-        QStringLiteral("Select Count (") + field + QStringLiteral(")  From ") + table + QStringLiteral(" Where ") + condition,
-        params);
+    const QVariant v = CompanyDb::db().scalar(QStringLiteral("Select Count (") + field + QStringLiteral(")  From ") + table
+                                                  + QStringLiteral(" Where ") + condition,
+                                              params);
     return v.isNull() || !v.isValid() ? 0 : v.toLongLong();
 }
 
@@ -97,8 +97,8 @@ double RoundCents(double amount)
     // NOLINTNEXTLINE(bugprone-integer-division): the whole units the scale holds, fractions dropped on purpose
     constexpr double kLimit = double(std::numeric_limits<std::int64_t>::max() / Money::kScale) - 1.0;
     if (!std::isfinite(amount) || std::fabs(amount) > kLimit) {
-        ErrorLog::record(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,
-                         QStringLiteral("Overflow"), true);
+        ErrorLog::record(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6, QStringLiteral("Overflow"),
+                         true);
         return amount;
     }
     return Money::fromDouble(amount).roundedHalfUpward().toDouble();
@@ -115,12 +115,12 @@ QString DigitWord(const QString& digit)
 
 QString TensWords(const QString& digits)
 {
-    static const QStringList teens{QStringLiteral("Ten"), QStringLiteral("Eleven"), QStringLiteral("Twelve"),
-                                   QStringLiteral("Thirteen"), QStringLiteral("Fourteen"), QStringLiteral("Fifteen"),
-                                   QStringLiteral("Sixteen"), QStringLiteral("Seventeen"), QStringLiteral("Eighteen"),
+    static const QStringList teens{QStringLiteral("Ten"),      QStringLiteral("Eleven"),    QStringLiteral("Twelve"),
+                                   QStringLiteral("Thirteen"), QStringLiteral("Fourteen"),  QStringLiteral("Fifteen"),
+                                   QStringLiteral("Sixteen"),  QStringLiteral("Seventeen"), QStringLiteral("Eighteen"),
                                    QStringLiteral("Nineteen")};
     static const QStringList tens{QStringLiteral("Twenty "), QStringLiteral("Thirty "), QStringLiteral("Forty "),
-                                  QStringLiteral("Fifty "), QStringLiteral("Sixty "), QStringLiteral("Seventy "),
+                                  QStringLiteral("Fifty "),  QStringLiteral("Sixty "),  QStringLiteral("Seventy "),
                                   QStringLiteral("Eighty "), QStringLiteral("Ninety ")};
     if (digits.size() != 2)
         return {};
@@ -153,8 +153,8 @@ QString HundredsWords(const QString& group)
 
 QString AmountInWords(Money amount)
 {
-    static const QStringList scales{QString(), QStringLiteral(" Thousand "), QStringLiteral(" Million "),
-                                    QStringLiteral(" Billion "), QStringLiteral(" Trillion ")};
+    static const QStringList scales{QString(), QStringLiteral(" Thousand "), QStringLiteral(" Million "), QStringLiteral(" Billion "),
+                                    QStringLiteral(" Trillion ")};
     const std::int64_t totalCents = RoundCents(amount).units() / 100;
     if (totalCents < 0)
         return QStringLiteral("Minus ") + AmountInWords(Money::fromCents(-totalCents));

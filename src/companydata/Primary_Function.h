@@ -17,13 +17,11 @@ namespace Primary_Function {
 // skipped; 0 when there is no row. For quantities and rates.
 double SumField(const QString& expression, const QString& table, const QString& condition, const QVariantList& params = {});
 // "Select Count (<field>)  From <table> Where <condition>"; 0 when the count comes back null.
-qlonglong CountRecords(const QString& field, const QString& table, const QString& condition,
-                       const QVariantList& params = {});
+qlonglong CountRecords(const QString& field, const QString& table, const QString& condition, const QVariantList& params = {});
 // The column <field> (a plain column name, bracketed or not) of the first row; " " when there is no row
 // or the value is null. An empty condition reads the first row of the table (the one-row settings tables).
 // Values come typed by their column (a money column gives Money, a date column QDate).
-QVariant LookupField(const QString& field, const QString& table, const QString& condition = {},
-                     const QVariantList& params = {});
+QVariant LookupField(const QString& field, const QString& table, const QString& condition = {}, const QVariantList& params = {});
 // The value unless it is null; for null the default (the whole number 0 when none is given).
 QVariant NullToValue(const QVariant& value, const QVariant& defaultValue = QVariant(0));
 // "[Name]" gives "Name": when the first character is "[", the first and the last character go.

@@ -1,9 +1,9 @@
 #include "customers/CustomerWindows.h"
 
 #include "customers/frm_AR_Cust_Drill.h"
-#include "customers/frm_AR_Customer.h"
 #include "customers/frm_AR_Cust_Financials.h"
 #include "customers/frm_AR_Cust_Ship_To.h"
+#include "customers/frm_AR_Customer.h"
 #include "customers/frm_Customer_Beginning_Balances.h"
 #include "platform/ui/Forms.h"
 
@@ -60,8 +60,7 @@ void openFinancials(QWidget* caller, const QString& customerId)
     showModal(w, caller);
 }
 
-template <class Window>
-void openBeginning(QWidget* caller, Recordset* customers)
+template <class Window> void openBeginning(QWidget* caller, Recordset* customers)
 {
     auto* w = Forms::getModal<Window>();
     w->OpenForm(customers);

@@ -31,7 +31,8 @@ DocumentDrillConfig drill(bool projects)
         if (!opened.contains(type))
             return false;
         if (projects && type == QLatin1String("Sales Memo") && number.trimmed().isEmpty()) {
-            Messages::show(QStringLiteral("None document"), QStringLiteral("Sales memo"), Messages::Icon::None, Messages::Buttons::Ok, drill);
+            Messages::show(QStringLiteral("None document"), QStringLiteral("Sales memo"), Messages::Icon::None, Messages::Buttons::Ok,
+                           drill);
             return false;
         }
         return CustomerWindows::openDocument(type, number);

@@ -13,11 +13,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -188,10 +188,12 @@ void frm_AR_Cust_Projects::showCustomer()
         return;
     }
     const QString where = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
-    lblName_->setText(Primary_Function::LookupField(QStringLiteral("[AR CUST Name]"), QStringLiteral("[AR Customer]"), where, {id}).toString());
-    lblPhone_->setText(Primary_Function::LookupField(QStringLiteral("[AR CUST Phone]"), QStringLiteral("[AR Customer]"), where, {id}).toString()
-                       + QStringLiteral(" Ext. ")
-                       + Primary_Function::LookupField(QStringLiteral("[AR CUST Phone Ext]"), QStringLiteral("[AR Customer]"), where, {id}).toString());
+    lblName_->setText(
+        Primary_Function::LookupField(QStringLiteral("[AR CUST Name]"), QStringLiteral("[AR Customer]"), where, {id}).toString());
+    lblPhone_->setText(
+        Primary_Function::LookupField(QStringLiteral("[AR CUST Phone]"), QStringLiteral("[AR Customer]"), where, {id}).toString()
+        + QStringLiteral(" Ext. ")
+        + Primary_Function::LookupField(QStringLiteral("[AR CUST Phone Ext]"), QStringLiteral("[AR Customer]"), where, {id}).toString());
 }
 
 void frm_AR_Cust_Projects::clearTotals()

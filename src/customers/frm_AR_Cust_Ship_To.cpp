@@ -1,11 +1,11 @@
 #include "customers/frm_AR_Cust_Ship_To.h"
 
+#include "common/SetupControls.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupShipping.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -130,8 +130,8 @@ void frm_AR_Cust_Ship_To::Delete_Click()
         != Messages::Answer::Yes)
         return;
     if (rs->editMode() != Recordset::EditMode::None) {
-        Messages::show(QStringLiteral("Must update or refresh before deleting"), QStringLiteral("Delete Error."),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, this);
+        Messages::show(QStringLiteral("Must update or refresh before deleting"), QStringLiteral("Delete Error."), Messages::Icon::Critical,
+                       Messages::Buttons::Ok, this);
         return;
     }
     try {

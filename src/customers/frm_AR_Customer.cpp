@@ -1,7 +1,9 @@
 #include "customers/frm_AR_Customer.h"
 
-#include "customers/engine/Customer_Module.h"
+#include "common/SetupControls.h"
+#include "companydata/Primary_Function.h"
 #include "customers/CustomerWindows.h"
+#include "customers/engine/Customer_Module.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -10,8 +12,6 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "companydata/Primary_Function.h"
-#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +62,8 @@ RecordForm::Config customerConfig()
 }
 
 const PartyRecordForm::ChoiceList kLists[] = {
-    {1, 31, "Payment Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Payment terms", "AR CUST Payment Terms"},
+    {1, 31, "Payment Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Payment terms",
+     "AR CUST Payment Terms"},
     {2, 32, "Customer Type", "select [Customer Type] from [LIST Customer Types]", "Update the Customer Type", "AR CUST Type"},
     {3, 33, "Tax Group", "select [SYS TAXGRP Name] from [SYS Tax Group]", "Update the Tax group", "AR CUST Tax Group"},
     {4, 34, "Salesman", "select [EMP ID] from [EMP Employees]", "Update the Salesman", "AR CUST SalesPerson"},
@@ -72,7 +73,8 @@ const PartyRecordForm::ChoiceList kLists[] = {
 
 frm_AR_Customer::frm_AR_Customer(QWidget* parent)
     : PartyRecordForm(customerConfig(),
-                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteCustomer, HandBack::moveToKey},
+                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteCustomer,
+                       HandBack::moveToKey},
                       parent)
 {
     // Phone and fax numbers, the zip code and the tax ID are written with their dashes and brackets.

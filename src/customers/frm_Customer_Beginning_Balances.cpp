@@ -52,7 +52,6 @@ OpeningBalanceConfig receipts()
 
 frm_Customer_Beginning_Balances::frm_Customer_Beginning_Balances(QWidget* parent) : OpeningBalanceWindow(invoices(), parent) {}
 
-frm_Customer_Beginning_Balances_Payment::frm_Customer_Beginning_Balances_Payment(QWidget* parent)
-    : OpeningBalanceWindow(receipts(), parent)
+frm_Customer_Beginning_Balances_Payment::frm_Customer_Beginning_Balances_Payment(QWidget* parent) : OpeningBalanceWindow(receipts(), parent)
 {
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-CalculatorEngine::CalculatorEngine(const QLocale& locale)
-    : locale_(locale)
+CalculatorEngine::CalculatorEngine(const QLocale& locale) : locale_(locale)
 {
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
     sep_ = locale_.decimalPoint();
@@ -87,8 +86,7 @@ CalculatorEngine::Outcome CalculatorEngine::Operator(const QString& o)
         }
     } else if (operatorCount_ == 1) {
         first_ = Operand{false, 0, readout_};
-        if (o == QLatin1String("-") && lastInputKind_ != QLatin1String("NUMS")
-            && pendingOperator_ != QLatin1String("=")) {
+        if (o == QLatin1String("-") && lastInputKind_ != QLatin1String("NUMS") && pendingOperator_ != QLatin1String("=")) {
             readout_ = QStringLiteral("-");
             lastInputKind_ = QStringLiteral("NEG");
         }

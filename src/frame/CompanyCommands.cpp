@@ -1,8 +1,8 @@
 #include "frame/CompanyCommands.h"
 
 #include "common/CompanyCreator.h"
-#include "common/Primary_SUB.h"
 #include "common/NoticeBox.h"
+#include "common/Primary_SUB.h"
 #include "companydata/OpeningNotices.h"
 #include "frame/FrameGlobals.h"
 #include "frame/FrameHooks.h"
@@ -94,10 +94,8 @@ bool retriesAfter(DbError::Kind kind)
     case DbError::Kind::UniqueViolation:
     case DbError::Kind::InvalidName:
     case DbError::Kind::Syntax:
-    case DbError::Kind::Other:
-        return true;
-    default:
-        return false;
+    case DbError::Kind::Other: return true;
+    default: return false;
     }
 }
 
@@ -219,8 +217,7 @@ bool CompanyCommands::NewCompany(QWidget* parent)
                 continue;
             return false;
         }
-        Messages::show(QStringLiteral("Company database was successfuly created!"), {}, Messages::Icon::None,
-                       Messages::Buttons::Ok, owner);
+        Messages::show(QStringLiteral("Company database was successfuly created!"), {}, Messages::Icon::None, Messages::Buttons::Ok, owner);
         return checkSetup();
     }
 }

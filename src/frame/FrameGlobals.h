@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/FormState.h" // gClosingAllForms
 #include "companydata/SessionValues.h" // gCreatedByUser, gNewDocNumber
+#include "platform/ui/FormState.h"     // gClosingAllForms
 
 #include <QString>
 

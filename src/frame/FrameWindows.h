@@ -11,8 +11,7 @@ namespace FrameWindows {
 // The window the tools belong to: the main window, or none.
 QWidget* owner();
 
-template <class T>
-T* single()
+template <class T> T* single()
 {
     static QPointer<T> window;
     if (!window) {
@@ -23,8 +22,7 @@ T* single()
 }
 
 // Shows the tool's one window, modeless, in front.
-template <class T>
-T* showSingle()
+template <class T> T* showSingle()
 {
     T* w = single<T>();
     w->show();

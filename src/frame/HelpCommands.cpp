@@ -18,8 +18,7 @@ void ShowHelp()
     if (!QFileInfo(gHelpFile).isFile())
         error = QStringLiteral("The help file %1 was not found.").arg(QDir::toNativeSeparators(gHelpFile));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpFile)))
-        error = QStringLiteral("No program could be started to show the help file %1.")
-                    .arg(QDir::toNativeSeparators(gHelpFile));
+        error = QStringLiteral("No program could be started to show the help file %1.").arg(QDir::toNativeSeparators(gHelpFile));
     if (!error.isEmpty())
         Messages::show(error);
 }

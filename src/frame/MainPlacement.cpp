@@ -28,8 +28,7 @@ QRect firstStart(const QRect& available)
 {
     // Most of the screen, centred: a new user sees the whole window and room for the child windows.
     const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
-    return QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2),
-                 size);
+    return QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2), size);
 }
 
 namespace {

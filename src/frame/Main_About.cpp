@@ -58,7 +58,8 @@ QString databaseText()
     const bool server = db.backend() == Backend::PostgreSQL;
     QString version;
     try {
-        version = db.scalar(server ? QStringLiteral("SELECT current_setting('server_version')") : QStringLiteral("SELECT sqlite_version()")).toString();
+        version = db.scalar(server ? QStringLiteral("SELECT current_setting('server_version')") : QStringLiteral("SELECT sqlite_version()"))
+                      .toString();
     } catch (const DbError&) {
         // The name alone then: the box says what it can.
     }
@@ -68,8 +69,7 @@ QString databaseText()
 
 } // namespace
 
-Main_About::Main_About(QWidget* parent)
-    : QDialog(parent)
+Main_About::Main_About(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Main_About"));
     setWindowTitle(QString());
@@ -138,6 +138,6 @@ void Main_About::StartSysInfo()
         }
     }
     if (!started)
-        Messages::show(QStringLiteral("System Information Is Unavailable At This Time"), QString(),
-                       Messages::Icon::None, Messages::Buttons::Ok, this);
+        Messages::show(QStringLiteral("System Information Is Unavailable At This Time"), QString(), Messages::Icon::None,
+                       Messages::Buttons::Ok, this);
 }

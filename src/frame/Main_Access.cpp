@@ -5,10 +5,10 @@
 #include "frame/FrameGlobals.h"
 #include "frame/Main_Login.h"
 #include "frame/Main_Menu.h"
-#include "platform/ui/ResizeModule.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QApplication>
 #include <memory>
@@ -26,8 +26,8 @@ int Main()
     ReadOnlyLook::install();
 
     if (!ResourceFiles::exists(QStringLiteral("new.sql"))) {
-        Messages::show(QString::fromLatin1(kMissingBasicFile), QStringLiteral("Critical Error"),
-                       Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(QString::fromLatin1(kMissingBasicFile), QStringLiteral("Critical Error"), Messages::Icon::Critical,
+                       Messages::Buttons::Ok);
         return 1;
     }
 

@@ -26,8 +26,7 @@ QString setting(const char* key)
 
 } // namespace
 
-Main_Browser::Main_Browser(QWidget* parent)
-    : QMainWindow(parent, Qt::Window) // a window of its own, also when the main window owns it
+Main_Browser::Main_Browser(QWidget* parent) : QMainWindow(parent, Qt::Window) // a window of its own, also when the main window owns it
 {
     setObjectName(QStringLiteral("Main_Browser"));
     setWindowTitle(QStringLiteral("On-Line Support"));
@@ -41,9 +40,8 @@ Main_Browser::Main_Browser(QWidget* parent)
         const char* key;
         QStyle::StandardPixmap icon;
     } buttons[] = {
-        {"Back", QStyle::SP_ArrowBack},      {"Forward", QStyle::SP_ArrowForward},
-        {"Stop", QStyle::SP_BrowserStop},    {"Refresh", QStyle::SP_BrowserReload},
-        {"Home", QStyle::SP_DirHomeIcon},    {"Search", QStyle::SP_FileDialogContentsView},
+        {"Back", QStyle::SP_ArrowBack},        {"Forward", QStyle::SP_ArrowForward}, {"Stop", QStyle::SP_BrowserStop},
+        {"Refresh", QStyle::SP_BrowserReload}, {"Home", QStyle::SP_DirHomeIcon},     {"Search", QStyle::SP_FileDialogContentsView},
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
-Main_Login::Main_Login(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+Main_Login::Main_Login(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Main_Login"));
     setFixedSize(420, 240);

@@ -23,12 +23,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QStatusTipEvent>
-#include <QSet>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -59,8 +59,7 @@ const Button kButtons[] = {
 };
 
 // The menus that need an open company; Month End and Close Company are switched with them.
-const char* const kCompanyMenus[] = {"mnuSetup", "mnuSales", "mnuPurchasing", "mnuInventory",
-                                     "mnuAccounting", "mnuPayroll", "mnuReports"};
+const char* const kCompanyMenus[] = {"mnuSetup", "mnuSales", "mnuPurchasing", "mnuInventory", "mnuAccounting", "mnuPayroll", "mnuReports"};
 
 // Twips of the status panels, in pixels.
 constexpr int kDatePanelWidth = 1440 / MainPlacement::kTwipsPerPixel;
@@ -98,8 +97,7 @@ private:
 
 } // namespace
 
-Main_Menu::Main_Menu(QWidget* parent)
-    : QMainWindow(parent)
+Main_Menu::Main_Menu(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main_Menu"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -172,9 +170,7 @@ void Main_Menu::buildMenus()
             submenu->setToolTipsVisible(true);
             action = submenu->menuAction();
             break;
-        case MenuTree::Node::Separator:
-            action = owner->addSeparator();
-            break;
+        case MenuTree::Node::Separator: action = owner->addSeparator(); break;
         case MenuTree::Node::Item:
             action = owner->addAction(caption);
             if (*n.shortcut)
@@ -373,9 +369,9 @@ void Main_Menu::refreshMenuAvailability()
         QAction* a = buttons_.value(QString::fromLatin1(b.key));
         const bool available = MenuDispatch::available(QString::fromLatin1(b.dispatch));
         a->setEnabled(available && (!b.needsCompany || companyEnabled_));
-        a->setToolTip(available ? QString::fromLatin1(b.tooltip)
-                                : QStringLiteral("%1 (%2)").arg(QString::fromLatin1(b.tooltip),
-                                                                QString::fromLatin1(kNotAvailable).toLower()));
+        a->setToolTip(available
+                          ? QString::fromLatin1(b.tooltip)
+                          : QStringLiteral("%1 (%2)").arg(QString::fromLatin1(b.tooltip), QString::fromLatin1(kNotAvailable).toLower()));
     }
 }
 
@@ -511,26 +507,23 @@ void Main_Menu::installFrameCommands()
     };
     using A = MenuAction;
     install(QStringLiteral("mnuFileExit"), A::frame([this] { close(); }));
-    install(QStringLiteral("mnuViewStatusBar"), A::frame([this] {
-        statusBar()->setVisible(entries_.value(QStringLiteral("mnuViewStatusBar"))->isChecked());
-    }));
-    install(QStringLiteral("mnuViewToolbar"), A::frame([this] {
-        toolBar_->setVisible(entries_.value(QStringLiteral("mnuViewToolbar"))->isChecked());
-    }));
+    install(QStringLiteral("mnuViewStatusBar"),
+            A::frame([this] { statusBar()->setVisible(entries_.value(QStringLiteral("mnuViewStatusBar"))->isChecked()); }));
+    install(QStringLiteral("mnuViewToolbar"),
+            A::frame([this] { toolBar_->setVisible(entries_.value(QStringLiteral("mnuViewToolbar"))->isChecked()); }));
     install(QStringLiteral("mnuCloseActive"), A::frame([this] { CloseActiveForm(); }));
     install(QStringLiteral("mnuCloseAll"), A::frame([this] { CloseAllForms(); }));
     install(QStringLiteral("mnuWindowCascade"), A::frame([this] { mdi_->cascadeSubWindows(); }));
-    install(QStringLiteral("mnuWindowTileHorizontal"),
-            A::frame([this] { FrameWindows::tile(mdi_, Qt::Horizontal); }));
+    install(QStringLiteral("mnuWindowTileHorizontal"), A::frame([this] { FrameWindows::tile(mdi_, Qt::Horizontal); }));
     install(QStringLiteral("mnuWindowTileVertical"), A::frame([this] { FrameWindows::tile(mdi_, Qt::Vertical); }));
     install(QStringLiteral("mnuWindowArrangeIcons"), A::frame([this] { FrameWindows::arrangeIcons(mdi_); }));
     install(QStringLiteral("mnuBrowserDocs"), A::form([] { FrameWindows::showSingle<Main_Browser>(); }));
     install(QStringLiteral("mnuHelpContents"), A::frame([] { HelpCommands::ShowHelp(); }));
     install(QStringLiteral("mnuHelpSearchForHelpOn"), A::frame([] { HelpCommands::ShowHelp(); }));
     install(QStringLiteral("mnuHelpAbout"), A::form([this] {
-        Main_About about(this);
-        about.exec();
-    }));
+                Main_About about(this);
+                about.exec();
+            }));
     install(QStringLiteral("Calendar"), A::form([] { Menu_Calendar::ShowDesk(); }));
     install(QStringLiteral("Calculator"), A::form([] { FrameWindows::showSingle<Menu_Calculator>(); }));
     install(QStringLiteral("Screen"), A::form([] { FrameWindows::showSingle<frmResolutionInfo>(); }));

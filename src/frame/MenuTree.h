@@ -7,11 +7,11 @@ namespace MenuTree {
 struct Node {
     enum Kind { Menu, Submenu, Item, Separator };
     Kind kind;
-    int depth;             // 0 menu bar, 1 in a menu, 2 in a submenu
-    const char* name;      // the entry's objectName
-    const char* caption;   // "&" marks the access key
+    int depth;           // 0 menu bar, 1 in a menu, 2 in a submenu
+    const char* name;    // the entry's objectName
+    const char* caption; // "&" marks the access key
     const char* shortcut = "";
-    bool checked = false;  // a check mark at start
+    bool checked = false;    // a check mark at start
     const char* report = ""; // a plain report item: its template in Reports/
 };
 

@@ -1,7 +1,7 @@
 #include "frame/Menu_Calculator.h"
 
-#include "platform/ui/ResizeModule.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,8 +12,7 @@ namespace {
 const char* const kOperators[] = {"/", "+", "X", "-", "="};
 } // namespace
 
-Menu_Calculator::Menu_Calculator(QWidget* parent)
-    : QDialog(parent)
+Menu_Calculator::Menu_Calculator(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Menu_Calculator"));
     setWindowTitle(QStringLiteral("Calculator"));
@@ -101,8 +100,8 @@ void Menu_Calculator::Operator_Click(int index)
 {
     const auto outcome = engine_.Operator(QString::fromLatin1(kOperators[index]));
     if (outcome == CalculatorEngine::Outcome::DivideByZero)
-        Messages::show(QStringLiteral("Can't divide by zero"), QStringLiteral("Calculator"), Messages::Icon::Warning,
-                       Messages::Buttons::Ok, this);
+        Messages::show(QStringLiteral("Can't divide by zero"), QStringLiteral("Calculator"), Messages::Icon::Warning, Messages::Buttons::Ok,
+                       this);
     refresh();
 }
 

@@ -21,11 +21,11 @@ public:
     const Server* ConnectedServer() const { return server_ ? &*server_ : nullptr; }
     QString SelectedDatabase() const { return database_; }
 
-    QLineEdit* Text1;        // server
-    QLineEdit* Text2;        // login
-    QLineEdit* Text3;        // password, masked
-    QPushButton* Command1;   // Connect
-    QListWidget* cbCommands; // the server's databases
+    QLineEdit* Text1;         // server
+    QLineEdit* Text2;         // login
+    QLineEdit* Text3;         // password, masked
+    QPushButton* Command1;    // Connect
+    QListWidget* cbCommands;  // the server's databases
     QPushButton* Command2[2]; // Open, Cancel
 
 private:

@@ -9,14 +9,12 @@
 #include <QScreen>
 #include <cmath>
 
-frmResolutionInfo::frmResolutionInfo(QWidget* parent)
-    : QDialog(parent)
+frmResolutionInfo::frmResolutionInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmResolutionInfo"));
     setWindowTitle(QStringLiteral("Screen Resolution"));
     auto* grid = new QGridLayout(this);
-    const char* const captions[] = {"Current Horizontal resolution", "Current vertical resolution", "Colors",
-                                    "Refresh Frequency"};
+    const char* const captions[] = {"Current Horizontal resolution", "Current vertical resolution", "Colors", "Refresh Frequency"};
     for (int i = 0; i < 4; ++i) {
         auto* caption = new QLabel(QString::fromLatin1(captions[i]), this);
         caption->setObjectName(QStringLiteral("Label1(%1)").arg(i));

@@ -219,8 +219,8 @@ void InventoryDocumentForm::memoLeft()
 
 bool InventoryDocumentForm::DataValidate()
 {
-    const InventoryDocuments::PostingCheck check =
-        InventoryDocuments::CheckBeforePosting(database(), *kind_.tables, currentKey(), kind_.quantityRequired, text(kDate));
+    const InventoryDocuments::PostingCheck check = InventoryDocuments::CheckBeforePosting(database(), *kind_.tables, currentKey(),
+                                                                                          kind_.quantityRequired, text(kDate));
     NoticeBox::show(check.notices);
     return bool(check);
 }

@@ -16,19 +16,19 @@ public:
     struct Kind {
         QString formName, caption, emptyName;
         const InventoryDocuments::Tables* tables = nullptr;
-        QString numbering;           // the view of max_ID
-        QString prefix;              // of the header's columns: "INV ADJ " / "INV PRO "
-        QString typeLabel;           // "Adjustment Type:"
+        QString numbering; // the view of max_ID
+        QString prefix;    // of the header's columns: "INV ADJ " / "INV PRO "
+        QString typeLabel; // "Adjustment Type:"
         QStringList types;
-        QString defaultType;         // of a new document, and what an invalid type becomes
+        QString defaultType;                     // of a new document, and what an invalid type becomes
         QString memoLabel, memoColumn, memoName; // "Reason:", "Reason", "Reason" (in the empty-data message)
-        QString memoBlankMessage;    // leaving the memo box blank
+        QString memoBlankMessage;                // leaving the memo box blank
         int calendarCode = 0;
-        bool postToGL = false;       // the "Post To GL YN:" box
+        bool postToGL = false; // the "Post To GL YN:" box
         QString finderTip;
         QList<DocumentConfig::LineColumn> lineColumns; // the item's (itemColumn) first: the line's key
         QList<ProductCell> itemCells;                  // what a picked item writes into its line (InventoryLines)
-        bool quantityRequired = false; // posting needs a line with a quantity ("No Item to post!")
+        bool quantityRequired = false;                 // posting needs a line with a quantity ("No Item to post!")
         std::function<Inventory_Module::PostingOutcome(Database&, int documentNo)> poster;
     };
 

@@ -20,9 +20,8 @@ void Install()
         {QStringLiteral("mnuInventoryInventoryAdjustment"), A::showToFront<frm_INV_Adjust>()},
         {QStringLiteral("mnuInventoryInventoryProduction"), A::showToFront<frm_INV_Production>()},
         // Menu reports never wait for their viewer; the engine reads the work table on the company connection.
-        {QStringLiteral("mnuTransactionHistory"), A::reportHandler([] {
-             TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Reports::RunReport(t, false); });
-         })},
+        {QStringLiteral("mnuTransactionHistory"),
+         A::reportHandler([] { TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Reports::RunReport(t, false); }); })},
     });
     // The item's vendor is picked from the vendor list, a pick list of the lookups layer.
     frm_SYS_Setup_Items::setVendorLookup([](frm_SYS_Setup_Items& form) {

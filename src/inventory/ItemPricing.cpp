@@ -25,8 +25,8 @@ QString plain(Money m)
 // The first break's blank unit becomes "Unit".
 void nameFirstUnit(Database& db, const QString& itemId)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT [INV BREAK Line ID], [INV BREAK Unit] FROM [INV Items Break] WHERE ")
-                               + breaksOf() + QStringLiteral(" ORDER BY [INV BREAK Line ID]"),
+    QSqlQuery q = db.query(QStringLiteral("SELECT [INV BREAK Line ID], [INV BREAK Unit] FROM [INV Items Break] WHERE ") + breaksOf()
+                               + QStringLiteral(" ORDER BY [INV BREAK Line ID]"),
                            {itemId});
     if (!q.next() || !q.value(1).toString().trimmed().isEmpty())
         return;
@@ -85,7 +85,9 @@ SellingPrice RecalcSellingPrice(const QString& quantityText, const QString& amou
 
 Messages::Message notNumericMessage(const QString& name)
 {
-    return {QStringLiteral("The value of ") + name + QStringLiteral(" must be numeric."), {}, Messages::Icon::Warning,
+    return {QStringLiteral("The value of ") + name + QStringLiteral(" must be numeric."),
+            {},
+            Messages::Icon::Warning,
             Messages::Buttons::Ok};
 }
 
@@ -110,18 +112,14 @@ Messages::Message checkMessage(Check check)
     using I = Messages::Icon;
     using B = Messages::Buttons;
     switch (check) {
-    case Check::NoBreaks:
-        return {QStringLiteral("Please enter pricing"), {}, I::None, B::Ok};
+    case Check::NoBreaks: return {QStringLiteral("Please enter pricing"), {}, I::None, B::Ok};
     case Check::SeveralDefaults:
         return {QStringLiteral("There is more than one default price. Only one default price is allow."), QStringLiteral("Error"),
                 I::Critical, B::Ok};
     case Check::NoDefault:
-        return {QStringLiteral("There is no default price. Only one default price is allow"), QStringLiteral("Error"), I::Critical,
-                B::Ok};
-    case Check::ZeroPrice:
-        return {QStringLiteral("Item Price cannot be zero"), QStringLiteral("Information"), I::Information, B::Ok};
-    case Check::Ok:
-        break;
+        return {QStringLiteral("There is no default price. Only one default price is allow"), QStringLiteral("Error"), I::Critical, B::Ok};
+    case Check::ZeroPrice: return {QStringLiteral("Item Price cannot be zero"), QStringLiteral("Information"), I::Information, B::Ok};
+    case Check::Ok: break;
     }
     return {};
 }

@@ -13,10 +13,10 @@ namespace ItemPricing {
 
 // The selling price typed quantity and amount give. The amount may carry the money format ("$2.50").
 struct SellingPrice {
-    QString amountText;   // the amount box's text afterwards ("0" when it held no number)
-    QString priceText;    // the selling price box's text: the product as a plain number, or "0"
+    QString amountText;         // the amount box's text afterwards ("0" when it held no number)
+    QString priceText;          // the selling price box's text: the product as a plain number, or "0"
     std::optional<Money> price; // the product, exact to the ten-thousandth; none when a box held no number
-    QString notNumeric;   // "Quantity" or "Amount Unit" when a box held no number, else empty
+    QString notNumeric;         // "Quantity" or "Amount Unit" when a box held no number, else empty
 };
 SellingPrice RecalcSellingPrice(const QString& quantityText, const QString& amountText);
 // "The value of <name> must be numeric."

@@ -82,7 +82,8 @@ void frm_INV_Adjust::LookupAccount(int row)
 void frm_INV_Adjust::LookupProject(int row)
 {
     InventoryLines::pickInto(*this, row, [this] {
-        AllLookup::lookup(this, 1302, QStringLiteral("Select [PROJ ID],[PROJ Name], [PROJ Description] From [PROJ Projects] ORDER BY [PROJ ID] "), {},
+        AllLookup::lookup(this, 1302,
+                          QStringLiteral("Select [PROJ ID],[PROJ Name], [PROJ Description] From [PROJ Projects] ORDER BY [PROJ ID] "), {},
                           QStringLiteral("Project"), QStringLiteral("Project ID//Project Name//Description"));
     });
 }

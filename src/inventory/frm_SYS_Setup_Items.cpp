@@ -260,8 +260,8 @@ void frm_SYS_Setup_Items::beforeOpen()
     const int no = q.record().indexOf(QStringLiteral("GL COA Account No")) >= 0 ? q.record().indexOf(QStringLiteral("GL COA Account No"))
                                                                                 : q.record().indexOf(QStringLiteral("gl coa account no"));
     const int name = q.record().indexOf(QStringLiteral("GL COA Account Name")) >= 0
-        ? q.record().indexOf(QStringLiteral("GL COA Account Name"))
-        : q.record().indexOf(QStringLiteral("gl coa account name"));
+                         ? q.record().indexOf(QStringLiteral("GL COA Account Name"))
+                         : q.record().indexOf(QStringLiteral("gl coa account name"));
     while (q.next()) {
         const QString number = q.value(no).toString();
         if (!chart_.contains(number))
@@ -352,8 +352,7 @@ void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
 {
     Recordset* rs = adoPrimaryRS();
     // A new row (the recordset adds it before the window counts itself adding) has no prices yet.
-    if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || isAdding() || !rs->hasCurrent()
-        || rs->editMode() == Recordset::EditMode::Add) {
+    if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || isAdding() || !rs->hasCurrent() || rs->editMode() == Recordset::EditMode::Add) {
         clearPriceBoxes();
         return;
     }
@@ -362,7 +361,7 @@ void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
     try {
         QString sql = QStringLiteral("SELECT [INV BREAK Unit], [INV BREAK Qty], [INV BREAK Amount], [INV BREAK Price] "
                                      "FROM [INV Items Break] WHERE ")
-            + ItemPricing::breaksOf();
+                      + ItemPricing::breaksOf();
         if (defaultOnly)
             sql += QStringLiteral(" AND [INV BREAK Default] = 1");
         QSqlQuery q = connection().query(sql + QStringLiteral(" ORDER BY [INV BREAK Line ID]"), {rs->text(kItemId)});
@@ -425,8 +424,8 @@ bool frm_SYS_Setup_Items::saveItem()
         if (e.kind() == DbError::Kind::Conflict)
             offerReload(e);
         else if (e.kind() == DbError::Kind::UniqueViolation)
-            Messages::show(QStringLiteral("An item with the Item ID \"%1\" already exists.").arg(id.trimmed()), QStringLiteral("Information"),
-                           Messages::Icon::Information, Messages::Buttons::Ok, this);
+            Messages::show(QStringLiteral("An item with the Item ID \"%1\" already exists.").arg(id.trimmed()),
+                           QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
         else
             showError(e.text());
         return false;

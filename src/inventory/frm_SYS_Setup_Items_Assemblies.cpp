@@ -59,7 +59,7 @@ frm_SYS_Setup_Items_Assemblies::frm_SYS_Setup_Items_Assemblies(QWidget* parent) 
     model_->setBeforeDelete([this](int) {
         return Messages::show(QStringLiteral("Attempting to delete the data. ") + QLatin1Char('\r') + QStringLiteral("Are you sure?"),
                               QStringLiteral("Deleting Confirmation"), Messages::Icon::None, Messages::Buttons::YesNo, this)
-            != Messages::Answer::Yes;
+               != Messages::Answer::Yes;
     });
     model_->attach(grid_);
     grid_->setItemDelegate(new GridButtonDelegate(grid_, model_));

@@ -12,7 +12,6 @@ class RecordsetModel;
 class frm_SYS_Setup_Items_Assemblies : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_Items_Assemblies(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Items_Assemblies() override;
     // The size the window opens at (a child window of the main window takes it, within the screen).

@@ -89,10 +89,9 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
 
     auto* frame = new QGroupBox(QStringLiteral("Item Pricing"), this);
     auto* g = new QGridLayout(frame);
-    const std::pair<const char*, QWidget*> rows[] = {{"Item ID:", txtItemId_},       {"Item Description:", txtDescription_},
-                                                     {"Unit:", txtUnit_},            {"Qty:", txtQuantity_},
-                                                     {"Amount Unit:", txtAmountUnit_}, {"Selling Price:", txtSellingPrice_},
-                                                     {"Default:", cbPrice_}};
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Item ID:", txtItemId_},         {"Item Description:", txtDescription_}, {"Unit:", txtUnit_},   {"Qty:", txtQuantity_},
+        {"Amount Unit:", txtAmountUnit_}, {"Selling Price:", txtSellingPrice_},   {"Default:", cbPrice_}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
         // The label names its box: in a refusal of what was typed, and to the accessibility bus.
@@ -110,7 +109,8 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     model_ = new BreaksModel(this);
     model_->setColumns({pricingColumn(QStringLiteral("Default"), kDefault), pricingColumn(QStringLiteral("Item ID"), kId),
                         pricingColumn(QStringLiteral("Item Description"), kDescription), pricingColumn(QStringLiteral("Qty"), kQty),
-                        pricingColumn(QStringLiteral("Unit"), kUnit), pricingColumn(QStringLiteral("Amount Unit "), kAmount, DisplayFormat::currency()),
+                        pricingColumn(QStringLiteral("Unit"), kUnit),
+                        pricingColumn(QStringLiteral("Amount Unit "), kAmount, DisplayFormat::currency()),
                         pricingColumn(QStringLiteral("Selling Price"), kPrice, DisplayFormat::currency())});
     model_->setColumnReadOnly(0, true);
     model_->setColumnReadOnly(1, true);
@@ -120,7 +120,7 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     model_->setBeforeDelete([this](int) {
         return Messages::show(QStringLiteral("Attempting to delete the data. ") + QLatin1Char('\r') + QStringLiteral("Are you sure?"),
                               QStringLiteral("Deleting Confirmation"), Messages::Icon::None, Messages::Buttons::YesNo, this)
-            != Messages::Answer::Yes;
+               != Messages::Answer::Yes;
     });
     model_->attach(grid_);
     connect(model_, &RecordsetModel::error, this, [this](int code, const QString& text, bool* showMessage) {
@@ -227,7 +227,7 @@ void frm_SYS_Setup_Items_FrPricing::ItemPrice(const QString&)
         }
         Recordset::Options o;
         o.source = QStringLiteral("SELECT * FROM [INV Items Break] WHERE ") + ItemPricing::breaksOf()
-            + QStringLiteral(" ORDER BY [INV BREAK Line ID]");
+                   + QStringLiteral(" ORDER BY [INV BREAK Line ID]");
         o.params = {itemId_};
         o.updateTable = QStringLiteral("INV Items Break");
         o.keyFields = {QStringLiteral("INV BREAK Line ID")};
@@ -454,14 +454,14 @@ bool frm_SYS_Setup_Items_FrPricing::eventFilter(QObject* watched, QEvent* event)
                            Messages::Buttons::Ok, this);
             return true;
         }
-        return !(key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down
-                 || key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space);
+        return !(key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_F4
+                 || key->key() == Qt::Key_Space);
     }
     auto* e = qobject_cast<QLineEdit*>(watched);
     if (!e || !e->isReadOnly())
         return false;
     const bool types = (!key->text().isEmpty() && key->text().at(0).isPrint()) || key->key() == Qt::Key_Backspace
-        || key->key() == Qt::Key_Delete;
+                       || key->key() == Qt::Key_Delete;
     if (!types)
         return false;
     Messages::show(QStringLiteral("To change data, press the Update button."), {}, Messages::Icon::Information, Messages::Buttons::Ok,

@@ -19,7 +19,7 @@
 namespace {
 
 GridColumn historyColumn(const QString& caption, const QString& field, const DisplayFormat& format = {},
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+                         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     GridColumn c;
     c.caption = caption;

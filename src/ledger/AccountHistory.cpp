@@ -27,8 +27,8 @@ QList<Line> Lines(Database& db, const QString& accountNo, int sortColumn)
         "where [GL Transaction].[GL TRANS Posted YN] = 1 and [GL Transaction Detail].[GL TRANSD Account] = ? Order by ");
     if (sortColumn >= 0 && sortColumn < Columns().size()) {
         const bool line = Columns()[sortColumn].startsWith(QLatin1String("GL TRANSD"));
-        sql += QStringLiteral("[%1].[%2], ").arg(line ? QStringLiteral("GL Transaction Detail") : QStringLiteral("GL Transaction"),
-                                                 Columns()[sortColumn]);
+        sql += QStringLiteral("[%1].[%2], ")
+                   .arg(line ? QStringLiteral("GL Transaction Detail") : QStringLiteral("GL Transaction"), Columns()[sortColumn]);
     }
     sql += QStringLiteral("[GL Transaction Detail].[GL TRANSD ID]");
 

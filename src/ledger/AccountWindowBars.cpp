@@ -34,8 +34,7 @@ void AccountWindowBars::watch(QWidget* w)
 
 bool AccountWindowBars::handleKey(int key, Qt::KeyboardModifiers modifiers) const
 {
-    return NavigationKeys::windowKey(key, modifiers, actions_.close,
-                                     {actions_.first, actions_.previous, actions_.next, actions_.last});
+    return NavigationKeys::windowKey(key, modifiers, actions_.close, {actions_.first, actions_.previous, actions_.next, actions_.last});
 }
 
 bool AccountWindowBars::eventFilter(QObject* watched, QEvent* event)

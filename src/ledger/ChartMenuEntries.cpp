@@ -1,9 +1,9 @@
 #include "ledger/ChartMenuEntries.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
+#include "platform/ui/MenuDispatch.h"
 
 namespace ChartMenuEntries {
 

@@ -96,12 +96,9 @@ private:
 QString templateFile(const QString& base, StatementVariant variant)
 {
     switch (variant) {
-    case StatementVariant::Budget:
-        return base + QStringLiteral("_Budget.htm");
-    case StatementVariant::PreviousYear:
-        return base + QStringLiteral("_py.htm");
-    default:
-        return base + QStringLiteral(".htm");
+    case StatementVariant::Budget: return base + QStringLiteral("_Budget.htm");
+    case StatementVariant::PreviousYear: return base + QStringLiteral("_py.htm");
+    default: return base + QStringLiteral(".htm");
     }
 }
 
@@ -139,7 +136,8 @@ QList<Figures> ledgerFigures(Database& db, StatementVariant variant, const QList
     QList<Figures> out(groups.size());
     QSqlQuery q = db.query(QStringLiteral("SELECT [GL COA Asset Type], SUM(%1), SUM(%2) FROM [GL Chart Of Accounts] "
                                           "WHERE [GL COA Asset Type] IN (%3) GROUP BY [GL COA Asset Type]")
-                               .arg(balanceSql(CY, kThroughPeriod), balanceSql(variant == StatementVariant::Budget ? BUD : PY, kThroughPeriod),
+                               .arg(balanceSql(CY, kThroughPeriod),
+                                    balanceSql(variant == StatementVariant::Budget ? BUD : PY, kThroughPeriod),
                                     marks.join(QStringLiteral(", "))),
                            types);
     while (q.next()) {
@@ -197,7 +195,9 @@ void writeBalanceSheet(Writer& w, const SheetSections& ledger)
     };
     auto heading = [&](const char* label) { w.heading(QString::fromUtf8(label)); };
     auto total = [&](const char* label, const Figures& f) { w.total(QString::fromUtf8(label), f); };
-    auto other = [&](const char* label, const Figures& inLedger, Figures& section) { w.other(QString::fromUtf8(label), inLedger, section); };
+    auto other = [&](const char* label, const Figures& inLedger, Figures& section) {
+        w.other(QString::fromUtf8(label), inLedger, section);
+    };
     // A heading, its lines, what they leave of the section and its total.
     auto section = [&](const char* title, std::initializer_list<SheetLine> lines, const char* otherLabel, const Figures& inLedger,
                        const char* totalLabel) {
@@ -279,15 +279,16 @@ void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
     revenues += line(QStringLiteral("    Sales (less returns and allowances)"),
                      {{"401000", "405100"}, {"405300", "406000"}, {"407000", "408200", true}});
     if (w.plain()) {
-        revenues.cy += w.lines().AddIncomeStatementLine(QStringLiteral("    Rent revenue"), QStringLiteral("452000"), QStringLiteral("452000"));
+        revenues.cy += w.lines().AddIncomeStatementLine(QStringLiteral("    Rent revenue"), QStringLiteral("452000"),
+                                                        QStringLiteral("452000"));
     } else {
         revenues += line(QStringLiteral("    Rent revenue"), {{"452000", "452000"}});
     }
     revenues += line(QStringLiteral("    Interest and dividend revenue"),
                      {{"551000", "551000"}, {"551100", "551100"}, {"563000", "563000"}, {"555000", "555000"}});
     if (w.plain()) {
-        revenues.cy += w.lines().AddIncomeStatementLine(QStringLiteral("    Gain on sale of operational assets   "), QStringLiteral("565200"),
-                                                        QStringLiteral("565200"));
+        revenues.cy += w.lines().AddIncomeStatementLine(QStringLiteral("    Gain on sale of operational assets   "),
+                                                        QStringLiteral("565200"), QStringLiteral("565200"));
     } else {
         revenues += line(QStringLiteral("    Gain on sale of operational assets"), {{"565200", "565200"}});
     }
@@ -353,12 +354,14 @@ void BuildIncomeStatement(Database& db, StatementVariant variant)
 
 bool RunBalanceSheet(Database& db, StatementVariant variant, const ReportRunner& runReport)
 {
-    return ReportBuildRun::run("BuildWorkBalanceSheet", [&] { BuildBalanceSheet(db, variant); }, balanceSheetTemplate(variant), runReport);
+    return ReportBuildRun::run(
+        "BuildWorkBalanceSheet", [&] { BuildBalanceSheet(db, variant); }, balanceSheetTemplate(variant), runReport);
 }
 
 bool RunIncomeStatement(Database& db, StatementVariant variant, const ReportRunner& runReport)
 {
-    return ReportBuildRun::run("BuildWorkIncomeStatement", [&] { BuildIncomeStatement(db, variant); }, incomeStatementTemplate(variant), runReport);
+    return ReportBuildRun::run(
+        "BuildWorkIncomeStatement", [&] { BuildIncomeStatement(db, variant); }, incomeStatementTemplate(variant), runReport);
 }
 
 } // namespace FinancialStatements

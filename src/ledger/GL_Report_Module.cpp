@@ -65,9 +65,8 @@ void rollUpRows(std::vector<WorkRow>& rows, int reportingLevel)
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return rows[a].account.no.toString() < rows[b].account.no.toString();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rows[a].account.no.toString() < rows[b].account.no.toString(); });
     std::vector<RollUpRow> sorted;
     std::vector<WorkRow> out;
     for (size_t i : order) {
@@ -172,29 +171,35 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
                              .arg(kAccumDepreciation);
     // Account order as the program compares texts: by code point (SQLite's own order; on the server the
     // UTF-8 bytes, whatever the database's collation and encoding).
-    const QString byNumber =
-        db.backend() == Backend::PostgreSQL ? QStringLiteral("convert_to(acct_no, 'UTF8'), ord") : QStringLiteral("acct_no, ord");
+    const QString byNumber = db.backend() == Backend::PostgreSQL ? QStringLiteral("convert_to(acct_no, 'UTF8'), ord")
+                                                                 : QStringLiteral("acct_no, ord");
     const char* const sets[] = {"cy", "py", "bud"};
-    const QString groups[][2] = {
-        {QStringLiteral("assets"), QStringLiteral("'Accounts Receivable', '%1', 'Cash', 'Fixed Assets', 'Inventory', 'Other Assets', "
-                                                  "'Other Current Assets'").arg(kAccumDepreciation)},
-        {QStringLiteral("liabilities"), QStringLiteral("'Accounts Payable', 'Credit Cards Payable', 'Long Term Liabilities', "
-                                                       "'Other Current Liabilities', 'Taxes Payable'")},
-        {QStringLiteral("equity"), QStringLiteral("'Equity'")}};
+    const QString groups[][2] = {{QStringLiteral("assets"),
+                                  QStringLiteral("'Accounts Receivable', '%1', 'Cash', 'Fixed Assets', 'Inventory', 'Other Assets', "
+                                                 "'Other Current Assets'")
+                                      .arg(kAccumDepreciation)},
+                                 {QStringLiteral("liabilities"),
+                                  QStringLiteral("'Accounts Payable', 'Credit Cards Payable', 'Long Term Liabilities', "
+                                                 "'Other Current Liabilities', 'Taxes Payable'")},
+                                 {QStringLiteral("equity"), QStringLiteral("'Equity'")}};
 
     QStringList chartSums, earnings, rolled, totals, ratios, totalCols;
     for (int i = 0; i < 3; ++i) {
         const QString set = QString::fromLatin1(sets[i]);
         chartSums << QStringLiteral("%1 * %2").arg(sign, balance(Set(i)));
         earnings << QStringLiteral("-COALESCE(SUM(%1), 0)").arg(balance(Set(i)));
-        rolled << QStringLiteral("CASE WHEN hidden = 1 THEN 0 ELSE SUM(%1) OVER (PARTITION BY CASE WHEN run = 0 THEN 1 ELSE run END) END AS r_%1")
+        rolled << QStringLiteral(
+                      "CASE WHEN hidden = 1 THEN 0 ELSE SUM(%1) OVER (PARTITION BY CASE WHEN run = 0 THEN 1 ELSE run END) END AS r_%1")
                       .arg(set);
-        ratios << QStringLiteral("CASE WHEN tot.assets_%1 = 0 THEN 0.0 ELSE CAST(r_%1 AS DOUBLE PRECISION) / CAST(tot.assets_%1 AS DOUBLE PRECISION) END")
-                      .arg(set);
+        ratios
+            << QStringLiteral(
+                   "CASE WHEN tot.assets_%1 = 0 THEN 0.0 ELSE CAST(r_%1 AS DOUBLE PRECISION) / CAST(tot.assets_%1 AS DOUBLE PRECISION) END")
+                   .arg(set);
     }
     for (const auto& g : groups)
         for (const char* set : sets) {
-            totals << QStringLiteral("COALESCE(SUM(CASE WHEN acct_type IN (%1) THEN %2 END), 0) AS %3_%2").arg(g[1], QString::fromLatin1(set), g[0]);
+            totals << QStringLiteral("COALESCE(SUM(CASE WHEN acct_type IN (%1) THEN %2 END), 0) AS %3_%2")
+                          .arg(g[1], QString::fromLatin1(set), g[0]);
             totalCols << QStringLiteral("tot.%1_%2").arg(g[0], QString::fromLatin1(set));
         }
 
@@ -204,25 +209,29 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
         for (const char* s : {"CY", "PY", "BUD"})
             cols << QStringLiteral("Total %1 %2").arg(QString::fromLatin1(s), QString::fromLatin1(g));
     QString defs = QStringLiteral("[Visible] SMALLINT DEFAULT 0, [CY Balance] BIGINT, [PY Balance] BIGINT, [BUD Balance] BIGINT, ")
-                   + kCopiedDefs + QStringLiteral(", [CY Ratio] DOUBLE PRECISION, [PY Ratio] DOUBLE PRECISION, [BUD Ratio] DOUBLE PRECISION");
+                   + kCopiedDefs
+                   + QStringLiteral(", [CY Ratio] DOUBLE PRECISION, [PY Ratio] DOUBLE PRECISION, [BUD Ratio] DOUBLE PRECISION");
     for (qsizetype i = cols.size() - 9; i < cols.size(); ++i)
         defs += QStringLiteral(", [%1] BIGINT").arg(cols[i]);
 
-    const QString sql = QStringLiteral(
-        "WITH base (acct_no, acct_name, acct_level, acct_side, acct_type, shown, hidden, cy, py, bud, ord) AS ("
-        "SELECT [GL COA Account No], [GL COA Account Name], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
-        "CASE WHEN [GL COA Reporting Level] <= ? THEN 1 ELSE 0 END, CASE WHEN [GL COA Reporting Level] > ? THEN 1 ELSE 0 END, "
-        "%1, 0 FROM [GL Chart Of Accounts] "
-        "UNION ALL SELECT '%2', 'Current Earnings', 1, 'Credit', 'Equity', 1, CASE WHEN 1 > ? THEN 1 ELSE 0 END, %3, 1 FROM [projYearEnd]), "
-        "runs AS (SELECT base.*, SUM(1 - hidden) OVER (ORDER BY %4 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS run FROM base), "
-        "rolled AS (SELECT runs.*, %5 FROM runs), "
-        "tot AS (SELECT %6 FROM base) "
-        "INSERT INTO [%7] (%8) SELECT shown, r_cy, r_py, r_bud, acct_no, acct_name, acct_level, acct_side, acct_type, %9, %10 "
-        "FROM rolled CROSS JOIN tot ORDER BY %4")
-                            .arg(chartSums.join(QStringLiteral(", ")), kCurrentEarningsAccount, earnings.join(QStringLiteral(", ")), byNumber,
-                                 rolled.join(QStringLiteral(", ")), totals.join(QStringLiteral(", ")), kWorkBalanceSheet, bracketed(cols),
-                                 ratios.join(QStringLiteral(", ")))
-                            .arg(totalCols.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral(
+            "WITH base (acct_no, acct_name, acct_level, acct_side, acct_type, shown, hidden, cy, py, bud, ord) AS ("
+            "SELECT [GL COA Account No], [GL COA Account Name], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
+            "CASE WHEN [GL COA Reporting Level] <= ? THEN 1 ELSE 0 END, CASE WHEN [GL COA Reporting Level] > ? THEN 1 ELSE 0 END, "
+            "%1, 0 FROM [GL Chart Of Accounts] "
+            "UNION ALL SELECT '%2', 'Current Earnings', 1, 'Credit', 'Equity', 1, CASE WHEN 1 > ? THEN 1 ELSE 0 END, %3, 1 FROM "
+            "[projYearEnd]), "
+            "runs AS (SELECT base.*, SUM(1 - hidden) OVER (ORDER BY %4 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS run FROM "
+            "base), "
+            "rolled AS (SELECT runs.*, %5 FROM runs), "
+            "tot AS (SELECT %6 FROM base) "
+            "INSERT INTO [%7] (%8) SELECT shown, r_cy, r_py, r_bud, acct_no, acct_name, acct_level, acct_side, acct_type, %9, %10 "
+            "FROM rolled CROSS JOIN tot ORDER BY %4")
+            .arg(chartSums.join(QStringLiteral(", ")), kCurrentEarningsAccount, earnings.join(QStringLiteral(", ")), byNumber,
+                 rolled.join(QStringLiteral(", ")), totals.join(QStringLiteral(", ")), kWorkBalanceSheet, bracketed(cols),
+                 ratios.join(QStringLiteral(", ")))
+            .arg(totalCols.join(QStringLiteral(", ")));
 
     Transaction tx(db);
     db.createTempTable(kWorkBalanceSheet, defs);
@@ -253,7 +262,10 @@ void BuildWorkIncomeStatement(Database& db, int reportingLevel, int fromPeriod, 
     Money totals[3][6]; // [Income, COGS, Expenses][balance column]
     for (const WorkRow& w : rows) {
         const QString type = w.account.assetType.toString();
-        const int group = type == QLatin1String("Sales") ? 0 : type == QLatin1String("Cost of Goods Sold") ? 1 : type == QLatin1String("Expense") ? 2 : -1;
+        const int group = type == QLatin1String("Sales")                ? 0
+                          : type == QLatin1String("Cost of Goods Sold") ? 1
+                          : type == QLatin1String("Expense")            ? 2
+                                                                        : -1;
         if (group >= 0)
             for (int k = 0; k < 6; ++k)
                 totals[group][k] += w.balances[size_t(k)];

@@ -1,7 +1,7 @@
 #include "ledger/JournalMenuEntries.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "ledger/frm_GL_Entry.h"
+#include "platform/ui/MenuDispatch.h"
 
 namespace JournalMenuEntries {
 

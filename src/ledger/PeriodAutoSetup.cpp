@@ -108,9 +108,7 @@ Result Run(const QString& firstDay, const QString& lastDay, Layout layout, const
         break;
     }
     case Layout::Yearly:
-    case Layout::None:
-        r.lastDays[0] = last;
-        break;
+    case Layout::None: r.lastDays[0] = last; break;
     }
     return r;
 }

@@ -29,9 +29,9 @@ struct Result {
     Error error = Error::None;
     QString firstDayText; // rewritten "MM/dd/yyyy" when it reads as a date, else as given
     QString lastDayText;
-    QString countText;    // the count as the box shows it afterwards
-    bool countReset = false; // the count was no number from 1 to 13: it became "12" (show kCountReset)
-    std::array<QDate, 13> starts{};   // invalid: the period is not used
+    QString countText;              // the count as the box shows it afterwards
+    bool countReset = false;        // the count was no number from 1 to 13: it became "12" (show kCountReset)
+    std::array<QDate, 13> starts{}; // invalid: the period is not used
     std::array<QDate, 13> lastDays{};
 };
 

@@ -1,7 +1,7 @@
 #include "ledger/ReportBuildRun.h"
 
-#include "posting/Utility_Module.h"
 #include "common/PostingShown.h"
+#include "posting/Utility_Module.h"
 
 #include <exception>
 

@@ -189,8 +189,8 @@ void StatementLines::AddIncomeStatementBudgetLine(const QString& fromAccount, co
                toAccount, total, secondTotal, subtract, nullptr);
 }
 
-void StatementLines::AddIncomeStatementPriorYearLine(const QString& fromAccount, const QString& toAccount, Money& total,
-                                                     Money& secondTotal, bool subtract)
+void StatementLines::AddIncomeStatementPriorYearLine(const QString& fromAccount, const QString& toAccount, Money& total, Money& secondTotal,
+                                                     bool subtract)
 {
     twoFigures(GL_Report_Module::kWorkIncomeStatement, QStringLiteral("CY YTD Balance"), QStringLiteral("PY YTD Balance"), fromAccount,
                toAccount, total, secondTotal, subtract, nullptr);

@@ -69,8 +69,8 @@ private:
     Money sum(const QString& table, const QString& column, const QString& fromAccount, const QString& toAccount);
     // What a range sums of a work table's column: the column, on the balance sheet in its section's sign.
     static QString summed(const QString& table, const QString& column);
-    void twoFigures(const QString& table, const QString& first, const QString& second, const QString& fromAccount,
-                    const QString& toAccount, Money& total, Money& secondTotal, bool subtract, const QString* label);
+    void twoFigures(const QString& table, const QString& first, const QString& second, const QString& fromAccount, const QString& toAccount,
+                    Money& total, Money& secondTotal, bool subtract, const QString* label);
 
     void flushRows();
 

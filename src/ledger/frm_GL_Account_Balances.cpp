@@ -21,7 +21,8 @@ constexpr int kBoxes = 44;
 
 QString column(const QString& set, int period)
 {
-    return period == 0 ? QStringLiteral("GL COA %1 Beginning Amt").arg(set) : QStringLiteral("GL COA %1 Period %2 Amt").arg(set).arg(period);
+    return period == 0 ? QStringLiteral("GL COA %1 Beginning Amt").arg(set)
+                       : QStringLiteral("GL COA %1 Period %2 Amt").arg(set).arg(period);
 }
 
 const QStringList& sets()
@@ -36,17 +37,23 @@ int frm_GL_Account_Balances::boxIndex(const QString& set, int period)
 {
     // The boxes keep the numbers the window was drawn with.
     if (set == QLatin1String("CY")) {
-        if (period == 0) return 3;
-        if (period == 1) return 4;
+        if (period == 0)
+            return 3;
+        if (period == 1)
+            return 4;
         return period <= 9 ? 8 + period : period - 5;
     }
     if (set == QLatin1String("PY")) {
-        if (period == 0) return 2;
-        if (period == 1) return 9;
+        if (period == 0)
+            return 2;
+        if (period == 1)
+            return 9;
         return period <= 9 ? 20 + period : period + 8;
     }
-    if (period == 0) return 30;
-    if (period == 1) return 31;
+    if (period == 0)
+        return 30;
+    if (period == 1)
+        return 31;
     return period <= 9 ? 34 + period : period + 22;
 }
 
@@ -159,10 +166,22 @@ void frm_GL_Account_Balances::navigate(NavigationKeys::Move m)
     }
 }
 
-void frm_GL_Account_Balances::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void frm_GL_Account_Balances::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void frm_GL_Account_Balances::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void frm_GL_Account_Balances::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void frm_GL_Account_Balances::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void frm_GL_Account_Balances::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void frm_GL_Account_Balances::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void frm_GL_Account_Balances::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
 void frm_GL_Account_Balances::cmdRefresh_Click()
 {

@@ -17,7 +17,6 @@ class QPushButton;
 class frm_GL_Account_Balances : public QDialog {
     Q_OBJECT
 public:
-
     explicit frm_GL_Account_Balances(QWidget* parent = nullptr);
     ~frm_GL_Account_Balances() override;
 

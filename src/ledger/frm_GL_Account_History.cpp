@@ -115,10 +115,22 @@ void frm_GL_Account_History::navigate(NavigationKeys::Move m)
     updateStatus();
 }
 
-void frm_GL_Account_History::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void frm_GL_Account_History::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void frm_GL_Account_History::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void frm_GL_Account_History::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void frm_GL_Account_History::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void frm_GL_Account_History::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void frm_GL_Account_History::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void frm_GL_Account_History::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
 void frm_GL_Account_History::updateStatus()
 {

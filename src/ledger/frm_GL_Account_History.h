@@ -12,7 +12,6 @@ class QTableWidget;
 class frm_GL_Account_History : public QDialog {
     Q_OBJECT
 public:
-
     explicit frm_GL_Account_History(QWidget* parent = nullptr);
 
     // Lists the account's lines (DbError on failure).

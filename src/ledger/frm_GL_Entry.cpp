@@ -86,11 +86,13 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.cancelCaption = QStringLiteral("&Cancel");
     c.loadFailureNamesWindow = true;
 
-    c.tables = {QStringLiteral("GL Transaction"), QStringLiteral("GL TRANS Number"), QStringLiteral("GL Transaction Detail"),
+    c.tables = {QStringLiteral("GL Transaction"),   QStringLiteral("GL TRANS Number"),    QStringLiteral("GL Transaction Detail"),
                 QStringLiteral("GL TRANSD Number"), QStringLiteral("GL TRANS Posted YN"), QString()};
-    c.headerColumns = {QStringLiteral("GL TRANS Document #"), QStringLiteral("GL TRANS Type"), QStringLiteral("GL TRANS Date"),
-                       QStringLiteral("GL TRANS Reference"), QStringLiteral("GL TRANS Number"), QStringLiteral("GL TRANS Posted YN"),
-                       QStringLiteral("GL TRANS Recurring YN"), QStringLiteral("GL TRANS Description"), QStringLiteral("GL TRANS Source")};
+    c.headerColumns = {QStringLiteral("GL TRANS Document #"),   QStringLiteral("GL TRANS Type"),
+                       QStringLiteral("GL TRANS Date"),         QStringLiteral("GL TRANS Reference"),
+                       QStringLiteral("GL TRANS Number"),       QStringLiteral("GL TRANS Posted YN"),
+                       QStringLiteral("GL TRANS Recurring YN"), QStringLiteral("GL TRANS Description"),
+                       QStringLiteral("GL TRANS Source")};
     c.extNumberField = QStringLiteral("GL TRANS Document #");
     c.extNumberPrefix = LedgerSources::JournalEntry.prefix;
     c.linesOrderBy = QStringLiteral("[GL TRANSD ID]");
@@ -115,12 +117,12 @@ DocumentConfig frm_GL_Entry::makeConfig()
     // Only posting marks an entry posted.
     f << entryBox(QStringLiteral("chkFields(5)"), 7, QStringLiteral("Posted YN:"), QStringLiteral("GL TRANS Posted YN"), K::Check, row++);
     f.last().readOnly = true;
-    f << entryBox(QStringLiteral("chkFields(0)"), 10, QStringLiteral("Recurring Entry::"), QStringLiteral("GL TRANS Recurring YN"), K::Check,
-                  row - 1);
+    f << entryBox(QStringLiteral("chkFields(0)"), 10, QStringLiteral("Recurring Entry::"), QStringLiteral("GL TRANS Recurring YN"),
+                  K::Check, row - 1);
     f.last().besidePrevious = true;
     // The totals are computed, never typed.
-    for (const auto& [control, label, caption] : {std::tuple{kDebitTotal, 9, "Debit Total:"}, std::tuple{kCreditTotal, 8, "Credit Total:"},
-                                                   std::tuple{kBalance, 4, "Balance:"}}) {
+    for (const auto& [control, label, caption] :
+         {std::tuple{kDebitTotal, 9, "Debit Total:"}, std::tuple{kCreditTotal, 8, "Credit Total:"}, std::tuple{kBalance, 4, "Balance:"}}) {
         f << entryBox(control, label, QString::fromLatin1(caption), QString(), K::Text, row++);
         f.last().readOnly = true;
     }

@@ -14,12 +14,12 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/SaveOnClose.h"
 #include "posting/Utility_Module.h"
 
 #include <QCloseEvent>
@@ -410,7 +410,8 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
             model_->setAllowAddNew(false);
             adoPrimaryRS_->addNew();
             adoPrimaryRS_->setValue(ChartOfAccounts::kBalance, QVariant::fromValue(Money()));
-            adoPrimaryRS_->setValue(ChartOfAccounts::kBalanceType, cbCOA1->currentText().isEmpty() ? QStringLiteral("Debit") : cbCOA1->currentText());
+            adoPrimaryRS_->setValue(ChartOfAccounts::kBalanceType,
+                                    cbCOA1->currentText().isEmpty() ? QStringLiteral("Debit") : cbCOA1->currentText());
             adding_ = true;
             lblStatus->setText(QStringLiteral("Add record"));
             addingButtons(true);
@@ -448,9 +449,9 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
             return;
         }
         adoPrimaryRS_->requery();
-        adoPrimaryRS_->find(
-            [&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex(ChartOfAccounts::kAccountNo)).toString() == number; },
-            false);
+        adoPrimaryRS_->find([&](const Recordset& rs,
+                                int row) { return rs.valueAt(row, rs.fieldIndex(ChartOfAccounts::kAccountNo)).toString() == number; },
+                            false);
         updateStatus();
     } catch (const DbError& e) {
         reportSaveFailure(e);
@@ -501,7 +502,8 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdDelete_Click()
     if (rows() == 0)
         return;
     if (adoPrimaryRS_->editMode() != Recordset::EditMode::None) {
-        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."), Messages::Icon::Critical);
+        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
+                       Messages::Icon::Critical);
         return;
     }
     try {
@@ -552,13 +554,24 @@ void frm_SYS_Setup_Chart_Of_Accounts::navigate(NavigationKeys::Move m)
     }
 }
 
-void frm_SYS_Setup_Chart_Of_Accounts::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void frm_SYS_Setup_Chart_Of_Accounts::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void frm_SYS_Setup_Chart_Of_Accounts::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void frm_SYS_Setup_Chart_Of_Accounts::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void frm_SYS_Setup_Chart_Of_Accounts::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
-template <class Window>
-void frm_SYS_Setup_Chart_Of_Accounts::openAccountWindow(const QString& refusal, const QString& refusalTitle)
+template <class Window> void frm_SYS_Setup_Chart_Of_Accounts::openAccountWindow(const QString& refusal, const QString& refusalTitle)
 {
     const QString account = currentAccount();
     if (account.isEmpty()) {
@@ -606,8 +619,8 @@ void frm_SYS_Setup_Chart_Of_Accounts::Form_KeyDown(int key, Qt::KeyboardModifier
     if (adding_ && key == Qt::Key_Escape && hasPendingChanges())
         cmdClose_Click();
     else if (!adding_)
-        NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
-                                  NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
+        NavigationKeys::windowKey(
+            key, modifiers, [this] { cmdClose_Click(); }, NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
 }
 
 bool frm_SYS_Setup_Chart_Of_Accounts::eventFilter(QObject* watched, QEvent* event)
@@ -751,13 +764,11 @@ bool frm_SYS_Setup_Chart_Of_Accounts::hasPendingChanges() const
     if (unloaded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return false;
     switch (adoPrimaryRS_->editMode()) {
-    case Recordset::EditMode::InProgress:
-        return true;
+    case Recordset::EditMode::InProgress: return true;
     case Recordset::EditMode::Add:
         // A new account nobody typed a number or name into is nothing to save.
         return !txtCOA0->text().trimmed().isEmpty() || !txtCOA1->text().trimmed().isEmpty();
-    case Recordset::EditMode::None:
-        break;
+    case Recordset::EditMode::None: break;
     }
     return false;
 }

@@ -4,8 +4,8 @@
 #include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -23,7 +23,6 @@ class RecordsetModel;
 class frm_SYS_Setup_Chart_Of_Accounts : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Chart_Of_Accounts() override;
     // The size the window opens at (a child window of the main window takes it, within the screen).
@@ -72,8 +71,7 @@ private:
     void connectChart();
     void backToSavedRow(bool requery);
     // Opens Window on the current account; without one, shows the refusal.
-    template <class Window>
-    void openAccountWindow(const QString& refusal, const QString& refusalTitle);
+    template <class Window> void openAccountWindow(const QString& refusal, const QString& refusalTitle);
     void bindAll();
     void unbindAll();
     void lockBoxes(bool locked);

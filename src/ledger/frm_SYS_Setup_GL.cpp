@@ -6,8 +6,8 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EscapeCloses.h"
-#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -83,8 +83,8 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
     const struct {
         int index;
         const char* caption;
-    } rows[] = {{2, "GL Post By Date:"}, {5, "Fiscal Year:"},  {6, "Fiscal Start Date:"}, {7, "Fiscal End Date:"},
-                {8, "Fiscal Dist Type:"}, {1, "GL Number:"}, {3, "Ledger Color:"},     {4, "Purchase Order Form"}};
+    } rows[] = {{2, "GL Post By Date:"},  {5, "Fiscal Year:"}, {6, "Fiscal Start Date:"}, {7, "Fiscal End Date:"},
+                {8, "Fiscal Dist Type:"}, {1, "GL Number:"},   {3, "Ledger Color:"},      {4, "Purchase Order Form"}};
     int r = 1;
     for (const auto& row : rows) {
         auto* e = new QLineEdit(this);

@@ -14,7 +14,6 @@ class QLineEdit;
 class frm_SYS_Setup_GL : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_GL(QWidget* parent = nullptr);
     ~frm_SYS_Setup_GL() override;
 

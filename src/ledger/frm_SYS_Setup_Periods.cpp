@@ -13,10 +13,10 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EscapeCloses.h"
-#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,8 +140,8 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
     auto* cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), buttons);
     auto* nav = new QHBoxLayout;
     NavigationKeys::Bar::build(this, nav, NavigationKeys::Bar::Look::Captions, NavigationKeys::Bar::Status::None)
-        .connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                        [this] { cmdLast_Click(); }});
+        .connect(this,
+                 {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -380,8 +380,8 @@ std::optional<PeriodSettings> frm_SYS_Setup_Periods::edited(bool report) const
         s.closed[size_t(n)] = closed_[n]->isChecked();
     if (!bad.isEmpty()) {
         if (report)
-            Messages::show(QStringLiteral("Not saved: %1 must be a date (MM/dd/yyyy).").arg(bad.join(QStringLiteral(", "))), QStringLiteral("Error"),
-                           Messages::Icon::Critical);
+            Messages::show(QStringLiteral("Not saved: %1 must be a date (MM/dd/yyyy).").arg(bad.join(QStringLiteral(", "))),
+                           QStringLiteral("Error"), Messages::Icon::Critical);
         return std::nullopt;
     }
     return s;

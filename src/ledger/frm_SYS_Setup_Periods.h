@@ -18,7 +18,6 @@ class QRadioButton;
 class frm_SYS_Setup_Periods : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_Periods(QWidget* parent = nullptr);
 
     QLineEdit* txtPeriods(int index) const;

@@ -70,8 +70,8 @@ QStringList AllLookup::captionsOf(const QString& header)
     return header.split(QStringLiteral("//"));
 }
 
-bool AllLookup::GetWhichTable(int FormType, const QString& SQLstatement, const QString& GridName,
-                              const QString& grdDataGridHeader, const QVariantList& params)
+bool AllLookup::GetWhichTable(int FormType, const QString& SQLstatement, const QString& GridName, const QString& grdDataGridHeader,
+                              const QVariantList& params)
 {
     recordMode_ = false;
     code_ = FormType;
@@ -219,8 +219,8 @@ void AllLookup::done(int result)
     QDialog::done(result);
 }
 
-bool AllLookup::lookup(QWidget* opener, int code, const QString& sql, const QVariantList& params,
-                       const QString& gridName, const QString& header)
+bool AllLookup::lookup(QWidget* opener, int code, const QString& sql, const QVariantList& params, const QString& gridName,
+                       const QString& header)
 {
     QPointer<AllLookup> dialog = Forms::get<AllLookup>();
     if (!dialog->GetWhichTable(code, sql, gridName, header, params)) {

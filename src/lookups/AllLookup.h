@@ -21,13 +21,12 @@ class RecordsetModel;
 class AllLookup : public QDialog {
     Q_OBJECT
 public:
-
     explicit AllLookup(QWidget* parent = nullptr);
     ~AllLookup() override;
 
     // Opens the list; false (after "No data to publish.") when it has no rows or could not be read.
-    bool GetWhichTable(int FormType, const QString& SQLstatement, const QString& GridName,
-                       const QString& grdDataGridHeader, const QVariantList& params = {});
+    bool GetWhichTable(int FormType, const QString& SQLstatement, const QString& GridName, const QString& grdDataGridHeader,
+                       const QVariantList& params = {});
     void ToWhichRecord(Recordset* adoPrimaryRS, const QString& GridName, const QString& grdDataGridHeader);
 
     // Select (and the grid's double-click).
@@ -39,8 +38,8 @@ public:
 
     // The caller sequence of value mode: open the list, show it modally, hand the chosen row back into
     // the opener by the code. True when something was written.
-    static bool lookup(QWidget* opener, int code, const QString& sql, const QVariantList& params,
-                       const QString& gridName, const QString& header);
+    static bool lookup(QWidget* opener, int code, const QString& sql, const QVariantList& params, const QString& gridName,
+                       const QString& header);
     // The caller sequence of record mode.
     static void browse(Recordset* openerRecordset, const QString& gridName, const QString& header);
 

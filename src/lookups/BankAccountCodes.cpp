@@ -10,7 +10,7 @@ namespace {
 
 using T = HandBackTarget;
 
-constexpr auto box = &HandBackRoute::box; // NOLINT(readability-identifier-naming): called as the route function it names
+constexpr auto box = &HandBackRoute::box;                 // NOLINT(readability-identifier-naming): called as the route function it names
 constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel; // NOLINT(readability-identifier-naming): likewise
 
 // The opening-balance payments take the account into the Bank column of their grid's current row, but

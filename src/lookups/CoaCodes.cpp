@@ -6,7 +6,7 @@ namespace {
 
 using T = HandBackTarget;
 
-constexpr auto box = &HandBackRoute::box; // NOLINT(readability-identifier-naming): called as the route function it names
+constexpr auto box = &HandBackRoute::box;                 // NOLINT(readability-identifier-naming): called as the route function it names
 constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel; // NOLINT(readability-identifier-naming): likewise
 
 // The account column of the current line of the opener's line grid.

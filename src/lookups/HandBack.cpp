@@ -113,12 +113,8 @@ bool HandBackTable::apply(int code, const PickRow& row, QWidget* opener, Records
             continue;
         const QString text = accepted ? t.textOf(row) : QString();
         switch (t.kind) {
-        case HandBackTarget::Kind::Text:
-            wrote = HandBack::writeText(control, text) || wrote;
-            break;
-        case HandBackTarget::Kind::GridCell:
-            wrote = HandBack::writeCell(control, t.gridColumn, text) || wrote;
-            break;
+        case HandBackTarget::Kind::Text: wrote = HandBack::writeText(control, text) || wrote; break;
+        case HandBackTarget::Kind::GridCell: wrote = HandBack::writeCell(control, t.gridColumn, text) || wrote; break;
         case HandBackTarget::Kind::Lock:
             if (accepted)
                 if (auto* box = qobject_cast<QLineEdit*>(control))
@@ -201,8 +197,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (ta == tb && ta != QMetaType::QString)
         return a == b;
     const auto integral = [](int t) {
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong
-            || t == QMetaType::Short || t == QMetaType::UShort;
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short
+               || t == QMetaType::UShort;
     };
     if (integral(ta) && integral(tb))
         return a.toLongLong() == b.toLongLong();

@@ -18,11 +18,11 @@ struct HandBackTarget {
         Lock,     // the box can no longer be typed into
     };
     Kind kind = Kind::Text;
-    QString control;               // objectName inside the opener
-    int column = 0;                // the pick list's column whose text is written
-    QString field;                 // when set: this field of the chosen row instead
+    QString control;                 // objectName inside the opener
+    int column = 0;                  // the pick list's column whose text is written
+    QString field;                   // when set: this field of the chosen row instead
     std::optional<QString> constant; // when set: this text instead
-    int gridColumn = -1;           // GridCell: the grid's column
+    int gridColumn = -1;             // GridCell: the grid's column
 
     static HandBackTarget text(const QString& control, int column = 0);
     static HandBackTarget fieldText(const QString& control, const QString& field);
@@ -36,8 +36,8 @@ struct HandBackTarget {
 
 // Where one caller code (or one opener name) sends the chosen row.
 struct HandBackRoute {
-    int code = 0;       // the caller code; 0 in tables whose openers are told by name
-    QString form;       // the opener's form name; empty: whichever form opened the list
+    int code = 0; // the caller code; 0 in tables whose openers are told by name
+    QString form; // the opener's form name; empty: whichever form opened the list
     QList<HandBackTarget> targets;
     QString recordsetKey; // when set: the opener's recordset moves to the row whose field of this name matches
     // A test of the chosen row before writing: why it is refused, empty when it is taken. A refused row

@@ -13,8 +13,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -117,7 +117,8 @@ QString PickList::searchField() const
     if (config_.sortChoices.isEmpty() || sort_->currentIndex() < 0)
         return config_.searchField;
     const int i = sort_->currentIndex();
-    const QString column = i < config_.sortColumns.size() && !config_.sortColumns[i].isEmpty() ? config_.sortColumns[i] : sort_->currentText();
+    const QString column = i < config_.sortColumns.size() && !config_.sortColumns[i].isEmpty() ? config_.sortColumns[i]
+                                                                                               : sort_->currentText();
     return config_.columnPrefix + column;
 }
 

@@ -28,21 +28,21 @@ inline GridColumn pickColumn(const QString& caption, const QString& field, const
 // What one pick list shows and how it searches.
 struct PickListConfig {
     QString caption;
-    QString table;               // the table the finds (and re-sorts) read, without brackets
-    QString listSql;             // the list at load; empty: every row of the table by the search column
+    QString table;                  // the table the finds (and re-sorts) read, without brackets
+    QString listSql;                // the list at load; empty: every row of the table by the search column
     bool orderListBySearch = false; // load appends an ordering by the search column to listSql
-    QString filter;              // a fixed condition of the program's own that list and finds keep
+    QString filter;                 // a fixed condition of the program's own that list and finds keep
     QList<GridColumn> columns;
-    QStringList sortChoices;     // the sort chooser's items; none: the search column is fixed
-    QString columnPrefix;        // put before a sort choice to name its column ("PROJ " + "Name")
-    QStringList sortColumns;     // the column part of each choice where it is not the choice's text
-    QString searchField;         // the fixed search column when there are no sort choices
+    QStringList sortChoices;                                       // the sort chooser's items; none: the search column is fixed
+    QString columnPrefix;                                          // put before a sort choice to name its column ("PROJ " + "Name")
+    QStringList sortColumns;                                       // the column part of each choice where it is not the choice's text
+    QString searchField;                                           // the fixed search column when there are no sort choices
     QString searchCaption = QStringLiteral("Search / Sorting:  "); // lblfieldsSearch(0)
-    QString fixedSearchCaption;  // lblfieldsSearch(1), naming the fixed search column; empty: none
-    QString thing;               // the kind of row in "You should select one <thing>"
+    QString fixedSearchCaption;                                    // lblfieldsSearch(1), naming the fixed search column; empty: none
+    QString thing;                                                 // the kind of row in "You should select one <thing>"
     Messages::Icon severalIcon = Messages::Icon::Warning;
-    bool emptyMessage = true;    // an empty list shows "No data to publish." and leaves only Close
-    QString emptyTitle;          // its title; empty: the program's title
+    bool emptyMessage = true; // an empty list shows "No data to publish." and leaves only Close
+    QString emptyTitle;       // its title; empty: the program's title
 };
 
 // The modal pick list: a grid over one list, a sort chooser, a find box that highlights the rows whose
@@ -51,7 +51,6 @@ struct PickListConfig {
 class PickList : public QDialog {
     Q_OBJECT
 public:
-
     explicit PickList(QWidget* parent = nullptr);
     ~PickList() override;
 

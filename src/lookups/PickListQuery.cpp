@@ -1,8 +1,8 @@
 #include "lookups/PickListQuery.h"
 
-#include "platform/db/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 
 #include <QSet>
@@ -49,8 +49,7 @@ QString orderedBy(const QString& statement, const QString& column)
     return statement.trimmed() + QStringLiteral(" ORDER BY ") + bracketed(column);
 }
 
-Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column,
-           const QString& text)
+Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text)
 {
     Found found;
     const int f = list.fieldIndex(column);
@@ -64,8 +63,7 @@ Found find(Database& db, const Recordset& list, const QString& table, const QStr
     if (!filter.isEmpty())
         sql += QStringLiteral("(") + filter + QStringLiteral(") AND ");
     // Both sides folded by the database, so that non-ASCII letters match alike on every backend.
-    sql += QStringLiteral("%1 LIKE %2 ESCAPE '\\' ORDER BY %3")
-               .arg(Dialect::folded(searched), Dialect::folded(QStringLiteral("?")), col);
+    sql += QStringLiteral("%1 LIKE %2 ESCAPE '\\' ORDER BY %3").arg(Dialect::folded(searched), Dialect::folded(QStringLiteral("?")), col);
 
     QSet<QString> values;
     QSqlQuery q = db.query(sql, {Dialect::likeStartsWith(text)});

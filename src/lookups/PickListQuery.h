@@ -21,10 +21,9 @@ QString orderedBy(const QString& statement, const QString& column);
 // holding those values are then picked out in the list's own order, so the list and the matches never
 // have to come back from the database in the same order.
 struct Found {
-    int matchCount = 0;     // rows the database found in the table
-    std::vector<int> rows;  // list rows holding a found value, in list order
+    int matchCount = 0;    // rows the database found in the table
+    std::vector<int> rows; // list rows holding a found value, in list order
 };
-Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column,
-           const QString& text);
+Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text);
 
 } // namespace PickListQuery

@@ -8,7 +8,9 @@ class PickRow {
 public:
     PickRow() = default;
     PickRow(QStringList texts, QStringList fieldNames, QVariantList values)
-        : texts_(std::move(texts)), fieldNames_(std::move(fieldNames)), values_(std::move(values)) {}
+        : texts_(std::move(texts)), fieldNames_(std::move(fieldNames)), values_(std::move(values))
+    {
+    }
 
     // The displayed text of grid column i; empty when there is no such column.
     QString text(int column) const { return column >= 0 && column < texts_.size() ? texts_[column] : QString(); }

@@ -82,39 +82,25 @@ QVariant ProductColumnMap::valueOf(const ProductCell& cell, const ProductChoice&
 {
     const auto m = [](Money v) { return QVariant::fromValue(v); };
     switch (cell.source) {
-    case S::ItemId:
-        return choice.itemId;
-    case S::Description:
-        return choice.description;
-    case S::Zero:
-        return 0.0;
-    case S::Unit:
-        return choice.unit;
-    case S::StandardCost:
-        return m(choice.standardCost);
-    case S::Price:
-        return m(choice.price);
-    case S::NewPrice:
-        return m(choice.newPrice);
-    case S::SalesAccount:
-        return choice.salesAccount;
-    case S::InventoryAccount:
-        return choice.inventoryAccount;
-    case S::QtyOnHand:
-        return choice.qtyOnHand;
-    case S::Taxable:
-        return choice.taxable ? QVariant(*choice.taxable) : QVariant(QMetaType::fromType<bool>());
-    case S::LastCost:
-        return m(choice.lastCost);
+    case S::ItemId: return choice.itemId;
+    case S::Description: return choice.description;
+    case S::Zero: return 0.0;
+    case S::Unit: return choice.unit;
+    case S::StandardCost: return m(choice.standardCost);
+    case S::Price: return m(choice.price);
+    case S::NewPrice: return m(choice.newPrice);
+    case S::SalesAccount: return choice.salesAccount;
+    case S::InventoryAccount: return choice.inventoryAccount;
+    case S::QtyOnHand: return choice.qtyOnHand;
+    case S::Taxable: return choice.taxable ? QVariant(*choice.taxable) : QVariant(QMetaType::fromType<bool>());
+    case S::LastCost: return m(choice.lastCost);
     case S::CostByDirection: {
         // The word must match exactly: any other text, the same word in other letters too, is a decrease.
         const auto* direction = caller ? caller->findChild<const QComboBox*>(QStringLiteral("cbfields(6)")) : nullptr;
         return m(direction && direction->currentText() == QLatin1String("Increase") ? choice.lastCost : choice.averageCost);
     }
-    case S::Today:
-        return Clock::today();
-    case S::Text:
-        return cell.text;
+    case S::Today: return Clock::today();
+    case S::Text: return cell.text;
     }
     return {};
 }
@@ -167,10 +153,8 @@ QVariant ProductColumnMap::forColumn(const QVariant& value, int columnKind)
         if (const auto v = DisplayText::parseNumber(s))
             return kind == K::Real ? QVariant(*v) : QVariant(qlonglong(qRound64(*v)));
         return QVariant(QMetaType::fromType<double>());
-    case K::Date:
-        return DisplayText::parseDate(s);
-    default:
-        return s;
+    case K::Date: return DisplayText::parseDate(s);
+    default: return s;
     }
 }
 

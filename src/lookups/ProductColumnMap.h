@@ -34,7 +34,7 @@ struct ProductCell {
     enum class Source {
         ItemId,
         Description,
-        Zero,             // a quantity or discount that starts at nothing
+        Zero, // a quantity or discount that starts at nothing
         Unit,
         StandardCost,
         Price,
@@ -44,9 +44,9 @@ struct ProductCell {
         QtyOnHand,
         Taxable,
         LastCost,
-        CostByDirection,  // the last cost for an increase ("Increase" in the caller's cbfields(6)), else the average
+        CostByDirection, // the last cost for an increase ("Increase" in the caller's cbfields(6)), else the average
         Today,
-        Text,             // the cell's own text
+        Text, // the cell's own text
     };
     int column = 0;
     Source source = Source::Zero;

@@ -13,8 +13,8 @@ frm_LookupBankAccount::frm_LookupBankAccount(QWidget* parent) : PickList(parent)
              QStringLiteral("BANK Accounts"), BankAccountCodes::bankAccounts().str);
 }
 
-void frm_LookupBankAccount::OpenFind(const QString& NameForm, int NCase, const QString& fld1, const QString& fld2,
-                                     const QString& tbl, const QString& str)
+void frm_LookupBankAccount::OpenFind(const QString& NameForm, int NCase, const QString& fld1, const QString& fld2, const QString& tbl,
+                                     const QString& str)
 {
     nCase_ = NCase;
     PickListConfig c;

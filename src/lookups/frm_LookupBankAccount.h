@@ -13,8 +13,7 @@ public:
 
     // Stores the caption, the caller code, the number and name columns, the table the finds read and the
     // list statement (without an ordering) for the next showing.
-    void OpenFind(const QString& NameForm, int NCase, const QString& fld1, const QString& fld2, const QString& tbl,
-                  const QString& str);
+    void OpenFind(const QString& NameForm, int NCase, const QString& fld1, const QString& fld2, const QString& tbl, const QString& str);
     int NCase() const { return nCase_; }
 
     // The whole caller sequence for an opener: the list its code uses, the modal show, and the hand-back

@@ -12,9 +12,8 @@ frm_LookupCOA::frm_LookupCOA(QWidget* parent) : PickList(parent)
     setWindowTitle(QStringLiteral("COA"));
 }
 
-void frm_LookupCOA::OpenFind(const QString& NameForm, const QString& Col0, const QString& Col1, const QString& Col2,
-                             int NCase, const QString& fld1, const QString& fld2, const QString& fld3, const QString& tbl,
-                             const QString& str)
+void frm_LookupCOA::OpenFind(const QString& NameForm, const QString& Col0, const QString& Col1, const QString& Col2, int NCase,
+                             const QString& fld1, const QString& fld2, const QString& fld3, const QString& tbl, const QString& str)
 {
     nCase_ = NCase;
     PickListConfig c;
@@ -32,9 +31,9 @@ void frm_LookupCOA::OpenFind(const QString& NameForm, const QString& Col0, const
 
 void frm_LookupCOA::openStandard(int NCase)
 {
-    OpenFind(QStringLiteral("GL Accounts"), QStringLiteral("Account No"), QStringLiteral("Account Name"),
-             QStringLiteral("Account Type"), NCase, QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"),
-             QStringLiteral("GL COA Asset Type"), QStringLiteral("GL Chart Of Accounts"), CoaCodes::listFor(NCase));
+    OpenFind(QStringLiteral("GL Accounts"), QStringLiteral("Account No"), QStringLiteral("Account Name"), QStringLiteral("Account Type"),
+             NCase, QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"), QStringLiteral("GL COA Asset Type"),
+             QStringLiteral("GL Chart Of Accounts"), CoaCodes::listFor(NCase));
 }
 
 bool frm_LookupCOA::lookup(QWidget* opener, int code)

@@ -13,8 +13,8 @@ public:
 
     // Stores the caption, the column captions, the caller code, the three columns shown (the first is
     // searched), the table the finds read and the list statement (used as given, with its ordering).
-    void OpenFind(const QString& NameForm, const QString& Col0, const QString& Col1, const QString& Col2, int NCase,
-                  const QString& fld1, const QString& fld2, const QString& fld3, const QString& tbl, const QString& str);
+    void OpenFind(const QString& NameForm, const QString& Col0, const QString& Col1, const QString& Col2, int NCase, const QString& fld1,
+                  const QString& fld2, const QString& fld3, const QString& tbl, const QString& str);
     int NCase() const { return nCase_; }
 
     // The list every opener passes, and the journal entry's (every column of the chart).

@@ -9,18 +9,20 @@ namespace {
 // The party columns beside the searched one, by the searched column's table family.
 QList<GridColumn> partyColumns(const QString& fld)
 {
-    auto five = [](const QString& p, const QString& id, const QString& name, const QString& a1, const QString& a2,
-                   const QString& city, const QString& nameCaption) {
+    auto five = [](const QString& p, const QString& id, const QString& name, const QString& a1, const QString& a2, const QString& city,
+                   const QString& nameCaption) {
         return QList<GridColumn>{pickColumn(id.startsWith(QLatin1String("Vendor")) ? id : QStringLiteral("Customer ID"), p + id),
                                  pickColumn(nameCaption, p + name), pickColumn(QStringLiteral("Address 1"), p + a1),
                                  pickColumn(QStringLiteral("Address 2"), p + a2), pickColumn(QStringLiteral("City"), p + city)};
     };
     if (fld.startsWith(QLatin1String("AR S")))
-        return five(QStringLiteral("AR SALE "), QStringLiteral("Customer ID"), QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"),
-                    QStringLiteral("Billing Address 2"), QStringLiteral("Billing City"), QStringLiteral("Bill To"));
+        return five(QStringLiteral("AR SALE "), QStringLiteral("Customer ID"), QStringLiteral("Bill To"),
+                    QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"), QStringLiteral("Billing City"),
+                    QStringLiteral("Bill To"));
     if (fld.startsWith(QLatin1String("AR O")))
-        return five(QStringLiteral("AR ORDER "), QStringLiteral("Customer ID"), QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"),
-                    QStringLiteral("Billing Address 2"), QStringLiteral("Billing City"), QStringLiteral("Bill To"));
+        return five(QStringLiteral("AR ORDER "), QStringLiteral("Customer ID"), QStringLiteral("Bill To"),
+                    QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"), QStringLiteral("Billing City"),
+                    QStringLiteral("Bill To"));
     return five(QStringLiteral("AP PO "), QStringLiteral("Vendor ID"), QStringLiteral("Vendor Name"), QStringLiteral("Address 1"),
                 QStringLiteral("Address 2"), QStringLiteral("City"), QStringLiteral("Vendor Name"));
 }
@@ -55,9 +57,8 @@ void frm_LookupFind::OpenFind(const QString& NameForm, const QString& NameCol0, 
     setConfig(c);
 }
 
-std::optional<QVariant> frm_LookupFind::choose(const QString& NameForm, const QString& NameCol0, const QString& FldKey,
-                                               const QString& tbl, const QString& fld, const QString& fldDocType,
-                                               const QString& DocType)
+std::optional<QVariant> frm_LookupFind::choose(const QString& NameForm, const QString& NameCol0, const QString& FldKey, const QString& tbl,
+                                               const QString& fld, const QString& fldDocType, const QString& DocType)
 {
     QPointer<frm_LookupFind> dialog = Forms::get<frm_LookupFind>();
     dialog->OpenFind(NameForm, NameCol0, FldKey, tbl, fld, fldDocType, DocType);

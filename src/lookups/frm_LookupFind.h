@@ -11,14 +11,13 @@ public:
 
     // Caption, caption of the searched column, the key column, the table, the searched column, the type
     // column and the type listed. Names come from the openers' own fixed lists.
-    void OpenFind(const QString& NameForm, const QString& NameCol0, const QString& FldKey, const QString& tbl,
-                  const QString& fld, const QString& fldDocType, const QString& DocType);
+    void OpenFind(const QString& NameForm, const QString& NameCol0, const QString& FldKey, const QString& tbl, const QString& fld,
+                  const QString& fldDocType, const QString& DocType);
     QString keyField() const { return key_; }
 
     // The whole opener sequence: the list shown modally, the chosen document's key or nothing.
-    static std::optional<QVariant> choose(const QString& NameForm, const QString& NameCol0, const QString& FldKey,
-                                          const QString& tbl, const QString& fld, const QString& fldDocType,
-                                          const QString& DocType);
+    static std::optional<QVariant> choose(const QString& NameForm, const QString& NameCol0, const QString& FldKey, const QString& tbl,
+                                          const QString& fld, const QString& fldDocType, const QString& DocType);
 
 private:
     QString key_;

@@ -62,8 +62,7 @@ void frm_LookupGL::configureFor(const QString& Name, const QString& fl0, const Q
         c.caption = QStringLiteral("Payroll Item Lookup");
         c.columns = {column(QStringLiteral("PyrlItemID"), QStringLiteral("PyrlItemID")),
                      column(QStringLiteral("Description"), QStringLiteral("Description")),
-                     column(QStringLiteral("Basis"), QStringLiteral("Basis")),
-                     column(QStringLiteral("Type"), QStringLiteral("Type"))};
+                     column(QStringLiteral("Basis"), QStringLiteral("Basis")), column(QStringLiteral("Type"), QStringLiteral("Type"))};
         c.sortChoices = {QStringLiteral("PyrlItemID"), QStringLiteral("Description"), QStringLiteral("Basis"), QStringLiteral("Type")};
         c.columnPrefix.clear();
     } else if (LookupGLOpeners::opener(Name) && LookupGLOpeners::opener(Name)->routine == LookupGLOpeners::Opener::Routine::Employees) {
@@ -85,15 +84,9 @@ bool frm_LookupGL::lookup(QWidget* opener, Recordset* openerRecordset)
         return false;
     QPointer<frm_LookupGL> dialog = Forms::get<frm_LookupGL>();
     switch (args->routine) {
-    case LookupGLOpeners::Opener::Routine::Entries:
-        dialog->OpenLookupForm(name, args->fl0, args->tlb, args->st);
-        break;
-    case LookupGLOpeners::Opener::Routine::PayrollItems:
-        dialog->OpenLookupForm1(name, args->tlb, args->st);
-        break;
-    case LookupGLOpeners::Opener::Routine::Employees:
-        dialog->OpenLookupForm2(name, args->fl0, args->tlb, args->st);
-        break;
+    case LookupGLOpeners::Opener::Routine::Entries: dialog->OpenLookupForm(name, args->fl0, args->tlb, args->st); break;
+    case LookupGLOpeners::Opener::Routine::PayrollItems: dialog->OpenLookupForm1(name, args->tlb, args->st); break;
+    case LookupGLOpeners::Opener::Routine::Employees: dialog->OpenLookupForm2(name, args->fl0, args->tlb, args->st); break;
     }
     const std::optional<PickRow> row = dialog->choose();
     if (dialog)

@@ -35,10 +35,13 @@ const HandBackTable& frm_LookupItem::targets()
     using T = HandBackTarget;
     static const HandBackTable t{
         // A new component starts with no quantity.
-        {0, QStringLiteral("frm_SYS_Setup_Items_Assemblies"),
+        {0,
+         QStringLiteral("frm_SYS_Setup_Items_Assemblies"),
          {T::fieldText(QStringLiteral("txtfieldSubID"), QStringLiteral("INV ITEM Id")),
           T::constantText(QStringLiteral("txtfieldQty"), QStringLiteral("0"))},
-         {}, {}, {}},
+         {},
+         {},
+         {}},
         {0, QStringLiteral("frm_SYS_Setup_Items"), {}, QStringLiteral("INV ITEM Id"), {}, {}},
     };
     return t;

@@ -31,10 +31,9 @@ frm_LookupShipping::frm_LookupShipping(QWidget* parent) : PickList(parent)
     c.table = QStringLiteral("AR Ship To");
     c.columnPrefix = QStringLiteral("AR SHIP ");
     // The list starts in ship-to ID order, which the finds then search.
-    c.sortChoices = {QStringLiteral("ID"),        QStringLiteral("Customer ID"), QStringLiteral("Name"),
-                     QStringLiteral("Address 1"), QStringLiteral("Address 2"),   QStringLiteral("City"),
-                     QStringLiteral("State"),     QStringLiteral("Postal"),      QStringLiteral("Country"),
-                     QStringLiteral("Phone")};
+    c.sortChoices = {QStringLiteral("ID"),        QStringLiteral("Customer ID"), QStringLiteral("Name"),  QStringLiteral("Address 1"),
+                     QStringLiteral("Address 2"), QStringLiteral("City"),        QStringLiteral("State"), QStringLiteral("Postal"),
+                     QStringLiteral("Country"),   QStringLiteral("Phone")};
     c.filter = QStringLiteral("LOWER([AR SHIP Customer ID]) = (SELECT LOWER([Customer ID]) FROM [%1])").arg(kCustomerTable);
     c.columns = {pickColumn(QStringLiteral("Shipping ID"), QStringLiteral("AR SHIP ID")),
                  pickColumn(QStringLiteral("Place Name"), QStringLiteral("AR SHIP Name")),

@@ -31,15 +31,26 @@ frm_LookupVendorRemit::frm_LookupVendorRemit(QWidget* parent) : PickList(parent)
     c.caption = QStringLiteral("Vendor Particular");
     c.table = QStringLiteral("AP Vendor");
     c.columnPrefix = QStringLiteral("AP VEN ");
-    c.sortChoices = {QStringLiteral("ID"),   QStringLiteral("Name"),   QStringLiteral("Address 1"),
-                     QStringLiteral("Address 2"), QStringLiteral("City"), QStringLiteral("State"),
-                     QStringLiteral("Postal"), QStringLiteral("Country"), QStringLiteral("Phone")};
-    const char* const columns[][2] = {
-        {"Ven ID", "ID"},         {"Name", "Name"},           {"Add 1", "Address 1"},       {"Add 2", "Address 2"},
-        {"City", "City"},         {"State", "State"},         {"Postal", "Postal"},         {"Country", "Country"},
-        {"Phone", "Phone"},       {"RemName", "Remit Name"},  {"RemAdd1", "Remit Address 1"}, {"RemAdd2", "Remit Address 2"},
-        {"RemCity", "Remit City"}, {"RemState", "Remit State"}, {"RemPostal", "Remit Postal"}, {"RemCountry", "Remit Country"},
-        {"RemPhone", "Remit Phone"}};
+    c.sortChoices = {QStringLiteral("ID"),        QStringLiteral("Name"),    QStringLiteral("Address 1"),
+                     QStringLiteral("Address 2"), QStringLiteral("City"),    QStringLiteral("State"),
+                     QStringLiteral("Postal"),    QStringLiteral("Country"), QStringLiteral("Phone")};
+    const char* const columns[][2] = {{"Ven ID", "ID"},
+                                      {"Name", "Name"},
+                                      {"Add 1", "Address 1"},
+                                      {"Add 2", "Address 2"},
+                                      {"City", "City"},
+                                      {"State", "State"},
+                                      {"Postal", "Postal"},
+                                      {"Country", "Country"},
+                                      {"Phone", "Phone"},
+                                      {"RemName", "Remit Name"},
+                                      {"RemAdd1", "Remit Address 1"},
+                                      {"RemAdd2", "Remit Address 2"},
+                                      {"RemCity", "Remit City"},
+                                      {"RemState", "Remit State"},
+                                      {"RemPostal", "Remit Postal"},
+                                      {"RemCountry", "Remit Country"},
+                                      {"RemPhone", "Remit Phone"}};
     for (const auto& col : columns)
         c.columns << pickColumn(QString::fromLatin1(col[0]), QStringLiteral("AP VEN ") + QLatin1String(col[1]));
     c.thing = QStringLiteral("vendor");

@@ -71,7 +71,7 @@ void frm_Lookup_Check::OpenForm(const QString& Name, const QString& key, const Q
     c.table = receipts ? QStringLiteral("qryLookupCheckAR") : QStringLiteral("AP Payment Header");
     c.sortChoices = {QStringLiteral("Check No"), QStringLiteral("Transaction Date")};
     c.columnPrefix = p;
-    const QString keyColumn = receipts ? QStringLiteral("AR PAY Customer No")
+    const QString keyColumn = receipts          ? QStringLiteral("AR PAY Customer No")
                               : name_ == kVoids ? QStringLiteral("AP PAY Bank Account")
                                                 : QStringLiteral("AP PAY Vendor No");
     c.filter = QStringLiteral("LOWER([%1]) = LOWER((SELECT [Key] FROM [%2]))").arg(keyColumn, kFilterTable);
@@ -140,7 +140,8 @@ bool frm_Lookup_Check::lookup(QWidget* opener)
         return true;
     try {
         const QString employee = row->text(3);
-        const QVariant empName = CompanyDb::db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {employee});
+        const QVariant empName = CompanyDb::db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"),
+                                                        {employee});
         if (empName.isValid()) {
             HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("txtFields(1)")), employee);
             HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("lblEmp")), empName.toString());

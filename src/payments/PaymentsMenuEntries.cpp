@@ -1,9 +1,9 @@
 #include "payments/PaymentsMenuEntries.h"
 
+#include "companydata/OpeningNotices.h"
+#include "payments/engine/PayManyRun.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
-#include "payments/engine/PayManyRun.h"
-#include "companydata/OpeningNotices.h"
 #include "platform/ui/MenuDispatch.h"
 
 namespace PaymentsMenuEntries {

@@ -68,8 +68,9 @@ frm_AP_Cash_Payments::frm_AP_Cash_Payments(QWidget* parent) : PaymentWindow(Cash
     layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
     layout.pickBankAccount = [](QWidget* w) { frm_LookupBankAccount::lookup(w, 45); };
     buildWindow(layout, new PaymentGridModel(PaymentGridModel::Config{CashPayments::WorkTable(),
-                                                                      {QStringLiteral("Reference"), QStringLiteral("Date"), QStringLiteral("Amount"),
-                                                                       QStringLiteral("Amount Paid"), QStringLiteral("Discount"), QStringLiteral("Write Off"),
+                                                                      {QStringLiteral("Reference"), QStringLiteral("Date"),
+                                                                       QStringLiteral("Amount"), QStringLiteral("Amount Paid"),
+                                                                       QStringLiteral("Discount"), QStringLiteral("Write Off"),
                                                                        QStringLiteral("Applied Amount"), QStringLiteral("Balance")},
                                                                       {PaymentWork::Column::Discount, PaymentWork::Column::Applied}}));
 
@@ -110,8 +111,8 @@ void frm_AP_Cash_Payments::addFlags(QGridLayout* right, int& rightRow)
     chkFields_[1] = computer;
     right->addWidget(computer, rightRow++, 1);
     auto* checks = new QGridLayout;
-    const std::pair<int, const char*> flags[] = {{0, "Void YN:"},      {13, "Credit YN:"},    {8, " Recurring YN:"},
-                                                 {7, "Cleared YN:"},   {10, "Reconciled YN:"}, {9, "Posted YN:  "}};
+    const std::pair<int, const char*> flags[] = {{0, "Void YN:"},    {13, "Credit YN:"},     {8, " Recurring YN:"},
+                                                 {7, "Cleared YN:"}, {10, "Reconciled YN:"}, {9, "Posted YN:  "}};
     int n = 0;
     for (const auto& [index, caption] : flags) {
         auto* c = new QCheckBox(QString::fromLatin1(caption), this);
@@ -234,7 +235,8 @@ void frm_AP_Cash_Payments::VendorChosen(const QString& previous)
 
 bool frm_AP_Cash_Payments::shows(const QString& checkNo, const QString& vendor) const
 {
-    return payment_ && payment_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 && payment_->vendorId.compare(vendor, Qt::CaseInsensitive) == 0;
+    return payment_ && payment_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0
+           && payment_->vendorId.compare(vendor, Qt::CaseInsensitive) == 0;
 }
 
 void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& vendor)
@@ -248,7 +250,8 @@ void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& ve
         // A saved check whose documents another desk paid meanwhile cannot post as it stands: say what to do.
         if (!payment_->posted && !payment_->isVoid && payment_->id != 0)
             if (const QStringList paid = CashPayments::PaidMeanwhile(db, CashPayments::ApplicationsOf(db, payment_->id)); !paid.isEmpty())
-                Messages::show(CashPayments::PaidMeanwhileText(payment_->checkNo, paid), QStringLiteral("Warning"), Messages::Icon::Warning);
+                Messages::show(CashPayments::PaidMeanwhileText(payment_->checkNo, paid), QStringLiteral("Warning"),
+                               Messages::Icon::Warning);
     } else if (Primary_Function::CheckValueUnused([&] { return CheckNumbers::IsSpentOnAnyBank(db, checkNo); })) {
         const QString question = QStringLiteral("Attempting to create a new Cash Payment called ") + checkNo
                                  + QStringLiteral("\rWould you like to create a new Cash Payment?");
@@ -347,7 +350,9 @@ void frm_AP_Cash_Payments::cmdPost_Click()
     box(PaymentId)->setText(QString::number(payment_->id));
 
     CashPayments::Hooks hooks;
-    hooks.printCheck = [] { return yes(QStringLiteral("Are you sure you want computer to print a check?"), QStringLiteral("Confirmation")); };
+    hooks.printCheck = [] {
+        return yes(QStringLiteral("Are you sure you want computer to print a check?"), QStringLiteral("Confirmation"));
+    };
     hooks.showCheck = [] {
         if (reportRunner())
             reportRunner()(CashPayments::kReport);
@@ -356,9 +361,9 @@ void frm_AP_Cash_Payments::cmdPost_Click()
     };
     // Asked beside the check's viewer, which can print or save the check before the answer.
     hooks.printedCorrectly = [this] {
-        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                                     Messages::Buttons::YesNo, this)
-            == Messages::Answer::Yes;
+        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"),
+                                     Messages::Icon::Question, Messages::Buttons::YesNo, this)
+               == Messages::Answer::Yes;
     };
     CashPayments::Outcome out;
     {
@@ -419,8 +424,8 @@ void frm_AP_Cash_Payments::cmdVoid_Click()
                        Messages::Icon::Information);
         return;
     }
-    Messages::show(QStringLiteral("Transaction Posted. The ") + payment_->type + QStringLiteral(" is voided"), QStringLiteral("Congratulation"),
-                   Messages::Icon::Information);
+    Messages::show(QStringLiteral("Transaction Posted. The ") + payment_->type + QStringLiteral(" is voided"),
+                   QStringLiteral("Congratulation"), Messages::Icon::Information);
     reopen(payment_->id);
     setButtons();
     RebuildTable();

@@ -201,7 +201,8 @@ void frm_AP_Pay_Many_Vendors::build()
     sortLayout->addWidget(optZip_);
     top->addWidget(frSort);
     top->addStretch(1);
-    cmdPost_ = picture(QStringLiteral("cmdPost"), QStringLiteral("&Post"), QStringLiteral("Print and post a check to every vendor marked Pay"));
+    cmdPost_ = picture(QStringLiteral("cmdPost"), QStringLiteral("&Post"),
+                       QStringLiteral("Print and post a check to every vendor marked Pay"));
     cmdClose1_ = picture(QStringLiteral("cmdClose1"), QStringLiteral("&Close"), {});
     cmdPost_->setMinimumHeight(48);
     cmdPost_->setMinimumWidth(96);
@@ -303,8 +304,9 @@ void frm_AP_Pay_Many_Vendors::build()
             CalcManyTotals();
         });
     });
-    connect(vendors_, &PayManyVendorModel::refused, this,
-            [this](const QString& why) { Messages::show(why, QStringLiteral("Payment"), Messages::Icon::Information, Messages::Buttons::Ok, this); });
+    connect(vendors_, &PayManyVendorModel::refused, this, [this](const QString& why) {
+        Messages::show(why, QStringLiteral("Payment"), Messages::Icon::Information, Messages::Buttons::Ok, this);
+    });
     grdDataGrid_->installEventFilter(this);
 }
 
@@ -348,7 +350,8 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     }
     const QList<PayManyRun::WaitingRun> elsewhere = PayManyRun::RunsWaitingElsewhere(db);
     for (const PayManyRun::WaitingRun& run : elsewhere)
-        Messages::show(PayManyRun::WaitingElsewhereText(run), QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
+        Messages::show(PayManyRun::WaitingElsewhereText(run), QStringLiteral("Information"), Messages::Icon::Information,
+                       Messages::Buttons::Ok, this);
     CalcManyTotals();
     // Opening on nothing to pay is said once; a run settled or named as the window opened has said its
     // own, and the window's list says the rest.
@@ -368,10 +371,8 @@ bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns(bool* leftForLater)
         hooks.askAgain = [this, leftForLater](const PayManyRun::WaitingRun& asked) {
             switch (Messages::show(PayManyRun::CutOffQuestion(asked), QStringLiteral("Confirmation"), Messages::Icon::Question,
                                    Messages::Buttons::YesNoCancel, this)) {
-            case Messages::Answer::Yes:
-                return PayManyRun::Answer::Post;
-            case Messages::Answer::No:
-                return PayManyRun::Answer::Void;
+            case Messages::Answer::Yes: return PayManyRun::Answer::Post;
+            case Messages::Answer::No: return PayManyRun::Answer::Void;
             default:
                 if (leftForLater)
                     *leftForLater = true;
@@ -611,7 +612,7 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
     hooks.printerReady = [this] {
         return Messages::show(QStringLiteral("Make sure checks are in the printer and press OK."), QStringLiteral("Information"),
                               Messages::Icon::Information, Messages::Buttons::OkCancel, this)
-            == Messages::Answer::Ok;
+               == Messages::Answer::Ok;
     };
     // Each phase of the run shows its progress from its first step, in a window of its own: the payments
     // written (which may be stopped, keeping nothing), the checks made ready to print, and their posting
@@ -644,8 +645,9 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
     };
     // Asked beside the checks' viewer, which can print or save them before the answer.
     hooks.printedCorrectly = [this] {
-        return Messages::askModeless(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question, Messages::Buttons::YesNo, this)
-            == Messages::Answer::Yes;
+        return Messages::askModeless(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question,
+                                     Messages::Buttons::YesNo, this)
+               == Messages::Answer::Yes;
     };
 
     PayManyRun::Outcome out;

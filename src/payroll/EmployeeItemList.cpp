@@ -12,8 +12,7 @@ const QString kStored = QStringLiteral("Pyrl - Empl Payroll Items");
 QString sqlType(const ColumnInfo& c)
 {
     switch (c.kind) {
-    case ColumnInfo::Kind::Text:
-        return c.definedSize > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.definedSize) : QStringLiteral("TEXT");
+    case ColumnInfo::Kind::Text: return c.definedSize > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.definedSize) : QStringLiteral("TEXT");
     case ColumnInfo::Kind::Integer: return QStringLiteral("INTEGER");
     case ColumnInfo::Kind::Money: return QStringLiteral("BIGINT");
     case ColumnInfo::Kind::Real: return QStringLiteral("DOUBLE PRECISION");
@@ -98,12 +97,13 @@ void EmployeeItemList::mergeCatalogue()
 {
     const QString t = db_.dialect().quoteIdentifier(table_);
     Transaction tr(db_);
-    db_.exec(QStringLiteral("UPDATE %1 SET "
-                            "[Description] = (SELECT c.[Description] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]), "
-                            "[Basis] = (SELECT c.[Basis] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]), "
-                            "[Type] = (SELECT c.[Type] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]) "
-                            "WHERE EXISTS (SELECT 1 FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID])")
-                 .arg(t));
+    db_.exec(
+        QStringLiteral("UPDATE %1 SET "
+                       "[Description] = (SELECT c.[Description] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]), "
+                       "[Basis] = (SELECT c.[Basis] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]), "
+                       "[Type] = (SELECT c.[Type] FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID]) "
+                       "WHERE EXISTS (SELECT 1 FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] = %1.[PyrlItemID])")
+            .arg(t));
     addMissingCatalogueItems();
     tr.commit();
 }
@@ -111,12 +111,13 @@ void EmployeeItemList::mergeCatalogue()
 void EmployeeItemList::addMissingCatalogueItems()
 {
     const QString t = db_.dialect().quoteIdentifier(table_);
-    db_.exec(QStringLiteral("INSERT INTO %1 ([PyrlItemID], [EMP ID], [Description], [Basis], [Type], [ItemPercent], "
-                            "[ItemAmount], [Minimum], [YTDMax], [WageHigh], [WageLow], [Account]) "
-                            "SELECT c.[PyrlItemID], CAST(? AS VARCHAR(20)), c.[Description], c.[Basis], c.[Type], c.[ItemPercent], c.[ItemAmount], "
-                            "c.[Minimum], c.[YTDMax], c.[WageHigh], c.[WageLow], c.[Account] FROM [Pyrl - Payroll Items] c "
-                            "WHERE NOT EXISTS (SELECT 1 FROM %1 w WHERE LOWER(w.[PyrlItemID]) = LOWER(c.[PyrlItemID])) "
-                            "ORDER BY c.[PyrlItemID]")
+    db_.exec(QStringLiteral(
+                 "INSERT INTO %1 ([PyrlItemID], [EMP ID], [Description], [Basis], [Type], [ItemPercent], "
+                 "[ItemAmount], [Minimum], [YTDMax], [WageHigh], [WageLow], [Account]) "
+                 "SELECT c.[PyrlItemID], CAST(? AS VARCHAR(20)), c.[Description], c.[Basis], c.[Type], c.[ItemPercent], c.[ItemAmount], "
+                 "c.[Minimum], c.[YTDMax], c.[WageHigh], c.[WageLow], c.[Account] FROM [Pyrl - Payroll Items] c "
+                 "WHERE NOT EXISTS (SELECT 1 FROM %1 w WHERE LOWER(w.[PyrlItemID]) = LOWER(c.[PyrlItemID])) "
+                 "ORDER BY c.[PyrlItemID]")
                  .arg(t),
              {employee_});
 }
@@ -128,7 +129,8 @@ void EmployeeItemList::save()
     const QString t = db_.dialect().quoteIdentifier(table_);
     Transaction tr(db_);
     db_.exec(QStringLiteral("DELETE FROM [Pyrl - Empl Payroll Items] WHERE [EMP ID] = ?"), {employee_});
-    db_.exec(QStringLiteral("UPDATE %1 SET [EMP ID] = CASE WHEN [ApplyItem] = 1 THEN CAST(? AS VARCHAR(20)) ELSE 'Erase' END").arg(t), {employee_});
+    db_.exec(QStringLiteral("UPDATE %1 SET [EMP ID] = CASE WHEN [ApplyItem] = 1 THEN CAST(? AS VARCHAR(20)) ELSE 'Erase' END").arg(t),
+             {employee_});
     db_.exec(QStringLiteral("INSERT INTO [Pyrl - Empl Payroll Items] SELECT * FROM %1 WHERE [ApplyItem] = 1").arg(t));
     tr.commit();
 }

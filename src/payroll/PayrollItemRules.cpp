@@ -17,13 +17,23 @@ const QStringList& Bases()
 
 const QStringList& Trackings()
 {
-    static const QStringList l{
-        QStringLiteral("User Defined or None"), QStringLiteral("Compensation"), QStringLiteral("Non-Taxable Sick Pay"),
-        QStringLiteral("Advanced EIC"), QStringLiteral("401K Plan"), QStringLiteral("Other"), QStringLiteral("Tips"),
-        QStringLiteral("Qualified Moving Expense"), QStringLiteral("Other Moving Expense"), QStringLiteral("State Income Tax"),
-        QStringLiteral("Local Income Tax"), QStringLiteral("403(b) Plan"), QStringLiteral("408(k)(6) SEP Plan"),
-        QStringLiteral("Elective 457(b) Plan"), QStringLiteral("501(c)(18))d) Plan"), QStringLiteral("SEC 457 Distribution"),
-        QStringLiteral("Fringe Benefits")};
+    static const QStringList l{QStringLiteral("User Defined or None"),
+                               QStringLiteral("Compensation"),
+                               QStringLiteral("Non-Taxable Sick Pay"),
+                               QStringLiteral("Advanced EIC"),
+                               QStringLiteral("401K Plan"),
+                               QStringLiteral("Other"),
+                               QStringLiteral("Tips"),
+                               QStringLiteral("Qualified Moving Expense"),
+                               QStringLiteral("Other Moving Expense"),
+                               QStringLiteral("State Income Tax"),
+                               QStringLiteral("Local Income Tax"),
+                               QStringLiteral("403(b) Plan"),
+                               QStringLiteral("408(k)(6) SEP Plan"),
+                               QStringLiteral("Elective 457(b) Plan"),
+                               QStringLiteral("501(c)(18))d) Plan"),
+                               QStringLiteral("SEC 457 Distribution"),
+                               QStringLiteral("Fringe Benefits")};
     return l;
 }
 
@@ -56,8 +66,7 @@ Captions CaptionsFor(const QString& type, const QString& basis)
     return {std::nullopt, {}};
 }
 
-QString MissingField(const QString& account, const QString& type, const QString& basis, const QString& tracking,
-                     const QString& description)
+QString MissingField(const QString& account, const QString& type, const QString& basis, const QString& tracking, const QString& description)
 {
     const std::pair<const QString&, const char*> fields[] = {
         {account, "Account"}, {type, "Type"}, {basis, "Basis"}, {tracking, "Item Tracking"}, {description, "Description:"}};

@@ -51,9 +51,8 @@ void Install()
          })},
     });
     // The hire date comes from the pop-up calendar (caller code 1650).
-    frm_Pay_Employees::setPrintRun([](frm_Pay_Employees& screen) {
-        PayrollPrintChecks::Run(screen, [] { runPrivateReport(QStringLiteral("Manual_Check.htm")); });
-    });
+    frm_Pay_Employees::setPrintRun(
+        [](frm_Pay_Employees& screen) { PayrollPrintChecks::Run(screen, [] { runPrivateReport(QStringLiteral("Manual_Check.htm")); }); });
     frm_SYS_Setup_Employee::setDatePicker([](frm_SYS_Setup_Employee&) { Menu_Calendar::PickFor(1650); });
 }
 

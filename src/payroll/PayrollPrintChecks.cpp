@@ -69,8 +69,8 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
     PayrollCheckRun::Hooks hooks;
     hooks.askFirstNumber = [&screen](const QString& proposed) -> std::optional<QString> {
         bool ok = false;
-        const QString text = QInputDialog::getText(&screen, Messages::programTitle(), QStringLiteral("Enter check number."), QLineEdit::Normal,
-                                                   proposed, &ok);
+        const QString text = QInputDialog::getText(&screen, Messages::programTitle(), QStringLiteral("Enter check number."),
+                                                   QLineEdit::Normal, proposed, &ok);
         return ok ? std::optional<QString>(text) : std::nullopt;
     };
     hooks.showChecks = showChecks;

@@ -5,8 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
-#include "platform/ui/KeyFilters.h"
 #include "common/Primary_FunctionForms.h"
+#include "platform/ui/KeyFilters.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -21,8 +21,8 @@ void PayrollWordList::setDriver(std::function<void(PayrollWordList&)> d)
     driver() = std::move(d);
 }
 
-PayrollWordList::PayrollWordList(const QString& formName, const QString& caption, const QString& listName,
-                                 const QStringList& words, QWidget* parent)
+PayrollWordList::PayrollWordList(const QString& formName, const QString& caption, const QString& listName, const QStringList& words,
+                                 QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(formName);

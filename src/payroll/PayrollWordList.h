@@ -10,7 +10,6 @@ class QListWidget;
 class PayrollWordList : public QDialog {
     Q_OBJECT
 public:
-
     PayrollWordList(const QString& formName, const QString& caption, const QString& listName, const QStringList& words,
                     QWidget* parent = nullptr);
 

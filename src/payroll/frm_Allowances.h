@@ -14,7 +14,6 @@ class QTableView;
 class frm_Allowances : public QDialog {
     Q_OBJECT
 public:
-
     explicit frm_Allowances(QWidget* parent = nullptr);
     ~frm_Allowances() override;
 

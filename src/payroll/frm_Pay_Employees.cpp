@@ -537,9 +537,8 @@ void frm_Pay_Employees::closeEvent(QCloseEvent* event)
         return;
     }
     if (rs_ && rs_->isOpen() && CompanyDb::isOpen())
-        FormUnload::lastWrites(this, &CompanyDb::db(), [this](Database& db) {
-            Primary_SUB::SetChecklistFlag(db, *rs_, QStringLiteral("Payroll"), 0);
-        });
+        FormUnload::lastWrites(this, &CompanyDb::db(),
+                               [this](Database& db) { Primary_SUB::SetChecklistFlag(db, *rs_, QStringLiteral("Payroll"), 0); });
     QWidget::closeEvent(event);
 }
 

@@ -34,7 +34,8 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     const char* captions[] = {"Bank Account", "Employee ID", "Check No", "Check Date", "Amount"};
     for (int i = 0; i < 5; ++i) {
-        txtFields[i] = SetupControls::labelledBox(this, grid, i, 0, QString::fromLatin1(captions[i]), QStringLiteral("txtFields(%1)").arg(i));
+        txtFields[i] = SetupControls::labelledBox(this, grid, i, 0, QString::fromLatin1(captions[i]),
+                                                  QStringLiteral("txtFields(%1)").arg(i));
         // Only the pick lists fill the boxes.
         txtFields[i]->setReadOnly(true);
         txtFields[i]->setMinimumWidth(160);
@@ -128,8 +129,8 @@ void frm_Pay_Voids::cmdVoid_Click()
 
 bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& checkNo, const QLineEdit* checkDate)
 {
-    const PayrollVoid::Outcome outcome =
-        PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, PaycheckValues::dateFromBox(checkDate->text())});
+    const PayrollVoid::Outcome outcome = PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo,
+                                                                                         PaycheckValues::dateFromBox(checkDate->text())});
     NoticeBox::show(outcome.notices);
     return outcome.voided;
 }

@@ -44,16 +44,30 @@ struct Bound {
     int index;
     const char* field;
 };
-const Bound kBoxes[] = {{0, "PyrlItemID"},  {1, "Description"},       {2, "WageLow"},  {3, "WageHigh"},  {4, "YTDMax"},
-                        {6, "ItemAmount"},  {7, "ItemPercent"},       {9, "EmployerItemAmount"},
-                        {10, "EmployerItemPercent"}, {20, "Account"}, {21, "Account2"}, {22, "Account3"}};
+const Bound kBoxes[] = {{0, "PyrlItemID"},
+                        {1, "Description"},
+                        {2, "WageLow"},
+                        {3, "WageHigh"},
+                        {4, "YTDMax"},
+                        {6, "ItemAmount"},
+                        {7, "ItemPercent"},
+                        {9, "EmployerItemAmount"},
+                        {10, "EmployerItemPercent"},
+                        {20, "Account"},
+                        {21, "Account2"},
+                        {22, "Account3"}};
 const Bound kCombos[] = {{0, "Type"}, {1, "Basis"}, {2, "Default"}};
 
 DisplayFormat formatOf(int index)
 {
     switch (index) {
-    case 2: case 3: case 4: case 6: case 9: return DisplayFormat::currency();
-    case 7: case 10: return DisplayFormat::number(2);
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 9: return DisplayFormat::currency();
+    case 7:
+    case 10: return DisplayFormat::number(2);
     default: return {};
     }
 }
@@ -337,8 +351,8 @@ void frm_PayrollItems::FindPayrollItem()
             noteShown();
         } else {
             busy.restore();
-            if (Messages::show(QStringLiteral("There is no such item ID. Would you like create a new item"), QStringLiteral("Payroll Items"),
-                               Messages::Icon::Question, Messages::Buttons::YesNo)
+            if (Messages::show(QStringLiteral("There is no such item ID. Would you like create a new item"),
+                               QStringLiteral("Payroll Items"), Messages::Icon::Question, Messages::Buttons::YesNo)
                 == Messages::Answer::Yes) {
                 rs_->addNew();
                 bindItem();
@@ -423,7 +437,8 @@ void frm_PayrollItems::cmdPyrlRefresh_Click()
         return;
     if (hasPendingChanges()
         && Messages::show(RecordForm::kRefreshDrops, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
-                          this) != Messages::Answer::Yes)
+                          this)
+               != Messages::Answer::Yes)
         return;
     try {
         if (rs_->editMode() != Recordset::EditMode::None)

@@ -21,7 +21,6 @@ class QPushButton;
 class frm_PayrollItems : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_PayrollItems(QWidget* parent = nullptr);
     ~frm_PayrollItems() override;
 

@@ -74,10 +74,14 @@ struct OtherBox {
     bool money;
 };
 const OtherBox kLeft[] = {
-    {0, "FICASS", "FICA Social Sec Rate: ", true, false},      {1, "FICAMED", "FICA Medicare Rate: ", true, false},
-    {2, "FICA EMPL PERCENT", "FICA Employer Posting: ", true, false}, {3, "MEDIWAGEBASE", "Medicare Wage Base: ", false, true},
-    {4, "SSWAGEBASE", "Social Sec Wage Base: ", false, true},  {5, "FUTARATE", "FUTA Rate: ", true, false},
-    {6, "FUTAWAGEBASE", "FUTA Wage Base: ", false, true},      {7, "SUIRATE", "SUI Rate: ", true, false},
+    {0, "FICASS", "FICA Social Sec Rate: ", true, false},
+    {1, "FICAMED", "FICA Medicare Rate: ", true, false},
+    {2, "FICA EMPL PERCENT", "FICA Employer Posting: ", true, false},
+    {3, "MEDIWAGEBASE", "Medicare Wage Base: ", false, true},
+    {4, "SSWAGEBASE", "Social Sec Wage Base: ", false, true},
+    {5, "FUTARATE", "FUTA Rate: ", true, false},
+    {6, "FUTAWAGEBASE", "FUTA Wage Base: ", false, true},
+    {7, "SUIRATE", "SUI Rate: ", true, false},
     {8, "SUIWAGEBASE", "SUI Wage Base: ", false, true},
 };
 const OtherBox kRight[] = {
@@ -296,7 +300,8 @@ bool frm_Payroll_Setup::hasPendingChanges() const
 
 bool frm_Payroll_Setup::settlePendingChanges()
 {
-    return SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); }, {},
+    return SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); },
+                                        {},
                                         [this] {
                                             cmdUpdate_Click();
                                             // A refused save has said why.

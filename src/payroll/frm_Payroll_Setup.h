@@ -20,7 +20,6 @@ class QTabWidget;
 class frm_Payroll_Setup : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_Payroll_Setup(QWidget* parent = nullptr);
     ~frm_Payroll_Setup() override;
 

@@ -219,7 +219,8 @@ void frm_Pyrl_BeginningBalances::showQuarter()
     const QString pattern = QStringLiteral("MM/dd/yy");
     postDate_->setText(posts.toString(pattern));
     const BeginningBalances::Quarter& q = *quarter_;
-    totalsFrame_->setTitle(QStringLiteral("Quarter %1: %2 to %3").arg(QString::number(q.digit), q.first.toString(pattern), q.last.toString(pattern)));
+    totalsFrame_->setTitle(
+        QStringLiteral("Quarter %1: %2 to %3").arg(QString::number(q.digit), q.first.toString(pattern), q.last.toString(pattern)));
 }
 
 void frm_Pyrl_BeginningBalances::cboPeriod_Click()
@@ -272,8 +273,7 @@ void frm_Pyrl_BeginningBalances::cmdPost_Click()
     try {
         if (rsItems_ && rsItems_->editMode() != Recordset::EditMode::None)
             itemsModel_->updateCurrentRow();
-        const BeginningBalances::PostResult r =
-            BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t, posted_);
+        const BeginningBalances::PostResult r = BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t, posted_);
         if (r == BeginningBalances::PostResult::PostedElsewhere) {
             Messages::show(BeginningBalances::PostedElsewhereText(), {}, Messages::Icon::Information);
             showChosen(*quarter_);

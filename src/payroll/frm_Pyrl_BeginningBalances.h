@@ -19,7 +19,6 @@ class QTableView;
 class frm_Pyrl_BeginningBalances : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_Pyrl_BeginningBalances(QWidget* parent = nullptr);
     ~frm_Pyrl_BeginningBalances() override;
 

@@ -44,14 +44,16 @@ struct Shown {
     const char* caption;
     const char* field; // of the employee's pay data; none for a figure of the calculation
 };
-const Shown kEmployeeData[] = {{4, "Soc Sec#", "SS#"},         {5, "Filing Status", "FEDFILINGSTATUS"},
+const Shown kEmployeeData[] = {{4, "Soc Sec#", "SS#"},          {5, "Filing Status", "FEDFILINGSTATUS"},
                                {6, "Department", "DEPARTMENT"}, {7, "Location", "LOCATION"},
                                {8, "Pay Type", "PAYTYPE"},      {24, "FedAllow", "FEDALLOW"}};
-const Shown kYearToDate[] = {{19, "YTD Gross", "YTDGROSS"}, {20, "YTD FICA", "YTDFICA"}, {21, "YTD FIT", "YTDFIT"},
-                             {22, "YTD State", "YTDSTATETAX"}, {23, "YTD Local", "YTDLOCAL"}};
-const Shown kFigures[] = {{9, "Gross", nullptr},      {10, "Pretax Ded", nullptr}, {11, "Taxable AGI", nullptr},
-                          {14, "State Tax", nullptr}, {15, "Local Tax", nullptr},  {16, "Additions", nullptr},
-                          {17, "Deductions", nullptr}, {18, "Net", nullptr}};
+const Shown kYearToDate[] = {{19, "YTD Gross", "YTDGROSS"},
+                             {20, "YTD FICA", "YTDFICA"},
+                             {21, "YTD FIT", "YTDFIT"},
+                             {22, "YTD State", "YTDSTATETAX"},
+                             {23, "YTD Local", "YTDLOCAL"}};
+const Shown kFigures[] = {{9, "Gross", nullptr},      {10, "Pretax Ded", nullptr}, {11, "Taxable AGI", nullptr}, {14, "State Tax", nullptr},
+                          {15, "Local Tax", nullptr}, {16, "Additions", nullptr},  {17, "Deductions", nullptr},  {18, "Net", nullptr}};
 
 QString currency(Money m)
 {
@@ -280,8 +282,9 @@ void frm_Pyrl_Check_Detail::SelectCheckEmployee()
     try {
         BusyCursor busy;
         Database& db = CompanyDb::db();
-        const QSqlRecord name = db.recordOf(QStringLiteral("SELECT [EMP ID], [EMP Name], [EMP Address 1], [EMP Address 2], [EMP City], "
-                                                           "[EMP State], [EMP Postal] FROM [EMP Employees] WHERE LOWER([EMP ID]) = LOWER(?)"),
+        const QSqlRecord name = db.recordOf(QStringLiteral(
+                                                "SELECT [EMP ID], [EMP Name], [EMP Address 1], [EMP Address 2], [EMP City], "
+                                                "[EMP State], [EMP Postal] FROM [EMP Employees] WHERE LOWER([EMP ID]) = LOWER(?)"),
                                             {id});
         if (name.isEmpty())
             return;
@@ -329,15 +332,16 @@ void frm_Pyrl_Check_Detail::showItems()
     if (!items_)
         return;
     Recordset::Options o;
-    o.source = QStringLiteral("SELECT * FROM %1 ORDER BY [Type], [PyrlItemID]").arg(CompanyDb::db().dialect().quoteIdentifier(items_->table()));
+    o.source = QStringLiteral("SELECT * FROM %1 ORDER BY [Type], [PyrlItemID]")
+                   .arg(CompanyDb::db().dialect().quoteIdentifier(items_->table()));
     o.updateTable = items_->table();
     GridRecordset::reopen(itemsRs_, grid_, CompanyDb::db(), this, o);
 }
 
 void frm_Pyrl_Check_Detail::showFigures(const PayCalculation::Figures& f)
 {
-    const std::pair<int, Money> shown[] = {{9, f.gross},       {10, f.preTaxDeductions}, {11, f.agi},       {14, f.stateTax},
-                                           {15, f.localTax},   {16, f.additions},        {17, f.deductions}, {18, f.netPay}};
+    const std::pair<int, Money> shown[] = {{9, f.gross},     {10, f.preTaxDeductions}, {11, f.agi},        {14, f.stateTax},
+                                           {15, f.localTax}, {16, f.additions},        {17, f.deductions}, {18, f.netPay}};
     for (const auto& [index, value] : shown)
         txtFields[index]->setText(currency(value));
     Label_doll->setText(currency(f.netPay));
@@ -438,8 +442,7 @@ void frm_Pyrl_Check_Detail::cmdCreatePayroll_Click()
                        {}, Messages::Icon::Information);
         return;
     }
-    const auto period =
-        PayrollWidgets::payPeriod(payRun->periodStartText(), payRun->periodEndText(), Messages::Icon::Information);
+    const auto period = PayrollWidgets::payPeriod(payRun->periodStartText(), payRun->periodEndText(), Messages::Icon::Information);
     if (!period)
         return;
     const auto [start, end] = *period;
@@ -452,8 +455,8 @@ void frm_Pyrl_Check_Detail::cmdCreatePayroll_Click()
         return;
     try {
         BusyCursor busy;
-        const ManualCheck::Result r =
-            ManualCheck::PostToRegister(CompanyDb::db(), employee_, *t, items_ ? items_->table() : QString(), start, end);
+        const ManualCheck::Result r = ManualCheck::PostToRegister(CompanyDb::db(), employee_, *t, items_ ? items_->table() : QString(),
+                                                                  start, end);
         busy.restore();
         PayrollWidgets::tell(r.messages);
         payRun->RefreshChecksToPrint();

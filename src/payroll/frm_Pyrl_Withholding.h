@@ -16,7 +16,6 @@ class QTableView;
 class frm_Pyrl_Withholding : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_Pyrl_Withholding(QWidget* parent = nullptr);
     // A child window of the main window opens at this size.
     QSize sizeHint() const override;

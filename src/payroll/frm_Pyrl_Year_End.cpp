@@ -1,13 +1,13 @@
 #include "payroll/frm_Pyrl_Year_End.h"
 
-#include "posting/Utility_Module.h"
-#include "payroll/PayrollWidgets.h"
+#include "common/PostingShown.h"
 #include "common/SetupControls.h"
+#include "payroll/PayrollWidgets.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
-#include "common/PostingShown.h"
+#include "posting/Utility_Module.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -8,7 +8,6 @@ class QPushButton;
 class frm_Pyrl_Year_End : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_Pyrl_Year_End(QWidget* parent = nullptr);
     void cmdResetPyrl_Click();
 

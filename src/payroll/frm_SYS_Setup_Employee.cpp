@@ -61,10 +61,9 @@ struct Personal {
     const char* caption;
 };
 const Personal kPersonal[] = {
-    {0, "EMP Name", "Name:"},          {2, "EMP Address 1", "Address 1:"}, {3, "EMP Address 2", "Address 2:"},
-    {4, "EMP City", "City:"},          {5, "EMP State", "State:"},         {6, "EMP Postal", "Postal Code:"},
-    {7, "EMP Country", "Country:"},    {8, "EMP Phone", "Phone:"},         {9, "EMP Home Fax", "Home Fax:"},
-    {10, "EMP Hire Date", "Hire Date:"},
+    {0, "EMP Name", "Name:"},         {2, "EMP Address 1", "Address 1:"},  {3, "EMP Address 2", "Address 2:"}, {4, "EMP City", "City:"},
+    {5, "EMP State", "State:"},       {6, "EMP Postal", "Postal Code:"},   {7, "EMP Country", "Country:"},     {8, "EMP Phone", "Phone:"},
+    {9, "EMP Home Fax", "Home Fax:"}, {10, "EMP Hire Date", "Hire Date:"},
 };
 
 const QString kTitleAttention = QStringLiteral("Attention");

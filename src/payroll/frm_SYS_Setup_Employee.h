@@ -28,7 +28,6 @@ class QTableView;
 class frm_SYS_Setup_Employee : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_Employee(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Employee() override;
     // The size the window opens at (a child window of the main window takes it, within the screen).

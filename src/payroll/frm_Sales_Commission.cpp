@@ -4,10 +4,10 @@
 #include "lookups/frm_LookupGL.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/ParenthesesGrid.h"
-#include "platform/db/Clock.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/engine/SalesCommissions.h"
 #include "payroll/frm_Pay_Employees.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
@@ -233,7 +233,8 @@ void frm_Sales_Commission::cmdSSelectAll_Click()
 void frm_Sales_Commission::CmdClearComm_Click()
 {
     if (Messages::show(QStringLiteral("Are you sure you want to clear selected documents?"), {}, Messages::Icon::None,
-                       Messages::Buttons::YesNo) != Messages::Answer::Yes)
+                       Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
         return;
     try {
         SalesCommissions::ClearAll(CompanyDb::db());

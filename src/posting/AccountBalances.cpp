@@ -1,10 +1,10 @@
 #include "posting/AccountBalances.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSchema.h"
-#include "platform/db/Database.h"
-#include "platform/db/SchemaUpgrade.h"
 
 #include <QHash>
 #include <QSet>
@@ -82,8 +82,8 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
         "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
         "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN ? AND ? "
         "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN ? AND ?");
-    if (db.exec(totals, QVariantList{account, period, QVariant::fromValue(debit), QVariant::fromValue(credit)} + bounds(debit)
-                            + bounds(credit))
+    if (db.exec(totals,
+                QVariantList{account, period, QVariant::fromValue(debit), QVariant::fromValue(credit)} + bounds(debit) + bounds(credit))
         != 1)
         return Added::OutOfRange; // the caller rolls the balance change back with the rest
     return Added::Done;
@@ -152,14 +152,14 @@ QString statementOf(const Shape& shape, const Alongside* alongside)
     // row) is refused by its balance, not failed by its total. The balance rows are locked before.
     if (shape.totalRows > 0) {
         const QString debit = QStringLiteral("excluded.[GL ACT Debit Amount]"), credit = QStringLiteral("excluded.[GL ACT Credit Amount]");
-        ctes << QStringLiteral(
-                    "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-                    "SELECT account, %1, debit, credit FROM b WHERE debit <> 0 OR credit <> 0 "
-                    "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-                    "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + %2, "
-                    "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + %3 "
-                    "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN %4 AND %5 "
-                    "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN %6 AND %7 RETURNING [GL ACT Account])")
+        ctes << QStringLiteral("t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT "
+                               "Credit Amount]) "
+                               "SELECT account, %1, debit, credit FROM b WHERE debit <> 0 OR credit <> 0 "
+                               "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+                               "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + %2, "
+                               "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + %3 "
+                               "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN %4 AND %5 "
+                               "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN %6 AND %7 RETURNING [GL ACT Account])")
                     .arg(QString::number(shape.period), debit, credit, lowestBefore(debit), highestBefore(debit), lowestBefore(credit),
                          highestBefore(credit));
     }
@@ -298,8 +298,7 @@ QString refusal(Database& db, const QString& account)
     if (account.isEmpty())
         return QStringLiteral("A ledger line has no account.");
     const QVariant type = db.scalar(
-        QStringLiteral("SELECT COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
-        {account});
+        QStringLiteral("SELECT COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
     if (!type.isValid())
         return QStringLiteral("Account \"%1\" is not in the chart of accounts.").arg(account);
     if (type.toString() == kReportTitle)

@@ -1,10 +1,10 @@
 #include "posting/BatchRun.h"
 
 #include "companydata/DocumentLeases.h"
-#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/Utility_Module.h"
 
 #include <QLocale>
 #include <QSqlRecord>
@@ -23,16 +23,18 @@ QString itemColumns(const Config& c)
 void ensureTables(Database& db, const Config& c)
 {
     if (!db.relationExists(c.table)) {
-        db.createTempTable(c.table, QStringLiteral("[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Post YN] SMALLINT DEFAULT 1, "
-                                                   "[Document No] INTEGER, [Document ID] VARCHAR(50), [%1] VARCHAR(50), "
-                                                   "[Document Type] VARCHAR(30), [Date] DATE, [Amount] BIGINT DEFAULT 0, [Status] VARCHAR(20)")
-                                        .arg(c.partyColumn));
+        db.createTempTable(c.table,
+                           QStringLiteral("[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Post YN] SMALLINT DEFAULT 1, "
+                                          "[Document No] INTEGER, [Document ID] VARCHAR(50), [%1] VARCHAR(50), "
+                                          "[Document Type] VARCHAR(30), [Date] DATE, [Amount] BIGINT DEFAULT 0, [Status] VARCHAR(20)")
+                               .arg(c.partyColumn));
         // Statuses kept over a reload are put back by document: through an index, not a scan per row.
         db.exec(QStringLiteral("CREATE INDEX [%1 Document] ON [%1] ([Document No])").arg(c.table));
         db.forgetCatalog();
     }
     if (!db.relationExists(c.tickedView))
-        db.exec(QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT %2 FROM [%3] WHERE [Post YN] = 1").arg(c.tickedView, itemColumns(c), c.table));
+        db.exec(
+            QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT %2 FROM [%3] WHERE [Post YN] = 1").arg(c.tickedView, itemColumns(c), c.table));
     if (c.prepareSource)
         c.prepareSource(db);
 }
@@ -193,8 +195,8 @@ int Load(Database& db, const Config& config, bool keepStatuses)
                            .arg(config.table));
     db.exec(QStringLiteral("DELETE FROM [%1]").arg(config.table));
     const int listed = db.exec(QStringLiteral("INSERT INTO [%1] ([Document No], [Document ID], [%2], [Document Type], [Date], [Amount]) ")
-                                   .arg(config.table, config.partyColumn) +
-                               config.source);
+                                   .arg(config.table, config.partyColumn)
+                               + config.source);
     for (const QSqlRecord& r : kept)
         db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Document No] = ? AND [Document Type] = ?").arg(config.table),
                 {r.value(2), r.value(0), r.value(1)});

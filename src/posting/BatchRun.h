@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 #include "platform/db/Progress.h"
 
 #include <QDate>
@@ -21,10 +21,10 @@ class Database;
 // pass posts each document on its own, in one transaction with its status, and goes on after a refused
 // one. A failure of the surroundings (a lost server, a full disk) stops the run where it happened: what
 // was posted stays posted, and the document it was posting and those after it are returned as "Not
-// Posted", the failure's own words among the notices once. A document posted by the time its turn comes (by anyone) is marked "Already Posted" and
-// never posted twice. A document open for editing at another workstation (DocumentLeases) is listed
-// unticked as "In Use" and never posted from the batch: the run holds each document while it posts it.
-// The run shows nothing: what it has to say comes back in its result.
+// Posted", the failure's own words among the notices once. A document posted by the time its turn comes (by anyone) is marked "Already
+// Posted" and never posted twice. A document open for editing at another workstation (DocumentLeases) is listed unticked as "In Use" and
+// never posted from the batch: the run holds each document while it posts it. The run shows nothing: what it has to say comes back in its
+// result.
 namespace BatchRun {
 
 inline constexpr const char* kPosted = "Posted";
@@ -37,9 +37,9 @@ inline constexpr const char* kStopped = "Not Posted";
 struct Item {
     int rowId = 0;
     bool post = false;
-    int documentNo = 0;   // the document's key
-    QString documentId;   // its external number
-    QString party;        // its customer or vendor
+    int documentNo = 0; // the document's key
+    QString documentId; // its external number
+    QString party;      // its customer or vendor
     QString documentType;
     QDate date;
     Money amount;
@@ -68,10 +68,10 @@ struct Document {
 };
 
 struct Config {
-    QString label;       // the error log's form label
-    QString table;       // the work table
-    QString tickedView;  // the view of its ticked rows
-    QString partyColumn; // the work table's customer or vendor column
+    QString label;         // the error log's form label
+    QString table;         // the work table
+    QString tickedView;    // the view of its ticked rows
+    QString partyColumn;   // the work table's customer or vendor column
     QString documentTable; // the documents' header table, as their windows hold them (DocumentLeases)
     // The documents to list, in list order: key, external number, party, type, date, amount (each listed
     // row is ticked by the work table's default).

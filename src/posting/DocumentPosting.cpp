@@ -2,9 +2,9 @@
 
 #include "platform/db/DbError.h"
 
+#include "platform/db/Database.h"
 #include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
-#include "platform/db/Database.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -35,7 +35,8 @@ QString checkLines(Database& db, const QList<StagedLine>& lines)
             params << a;
         const QList<QSqlRecord> rows = db.rows(
             QStringLiteral("SELECT [GL COA Account No], COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] "
-                           "WHERE [GL COA Account No] IN (?%1)").arg(QStringLiteral(", ?").repeated(accounts.size() - 1)),
+                           "WHERE [GL COA Account No] IN (?%1)")
+                .arg(QStringLiteral(", ?").repeated(accounts.size() - 1)),
             params);
         for (const QSqlRecord& r : rows)
             types.insert(r.value(0).toString(), r.value(1).toString());
@@ -47,8 +48,7 @@ QString checkLines(Database& db, const QList<StagedLine>& lines)
         if (type == types.cend())
             return QStringLiteral("Account \"%1\" in %2 is not in the chart of accounts.").arg(l.account, l.accountField);
         if (*type == AccountBalances::kReportTitle)
-            return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
-                .arg(l.account, l.accountField);
+            return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.").arg(l.account, l.accountField);
     }
     const std::optional<Money> debits = sumOf(lines, &StagedLine::debit), credits = sumOf(lines, &StagedLine::credit);
     if (!debits || !credits)

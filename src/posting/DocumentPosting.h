@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/GLPosting.h"
 #include "platform/db/Money.h"
+#include "posting/GLPosting.h"
 
 #include <QDate>
 #include <QList>
@@ -34,7 +34,7 @@ QString checkLines(Database& db, const QList<StagedLine>& lines);
 
 struct WriteResult {
     bool ok = false;
-    QString message;           // why not, when not
+    QString message;            // why not, when not
     bool fromLedger = false;    // the ledger refused or failed to take the entry
     bool databaseError = false; // the message is the ledger's report of a database failure
     int entryNo = 0;

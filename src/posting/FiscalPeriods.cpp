@@ -7,8 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-FiscalPeriods::FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed,
-                             const QDate& fiscalEnd)
+FiscalPeriods::FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed, const QDate& fiscalEnd)
     : starts_(starts), closed_(closed), fiscalEnd_(fiscalEnd)
 {
 }
@@ -97,8 +96,8 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
             parts << QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(c);
         return QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(parts.join(QStringLiteral(" || '|' || ")));
     }();
-    static const QString typedSql =
-        QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(layoutColumns().join(QStringLiteral(", ")));
+    static const QString typedSql = QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1")
+                                        .arg(layoutColumns().join(QStringLiteral(", ")));
 
     std::array<QVariant, kLayoutValues> values;
     bool packed = db.backend() == Backend::SQLite;
@@ -197,12 +196,8 @@ std::optional<QDate> FiscalPeriods::readDate(const QVariant& value)
         return std::nullopt;
     QDate d;
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        d = value.toDate();
-        break;
-    case QMetaType::QDateTime:
-        d = value.toDateTime().date();
-        break;
+    case QMetaType::QDate: d = value.toDate(); break;
+    case QMetaType::QDateTime: d = value.toDateTime().date(); break;
     default: {
         static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s.*)?$"));
         static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ].*)?$"));

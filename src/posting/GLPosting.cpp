@@ -1,11 +1,11 @@
 #include "posting/GLPosting.h"
 
-#include "posting/AccountBalances.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
 
 #include <QHash>
 #include <QMap>
@@ -95,16 +95,21 @@ QString applyBalances(Database& db, const AccountSides& sides, int period)
 
 constexpr qsizetype kLinesPerStatement = 50;
 
-const QString kInsertHeader = QStringLiteral(
-    "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-    "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
-    "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
-    "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, ?) RETURNING [GL TRANS Number]");
+const QString kInsertHeader = QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                             "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                                             "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, ?) RETURNING [GL TRANS Number]");
 
 QVariantList headerValues(const GLPosting::Header& header, const QDate& postingDate, Money amount)
 {
-    return {header.documentNo, header.type, postingDate, header.reference, header.description, QVariant::fromValue(amount),
-            header.source.isEmpty() ? header.documentNo : header.source, header.systemGenerated};
+    return {header.documentNo,
+            header.type,
+            postingDate,
+            header.reference,
+            header.description,
+            QVariant::fromValue(amount),
+            header.source.isEmpty() ? header.documentNo : header.source,
+            header.systemGenerated};
 }
 
 // The entry's lines in as few statements as the drivers take (one for a usual entry): each statement is
@@ -114,8 +119,9 @@ void insertLines(Database& db, int entryNo, const QList<GLPosting::Line>& lines)
     constexpr qsizetype kPerStatement = kLinesPerStatement;
     for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
         const qsizetype n = std::min(kPerStatement, lines.size() - first);
-        QString sql = QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                     "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
+        QString sql = QStringLiteral(
+            "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+            "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
         for (qsizetype i = 1; i < n; ++i)
             sql += QStringLiteral(", (?, ?, ?, ?, ?)");
         QVariantList params;
@@ -222,8 +228,7 @@ GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const 
 // The entry's header could not be marked posted: it is posted already, or it is not there.
 GLPosting::Outcome headerNotTaken(Database& db, int entryNo)
 {
-    const bool exists =
-        db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}).isValid();
+    const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}).isValid();
     return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
 }
 
@@ -236,8 +241,7 @@ void GLPosting::stage(const QString& account, Money debit, Money credit, std::op
     staged_.append(Line{account, debit, credit, std::move(project)});
 }
 
-QList<GLPosting::Line> GLPosting::linesOf(const QString& account, Money debit, Money credit,
-                                          const std::optional<QString>& project)
+QList<GLPosting::Line> GLPosting::linesOf(const QString& account, Money debit, Money credit, const std::optional<QString>& project)
 {
     if (debit == credit)
         return {};
@@ -339,37 +343,39 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
         if (auto r = checkWholeCents(s.account, s.debit, s.credit, entryNo))
             return *r;
 
-    return inPostingTransaction(db, entryNo, postingDate, ownSavepoint, [&](const FiscalPeriods::Placement& place) {
-        if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
-            // On a server the header, lines, balances and totals go in one statement: one round trip.
-            AccountBalances::Alongside alongside = headerAndLines(*header, postingDate, debits, ls);
-            const auto r = AccountBalances::addAll(db, changesOf(sides), place.period, alongside);
-            entryNo = alongside.result.toInt();
-            if (r)
-                return refused(AccountBalances::refusal(db, r->account, r->why), entryNo);
+    return inPostingTransaction(
+        db, entryNo, postingDate, ownSavepoint,
+        [&](const FiscalPeriods::Placement& place) {
+            if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
+                // On a server the header, lines, balances and totals go in one statement: one round trip.
+                AccountBalances::Alongside alongside = headerAndLines(*header, postingDate, debits, ls);
+                const auto r = AccountBalances::addAll(db, changesOf(sides), place.period, alongside);
+                entryNo = alongside.result.toInt();
+                if (r)
+                    return refused(AccountBalances::refusal(db, r->account, r->why), entryNo);
+                return posted(entryNo, debits, place);
+            }
+            if (header) {
+                entryNo = db.insertReturning(kInsertHeader, headerValues(*header, postingDate, debits)).toInt();
+            } else {
+                // Taking the header first locks it: a second posting of the same entry waits here and then
+                // finds the lines of the first.
+                const int touched = db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ?, [GL TRANS Posted YN] = 1 "
+                                                           "WHERE [GL TRANS Number] = ? AND NOT EXISTS "
+                                                           "(SELECT 1 FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?)"),
+                                            {QVariant::fromValue(debits), entryNo, entryNo});
+                if (touched != 1)
+                    return headerNotTaken(db, entryNo);
+            }
+
+            if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
+                return refused(why, entryNo);
+
+            insertLines(db, entryNo, ls);
+
             return posted(entryNo, debits, place);
-        }
-        if (header) {
-            entryNo = db.insertReturning(kInsertHeader, headerValues(*header, postingDate, debits)).toInt();
-        } else {
-            // Taking the header first locks it: a second posting of the same entry waits here and then
-            // finds the lines of the first.
-            const int touched = db.exec(
-                QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ?, [GL TRANS Posted YN] = 1 "
-                               "WHERE [GL TRANS Number] = ? AND NOT EXISTS "
-                               "(SELECT 1 FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?)"),
-                {QVariant::fromValue(debits), entryNo, entryNo});
-            if (touched != 1)
-                return headerNotTaken(db, entryNo);
-        }
-
-        if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
-            return refused(why, entryNo);
-
-        insertLines(db, entryNo, ls);
-
-        return posted(entryNo, debits, place);
-    }, periods);
+        },
+        periods);
 }
 
 GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const QDate& postingDate)
@@ -385,10 +391,10 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         if (touched != 1)
             return headerNotTaken(db, entryNo);
 
-        const QList<QSqlRecord> rows = db.rows(
-            QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                           "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
-            {entryNo});
+        const QList<QSqlRecord> rows = db.rows(QStringLiteral(
+                                                   "SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                                   "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                                               {entryNo});
         if (rows.isEmpty())
             return refused(LedgerMessages::kNoDetail, entryNo);
         Money debits, credits;

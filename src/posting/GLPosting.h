@@ -48,20 +48,20 @@ public:
 
     // A new entry's header, written by post() itself.
     struct Header {
-        QString documentNo;  // a source prefix and the document's number (LedgerSources)
+        QString documentNo; // a source prefix and the document's number (LedgerSources)
         QString type;
         QString reference;
         QString description;
-        QString source;      // the document number when empty
+        QString source; // the document number when empty
         bool systemGenerated = true;
     };
 
     struct Outcome {
         bool ok = false;
-        QString message;     // why the posting was refused or failed; empty on success
+        QString message; // why the posting was refused or failed; empty on success
         int entryNo = 0;
-        Money amount;        // the entry's amount as written
-        short period = 0;    // the period the lines went to
+        Money amount;     // the entry's amount as written
+        short period = 0; // the period the lines went to
         bool pastFiscalEnd = false;
         bool databaseError = false; // the message carries the database's own text
         // A failure of the surroundings (a lost server, a full disk): its text in the program's words, which a

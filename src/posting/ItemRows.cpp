@@ -16,7 +16,8 @@ void hold(Database& db, const QStringList& itemIds)
     QVariantList params;
     for (const QString& id : itemIds)
         params << id;
-    const QString keys = QStringLiteral("LOWER([INV ITEM Id]) IN (LOWER(?)%1)").arg(QStringLiteral(", LOWER(?)").repeated(itemIds.size() - 1));
+    const QString keys = QStringLiteral("LOWER([INV ITEM Id]) IN (LOWER(?)%1)")
+                             .arg(QStringLiteral(", LOWER(?)").repeated(itemIds.size() - 1));
     if (db.backend() == Backend::SQLite) {
         // Touching the rows takes the write lock; the values stay as they are.
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE ") + keys, params);
@@ -42,11 +43,12 @@ QHash<QString, QSqlRecord> readHeld(Database& db, const QStringList& itemIds, co
     const bool lockedByRead = db.backend() == Backend::PostgreSQL;
     if (!lockedByRead)
         hold(db, ids);
-    const QList<QSqlRecord> rows = db.rows(
-        QStringLiteral("SELECT v.column1, %1 FROM (VALUES (CAST(? AS VARCHAR))%2) AS v JOIN [INV Items] i ON LOWER(i.[INV ITEM Id]) = LOWER(v.column1)%3")
-            .arg(columns, QStringLiteral(", (CAST(? AS VARCHAR))").repeated(ids.size() - 1),
-                 lockedByRead ? QStringLiteral(" ORDER BY LOWER(i.[INV ITEM Id]) FOR UPDATE OF i") : QString()),
-        params);
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT v.column1, %1 FROM (VALUES (CAST(? AS VARCHAR))%2) AS v JOIN [INV Items] "
+                                                          "i ON LOWER(i.[INV ITEM Id]) = LOWER(v.column1)%3")
+                                               .arg(columns, QStringLiteral(", (CAST(? AS VARCHAR))").repeated(ids.size() - 1),
+                                                    lockedByRead ? QStringLiteral(" ORDER BY LOWER(i.[INV ITEM Id]) FOR UPDATE OF i")
+                                                                 : QString()),
+                                           params);
     for (const QSqlRecord& r : rows)
         out.insert(r.value(0).toString(), r);
     return out;

@@ -9,8 +9,7 @@ class DbError;
 namespace LedgerMessages {
 
 inline const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a closed period.");
-inline const QString kDuplicate =
-    QStringLiteral("In your database already exist same record or you did try before post this record!!!");
+inline const QString kDuplicate = QStringLiteral("In your database already exist same record or you did try before post this record!!!");
 // What a posting window says of a document already posted, and after every posting.
 inline const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
 inline const QString kPosted = QStringLiteral("Transaction Posted.");
@@ -19,8 +18,7 @@ inline const QString kNoDetail = QStringLiteral("No detail to post!");
 inline const QString kNoEntry = QStringLiteral("No ledger entry was given to post to.");
 inline const QString kBadDate = QStringLiteral("The posting date is not a valid date.");
 inline const QString kNothingStaged = QStringLiteral("There are no ledger lines to post.");
-inline const QString kNoCompany =
-    QStringLiteral("The company settings are missing, so the fiscal period of the posting date is unknown.");
+inline const QString kNoCompany = QStringLiteral("The company settings are missing, so the fiscal period of the posting date is unknown.");
 
 // An amount, or a sum of the entry's amounts, beyond the largest amount the books hold.
 inline const QString kAmountOutOfRange = QStringLiteral(

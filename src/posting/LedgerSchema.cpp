@@ -1,9 +1,9 @@
 #include "posting/LedgerSchema.h"
 
-#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/SchemaUpgrade.h"
+#include "posting/FiscalPeriods.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -25,11 +25,11 @@ void fillFromLines(Database& db)
 {
     const auto periods = FiscalPeriods::load(db);
     QMap<Key, Sides> totals;
-    QSqlQuery lines = db.query(QStringLiteral(
-        "SELECT d.[GL TRANSD Account], t.[GL TRANS Date], SUM(COALESCE(d.[GL TRANSD Debit Amount], 0)), "
-        "SUM(COALESCE(d.[GL TRANSD Credit Amount], 0)) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
-        "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE COALESCE(t.[GL TRANS Posted YN], 0) <> 0 "
-        "GROUP BY d.[GL TRANSD Account], t.[GL TRANS Date]"));
+    QSqlQuery lines = db.query(
+        QStringLiteral("SELECT d.[GL TRANSD Account], t.[GL TRANS Date], SUM(COALESCE(d.[GL TRANSD Debit Amount], 0)), "
+                       "SUM(COALESCE(d.[GL TRANSD Credit Amount], 0)) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
+                       "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE COALESCE(t.[GL TRANS Posted YN], 0) <> 0 "
+                       "GROUP BY d.[GL TRANSD Account], t.[GL TRANS Date]"));
     while (lines.next()) {
         const QDate date = DbValue::toDate(lines.value(1));
         const int period = periods && date.isValid() ? periods->place(date).period : 1;
@@ -41,7 +41,8 @@ void fillFromLines(Database& db)
     QStringList cols;
     for (int p = 0; p <= 13; ++p)
         cols << QStringLiteral("[%1]").arg(FiscalPeriods::amountColumn(p));
-    QSqlQuery chart = db.query(QStringLiteral("SELECT [GL COA Account No], %1 FROM [GL Chart Of Accounts]").arg(cols.join(QStringLiteral(", "))));
+    QSqlQuery chart = db.query(
+        QStringLiteral("SELECT [GL COA Account No], %1 FROM [GL Chart Of Accounts]").arg(cols.join(QStringLiteral(", "))));
     while (chart.next()) {
         const QString account = chart.value(0).toString();
         for (int p = 0; p <= 13; ++p) {

@@ -29,8 +29,7 @@ QString valueMarks(qsizetype n, const QString& one)
     return out;
 }
 
-template <class F>
-void inPartsOf(qsizetype count, qsizetype perPart, F&& part)
+template <class F> void inPartsOf(qsizetype count, qsizetype perPart, F&& part)
 {
     for (qsizetype first = 0; first < count; first += perPart)
         part(first, std::min(perPart, count - first));
@@ -80,8 +79,7 @@ QString PeriodRefusal(Database& db, const QDate& date, const QString& closedPeri
     return {};
 }
 
-void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,
-                   const Refuse& refuse)
+void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign, const Refuse& refuse)
 {
     const Documents& t = side.documents;
     // The side's refusal throws; should it not, nothing more is written.
@@ -107,7 +105,7 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
         params << partyId;
         const QString key = QStringLiteral(" WHERE [%1] IN (%2) AND [%3] = 1 AND LOWER([%4]) = LOWER(?)")
                                 .arg(t.key, valueMarks(n, QStringLiteral("?")), t.posted, t.party)
-            + t.kinds;
+                            + t.kinds;
         // Two payments of one document add up: on SQLite touching the rows takes the write lock, on a
         // server the read locks them (in the order of their numbers, as every posting takes them).
         if (sqlite)

@@ -24,7 +24,9 @@ namespace PaymentPosting {
 struct Application {
     Application() = default;
     Application(int documentNo, QString reference, Money applied, Money discount, Money writeOff = Money())
-        : documentNo(documentNo), reference(std::move(reference)), applied(applied), discount(discount), writeOff(writeOff) {}
+        : documentNo(documentNo), reference(std::move(reference)), applied(applied), discount(discount), writeOff(writeOff)
+    {
+    }
     int documentNo = 0;
     QString reference; // the document's own number, for messages
     Money applied;
@@ -46,16 +48,16 @@ enum class StagingOrder {
 
 // The documents a side's payments pay, and how the side refuses one it cannot move.
 struct Documents {
-    QString table;     // "AR Sales"
-    QString key;       // the document number column: "AR SALE Document #"
-    QString reference; // the document's own number column, for messages: "AR SALE Ext Document #"
-    QString paid;      // its Amount Paid column
-    QString due;       // its Balance Due column
-    QString posted;    // its posted flag column
-    QString party;     // its customer or vendor column
-    QString kinds;     // a further condition on the documents a payment pays (" AND ..."), or empty
-    QString notPosted; // "%1" (the document) is no posted document of the party
-    QString notOpen;   // "%1" (the document) no longer has "%2" (the amount) open
+    QString table;            // "AR Sales"
+    QString key;              // the document number column: "AR SALE Document #"
+    QString reference;        // the document's own number column, for messages: "AR SALE Ext Document #"
+    QString paid;             // its Amount Paid column
+    QString due;              // its Balance Due column
+    QString posted;           // its posted flag column
+    QString party;            // its customer or vendor column
+    QString kinds;            // a further condition on the documents a payment pays (" AND ..."), or empty
+    QString notPosted;        // "%1" (the document) is no posted document of the party
+    QString notOpen;          // "%1" (the document) no longer has "%2" (the amount) open
     bool goneIsNotOpen;       // a document gone when paying is said to be no longer open
     bool dueTestedOnReversal; // a reversal too is refused when it leaves a balance due below 0
     QString cleared;          // its cleared mark column (set by the month close once nothing is left due)
@@ -75,7 +77,7 @@ struct Side {
     QString crossColumn; // the columns' prefix: "AR CROSS"
     bool cashDebited;    // a receipt debits the bank; a vendor payment credits it
     StagingOrder order;
-    bool writeOffs;      // the side's applications take write-offs (receivables)
+    bool writeOffs; // the side's applications take write-offs (receivables)
     Documents documents;
 };
 
@@ -88,8 +90,7 @@ using Refuse = std::function<void(const QString& text, bool documentChanged)>;
 // takes them), all read in one statement and written in one. Refused unless each is the party's posted
 // document and keeps a balance due of at least 0 when paying. A document whose balance due rises (a
 // reversal) is open again: its cleared mark goes, so that statements and the close list it once more.
-void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,
-                   const Refuse& refuse);
+void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign, const Refuse& refuse);
 
 // The accounts of a payment's entry: the bank, the party's account (receivables, payables) and the
 // accounts that take the discounts and write-offs (empty when none is taken).

@@ -1,15 +1,15 @@
 #include "posting/PostingCore.h"
 
-#include "posting/Utility_Module.h"
-#include "posting/AccountBalances.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
 #include "companydata/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -48,7 +48,8 @@ GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int ent
         out.databaseError = true;
     }
     if (!out && out.databaseError) {
-        ErrorLog::record(kLabel, condense == GLPosting::Condense::None ? QStringLiteral("PostFinanceChargeGL") : QStringLiteral("PostGLWorkDetail"),
+        ErrorLog::record(kLabel,
+                         condense == GLPosting::Condense::None ? QStringLiteral("PostFinanceChargeGL") : QStringLiteral("PostGLWorkDetail"),
                          QDateTime::currentDateTime(), 0, out.message, true);
     }
     return out;
@@ -56,8 +57,7 @@ GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int ent
 
 } // namespace
 
-void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money debit, Money credit,
-                       const std::optional<QString>& project)
+void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money debit, Money credit, const std::optional<QString>& project)
 {
     db.exec(QStringLiteral("INSERT INTO [GL Work Detail] ([GW TRANSD Number], [GW TRANSD Account], [GW TRANSD Debit Amount], "
                            "[GW TRANSD Credit Amount], [GW TRANSD Project]) VALUES (?, ?, ?, ?, ?)"),

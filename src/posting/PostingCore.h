@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/GLPosting.h"
 #include "platform/db/Money.h"
+#include "posting/GLPosting.h"
 
 #include <QString>
 #include <QVariant>

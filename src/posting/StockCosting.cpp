@@ -30,8 +30,8 @@ Money dividedBy(Money amount, double divisor)
 {
     const long double q = static_cast<long double>(amount.units()) / static_cast<long double>(divisor);
     const long double r = std::roundl(q);
-    if (!std::isfinite(static_cast<double>(r)) || r >= static_cast<long double>(std::numeric_limits<std::int64_t>::max()) ||
-        r <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
+    if (!std::isfinite(static_cast<double>(r)) || r >= static_cast<long double>(std::numeric_limits<std::int64_t>::max())
+        || r <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
         throw std::overflow_error("amount out of range");
     return Money::fromUnits(static_cast<std::int64_t>(r));
 }

@@ -26,7 +26,10 @@ Outgoing takeOut(double Q, Money A, double q, Money c);
 // a + b, each and the sum checked against the range of an amount.
 Money checkedSum(Money a, Money b);
 // Stock below zero counts as none in an average.
-inline double onHandForAverage(double Q) { return Q >= 0 ? Q : 0.0; }
+inline double onHandForAverage(double Q)
+{
+    return Q >= 0 ? Q : 0.0;
+}
 // An amount divided by a positive count, to the nearest ten-thousandth (halves away from zero).
 Money dividedBy(Money amount, double divisor);
 

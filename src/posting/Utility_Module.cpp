@@ -9,8 +9,8 @@
 
 namespace Utility_Module {
 
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent, Notices& notices)
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+              bool silent, Notices& notices)
 {
     notices.add(ErrorLog::record(moduleLabel, procName, when, errNumber, errText, silent));
 }
@@ -45,10 +45,9 @@ double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit)
         return 1;
     // The row of the line's own unit: an item with several break rows has one per unit. Item IDs and
     // units compare without letter case, as the item window keeps them.
-    const QVariant qty = db.scalar(
-        QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(?) "
-                       "AND LOWER([INV BREAK Unit]) = LOWER(?)"),
-        {itemId, unitName});
+    const QVariant qty = db.scalar(QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(?) "
+                                                  "AND LOWER([INV BREAK Unit]) = LOWER(?)"),
+                                   {itemId, unitName});
     if (!qty.isValid() || qty.isNull())
         return 1;
     const double q = qty.toDouble();

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,8 +16,8 @@ namespace Utility_Module {
 // unexpected error has occurred:" with the text is added to `notices` for the window to show; the row goes
 // into [Error Log] of the open company (the text cut to 255 characters). A failure of the log itself adds
 // "An unexpected error has occurred." The forms that show at once are in common/PostingShown.h.
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent, Notices& notices);
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber, const QString& errText,
+              bool silent, Notices& notices);
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent, Notices& notices);
 
 // Money to whole cents, an exact half going up (toward positive infinity): 0.125 gives 0.13, -0.125 gives

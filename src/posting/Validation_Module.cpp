@@ -1,12 +1,12 @@
 #include "posting/Validation_Module.h"
 
 #include "companydata/ErrorLog.h"
-#include "posting/Utility_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
 #include "posting/AccountBalances.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
-#include "platform/db/CompanyDb.h"
-#include "platform/db/DbError.h"
+#include "posting/Utility_Module.h"
 
 namespace Validation_Module {
 
@@ -19,12 +19,9 @@ const QString kShortDate = QStringLiteral("MM/dd/yyyy");
 QString shownAsGiven(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(kShortDate);
-    case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(kShortDate);
-    default:
-        return v.toString();
+    case QMetaType::QDate: return v.toDate().toString(kShortDate);
+    case QMetaType::QDateTime: return v.toDateTime().date().toString(kShortDate);
+    default: return v.toString();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/FiscalPeriods.h"
 #include "companydata/Notices.h"
+#include "posting/FiscalPeriods.h"
 
 #include <QString>
 #include <QVariant>

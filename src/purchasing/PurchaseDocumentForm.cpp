@@ -33,11 +33,11 @@
 #include "reports/RunReport.h"
 #include "vendors/VendorWindows.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -51,18 +51,33 @@ namespace PE = Purchase_Entry_Module;
 
 namespace {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
-QString ven(int i) { return QStringLiteral("txtFieldsVendor(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+QString tf(int i)
+{
+    return QStringLiteral("txtFields(%1)").arg(i);
+}
+QString ven(int i)
+{
+    return QStringLiteral("txtFieldsVendor(%1)").arg(i);
+}
+QString cb(int i)
+{
+    return QStringLiteral("cbPurchase(%1)").arg(i);
+}
 
 const QString kKey = QStringLiteral("AP PO Document No");
 const QString kNoCheckNumber = QStringLiteral("The check number [%1] in \"%2\" is no check number: digits only, at most %3.");
 const QString kOrderedBy = cb(PurchaseList::OrderedBy);
 const QString kOrderedById = ven(15);
 
-QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
+QString today()
+{
+    return Clock::today().toString(QStringLiteral("MM/dd/yyyy"));
+}
 // The due date a new document starts with.
-QString addDue() { return Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")); }
+QString addDue()
+{
+    return Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 void showNumberTaken()
 {
@@ -155,22 +170,22 @@ QBoxLayout* layoutHolding(QWidget* top, QWidget* w)
 
 // What sets the five purchase windows apart.
 struct Traits {
-    bool itemLines = true;     // item lines (order, receiving, RMA); else expense lines (voucher, credit memo)
-    bool receivedLines = false; // the eleven-column lines with dates received (receiving, RMA)
-    bool pays = false;         // a payment (or refund) with the document: amount paid, check, bank, balance due
-    bool lists = true;         // ship via, payment terms and the employee picker
-    bool posts = false;        // a Post button, the posted lock and the invoice number replacement
+    bool itemLines = true;              // item lines (order, receiving, RMA); else expense lines (voucher, credit memo)
+    bool receivedLines = false;         // the eleven-column lines with dates received (receiving, RMA)
+    bool pays = false;                  // a payment (or refund) with the document: amount paid, check, bank, balance due
+    bool lists = true;                  // ship via, payment terms and the employee picker
+    bool posts = false;                 // a Post button, the posted lock and the invoice number replacement
     bool numberTypedWhileAdding = true; // the Order Document may be typed while the document is new
     int dueBox = PurchaseBox::DueDate;
     // Calendar caller codes of the Date, Req. Date, Due Date and Check Date buttons (0: no button).
     int dateCode = 0, requestedCode = 0, dueCode = 0, checkCode = 0;
-    int bankCode = 0;          // the bank account pick list's code
-    int accountCode = 0;       // the line account pick list's code
+    int bankCode = 0;    // the bank account pick list's code
+    int accountCode = 0; // the line account pick list's code
     QString employeeCaption = QStringLiteral("Ordered By");
     QString invoiceCaption = QStringLiteral("Vendor Invoice #");
     QString checkCaption = QStringLiteral("Check Number");
     QString miscCaption = QStringLiteral("Misc. Charges: ");
-    QString ledgerPrefix;      // the ledger entry's number before the Order Document
+    QString ledgerPrefix; // the ledger entry's number before the Order Document
     Purchasing_Module::Kind postingKind = Purchasing_Module::Kind::Receiving;
 };
 
@@ -180,9 +195,7 @@ Traits traitsOf(Type type)
 {
     Traits t;
     switch (type) {
-    case Type::Order:
-        t.accountCode = 23;
-        break;
+    case Type::Order: t.accountCode = 23; break;
     case Type::Receiving:
         t.receivedLines = t.pays = t.posts = true;
         t.numberTypedWhileAdding = false;
@@ -251,8 +264,8 @@ QList<std::pair<const char*, const char*>> toolTipsOf(Type type)
         break;
     case Type::Voucher:
         tips << std::pair{"cmdLookupVend", "Find and open Vendor"} << std::pair{"cmdLookupOrder", "Find and open order document"}
-             << std::pair{"cmdLookupVendorInvoice", "Find and open vendor invoice"} << std::pair{"cmdUpdatedua(3)", "Update the Payment Methods"}
-             << std::pair{"cmdUpdatedua(244)", "Update  Ordered By"};
+             << std::pair{"cmdLookupVendorInvoice", "Find and open vendor invoice"}
+             << std::pair{"cmdUpdatedua(3)", "Update the Payment Methods"} << std::pair{"cmdUpdatedua(244)", "Update  Ordered By"};
         break;
     case Type::CreditMemo:
         tips << std::pair{"cmdLookupVend", "Find and open Vendor"} << std::pair{"cmdLookupOrderDocument", "Find and open Order document"}
@@ -293,8 +306,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.formName = kind.formName;
     c.caption = kind.caption;
     c.emptyName = kind.emptyName;
-    c.tables = {QStringLiteral("AP Purchase"), kKey, QStringLiteral("AP Purchase Detail"), QStringLiteral("AP POD Document No"),
-                tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
+    c.tables = {QStringLiteral("AP Purchase"),
+                kKey,
+                QStringLiteral("AP Purchase Detail"),
+                QStringLiteral("AP POD Document No"),
+                tr.posts ? QStringLiteral("AP PO Posted YN") : QString(),
+                QStringLiteral("projARSales6"),
+                true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
     c.renumberedNotice = QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
     // A new document's Vendor Invoice # starts as its number, and follows it when the save renumbers.
@@ -306,8 +324,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.lockedMessage = kind.type == Type::Receiving ? QStringLiteral("This receiving is posted and cannot be changed.")
                                                    : QStringLiteral("This document has been posted and can no longer change.");
 
-    const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
-                  gt = QStringLiteral("frTotal");
+    const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"),
+                  gd = QStringLiteral("PcData"), gt = QStringLiteral("frTotal");
     c.groups = {
         {gv, QStringLiteral("Vendor"), 0, 0, 1, 2, false},
         {gdates, QString(), 0, 2, 1, 1, false},
@@ -322,12 +340,14 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     DocumentConfig::Field& id = f.add(ven(0), QStringLiteral("Vendor ID: "), QStringLiteral("Vendor ID"), K::Text, gv, 0);
     id.button = QStringLiteral("cmdLookupAdd");
     const QStringList vendorColumns = {QStringLiteral("Vendor Name"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
-                                       QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Postal"), QStringLiteral("Country")};
-    const QStringList remitColumns = {QStringLiteral("Remit Name"), QStringLiteral("Remit Address 1"), QStringLiteral("Remit Address 2"),
-                                      QStringLiteral("Remit City"), QStringLiteral("Remit State"), QStringLiteral("Remit Postal"),
+                                       QStringLiteral("City"),        QStringLiteral("State"),     QStringLiteral("Postal"),
+                                       QStringLiteral("Country")};
+    const QStringList remitColumns = {QStringLiteral("Remit Name"),   QStringLiteral("Remit Address 1"), QStringLiteral("Remit Address 2"),
+                                      QStringLiteral("Remit City"),   QStringLiteral("Remit State"),     QStringLiteral("Remit Postal"),
                                       QStringLiteral("Remit Country")};
-    const QStringList labels = {QString(), QStringLiteral("Address 1: "), QStringLiteral("Address 2: "), QStringLiteral("City,State,Zip: "),
-                                QString(), QString(), QStringLiteral("Country: ")};
+    const QStringList labels = {
+        QString(), QStringLiteral("Address 1: "), QStringLiteral("Address 2: "), QStringLiteral("City,State,Zip: "), QString(),
+        QString(), QStringLiteral("Country: ")};
     for (int i = 0; i < 7; ++i) {
         f.add(ven(i + 1), i == 0 ? QStringLiteral("Vendor Name: ") : labels[i], vendorColumns[i], K::Text, gv, i + 1);
         f.add(ven(i + 8), i == 0 ? QStringLiteral("Remitt To: ") : labels[i], remitColumns[i], K::Text, gv, i + 1, 1);
@@ -423,7 +443,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
     // The posted flag beside the computer check, so that the lines keep their room.
     if (tr.posts)
-        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row, tr.pays ? 1 : 0).readOnly = true;
+        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row, tr.pays ? 1 : 0)
+            .readOnly = true;
 
     // The document's own number, kind and description under its dates, and the totals beside the
     // payment, so that the lines keep most of the window.
@@ -480,7 +501,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
 
     // The lines.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
-    auto account = lineColumn(tr.itemLines ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"), QStringLiteral("Posting Account"));
+    auto account = lineColumn(tr.itemLines ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"),
+                              QStringLiteral("Posting Account"));
     account.column.hasButton = true;
     // An expense line's account is typed or picked; a typed one is checked against the chart.
     account.typed = !tr.itemLines;
@@ -526,7 +548,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         } else {
             auto qty = lineColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), DisplayFormat::number(2), right);
             qty.typed = qty.numericGuard = qty.quantity = true;
-            auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2), right);
+            auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2),
+                                       right);
             received.quantity = true;
             c.lineColumns = {item, description, qty, units, cost, total, account, project, received};
         }
@@ -971,14 +994,15 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             if (kind_.type == Type::CreditMemo) {
                 if (!value.isEmpty() && PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value)) {
                     showNumberTaken();
-                    Messages::show(QStringLiteral("Computer will assign the Order Document but you still can change it."), QStringLiteral("Information"),
-                                   Messages::Icon::Information, Messages::Buttons::Ok);
+                    Messages::show(QStringLiteral("Computer will assign the Order Document but you still can change it."),
+                                   QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
                     if (!text(tf(PurchaseBox::DocumentNumber)).isEmpty())
                         setText(tf(PurchaseBox::OrderDocument), text(tf(PurchaseBox::DocumentNumber)));
                 }
                 break;
             }
-            refuse([&] { return PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value); }, QString(), kind_.type != Type::Receiving);
+            refuse([&] { return PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value); }, QString(),
+                   kind_.type != Type::Receiving);
             break;
         case PurchaseBox::VendorInvoice: {
             // Tested only when changed, and never against the document itself.
@@ -1004,7 +1028,8 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
                 e->setFocus();
                 break;
             }
-            refuse([&] { return PurchaseNumbers::CheckNumberTaken(db, value, self); }, value == before.trimmed() ? QString() : before, false);
+            refuse([&] { return PurchaseNumbers::CheckNumberTaken(db, value, self); }, value == before.trimmed() ? QString() : before,
+                   false);
             break;
         }
         case PurchaseBox::AmountPaid:
@@ -1229,8 +1254,7 @@ bool PurchaseDocumentForm::CheckPostFields()
     const QList<Box> lists = always({cb(PurchaseList::ShipVia), cb(PurchaseList::PaymentMethod), cb(PurchaseList::PaymentTerms)});
     QList<Box> boxes;
     switch (kind_.type) {
-    case Type::Order:
-        return true;
+    case Type::Order: return true;
     case Type::Receiving:
         boxes = always({ven(0), tf(PurchaseBox::OrderDocument), tf(PurchaseBox::VendorInvoice), tf(PurchaseBox::Date),
                         tf(PurchaseBox::RequestedDate), tf(PurchaseBox::DueDate)})
@@ -1266,8 +1290,8 @@ bool PurchaseDocumentForm::CheckPostFields()
     }
     if (captions.isEmpty())
         return true;
-    Messages::show(namingEmptyBoxes(QStringLiteral("You forgot to enter "), captions), QStringLiteral("Error Posting"), Messages::Icon::Critical,
-                   Messages::Buttons::Ok);
+    Messages::show(namingEmptyBoxes(QStringLiteral("You forgot to enter "), captions), QStringLiteral("Error Posting"),
+                   Messages::Icon::Critical, Messages::Buttons::Ok);
     if (first)
         first->setFocus();
     return false;
@@ -1308,8 +1332,8 @@ void PurchaseDocumentForm::cmdPost()
     const Traits tr = traitsOf(kind_.type);
     const Money paid = tr.pays ? money(tf(PurchaseBox::AmountPaid)) : Money();
     if (paid > Money() && check(QStringLiteral("chkrecurr"))->isChecked()) {
-        Messages::show(QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error"),
-                       Messages::Icon::Information, Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."),
+                       QStringLiteral("Error"), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     Database& db = database();
@@ -1350,14 +1374,14 @@ void PurchaseDocumentForm::cmdPost()
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
                               Messages::Icon::None, Messages::Buttons::OkCancel)
-            == Messages::Answer::Ok;
+               == Messages::Answer::Ok;
     };
     hooks.showCheck = [] { PurchaseLookups::runReport(VendorCheck::kReport); };
     // Asked beside the check's viewer, which can print or save the check before the answer.
     hooks.printedCorrectly = [this] {
-        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                                     Messages::Buttons::YesNo, this)
-            == Messages::Answer::Yes;
+        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"),
+                                     Messages::Icon::Question, Messages::Buttons::YesNo, this)
+               == Messages::Answer::Yes;
     };
     const PurchasePostingWithCheck::Outcome out = PurchasePostingWithCheck::Run(db, in, hooks);
     try {

@@ -24,12 +24,18 @@ Installed& installed()
 
 } // namespace
 
-void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
+void setProductPick(ProductPick pick)
+{
+    installed().product = std::move(pick);
+}
 void setVendorPick(VendorPick pick)
 {
     installed().vendor = std::move(pick);
 }
-void setReportRunner(ReportRunner run) { installed().report = std::move(run); }
+void setReportRunner(ReportRunner run)
+{
+    installed().report = std::move(run);
+}
 
 std::optional<ProductChoice> pickProduct(QWidget* window)
 {

@@ -30,8 +30,7 @@ MenuAction agedPayables(const QString& templateFile)
 }
 
 // The vendor's list of documents (and the batch posting) opens a document in its entry window.
-template <class Form>
-void openWith(VendorWindows::PurchaseDocument kind)
+template <class Form> void openWith(VendorWindows::PurchaseDocument kind)
 {
     VendorWindows::setDocumentOpener(kind, [](const QString& number) {
         Forms::show<Form>()->proslijedi(number);

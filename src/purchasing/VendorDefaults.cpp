@@ -33,7 +33,8 @@ void VendorDefaults::watch(DocumentForm& window)
 bool VendorDefaults::fill(DocumentForm& window, Database& db, const QString& vendorId)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
-    QString terms = db.scalar(QStringLiteral("SELECT [AP VEN Default Terms] FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {vendorId}).toString().trimmed();
+    QString terms =
+        db.scalar(QStringLiteral("SELECT [AP VEN Default Terms] FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {vendorId}).toString().trimmed();
     if (terms.isEmpty())
         terms = company.purchasePaymentTerms();
     put(window, boxes_.shipVia, company.purchaseShippingMethod());

@@ -24,6 +24,4 @@ BatchPostingConfig purchaseBatch()
 
 } // namespace
 
-frm_AP_Batch_Posting::frm_AP_Batch_Posting(QWidget* parent) : BatchPostingWindow(purchaseBatch(), parent)
-{
-}
+frm_AP_Batch_Posting::frm_AP_Batch_Posting(QWidget* parent) : BatchPostingWindow(purchaseBatch(), parent) {}

@@ -11,8 +11,8 @@ frm_AP_VendorID::frm_AP_VendorID(QWidget* parent) : PickList(parent)
 
 void frm_AP_VendorID::OpenVendor(const QString& DocType)
 {
-    static const QStringList kinds = {QStringLiteral("PO"), QStringLiteral("Receiving"), QStringLiteral("Voucher"), QStringLiteral("Credit Memo"),
-                                      QStringLiteral("RMA")};
+    static const QStringList kinds = {QStringLiteral("PO"), QStringLiteral("Receiving"), QStringLiteral("Voucher"),
+                                      QStringLiteral("Credit Memo"), QStringLiteral("RMA")};
     const QString type = kinds.contains(DocType) ? DocType : kinds.first();
     PickListConfig c;
     c.caption = QStringLiteral("Vendors");

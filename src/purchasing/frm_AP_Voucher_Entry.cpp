@@ -1,8 +1,8 @@
 #include "purchasing/frm_AP_Voucher_Entry.h"
 
 frm_AP_Voucher_Entry::frm_AP_Voucher_Entry(QWidget* parent)
-    : PurchaseDocumentForm({Type::Voucher, QStringLiteral("frm_AP_Voucher_Entry"), QStringLiteral("Voucher Entry"), QStringLiteral("Voucher Entry"),
-                            QStringLiteral("Voucher")},
+    : PurchaseDocumentForm({Type::Voucher, QStringLiteral("frm_AP_Voucher_Entry"), QStringLiteral("Voucher Entry"),
+                            QStringLiteral("Voucher Entry"), QStringLiteral("Voucher")},
                            parent)
 {
 }

@@ -52,8 +52,8 @@ void frm_ProperInvoiceNumber::configure(const QString& DocType, const QString& T
     c.searchCaption = QString();
     // The kind is one of the openers' own constants.
     QString type = DocType;
-    c.filter = QStringLiteral("[AP PO Document Type] = '") + type.replace(QLatin1Char('\''), QStringLiteral("''")) +
-               QStringLiteral("' AND [AP PO Posted YN] = 1");
+    c.filter = QStringLiteral("[AP PO Document Type] = '") + type.replace(QLatin1Char('\''), QStringLiteral("''"))
+               + QStringLiteral("' AND [AP PO Posted YN] = 1");
     c.columns = {pickColumn(QStringLiteral("Order Document"), QStringLiteral("AP PO Ext Document No"))};
     c.thing = QStringLiteral("document");
     c.emptyMessage = false; // no posted document: an empty list, without a message

@@ -26,6 +26,4 @@ BatchPostingConfig salesBatch()
 
 } // namespace
 
-frm_AR_Batch_Posting::frm_AR_Batch_Posting(QWidget* parent) : BatchPostingWindow(salesBatch(), parent)
-{
-}
+frm_AR_Batch_Posting::frm_AR_Batch_Posting(QWidget* parent) : BatchPostingWindow(salesBatch(), parent) {}

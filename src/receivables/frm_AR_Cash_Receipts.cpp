@@ -254,8 +254,8 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
 
 bool frm_AR_Cash_Receipts::shows(const QString& checkNo, const QString& customer) const
 {
-    return receipt_ && receipt_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 &&
-           receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0;
+    return receipt_ && receipt_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0
+           && receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0;
 }
 
 // A failure goes to the handler that left the box (runGuarded): said once, and the receipt it opened is dropped with its list.
@@ -268,8 +268,8 @@ void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& cu
         cmdbankAccount_->setEnabled(true);
         setEditing(false, !receipt_->posted);
     } else if (checkNoUnused(db, checkNo)) {
-        const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
-                                 QStringLiteral("\rWould you like to create a new Cash Receipt?");
+        const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo
+                                 + QStringLiteral("\rWould you like to create a new Cash Receipt?");
         // The user is typing a new receipt: Enter goes on with it.
         if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo,
                            Messages::Answer::Yes)

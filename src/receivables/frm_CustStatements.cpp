@@ -85,7 +85,8 @@ void frm_CustStatements::load()
     try {
         rs_ = new Recordset(db, this);
         Recordset::Options o;
-        o.source = QStringLiteral("SELECT [Row ID], [Selected], [Customer ID], [Customer Name] FROM [Print Statement Work 2] ORDER BY [Row ID]");
+        o.source = QStringLiteral(
+            "SELECT [Row ID], [Selected], [Customer ID], [Customer Name] FROM [Print Statement Work 2] ORDER BY [Row ID]");
         o.updateTable = QStringLiteral("Print Statement Work 2");
         o.keyFields = {QStringLiteral("Row ID")};
         rs_->open(o);

@@ -181,8 +181,8 @@ void frm_FinanceCharges::cmdPost_Click()
     }
     if (out.reassess) {
         // The posting has ended (nothing was written) before the question is asked.
-        if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,
-                           Messages::Icon::Question, Messages::Buttons::YesNo)
+        if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title, Messages::Icon::Question,
+                           Messages::Buttons::YesNo)
             == Messages::Answer::Yes)
             AssessFinanceCharges(FiscalPeriods::readDate(txtFields14_->text()).value_or(FinanceCharges::today()));
         return;

@@ -30,7 +30,6 @@ public:
     void loadGrid();
 
 private:
-
     QLineEdit* txtFields14_ = nullptr;
     QPushButton* cmdDate0_ = nullptr;
     QPushButton* cmdPost_ = nullptr;

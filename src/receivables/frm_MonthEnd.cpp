@@ -30,8 +30,7 @@ const QString kQuestion = QStringLiteral(
     "cleared, so that customer statements no longer list them.\n\n"
     "It does not lock the month: documents dated in it can still be posted until its period is marked closed in %1.\n\n"
     "Mark them cleared now?");
-const QString kNotLocked =
-    QStringLiteral("The month is not locked: to stop postings dated in it, mark its period closed in %1.");
+const QString kNotLocked = QStringLiteral("The month is not locked: to stop postings dated in it, mark its period closed in %1.");
 
 QString counted(int n, const char* one, const char* many)
 {
@@ -109,8 +108,7 @@ void frm_MonthEnd::Command2_Click()
 
 void frm_MonthEnd::Command4_Click()
 {
-    if (Messages::show(kQuestion.arg(kPeriodsMenuPath), QStringLiteral("Close Month"), Messages::Icon::Question,
-                       Messages::Buttons::YesNo)
+    if (Messages::show(kQuestion.arg(kPeriodsMenuPath), QStringLiteral("Close Month"), Messages::Icon::Question, Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
     failure_.clear();
@@ -120,19 +118,18 @@ void frm_MonthEnd::Command4_Click()
         MonthEndSales();
         MonthEndPurchases();
     }
-    const QString marked =
-        QStringLiteral("Marked cleared: %1 and %2, %3 and %4.")
-            .arg(counted(sales_.documents, "sales document", "sales documents"),
-                 counted(sales_.payments, "customer receipt", "customer receipts"),
-                 counted(purchases_.documents, "purchase document", "purchase documents"),
-                 counted(purchases_.payments, "vendor payment", "vendor payments"));
+    const QString marked = QStringLiteral("Marked cleared: %1 and %2, %3 and %4.")
+                               .arg(counted(sales_.documents, "sales document", "sales documents"),
+                                    counted(sales_.payments, "customer receipt", "customer receipts"),
+                                    counted(purchases_.documents, "purchase document", "purchase documents"),
+                                    counted(purchases_.payments, "vendor payment", "vendor payments"));
     const QString notLocked = kNotLocked.arg(kPeriodsMenuPath);
     if (failure_.isEmpty())
         Messages::show(marked + QStringLiteral(" Customer statements no longer list them.\n\n") + notLocked,
                        QStringLiteral("Month End Processing"), Messages::Icon::None, Messages::Buttons::Ok);
     else
-        Messages::show(failure_ + QStringLiteral("\n\n") + marked + QStringLiteral("\n\n") + notLocked, QStringLiteral("Month End Processing"),
-                       Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(failure_ + QStringLiteral("\n\n") + marked + QStringLiteral("\n\n") + notLocked,
+                       QStringLiteral("Month End Processing"), Messages::Icon::Critical, Messages::Buttons::Ok);
 }
 
 void frm_MonthEnd::MonthEndSales()

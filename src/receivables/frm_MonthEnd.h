@@ -32,6 +32,6 @@ private:
     QPushButton* Command1_ = nullptr;
     QPushButton* Command2_ = nullptr;
     QPushButton* Command4_ = nullptr;
-    QString failure_; // the first failing step of the close under way
+    QString failure_;                        // the first failing step of the close under way
     MonthEnd::StepResult sales_, purchases_; // what each side of the close under way marked
 };

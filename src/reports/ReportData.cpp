@@ -15,8 +15,7 @@ namespace {
 
 bool isNumeric(const QVariant& v)
 {
-    return DbValue::isWholeNumberType(v.metaType()) || DbValue::isFractionType(v.metaType())
-           || v.metaType().id() == QMetaType::Bool;
+    return DbValue::isWholeNumberType(v.metaType()) || DbValue::isFractionType(v.metaType()) || v.metaType().id() == QMetaType::Bool;
 }
 
 bool isIntegral(const QVariant& v)

@@ -110,8 +110,7 @@ std::optional<Bound> bind(const QString& sql, const ReportPlaceholders& values)
                 continue;
             }
             qsizetype p = 0;
-            const int only = ReportPlaceholders::read(content, p, ReportPlaceholders::kTokenOpen,
-                                                      ReportPlaceholders::kTokenClose);
+            const int only = ReportPlaceholders::read(content, p, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
             if (only >= 0 && p == content.size()) {
                 const auto v = convert(values.at(only));
                 if (!v)
@@ -121,8 +120,7 @@ std::optional<Bound> bind(const QString& sql, const ReportPlaceholders& values)
                 QString text;
                 for (qsizetype k = 0; k < content.size();) {
                     qsizetype q = k;
-                    const int index = ReportPlaceholders::read(content, q, ReportPlaceholders::kTokenOpen,
-                                                               ReportPlaceholders::kTokenClose);
+                    const int index = ReportPlaceholders::read(content, q, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
                     if (index >= 0) {
                         const auto t = literalText(values.at(index));
                         if (!t)
@@ -148,8 +146,7 @@ std::optional<Bound> bind(const QString& sql, const ReportPlaceholders& values)
             i = j + 1;
         } else if (c.unicode() == ReportPlaceholders::kTokenOpen) {
             qsizetype p = i;
-            const int index = ReportPlaceholders::read(sql, p, ReportPlaceholders::kTokenOpen,
-                                                       ReportPlaceholders::kTokenClose);
+            const int index = ReportPlaceholders::read(sql, p, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
             if (index < 0)
                 return std::nullopt;
             const auto v = bareNumber(values.at(index));

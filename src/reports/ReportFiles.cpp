@@ -63,8 +63,8 @@ QString templatePath(const QString& templateFile)
 
 bool isBareName(const QString& templateFile)
 {
-    return !templateFile.contains(QLatin1Char('/')) && !templateFile.contains(QLatin1Char('\\'))
-           && templateFile != QLatin1String("..") && templateFile != QLatin1String(".");
+    return !templateFile.contains(QLatin1Char('/')) && !templateFile.contains(QLatin1Char('\\')) && templateFile != QLatin1String("..")
+           && templateFile != QLatin1String(".");
 }
 
 QString framesetPath()

@@ -37,9 +37,9 @@ QString roundedDigits(double value, int decimals)
 {
     const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
-    const QString digits = e.left(1) + e.mid(2, ePos - 2);      // 15 digits
+    const QString digits = e.left(1) + e.mid(2, ePos - 2); // 15 digits
     const int exponent = e.mid(ePos + 1).toInt();
-    const int keep = exponent + 1 + decimals;                   // digits left of the cut
+    const int keep = exponent + 1 + decimals; // digits left of the cut
     if (keep < 0)
         return QStringLiteral("0");
     if (keep >= digits.size())
@@ -71,8 +71,8 @@ bool allDigits(const QString& s)
 
 int monthOfName(const QString& word)
 {
-    static const char* const names[] = {"january", "february", "march", "april", "may", "june", "july",
-                                        "august", "september", "october", "november", "december"};
+    static const char* const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
     const QString w = word.toLower();
     for (int m = 0; m < 12; ++m) {
         const QString full = QLatin1String(names[m]);
@@ -171,17 +171,12 @@ QString plainText(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>().toPlainString(4);
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::Double:
-    case QMetaType::Float:
-        return plainNumber(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
+    case QMetaType::Float: return plainNumber(value.toDouble());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
     }
 }
 
@@ -347,8 +342,7 @@ std::optional<QDate> parseDate(const QString& text)
                 return std::nullopt;
             }
             i = j;
-        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',')
-                   || c.isSpace()) {
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',') || c.isSpace()) {
             ++i;
         } else {
             return std::nullopt;
@@ -400,8 +394,7 @@ std::optional<double> numberOf(const QVariant& value)
     if (DbValue::isWholeNumberType(value.metaType()) || DbValue::isFractionType(value.metaType()))
         return value.toDouble();
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1.0 : 0.0;
+    case QMetaType::Bool: return value.toBool() ? 1.0 : 0.0;
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString s = value.toString().trimmed();
@@ -435,8 +428,7 @@ std::optional<Money> moneyOf(const QVariant& value)
             return Money::fromUnits(n);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     const auto v = numberOf(value);
     if (!v || std::fabs(*v) >= 9.2e18)

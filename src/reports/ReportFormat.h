@@ -38,7 +38,7 @@ std::optional<Money> parseCurrency(const QString& text);
 
 // Database values read as what a format asks for. Empty when the value does not convert.
 std::optional<double> numberOf(const QVariant& value);
-std::optional<Money> moneyOf(const QVariant& value);   // the value is a count of ten-thousandths
+std::optional<Money> moneyOf(const QVariant& value); // the value is a count of ten-thousandths
 std::optional<QDate> dateOf(const QVariant& value);
 bool truthOf(const QVariant& value);
 

@@ -63,8 +63,7 @@ void ReportPeriod::CancelButton_Click()
     reject();
 }
 
-void ReportPeriod::GetStartEndPeriod(QString& StartPeriod, QString& EndPeriod, const QString& TextStart,
-                                     const QString& TextEnd)
+void ReportPeriod::GetStartEndPeriod(QString& StartPeriod, QString& EndPeriod, const QString& TextStart, const QString& TextEnd)
 {
     ReportPeriod dialog(ReportWindows::dialogParent());
     dialog.StartPeriod->setText(TextStart);

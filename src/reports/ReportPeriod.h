@@ -12,8 +12,7 @@ class ReportPeriod : public QDialog {
 public:
     explicit ReportPeriod(QWidget* parent = nullptr);
 
-    static void GetStartEndPeriod(QString& StartPeriod, QString& EndPeriod, const QString& TextStart,
-                                  const QString& TextEnd);
+    static void GetStartEndPeriod(QString& StartPeriod, QString& EndPeriod, const QString& TextStart, const QString& TextEnd);
 
     QString startText() const { return start_; }
     QString endText() const { return end_; }

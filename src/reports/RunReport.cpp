@@ -43,8 +43,7 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         const QString path = ReportFiles::templatePath(templateFile);
         if (!ReportFiles::isBareName(templateFile)) {
             Messages::show(QStringLiteral("Bad file name or number"), QStringLiteral("Report Error"), Messages::Icon::Critical);
-            Messages::show(QStringLiteral("Error 1002: There was an error parsing the template file '") + path
-                               + QStringLiteral("'."),
+            Messages::show(QStringLiteral("Error 1002: There was an error parsing the template file '") + path + QStringLiteral("'."),
                            QStringLiteral("Report Error"), Messages::Icon::Critical);
             return;
         }

@@ -67,8 +67,7 @@ bool isIntegralValue(const QVariant& v, qint64& out)
         out = v.toString().trimmed().toLongLong(&ok);
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -152,8 +151,7 @@ void clsReport::Parse()
         values_ = ReportPlaceholders();
         data_ = ReportData();
         dataSource_.clear();
-        text_.replace(QStringLiteral("?strNumber"), values_.add(docNumber_.value_or(gReportDocNumber), QString()),
-                      Qt::CaseSensitive);
+        text_.replace(QStringLiteral("?strNumber"), values_.add(docNumber_.value_or(gReportDocNumber), QString()), Qt::CaseSensitive);
         PromptUserParams();
         ReadReportMarker();
         cut();
@@ -172,15 +170,14 @@ void clsReport::Parse()
                 links_ += linkTo(ReportOutput::pageFile(page), text);
             }
         }
-        leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">")
-                    + links_ + QStringLiteral("</BODY></HTML>");
+        leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">") + links_
+                    + QStringLiteral("</BODY></HTML>");
         parseFailed_ = false;
     } catch (const Cancelled&) {
         cancelled_ = true;
     } catch (const ReportError& e) {
         reportMessage(e.description);
-        reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_
-                      + QStringLiteral("'."));
+        reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_ + QStringLiteral("'."));
     } catch (const DbError& e) {
         if (e.isEnvironmental()) {
             // The surroundings failed, not the template: said once.
@@ -421,30 +418,33 @@ void clsReport::renderSnapshot()
 {
     for (const clsSection& s : sections_) {
         switch (s.SectionType) {
-        case clsSection::Detail:
-            RenderDetail(s.SectionHTMLCode);
-            break;
-        case clsSection::Group:
-            RenderGroup(s.SectionHTMLCode);
-            break;
-        default:
-            RenderFields(s.SectionHTMLCode);
-            break;
+        case clsSection::Detail: RenderDetail(s.SectionHTMLCode); break;
+        case clsSection::Group: RenderGroup(s.SectionHTMLCode); break;
+        default: RenderFields(s.SectionHTMLCode); break;
         }
     }
 }
 
 namespace {
 
-enum FieldFormat { PlainFormat, IntegerFormat, YesNoFormat, TrueFalseFormat, OnOffFormat, CurrencyFormat, ShortDateFormat,
-                   LongDateFormat, RealFormat };
+enum FieldFormat {
+    PlainFormat,
+    IntegerFormat,
+    YesNoFormat,
+    TrueFalseFormat,
+    OnOffFormat,
+    CurrencyFormat,
+    ShortDateFormat,
+    LongDateFormat,
+    RealFormat
+};
 
 int fieldFormatOf(const QString& format)
 {
-    static const std::pair<const char*, FieldFormat> names[] = {
-        {"integer", IntegerFormat}, {"yesno", YesNoFormat},         {"truefalse", TrueFalseFormat},
-        {"onoff", OnOffFormat},     {"currency", CurrencyFormat},   {"shortdate", ShortDateFormat},
-        {"longdate", LongDateFormat}, {"real", RealFormat}};
+    static const std::pair<const char*, FieldFormat> names[] = {{"integer", IntegerFormat},     {"yesno", YesNoFormat},
+                                                                {"truefalse", TrueFalseFormat}, {"onoff", OnOffFormat},
+                                                                {"currency", CurrencyFormat},   {"shortdate", ShortDateFormat},
+                                                                {"longdate", LongDateFormat},   {"real", RealFormat}};
     for (const auto& [name, f] : names)
         if (format == QLatin1String(name))
             return f;
@@ -484,12 +484,9 @@ QString clsReport::formatField(const QVariant& value, int format) const
             throw ReportError{ReportErrors::overflow()};
         return QString::number(*i);
     }
-    case YesNoFormat:
-        return truthOf(value) ? QStringLiteral("Yes") : QStringLiteral("No");
-    case TrueFalseFormat:
-        return truthOf(value) ? QStringLiteral("True") : QStringLiteral("False");
-    case OnOffFormat:
-        return truthOf(value) ? QStringLiteral("On") : QStringLiteral("Off");
+    case YesNoFormat: return truthOf(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+    case TrueFalseFormat: return truthOf(value) ? QStringLiteral("True") : QStringLiteral("False");
+    case OnOffFormat: return truthOf(value) ? QStringLiteral("On") : QStringLiteral("Off");
     case CurrencyFormat: {
         const auto m = moneyOf(value);
         if (!m)
@@ -509,8 +506,7 @@ QString clsReport::formatField(const QVariant& value, int format) const
             throw ReportError{ReportErrors::typeMismatch()};
         return real(*n);
     }
-    default:
-        return plainText(value);
+    default: return plainText(value);
     }
 }
 
@@ -621,9 +617,7 @@ clsReport::CompiledPiece clsReport::compile(QString piece) const
     // does not depend on the row, so the walk is done once and each row only renders the values.
     CompiledPiece out;
     int masks = 0;
-    auto mask = [&masks] {
-        return ReportPlaceholders::encode(masks++, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose);
-    };
+    auto mask = [&masks] { return ReportPlaceholders::encode(masks++, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose); };
     const QString fieldStart = QStringLiteral("<field");
     qsizetype from = 0;
     for (;;) {
@@ -732,17 +726,10 @@ void clsReport::render(const CompiledPiece& piece)
         QString& slot = rendered_[n++];
         slot.resize(0);
         switch (t.kind) {
-        case CompiledPiece::Tag::Field:
-            appendEscaped(slot, formatField(*value, t.fieldFormat));
-            break;
-        case CompiledPiece::Tag::Date:
-            appendEscaped(slot, ReportFormat::dateTag(date_, t.format));
-            break;
-        case CompiledPiece::Tag::Compute:
-            appendEscaped(slot, compute(t.datasource, t.format, t.computetype));
-            break;
-        case CompiledPiece::Tag::Other:
-            break;
+        case CompiledPiece::Tag::Field: appendEscaped(slot, formatField(*value, t.fieldFormat)); break;
+        case CompiledPiece::Tag::Date: appendEscaped(slot, ReportFormat::dateTag(date_, t.format)); break;
+        case CompiledPiece::Tag::Compute: appendEscaped(slot, compute(t.datasource, t.format, t.computetype)); break;
+        case CompiledPiece::Tag::Other: break;
         }
     }
     for (const CompiledPiece::Segment& s : piece.output)
@@ -822,7 +809,8 @@ void clsReport::RenderGroup(const QString& section)
     const qsizetype open = section.indexOf(QStringLiteral("!>"));
     if (open < 0)
         throw ReportError{ReportErrors::expected(QStringLiteral("!>"))};
-    const QString column = RemoveBrackets(AddBrackets(values_.expandRaw(GetAttribute(section.left(open + 2), 0, QStringLiteral("datasource")).value)));
+    const QString column = RemoveBrackets(
+        AddBrackets(values_.expandRaw(GetAttribute(section.left(open + 2), 0, QStringLiteral("datasource")).value)));
     const int col = data_.columnIndex(column);
     if (col < 0)
         throw ReportError{ReportErrors::noItem()};

@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/db/Progress.h"
 #include "reports/ReportData.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPlaceholders.h"
 #include "reports/clsSections.h"
-#include "platform/db/Progress.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -109,9 +109,9 @@ private:
             QString datasource;
             QString format;
             QString computetype;
-            int fieldFormat = 0;   // format of a field tag, as formatField reads it
+            int fieldFormat = 0;              // format of a field tag, as formatField reads it
             mutable int column = kUnresolved; // the data column, found on the first row that needs it
-            bool unclosed = false; // no '>' after the tag: rendering stops here with an error
+            bool unclosed = false;            // no '>' after the tag: rendering stops here with an error
         };
         struct Segment {
             QString text;  // literal output, or the mask as written when it names no rendered value
@@ -149,7 +149,7 @@ private:
         std::vector<CompiledPiece> before; // the plain sections before the data section
         std::vector<CompiledPiece> after;  // and after it
         const clsSection* data = nullptr;
-        CompiledPiece detail;              // the body of a detail section
+        CompiledPiece detail; // the body of a detail section
     };
     struct OutOfOrder {};
 

@@ -6,8 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 
-frmWait::frmWait(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+frmWait::frmWait(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmWait"));
     auto* picture = new QLabel(this);

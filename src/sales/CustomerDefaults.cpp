@@ -29,7 +29,8 @@ std::optional<Defaults> defaultsOf(Database& db, const QString& customerId)
 {
     if (customerId.trimmed().isEmpty())
         return std::nullopt;
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"), {customerId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+                                     {customerId});
     if (r.isEmpty())
         return std::nullopt;
     return Defaults{r.value(QStringLiteral("AR CUST Salesperson")).toString(), r.value(QStringLiteral("AR CUST Payment Terms")).toString(),
@@ -44,7 +45,8 @@ std::optional<TaxGroup> taxGroupOf(Database& db, const QString& named)
 {
     try {
         const QSqlRecord g = db.recordOf(
-            QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ? OR [SYS TAXGRP ID] = ?"),
+            QStringLiteral(
+                "SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ? OR [SYS TAXGRP ID] = ?"),
             {named, named});
         if (g.isEmpty())
             return std::nullopt;

@@ -16,12 +16,12 @@ class CustomerDocumentForm : public DocumentForm {
     Q_OBJECT
 public:
     struct Header {
-        QString prefix;          // of the header's columns: "AR SALE"
-        int salesperson = SalesList::Salesperson; // the index of the salesperson list, cbPurchase(<n>)
-        int bankCode = 3;        // the bank-account pick's caller code
-        int coaCode = 3;         // the ledger-account pick's caller code
-        int projectCode = 1003;  // the project pick's lookup code (it names the line grid's project column)
-        QString taxFreightLead;  // before the shipping tax caption
+        QString prefix;                              // of the header's columns: "AR SALE"
+        int salesperson = SalesList::Salesperson;    // the index of the salesperson list, cbPurchase(<n>)
+        int bankCode = 3;                            // the bank-account pick's caller code
+        int coaCode = 3;                             // the ledger-account pick's caller code
+        int projectCode = 1003;                      // the project pick's lookup code (it names the line grid's project column)
+        QString taxFreightLead;                      // before the shipping tax caption
         QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
         // The line grid's columns whose buttons pick an item, a ledger account and a project (-1: none).
         int itemColumn = 0;

@@ -23,8 +23,14 @@ using K = DocumentConfig::Kind;
 
 namespace CustomerHeader {
 
-QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
-QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
+QString cust(int i)
+{
+    return QStringLiteral("txtFieldsCust(%1)").arg(i);
+}
+QString ship(int i)
+{
+    return QStringLiteral("txtFieldsShip(%1)").arg(i);
+}
 
 QString codeOf(const QString& item)
 {
@@ -45,14 +51,17 @@ int listIndex(const QString& combo)
 namespace {
 
 // The code box beside a code list.
-QString codeBox(int index) { return cust(index == SalesList::TaxGroup ? 9 : 8); }
+QString codeBox(int index)
+{
+    return cust(index == SalesList::TaxGroup ? 9 : 8);
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- fields
 
-DocumentConfig::Field& Fields::add(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row,
-                                   int col)
+DocumentConfig::Field& Fields::add(const QString& control, const QString& label, const QString& column, K kind, const QString& group,
+                                   int row, int col)
 {
     DocumentConfig::Field f;
     f.control = control;
@@ -66,7 +75,8 @@ DocumentConfig::Field& Fields::add(const QString& control, const QString& label,
     return list_.last();
 }
 
-DocumentConfig::Field& Fields::date(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row)
+DocumentConfig::Field& Fields::date(int index, const QString& label, const QString& column, const QString& button, const QString& group,
+                                    int row)
 {
     DocumentConfig::Field& f = add(tf(index), label, column, K::Date, group, row);
     f.labelName = QStringLiteral("lblfields(%1)").arg(index);
@@ -84,7 +94,8 @@ DocumentConfig::Field& Fields::codeList(int index, int labelIndex, const QString
     return f;
 }
 
-DocumentConfig::Field& Fields::findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row)
+DocumentConfig::Field& Fields::findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group,
+                                       int row)
 {
     DocumentConfig::Field& f = add(tf(index), label, column, K::Text, group, row);
     f.labelName = QStringLiteral("lblfields(%1)").arg(index);
@@ -95,12 +106,14 @@ DocumentConfig::Field& Fields::findBox(int index, const QString& label, const QS
 
 void Fields::addresses(const QString& group, const QStringList& billLabels, const QString& shipIdLabel, const QStringList& shipLabels)
 {
-    static const QStringList billColumns = {QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
-                                            QStringLiteral("Billing City"), QStringLiteral("Billing State"), QStringLiteral("Billing Postal"),
+    static const QStringList billColumns = {QStringLiteral("Bill To"),           QStringLiteral("Billing Address 1"),
+                                            QStringLiteral("Billing Address 2"), QStringLiteral("Billing City"),
+                                            QStringLiteral("Billing State"),     QStringLiteral("Billing Postal"),
                                             QStringLiteral("Billing Country")};
-    static const QStringList shipColumns = {QStringLiteral("Ship To"), QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"),
-                                            QStringLiteral("Shipping City"), QStringLiteral("Shipping State"), QStringLiteral("Shipping Postal"),
-                                            QStringLiteral("Shipping Country")};
+    static const QStringList shipColumns = {
+        QStringLiteral("Ship To"),         QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"),
+        QStringLiteral("Shipping City"),   QStringLiteral("Shipping State"),     QStringLiteral("Shipping Postal"),
+        QStringLiteral("Shipping Country")};
     DocumentConfig::Field& id = add(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, group, 0);
     id.readOnly = true;
     id.button = QStringLiteral("cmdLookupAdd");
@@ -115,9 +128,11 @@ void Fields::addresses(const QString& group, const QStringList& billLabels, cons
 
 void Fields::codes(const QString& group, int salesperson, const QString& shipViaLabel)
 {
-    codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0).listTable = QStringLiteral("EMP Employees");
+    codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0).listTable = QStringLiteral(
+        "EMP Employees");
     add(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, group, 1).readOnly = true;
-    codeList(SalesList::TaxGroup, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2).listTable = QStringLiteral("SYS Tax Group");
+    codeList(SalesList::TaxGroup, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2).listTable = QStringLiteral(
+        "SYS Tax Group");
     add(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, group, 3).readOnly = true;
     codeList(SalesList::ShipVia, SalesList::ShipVia, shipViaLabel, QStringLiteral("Shipping Method"),
              QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), group, 4);
@@ -128,10 +143,12 @@ void Fields::codes(const QString& group, int salesperson, const QString& shipVia
 void Fields::payment(const QString& group, int firstRow)
 {
     int row = firstRow;
-    findBox(SalesBox::PurchaseOrder, QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), QStringLiteral("cmdLookupPurchaseOrder"), group, row++);
+    findBox(SalesBox::PurchaseOrder, QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), QStringLiteral("cmdLookupPurchaseOrder"),
+            group, row++);
     add(tf(SalesBox::AmountPaid), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, group, row++);
     add(tf(SalesBox::CheckNumber), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, group, row++);
-    DocumentConfig::Field& bank = add(tf(SalesBox::BankAccount), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, group, row++);
+    DocumentConfig::Field& bank = add(tf(SalesBox::BankAccount), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text,
+                                      group, row++);
     bank.labelName = QStringLiteral("lblLabels(%1)").arg(SalesBox::BankAccount);
     bank.readOnly = true;
     bank.button = QStringLiteral("cmdbankAccount");
@@ -168,8 +185,9 @@ void fillCodeList(DocumentForm& w, int index)
     QComboBox* c = w.combo(cb(index));
     if (!c)
         return;
-    const QString sql = index == SalesList::TaxGroup ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
-                                                     : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
+    const QString sql = index == SalesList::TaxGroup
+                            ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
+                            : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
     const QString code = w.text(codeBox(index));
     const QString shown = c->currentText();
     c->clear();
@@ -292,11 +310,13 @@ void wire(DocumentForm& w, const Wiring& wiring)
     if (QPushButton* b = w.button(QStringLiteral("cmdbankAccount")))
         QObject::connect(b, &QPushButton::clicked, &w, wiring.bankPick);
     QObject::connect(newCustomer, &QPushButton::clicked, &w, [&w] { SalesLookups::showNewCustomer(&w); });
-    for (int i : {SalesList::ShipVia, SalesList::TaxGroup, SalesList::PaymentTerms, SalesList::Recurring, SalesList::PaymentMethod, wiring.salesperson})
+    for (int i : {SalesList::ShipVia, SalesList::TaxGroup, SalesList::PaymentTerms, SalesList::Recurring, SalesList::PaymentMethod,
+                  wiring.salesperson})
         if (QComboBox* list = w.combo(cb(i)))
             QObject::connect(list, &QComboBox::activated, &w, [picked = wiring.listPicked, i] { picked(i); });
     const int person = wiring.salesperson;
-    QObject::connect(w.button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, &w, [&w, person] { fillCodeList(w, person); });
+    QObject::connect(w.button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, &w,
+                     [&w, person] { fillCodeList(w, person); });
     QObject::connect(w.button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, &w, [&w, reloaded = wiring.taxReloaded] {
         fillCodeList(w, SalesList::TaxGroup);
         if (reloaded)

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/ControlNames.h"
 #include "common/DocumentConfig.h"
+#include "platform/ui/ControlNames.h"
 #include "sales/SalesBoxes.h"
 
 #include <QList>
@@ -20,8 +20,8 @@ class QPushButton;
 namespace CustomerHeader {
 
 using ControlNames::tf; // txtFields(i)
-QString cust(int i); // txtFieldsCust(i): the bill-to boxes, 8 the salesperson code, 9 the tax group code
-QString ship(int i); // txtFieldsShip(i)
+QString cust(int i);    // txtFieldsCust(i): the bill-to boxes, 8 the salesperson code, 9 the tax group code
+QString ship(int i);    // txtFieldsShip(i)
 using ControlNames::cb; // cbPurchase(i): the code lists (SalesList)
 
 // The code of a code list item: the text before " : ", the whole text when it has none.
@@ -37,12 +37,14 @@ public:
     DocumentConfig::Field& add(const QString& control, const QString& label, const QString& column, DocumentConfig::Kind kind,
                                const QString& group, int row, int col = 0);
     // A date box txtFields(index) with its label lblfields(index) and its calendar button (none: empty).
-    DocumentConfig::Field& date(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row);
+    DocumentConfig::Field& date(int index, const QString& label, const QString& column, const QString& button, const QString& group,
+                                int row);
     // A code list cbPurchase(index) with its label lblfields(labelIndex) and reload button cmdUpdatedua(labelIndex).
     DocumentConfig::Field& codeList(int index, int labelIndex, const QString& label, const QString& column, const QString& listSql,
                                     const QString& group, int row);
     // A text box with a "Find" button beside it.
-    DocumentConfig::Field& findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row);
+    DocumentConfig::Field& findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group,
+                                   int row);
 
     // The customer ID (picked, never typed) over the seven bill-to boxes; beside them the ship-to ID and
     // its seven boxes. The labels are of rows 1..7.
@@ -59,8 +61,8 @@ private:
 };
 
 // A grid column over the line column "<prefix> <column>".
-DocumentConfig::LineColumn lineColumn(const QString& prefix, const QString& caption, const QString& column, const DisplayFormat& format = {},
-                                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+DocumentConfig::LineColumn lineColumn(const QString& prefix, const QString& caption, const QString& column,
+                                      const DisplayFormat& format = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // The Tax cell's button (column 7 of the item grids): a taxable line becomes not taxable and back.
 void toggleTax(DocumentForm& w, int row);
 

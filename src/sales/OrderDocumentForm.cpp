@@ -41,7 +41,10 @@ using CustomerHeader::cb;
 using CustomerHeader::cust;
 using CustomerHeader::ship;
 using CustomerHeader::tf;
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+QString dateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 } // namespace
 
@@ -52,8 +55,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.formName = quote ? QStringLiteral("frm_AR_Quote_Entry") : QStringLiteral("frm_AR_Order_Entry");
     c.caption = quote ? QStringLiteral("Quote Entry") : QStringLiteral("Order Entry");
     c.emptyName = c.caption;
-    c.tables = {QStringLiteral("AR Order"), kKey, QStringLiteral("AR Order Detail"), QStringLiteral("AR ORDERD Document #"),
-                quote ? QString() : QStringLiteral("AR ORDER Invoiced"), quote ? QStringLiteral("projARQuote") : QStringLiteral("projARSales7")};
+    c.tables = {QStringLiteral("AR Order"),
+                kKey,
+                QStringLiteral("AR Order Detail"),
+                QStringLiteral("AR ORDERD Document #"),
+                quote ? QString() : QStringLiteral("AR ORDER Invoiced"),
+                quote ? QStringLiteral("projARQuote") : QStringLiteral("projARSales7")};
     c.extNumberField = QStringLiteral("AR ORDER Ext Document #");
     c.numberCopies = {QStringLiteral("AR ORDER PO ID")};
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
@@ -65,12 +72,9 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     const QString g1 = quote ? QStringLiteral("Frame1") : QStringLiteral("frFirst");
     const QString g3 = quote ? QStringLiteral("Frame3") : QStringLiteral("frSecond");
     c.groups = {
-        {g1, QStringLiteral("Customer"), 0, 0, 2, 1, false},
-        {g3, QString(), 0, 1, 1, 1, false},
-        {QStringLiteral("Frame2"), QString(), 1, 1, 1, 1, false},
-        {QStringLiteral("PcData"), QString(), 0, 2, quote ? 2 : 1, 1, false},
-        {QStringLiteral("PicReport"), QString(), 2, 0, 1, 1, false},
-        {QStringLiteral("frTotal"), QString(), 2, 1, 1, 2, true},
+        {g1, QStringLiteral("Customer"), 0, 0, 2, 1, false},         {g3, QString(), 0, 1, 1, 1, false},
+        {QStringLiteral("Frame2"), QString(), 1, 1, 1, 1, false},    {QStringLiteral("PcData"), QString(), 0, 2, quote ? 2 : 1, 1, false},
+        {QStringLiteral("PicReport"), QString(), 2, 0, 1, 1, false}, {QStringLiteral("frTotal"), QString(), 2, 1, 1, 2, true},
     };
     if (!quote)
         c.groups << DocumentConfig::Group{QStringLiteral("frStatus"), QStringLiteral("Status"), 1, 2, 1, 1, false};
@@ -93,36 +97,42 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         dateField(QuoteBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(1)"), 0);
         dateField(QuoteBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(2)"), 1);
         dateField(QuoteBox::ShipDate, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(0)"), 2);
-        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDocument"), gd,
-                  0);
+        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"),
+                  QStringLiteral("cmdLookupOrderDocument"), gd, 0);
     } else {
         dateField(OrderBox::OrderDate, QStringLiteral("Order Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
         dateField(SalesBox::DueDate, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
         dateField(SalesBox::ShipDate, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
         // A second box on the order date, with its label, kept hidden.
         dateField(OrderBox::HiddenDate, QStringLiteral("Date:  "), QStringLiteral("Date"), QString(), 3);
-        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"),
+                  QStringLiteral("cmdLookupOrderDoc"), gd, 0);
         f.payment(gd, 1);
-        f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
+        f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0)
+            .readOnly = true;
     }
 
     f.add(tf(SalesBox::DocumentNumber), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
     f.add(tf(SalesBox::DocumentType), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
     f.add(tf(SalesBox::Description), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
     if (!quote) {
-        f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3).readOnly = true;
+        f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3)
+            .readOnly = true;
     }
 
-    f.add(tf(SalesBox::Subtotal), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"), K::Money, gt, 0)
+    f.add(tf(SalesBox::Subtotal), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"),
+          K::Money, gt, 0)
         .readOnly = true;
     f.add(tf(SalesBox::DiscountPercent), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
     f.add(tf(SalesBox::Discount), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
     f.add(tf(SalesBox::TaxPercent), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f.add(tf(SalesBox::SalesTax), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2)
+    f.add(tf(SalesBox::SalesTax), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"),
+          K::Money, gt, 2)
         .readOnly = true;
     f.add(tf(SalesBox::Freight), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
     f.add(QStringLiteral("chkTaxFreight"), QStringLiteral("Tax Freight?"), QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
-    f.add(tf(SalesBox::Total), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
+    f.add(tf(SalesBox::Total), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2)
+        .readOnly = true;
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
@@ -135,7 +145,8 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                    << DocumentConfig::Required{tf(QuoteBox::DueDate), empty + QStringLiteral("Due Date: ")}
                    << DocumentConfig::Required{tf(QuoteBox::ShipDate), empty + QStringLiteral("Ship Date: ")}
                    << DocumentConfig::Required{cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")};
-        c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
+        c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight),
+                             tf(SalesBox::Total)};
     } else {
         // The purchase order only for Create Invoice, which checks it first; the payment's method and
         // bank account only while money is paid with the order.
@@ -349,7 +360,8 @@ void OrderDocumentForm::buildKind()
                 w->hide();
     if (QCheckBox* invoiced = check(QStringLiteral("chkInvoiced")))
         invoiced->setText(QStringLiteral("Invoiced"));
-    QList<int> amountBoxes = {SalesBox::Discount, SalesBox::SalesTax, SalesBox::Freight, SalesBox::DiscountPercent, SalesBox::TaxPercent, SalesBox::Total};
+    QList<int> amountBoxes = {SalesBox::Discount,        SalesBox::SalesTax,   SalesBox::Freight,
+                              SalesBox::DiscountPercent, SalesBox::TaxPercent, SalesBox::Total};
     if (kind_ == OrderKind::Order)
         amountBoxes << SalesBox::AmountPaid;
     wireHeader(true, amountBoxes);
@@ -454,8 +466,13 @@ void OrderDocumentForm::LookupProduct(int row)
     const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
     if (!p)
         return;
-    QList<std::pair<int, QVariant>> cells = {{0, p->id}, {1, p->description}, {2, 0}, {priceColumn(), p->price.toVariant()},
-                                             {totalColumn(), p->newPrice.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0},
+    QList<std::pair<int, QVariant>> cells = {{0, p->id},
+                                             {1, p->description},
+                                             {2, 0},
+                                             {priceColumn(), p->price.toVariant()},
+                                             {totalColumn(), p->newPrice.toVariant()},
+                                             {6, 0},
+                                             {7, p->taxable ? 1 : 0},
                                              {9, p->salesAccount}};
     if (kind_ == OrderKind::Quote)
         cells << std::pair<int, QVariant>{3, p->unit} << std::pair<int, QVariant>{8, p->standardCost.toVariant()};

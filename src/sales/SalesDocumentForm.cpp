@@ -44,7 +44,10 @@ using CustomerHeader::cust;
 using CustomerHeader::ship;
 using CustomerHeader::tf;
 
-QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
+QString today()
+{
+    return Clock::today().toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 } // namespace
 
@@ -55,7 +58,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.caption = kind.caption;
     c.emptyName = kind.emptyName;
     c.scaledSizes = !kind.memo;
-    c.tables = {QStringLiteral("AR Sales"), kKey, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Document #"),
+    c.tables = {QStringLiteral("AR Sales"),          kKey,
+                QStringLiteral("AR Sales Detail"),   QStringLiteral("AR SALED Document #"),
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
     c.numberCopies = {QStringLiteral("AR SALE PO ID")};
@@ -101,7 +105,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     }
 
     const QString gd = QStringLiteral("PcData");
-    f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+    f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"),
+              QStringLiteral("cmdLookupOrderDoc"), gd, 0);
     f.payment(gd, 1);
 
     f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Posted YN"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
@@ -116,11 +121,12 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     f.add(tf(SalesBox::DiscountPercent), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
     f.add(tf(SalesBox::Discount), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
     f.add(tf(SalesBox::TaxPercent), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2)
+        .readOnly = true;
     f.add(tf(SalesBox::SalesTax), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1).readOnly = true;
     f.add(tf(SalesBox::Freight), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
     f.add(QStringLiteral("chkTaxFreight"), kind.memo ? QStringLiteral("Tax Freight? ") : QStringLiteral("Tax Freight?"),
-               QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
+          QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
     f.add(tf(SalesBox::Total), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     // Required before a save or a post, in this order; the payment's bank account and method only when
@@ -193,14 +199,20 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         account.typed = !kind.returnAccountLines;
         auto project = col(QStringLiteral("Project"), QStringLiteral("Project"));
         project.typed = true;
-        c.lineColumns = {item, col(QStringLiteral("Item Desc."), QStringLiteral("Description")), qty,
-                         col(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre), cost, price, disc, tax, total, account, project};
+        c.lineColumns = {item,   col(QStringLiteral("Item Desc."), QStringLiteral("Description")),
+                         qty,    col(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre),
+                         cost,   price,
+                         disc,   tax,
+                         total,  account,
+                         project};
     }
     c.linesDeletable = true;
 
-    c.dateButtons = {{QStringLiteral("cmdDate(0)"), kind.dateCodes[0], DocumentConfig::DateRole::DocumentDate, kind.memo ? kMemoDate : kDate, false},
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), kind.dateCodes[0], DocumentConfig::DateRole::DocumentDate,
+                      kind.memo ? kMemoDate : kDate, false},
                      {QStringLiteral("cmdDate(1)"), kind.dateCodes[1], DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), kind.memo},
-                     {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), kind.memo}};
+                     {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate),
+                      kind.memo}};
     c.termsCombo = cb(SalesList::PaymentTerms);
 
     c.finders = {
@@ -255,8 +267,8 @@ void SalesDocumentForm::buildKind()
     if (QCheckBox* posted = check(QStringLiteral("chkInvoiced")))
         posted->setText(QStringLiteral("Post"));
     // The invoice's tax list reads the percent again.
-    wireHeader(!kind_.memo, {SalesBox::Subtotal, SalesBox::Discount, SalesBox::SalesTax, SalesBox::Freight, SalesBox::DiscountPercent, SalesBox::TaxPercent,
-                             SalesBox::Total, SalesBox::AmountPaid});
+    wireHeader(!kind_.memo, {SalesBox::Subtotal, SalesBox::Discount, SalesBox::SalesTax, SalesBox::Freight, SalesBox::DiscountPercent,
+                             SalesBox::TaxPercent, SalesBox::Total, SalesBox::AmountPaid});
 }
 
 // ---------------------------------------------------------------- code lists
@@ -339,8 +351,16 @@ void SalesDocumentForm::LookupProduct(int row)
         return;
     const QString account = kind_.returnAccountLines ? companyReturnAccount() : p->salesAccount;
     CustomerHeader::setLineCells(*this, row,
-                                 {{0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()},
-                                  {5, p->price.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, account}});
+                                 {{0, p->id},
+                                  {1, p->description},
+                                  {2, 0},
+                                  {3, p->unit},
+                                  {4, p->standardCost.toVariant()},
+                                  {5, p->price.toVariant()},
+                                  {6, 0},
+                                  {7, p->taxable ? 1 : 0},
+                                  {8, p->newPrice.toVariant()},
+                                  {9, account}});
 }
 
 QString SalesDocumentForm::companyReturnAccount()
@@ -364,11 +384,11 @@ bool SalesDocumentForm::CheckCreditLimit(Money request)
 
 bool SalesDocumentForm::ValidatePost()
 {
-    const QString why = kind_.memo
-        ? SE::ValidateMemoPost(money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)), money(tf(SalesBox::BalanceDue)),
-                               text(tf(SalesBox::CheckNumber)))
-        : SE::ValidateInvoicePost(database(), currentKey(), money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)),
-                                  money(tf(SalesBox::BalanceDue)), text(tf(SalesBox::CheckNumber)));
+    const QString why = kind_.memo ? SE::ValidateMemoPost(money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)),
+                                                          money(tf(SalesBox::BalanceDue)), text(tf(SalesBox::CheckNumber)))
+                                   : SE::ValidateInvoicePost(database(), currentKey(), money(tf(SalesBox::AmountPaid)),
+                                                             text(tf(SalesBox::BankAccount)), money(tf(SalesBox::BalanceDue)),
+                                                             text(tf(SalesBox::CheckNumber)));
     if (why.isEmpty())
         return true;
     Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);

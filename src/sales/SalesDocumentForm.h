@@ -17,10 +17,10 @@ public:
     // The kind's differences from the invoice.
     struct Kind {
         QString formName, caption, emptyName, typeValue;
-        bool memo = false;           // account lines, memo totals, memo post checks
-        int dateCodes[3] = {1625, 1626, 1627}; // Date, Due Date, Ship Date calendar codes
-        int coaCode = 3;             // the ledger-account pick's caller code
-        int bankCode = 3;            // the bank-account pick's caller code
+        bool memo = false;                        // account lines, memo totals, memo post checks
+        int dateCodes[3] = {1625, 1626, 1627};    // Date, Due Date, Ship Date calendar codes
+        int coaCode = 3;                          // the ledger-account pick's caller code
+        int bankCode = 3;                         // the bank-account pick's caller code
         int salesperson = SalesList::Salesperson; // the index of the salesperson list, cbPurchase(<n>)
         // The lines' ledger account is the company's sales return account, which the posting debits for
         // every line: the account column shows it and is neither typed nor picked.

@@ -27,7 +27,10 @@ void setCustomerPick(CustomerPick pick)
 {
     installed().customer = std::move(pick);
 }
-void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
+void setProductPick(ProductPick pick)
+{
+    installed().product = std::move(pick);
+}
 
 bool pickCustomer(QWidget* window)
 {
@@ -38,9 +41,10 @@ bool pickShipTo(QWidget* window, const QString& customerId)
 {
     // The generic lookup: a customer without ship-to rows is told so and no list opens.
     return AllLookup::lookup(window, 1001,
-                             QStringLiteral("SELECT [AR SHIP ID], [AR SHIP Name], [AR SHIP Address 1], [AR SHIP Address 2], [AR SHIP City], "
-                                            "[AR SHIP State], [AR SHIP Postal], [AR SHIP Country] FROM [AR Ship To] "
-                                            "WHERE LOWER([AR SHIP Customer ID]) = LOWER(?) ORDER BY [AR SHIP ID]"),
+                             QStringLiteral(
+                                 "SELECT [AR SHIP ID], [AR SHIP Name], [AR SHIP Address 1], [AR SHIP Address 2], [AR SHIP City], "
+                                 "[AR SHIP State], [AR SHIP Postal], [AR SHIP Country] FROM [AR Ship To] "
+                                 "WHERE LOWER([AR SHIP Customer ID]) = LOWER(?) ORDER BY [AR SHIP ID]"),
                              {customerId}, QStringLiteral("Shipping Address"),
                              QStringLiteral("Shipping ID//Place Name//Address 1//Address 2//City//State//Postal//Country"));
 }

@@ -1,13 +1,13 @@
 #include "sales/SalesMenuEntries.h"
 
 #include "platform/ui/MenuDispatch.h"
-#include "sales/frm_AR_Sales_Entry.h"
 #include "sales/SalesWindows.h"
-#include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Order_Entry.h"
 #include "sales/frm_AR_Quote_Entry.h"
-#include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Return_Entry.h"
+#include "sales/frm_AR_Sales_Entry.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
 
 namespace SalesMenuEntries {
 

@@ -11,8 +11,7 @@ namespace SalesWindows {
 
 namespace {
 
-template <class Window>
-bool showIn(const QString& number)
+template <class Window> bool showIn(const QString& number)
 {
     auto* w = Forms::show<Window>();
     w->proslijedi(number);

@@ -14,8 +14,8 @@ namespace H = CreditReturnWindows;
 
 namespace {
 
-using ControlNames::tf;
 using ControlNames::cb;
+using ControlNames::tf;
 
 void shapeCredit(DocumentConfig& c)
 {
@@ -43,7 +43,8 @@ void shapeCredit(DocumentConfig& c)
                   {cb(SalesList::Recurring), empty + QStringLiteral("Recuring ")},
                   {tf(MemoBox::Date), empty + QStringLiteral("Date: ")},
                   {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date")}};
-    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
+    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight),
+                         tf(SalesBox::Total)};
 
     // A line gets its account through the pick list; its description, amount and project are typed.
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(MemoBox::Date), false},

@@ -124,8 +124,9 @@ bool frm_AR_Order_Entry::ValidatePost()
 {
     QString why;
     try {
-        why = Sales_Module::OrderInvoicePostRefusal(database(), currentKey(), money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)),
-                                                    money(tf(SalesBox::BalanceDue)), text(tf(SalesBox::CheckNumber)));
+        why = Sales_Module::OrderInvoicePostRefusal(database(), currentKey(), money(tf(SalesBox::AmountPaid)),
+                                                    text(tf(SalesBox::BankAccount)), money(tf(SalesBox::BalanceDue)),
+                                                    text(tf(SalesBox::CheckNumber)));
     } catch (const DbError& e) {
         why = e.text();
     }
@@ -175,7 +176,8 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     } catch (const DbError& e) {
         // Rolled back: no invoice, and the order is not marked.
         Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
-        Messages::show(QStringLiteral("The invoice was not created. ") + e.text(), kCreation, Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("The invoice was not created. ") + e.text(), kCreation, Messages::Icon::Critical,
+                       Messages::Buttons::Ok);
         return;
     }
     if (!invoice) {
@@ -189,8 +191,8 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     SalesPosting::Outcome outcome;
     if (Messages::show(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                        QStringLiteral("Posting"), Messages::Icon::None, Messages::Buttons::YesNo)
-            == Messages::Answer::Yes &&
-        ValidatePost()) {
+            == Messages::Answer::Yes
+        && ValidatePost()) {
         try {
             // The invoice is stored; the posting writes its posted flag in a transaction of its own.
             outcome = SalesPosting::PostInvoiceAlone(db, invoice->invoiceDocument, true);

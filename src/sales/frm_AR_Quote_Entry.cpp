@@ -28,13 +28,13 @@ void frm_AR_Quote_Entry::cmdCreateOrder_Click()
     if (!store())
         return;
     if (money(ControlNames::tf(SalesBox::Subtotal)).isZero()) {
-        Messages::show(QStringLiteral("There no item selected, the request is cancel"), QStringLiteral("Error"), Messages::Icon::Information,
-                       Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("There no item selected, the request is cancel"), QStringLiteral("Error"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     if (text(ControlNames::tf(SalesBox::DocumentType)) == QLatin1String("Order")) {
-        Messages::show(QStringLiteral("Can't Create... It is already created"), QStringLiteral("Error Creation"), Messages::Icon::Information,
-                       Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("Can't Create... It is already created"), QStringLiteral("Error Creation"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     if (Messages::show(QStringLiteral("Are you sure you want to create an Order from this Sales Quote?"), QStringLiteral("Create Order"),

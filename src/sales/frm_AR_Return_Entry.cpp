@@ -11,8 +11,8 @@ namespace H = CreditReturnWindows;
 
 namespace {
 
-using ControlNames::tf;
 using ControlNames::cb;
+using ControlNames::tf;
 
 // The date boxes as the sales memo has them: the date the user picks, then the same date again.
 void placeDate(DocumentConfig& c, int index, const QString& label, const QString& button, int row)
@@ -51,7 +51,8 @@ void shapeReturn(DocumentConfig& c)
                   {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date: ")},
                   {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date: ")},
                   {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")}};
-    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
+    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight),
+                         tf(SalesBox::Total)};
 
     c.lineColumns[3].column.caption = QStringLiteral("Unit");
     c.lineColumns[6].column.caption = QStringLiteral("Disc &");

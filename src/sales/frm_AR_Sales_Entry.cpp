@@ -14,7 +14,7 @@ SalesDocumentForm::Kind invoice()
 
 } // namespace
 
-frm_AR_Sales_Entry::frm_AR_Sales_Entry(QWidget* parent) : SalesDocumentForm(invoice(), parent) 
+frm_AR_Sales_Entry::frm_AR_Sales_Entry(QWidget* parent) : SalesDocumentForm(invoice(), parent)
 {
     load();
 }

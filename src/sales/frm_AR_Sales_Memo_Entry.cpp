@@ -26,7 +26,7 @@ SalesDocumentForm::Kind memo()
 
 } // namespace
 
-frm_AR_Sales_Memo_Entry::frm_AR_Sales_Memo_Entry(QWidget* parent) : SalesDocumentForm(memo(), parent) 
+frm_AR_Sales_Memo_Entry::frm_AR_Sales_Memo_Entry(QWidget* parent) : SalesDocumentForm(memo(), parent)
 {
     load();
 }

@@ -10,7 +10,6 @@ class QTableView;
 class PopupListForm : public RecordForm {
     Q_OBJECT
 public:
-
     struct List {
         QString formName;
         QString caption;

@@ -1,8 +1,8 @@
 #include "setup/SetupChoiceLists.h"
 
-#include "platform/db/DbError.h"
 #include "common/Primary_FunctionForms.h"
 #include "common/SetupControls.h"
+#include "platform/db/DbError.h"
 
 #include <QComboBox>
 #include <QGridLayout>

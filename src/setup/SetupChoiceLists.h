@@ -15,10 +15,10 @@ class QWidget;
 class SetupChoiceLists {
 public:
     struct List {
-        int index;           // cbfields(index), btcbRefresh(index)
-        int label;           // lblLabels(label)
+        int index; // cbfields(index), btcbRefresh(index)
+        int label; // lblLabels(label)
         const char* caption;
-        const char* sql;     // the values offered
+        const char* sql; // the values offered
     };
 
     SetupChoiceLists(const std::vector<List>& lists, std::function<void(const QString&)> showError);

@@ -1,8 +1,8 @@
 #include "setup/SetupMenuEntries.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupCreditCards.h"
+#include "platform/ui/MenuDispatch.h"
 #include "setup/frm_LIST_Credit_Cards.h"
 #include "setup/frm_LIST_Customer_Types.h"
 #include "setup/frm_LIST_Employee_Types.h"
@@ -53,8 +53,7 @@ void Install()
 
     // The credit-card window's two pick lists: the ledger account (caller code 13) and the card itself.
     frm_LIST_Credit_Cards::setAccountLookup([](frm_LIST_Credit_Cards& form) { frm_LookupCOA::lookup(&form, 13); });
-    frm_LIST_Credit_Cards::setCardLookup(
-        [](frm_LIST_Credit_Cards& form) { frm_LookupCreditCards::lookup(&form, form.adoPrimaryRS()); });
+    frm_LIST_Credit_Cards::setCardLookup([](frm_LIST_Credit_Cards& form) { frm_LookupCreditCards::lookup(&form, form.adoPrimaryRS()); });
 }
 
 } // namespace SetupMenuEntries

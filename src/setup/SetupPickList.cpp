@@ -18,8 +18,8 @@ std::optional<PickRow> SetupPickList::pick(QWidget* opener, const PickListConfig
     return row;
 }
 
-PickListConfig SetupPickList::list(const QString& caption, const QString& table, const QString& listSql,
-                                   const QString& searchField, const QList<GridColumn>& columns, const QString& thing)
+PickListConfig SetupPickList::list(const QString& caption, const QString& table, const QString& listSql, const QString& searchField,
+                                   const QList<GridColumn>& columns, const QString& thing)
 {
     PickListConfig c;
     c.caption = caption;

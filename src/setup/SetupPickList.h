@@ -16,8 +16,8 @@ public:
     static std::optional<PickRow> pick(QWidget* opener, const PickListConfig& config);
 
     // A list searched on one column, with the kind of row it offers.
-    static PickListConfig list(const QString& caption, const QString& table, const QString& listSql,
-                               const QString& searchField, const QList<GridColumn>& columns, const QString& thing);
+    static PickListConfig list(const QString& caption, const QString& table, const QString& listSql, const QString& searchField,
+                               const QList<GridColumn>& columns, const QString& thing);
 
     // The ledger accounts: number and name under "Account No" and "Description".
     static PickListConfig accounts();

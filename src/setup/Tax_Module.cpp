@@ -38,7 +38,10 @@ QString UnknownAuthorityMessage(const QString& taxId)
     return QStringLiteral("There is no tax authority \"%1\". Choose one of the tax authorities.").arg(taxId.trimmed());
 }
 
-QString SameAuthorityMessage() { return QStringLiteral("Can't insert the same data"); }
+QString SameAuthorityMessage()
+{
+    return QStringLiteral("Can't insert the same data");
+}
 
 QString AuthorityInUseMessage(const QString& taxId, const QStringList& groups)
 {

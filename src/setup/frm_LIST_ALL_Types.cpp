@@ -1,10 +1,10 @@
 #include "setup/frm_LIST_ALL_Types.h"
 
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
-#include "common/Primary_FunctionForms.h"
 #include "platform/ui/TextLimit.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "setup/frm_LIST_Credit_Cards.h"
 
-#include "platform/ui/Menu_Calendar.h"
 #include "platform/db/Database.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "setup/CardNumber.h"
 
 #include <QLabel>

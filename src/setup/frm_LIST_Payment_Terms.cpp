@@ -97,8 +97,7 @@ bool frm_LIST_Payment_Terms::eventFilter(QObject* watched, QEvent* event)
         bool numeric = false;
         for (int i : kNumericBoxes)
             numeric = numeric || (box && box == txtFields(i));
-        if (numeric && box->isEnabled() && !box->isReadOnly() && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason) {
+        if (numeric && box->isEnabled() && !box->isReadOnly() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (box->text().trimmed().isEmpty())
                 box->setText(QStringLiteral("0"));
         }

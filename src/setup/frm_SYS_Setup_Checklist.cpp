@@ -41,7 +41,8 @@ int itemNumber(const QString& caption)
 const QList<frm_SYS_Setup_Checklist::Item>& frm_SYS_Setup_Checklist::Items()
 {
     static const QList<Item> items{
-        {QStringLiteral("Accounting Preferences"), QStringLiteral("12. Accounting Preferences:"),
+        {QStringLiteral("Accounting Preferences"),
+         QStringLiteral("12. Accounting Preferences:"),
          {QStringLiteral("mnuDataSYS_Setup_GL"), QStringLiteral("mnuDataSYS_Setup_Banks"), QStringLiteral("mnuDataSYS_Setup_Periods")}},
         {QStringLiteral("Chart Of Accounts"), QStringLiteral("1.   Chart Of Accounts:"), {QStringLiteral("mnuDataChartOfAccounts")}},
         {QStringLiteral("Company"), QStringLiteral("2.   Company:"), {QStringLiteral("mnuDataSYS_Setup_Company")}},
@@ -53,7 +54,9 @@ const QList<frm_SYS_Setup_Checklist::Item>& frm_SYS_Setup_Checklist::Items()
         {QStringLiteral("Payment Terms"), QStringLiteral("6.   Payment Terms:"), {QStringLiteral("mnuDataLIST_Payment_Terms")}},
         {QStringLiteral("Payroll"), QStringLiteral("17.  Payroll:"), {QStringLiteral("mnuPayrollPayrollSetup")}},
         {QStringLiteral("Projects"), QStringLiteral("16.  Projects:"), {QStringLiteral("mnuProjects")}},
-        {QStringLiteral("Purchasing Preferences"), QStringLiteral("14. Purchasing Preferences:"), {QStringLiteral("mnuDataSYS_Setup_Purchases")}},
+        {QStringLiteral("Purchasing Preferences"),
+         QStringLiteral("14. Purchasing Preferences:"),
+         {QStringLiteral("mnuDataSYS_Setup_Purchases")}},
         {QStringLiteral("Sales Preferences"), QStringLiteral("13. Sales Preferences:"), {QStringLiteral("mnuDataSYS_Setup_Sales")}},
         {QStringLiteral("Shipping Methods"), QStringLiteral("5.   Shipping Methods:"), {QStringLiteral("mnuDataLIST_Shipping_Methods")}},
         {QStringLiteral("Tax Authorities"), QStringLiteral("3.   Tax Authorities:"), {QStringLiteral("mnuTaxAuthorities")}},
@@ -103,8 +106,7 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
     columns->addLayout(checklist);
     columns->addLayout(needsColumn);
     contentLayout()->addLayout(columns);
-    checklist->addWidget(SetupControls::label(this, QStringLiteral("Label1(3)"),
-                                              QStringLiteral("S e t u p       C  h e c k l i s t")));
+    checklist->addWidget(SetupControls::label(this, QStringLiteral("Label1(3)"), QStringLiteral("S e t u p       C  h e c k l i s t")));
     QLabel* help = SetupControls::label(
         this, QStringLiteral("Label2"),
         QStringLiteral("Please complete the setup checklist accordingly. After you have completed for each selection, please "

@@ -1,9 +1,9 @@
 #include "setup/frm_SYS_Setup_Company.h"
 
-#include "companydata/CompanySettings.h"
-#include "platform/ui/KeyFilters.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
+#include "companydata/CompanySettings.h"
+#include "platform/ui/KeyFilters.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,9 +21,9 @@ RecordForm::Config companyConfig()
     QStringList quoted;
     for (const QString& col : CompanySettings::IdentityColumns())
         quoted << QLatin1Char('[') + col + QLatin1Char(']');
-    RecordForm::Config c =
-        SettingsConfig(QStringLiteral("frm_SYS_Setup_Company"), QStringLiteral("Maintain Company Information"),
-                       QStringLiteral("SELECT %1 FROM [SYS Company] Order by [SYS COM ID]").arg(quoted.join(QStringLiteral(", "))));
+    RecordForm::Config c = SettingsConfig(
+        QStringLiteral("frm_SYS_Setup_Company"), QStringLiteral("Maintain Company Information"),
+        QStringLiteral("SELECT %1 FROM [SYS Company] Order by [SYS COM ID]").arg(quoted.join(QStringLiteral(", "))));
     c.boxes = {{0, C::ID, QStringLiteral("Company ID")},
                {1, C::CompanyName, QStringLiteral("Company Name")},
                {2, C::Address1, QStringLiteral("Company Address 1")},

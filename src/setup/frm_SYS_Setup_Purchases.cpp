@@ -25,18 +25,19 @@ namespace {
 
 using C = CompanySettings::Col;
 
-const SetupControls::AccountButton kAccounts[] = {
-    {0, "btPurchaseNum", 39},      {1, "btPurchaseAP", 17},       {2, "btGLPurchaseInv", 18},
-    {3, "btGLPurchaseCashAcc", 19}, {4, "btGLPurchasePrePaid", 20}, {5, "btGLPurchaseFreight", 21},
-    {6, "btGLPurchaseDisc", 22},    {7, "btGLPurchaseMisc", 23},    {8, "btPurchaseWriteOff", 24}};
+const SetupControls::AccountButton kAccounts[] = {{0, "btPurchaseNum", 39},       {1, "btPurchaseAP", 17},
+                                                  {2, "btGLPurchaseInv", 18},     {3, "btGLPurchaseCashAcc", 19},
+                                                  {4, "btGLPurchasePrePaid", 20}, {5, "btGLPurchaseFreight", 21},
+                                                  {6, "btGLPurchaseDisc", 22},    {7, "btGLPurchaseMisc", 23},
+                                                  {8, "btPurchaseWriteOff", 24}};
 
 // The boxes the closing test visits, top to bottom; the hidden age code is named by its frame.
 const int kClosingOrder[] = {0, 12, 13, 14, 9, 1, 2, 3, 4, 5, 6, 7, 8};
 const QString kAgeFrame = QStringLiteral("Age Invoices By");
-const QString kPurchaseNumberTip =
-    QStringLiteral("A ledger account kept with the purchasing settings for your own use: no purchase posting reads it "
-                   "(they post to the accounts below). Any account of the chart will do; it is asked for only because "
-                   "this window closes with every box filled.");
+const QString kPurchaseNumberTip = QStringLiteral(
+    "A ledger account kept with the purchasing settings for your own use: no purchase posting reads it "
+    "(they post to the accounts below). Any account of the chart will do; it is asked for only because "
+    "this window closes with every box filled.");
 
 RecordForm::Config purchasesConfig()
 {
@@ -93,8 +94,8 @@ frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
     placeUnder(14, ageFrame);
 
     placeUnder(9, SetupControls::label(this, QStringLiteral("Label1(1)"), QStringLiteral("General Ledger Purchace Account")));
-    SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
-                                  [this](int code) { accountButton_Click(code); });
+    SetupControls::accountButtons(
+        this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); }, [this](int code) { accountButton_Click(code); });
 
     // Update names a box left empty, as closing does.
     disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
-#include "setup/AgingPeriods.h"
 #include "common/RecordForm.h"
+#include "setup/AgingPeriods.h"
 #include "setup/SetupChoiceLists.h"
 
 #include <memory>

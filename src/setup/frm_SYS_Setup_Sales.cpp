@@ -120,13 +120,22 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     TabOrder::focusFirstStop(this);
 }
 
-QComboBox* frm_SYS_Setup_Sales::cbfields(int index) const { return lists_.combo(index); }
-QRadioButton* frm_SYS_Setup_Sales::optAgeInv(int index) const { return index >= 0 && index <= 1 ? age_[index] : nullptr; }
+QComboBox* frm_SYS_Setup_Sales::cbfields(int index) const
+{
+    return lists_.combo(index);
+}
+QRadioButton* frm_SYS_Setup_Sales::optAgeInv(int index) const
+{
+    return index >= 0 && index <= 1 ? age_[index] : nullptr;
+}
 QRadioButton* frm_SYS_Setup_Sales::optSalesAccDef(int index) const
 {
     return index >= 0 && index <= 1 ? accDef_[index] : nullptr;
 }
-QLabel* frm_SYS_Setup_Sales::lblPeriod(int index) const { return periods_ ? periods_->label(index) : nullptr; }
+QLabel* frm_SYS_Setup_Sales::lblPeriod(int index) const
+{
+    return periods_ ? periods_->label(index) : nullptr;
+}
 
 void frm_SYS_Setup_Sales::beforeOpen()
 {

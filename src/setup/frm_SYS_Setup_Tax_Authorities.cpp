@@ -94,8 +94,8 @@ void frm_SYS_Setup_Tax_Authorities::afterSave()
 void frm_SYS_Setup_Tax_Authorities::Update_Click()
 {
     if (!isNumber(boxText(7))) {
-        Messages::show(QStringLiteral("Please enter number into percent textbox"), QStringLiteral("Validation Error"),
-                       Messages::Icon::None, Messages::Buttons::Ok, this);
+        Messages::show(QStringLiteral("Please enter number into percent textbox"), QStringLiteral("Validation Error"), Messages::Icon::None,
+                       Messages::Buttons::Ok, this);
         return;
     }
     if (DisplayText::hasMoreDigitsThanANumber(boxText(7))) {
@@ -140,12 +140,12 @@ void frm_SYS_Setup_Tax_Authorities::btItemID_Click()
     Recordset* rs = adoPrimaryRS();
     if (!rs || !rs->isOpen())
         return;
-    const PickListConfig c = SetupPickList::list(
-        QStringLiteral("Lookup - Tax"), QStringLiteral("SYS Tax"),
-        QStringLiteral("SELECT [SYS TAX ID], [SYS TAX Description] FROM [projSYSSetupTax]"), QStringLiteral("SYS TAX ID"),
-        {pickColumn(QStringLiteral("Tax ID"), QStringLiteral("SYS TAX ID")),
-         pickColumn(QStringLiteral("Description"), QStringLiteral("SYS TAX Description"))},
-        QStringLiteral("tax"));
+    const PickListConfig c = SetupPickList::list(QStringLiteral("Lookup - Tax"), QStringLiteral("SYS Tax"),
+                                                 QStringLiteral("SELECT [SYS TAX ID], [SYS TAX Description] FROM [projSYSSetupTax]"),
+                                                 QStringLiteral("SYS TAX ID"),
+                                                 {pickColumn(QStringLiteral("Tax ID"), QStringLiteral("SYS TAX ID")),
+                                                  pickColumn(QStringLiteral("Description"), QStringLiteral("SYS TAX Description"))},
+                                                 QStringLiteral("tax"));
     const std::optional<PickRow> row = SetupPickList::pick(this, c);
     if (!row)
         return;

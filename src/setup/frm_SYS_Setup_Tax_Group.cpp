@@ -3,8 +3,9 @@
 #include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
+#include "common/FormUnload.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
-#include "platform/ui/ResizeModule.h"
 #include "lookups/HandBack.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
@@ -12,10 +13,9 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
-#include "platform/ui/RecordsetModel.h"
-#include "common/FormUnload.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ResizeModule.h"
 #include "setup/SetupPickList.h"
 #include "setup/Tax_Module.h"
 
@@ -130,8 +130,8 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                       [this] { cmdLast_Click(); }});
+    nav.connect(this,
+                {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     connect(cmdLookup, &QPushButton::clicked, this, [this] { cmdLookup_Click(); });
 
     connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { grdOnAddNew = true; });
@@ -157,9 +157,9 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     model_->setBeforeDelete([this](int) {
         if (isAdding_)
             return false;
-        return Messages::show(QStringLiteral("Attempting to delete the data. \rAre you sure?"),
-                              QStringLiteral("Deleting Confirmation"), Messages::Icon::None, Messages::Buttons::YesNo, this)
-            == Messages::Answer::No;
+        return Messages::show(QStringLiteral("Attempting to delete the data. \rAre you sure?"), QStringLiteral("Deleting Confirmation"),
+                              Messages::Icon::None, Messages::Buttons::YesNo, this)
+               == Messages::Answer::No;
     });
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
@@ -197,8 +197,7 @@ void frm_SYS_Setup_Tax_Group::guarded(const std::function<void()>& step)
 
 QString frm_SYS_Setup_Tax_Group::currentGroupId() const
 {
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || !adoPrimaryRS_->hasCurrent()
-        || adoPrimaryRS_->editMode() == Recordset::EditMode::Add)
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || !adoPrimaryRS_->hasCurrent() || adoPrimaryRS_->editMode() == Recordset::EditMode::Add)
         return {};
     return adoPrimaryRS_->text(kGroupId);
 }
@@ -316,8 +315,8 @@ bool frm_SYS_Setup_Tax_Group::CheckEmptyFields()
 {
     if (!txtFields0->text().trimmed().isEmpty() && !txtFields1->text().trimmed().isEmpty())
         return true;
-    Messages::show(findChild<QLabel*>(QStringLiteral("lblLabels(1)"))->text() + QStringLiteral(" must be filled"),
-                   QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok, this);
+    Messages::show(findChild<QLabel*>(QStringLiteral("lblLabels(1)"))->text() + QStringLiteral(" must be filled"), QStringLiteral("Error"),
+                   Messages::Icon::Critical, Messages::Buttons::Ok, this);
     return false;
 }
 
@@ -397,8 +396,7 @@ void frm_SYS_Setup_Tax_Group::showAuthority()
         return;
     QStringList values(4);
     try {
-        if (members_ && members_->isOpen() && members_->hasCurrent() && adoPrimaryRS_ && !adoPrimaryRS_->bof()
-            && !adoPrimaryRS_->eof()) {
+        if (members_ && members_->isOpen() && members_->hasCurrent() && adoPrimaryRS_ && !adoPrimaryRS_->bof() && !adoPrimaryRS_->eof()) {
             const QList<QSqlRecord> rows = db_->rows(
                 QStringLiteral("SELECT [SYS TAX ID], [SYS TAX Description], [SYS TAX Percent], [SYS TAX Account] FROM [SYS Tax] "
                                "WHERE [SYS TAX ID] = ?"),
@@ -574,10 +572,22 @@ void frm_SYS_Setup_Tax_Group::navigate(NavigationKeys::Move m)
         guarded([this, m] { NavigationKeys::move(*adoPrimaryRS_, m); });
 }
 
-void frm_SYS_Setup_Tax_Group::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
-void frm_SYS_Setup_Tax_Group::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
-void frm_SYS_Setup_Tax_Group::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
-void frm_SYS_Setup_Tax_Group::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
+void frm_SYS_Setup_Tax_Group::cmdFirst_Click()
+{
+    navigate(NavigationKeys::Move::First);
+}
+void frm_SYS_Setup_Tax_Group::cmdPrevious_Click()
+{
+    navigate(NavigationKeys::Move::Previous);
+}
+void frm_SYS_Setup_Tax_Group::cmdNext_Click()
+{
+    navigate(NavigationKeys::Move::Next);
+}
+void frm_SYS_Setup_Tax_Group::cmdLast_Click()
+{
+    navigate(NavigationKeys::Move::Last);
+}
 
 void frm_SYS_Setup_Tax_Group::cmdLookup_Click()
 {

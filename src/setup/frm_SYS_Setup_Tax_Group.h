@@ -17,7 +17,6 @@ class RecordsetModel;
 class frm_SYS_Setup_Tax_Group : public QWidget {
     Q_OBJECT
 public:
-
     explicit frm_SYS_Setup_Tax_Group(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Tax_Group() override;
 

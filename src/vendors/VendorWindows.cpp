@@ -25,8 +25,7 @@ void showModal(QWidget* w, QWidget* caller = nullptr)
     Forms::showModal(w, caller);
 }
 
-template <class Window>
-void openBeginning(QWidget* caller, Recordset* vendors)
+template <class Window> void openBeginning(QWidget* caller, Recordset* vendors)
 {
     auto* w = Forms::getModal<Window>();
     w->OpenForm(vendors);

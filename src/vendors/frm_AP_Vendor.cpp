@@ -1,8 +1,8 @@
 #include "vendors/frm_AP_Vendor.h"
 
+#include "common/SetupControls.h"
 #include "companydata/ListPlaces.h"
 #include "companydata/Primary_Function.h"
-#include "common/SetupControls.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupVendorID.h"
@@ -89,8 +89,8 @@ RecordForm::Config makeConfig()
     c.updateTable = QStringLiteral("AP Vendor");
     c.keyFields = {kId};
     for (const Placed& b : kBoxes)
-        c.boxes << RecordForm::Box{b.index, QStringLiteral("AP VEN ") + QLatin1String(b.column), QString::fromLatin1(b.caption), {},
-                                   b.index == 31};
+        c.boxes << RecordForm::Box{
+            b.index, QStringLiteral("AP VEN ") + QLatin1String(b.column), QString::fromLatin1(b.caption), {}, b.index == 31};
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Vendor");
     c.checklistColumn = QStringLiteral("Vendors");
@@ -103,7 +103,8 @@ RecordForm::Config makeConfig()
 
 frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     : PartyRecordForm(makeConfig(),
-                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteVendor, HandBack::moveToKey},
+                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteVendor,
+                       HandBack::moveToKey},
                       parent)
 {
     for (int i : kNumberBoxes)
@@ -228,7 +229,8 @@ bool frm_AP_Vendor::CheckDefaultTerms()
 {
     if (!cbfields(2)->currentText().isEmpty())
         return true;
-    Messages::show(QStringLiteral("There is an empty data in Default Terms. "), {}, Messages::Icon::Information, Messages::Buttons::Ok, this);
+    Messages::show(QStringLiteral("There is an empty data in Default Terms. "), {}, Messages::Icon::Information, Messages::Buttons::Ok,
+                   this);
     return false;
 }
 

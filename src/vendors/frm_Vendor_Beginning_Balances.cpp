@@ -52,7 +52,4 @@ OpeningBalanceConfig payments()
 
 frm_Vendor_Beginning_Balances::frm_Vendor_Beginning_Balances(QWidget* parent) : OpeningBalanceWindow(invoices(), parent) {}
 
-frm_Vendor_Beginning_Balances_Payment::frm_Vendor_Beginning_Balances_Payment(QWidget* parent)
-    : OpeningBalanceWindow(payments(), parent)
-{
-}
+frm_Vendor_Beginning_Balances_Payment::frm_Vendor_Beginning_Balances_Payment(QWidget* parent) : OpeningBalanceWindow(payments(), parent) {}

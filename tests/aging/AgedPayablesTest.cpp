@@ -17,14 +17,15 @@ protected:
 
     Money owed(const QString& vendor)
     {
-        const Money due = Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT SUM([AP PO Balance Due]) FROM [AP Purchase] WHERE [AP PO Vendor ID] = ? AND [AP PO Posted YN] = 1 "
-                           "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')"),
-            {vendor}));
-        const Money credits = Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT SUM([AP PAY UnApplied Amount]) FROM [AP Payment Header] WHERE [AP PAY Vendor No] = ? "
-                           "AND [AP PAY Posted YN] = 1 AND [AP PAY Void] = 0"),
-            {vendor}));
+        const Money due = Money::fromVariant(
+            db().scalar(QStringLiteral(
+                            "SELECT SUM([AP PO Balance Due]) FROM [AP Purchase] WHERE [AP PO Vendor ID] = ? AND [AP PO Posted YN] = 1 "
+                            "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')"),
+                        {vendor}));
+        const Money credits = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT SUM([AP PAY UnApplied Amount]) FROM [AP Payment Header] WHERE [AP PAY Vendor No] = ? "
+                                       "AND [AP PAY Posted YN] = 1 AND [AP PAY Void] = 0"),
+                        {vendor}));
         return due - credits;
     }
 };
@@ -38,25 +39,35 @@ TEST_P(AgedPayablesTest, ASeededBookAgesEveryVendorToWhatItIsOwed)
     addVendor(QStringLiteral("V100"));
     addVendor(QStringLiteral("V200"));
     const QString v = QStringLiteral("V100");
-    addPurchase({.type = "Beginning Balance", .ext = "BB-V", .party = v, .date = {2024, 5, 1}, .total = usd(400), .description = "Opening"});
-    const int rec = addPurchase({.type = "Receiving", .ext = "REC-1", .party = v, .date = {2024, 6, 25}, .due = {2024, 5, 20},
-                                 .total = usd(250), .paid = usd(102, 50)});
-    const int vou1 = addPurchase({.type = "Voucher", .ext = "VOU-1", .party = v, .date = {2024, 6, 12}, .total = usd(600), .paid = usd(600)});
+    addPurchase(
+        {.type = "Beginning Balance", .ext = "BB-V", .party = v, .date = {2024, 5, 1}, .total = usd(400), .description = "Opening"});
+    const int rec = addPurchase({.type = "Receiving",
+                                 .ext = "REC-1",
+                                 .party = v,
+                                 .date = {2024, 6, 25},
+                                 .due = {2024, 5, 20},
+                                 .total = usd(250),
+                                 .paid = usd(102, 50)});
+    const int vou1 = addPurchase(
+        {.type = "Voucher", .ext = "VOU-1", .party = v, .date = {2024, 6, 12}, .total = usd(600), .paid = usd(600)});
     addPurchase({.type = "Voucher", .ext = "VOU-2", .party = v, .date = {2024, 6, 5}, .total = usd(90)});
     addPurchase({.type = "PO", .ext = "PO-1", .party = v, .date = {2024, 6, 1}, .total = usd(999)});
     addPurchase({.type = "Credit Memo", .ext = "POCM-1", .party = v, .date = {2024, 6, 20}, .total = usd(30)});
     addPurchase({.type = "RMA", .ext = "RMA-1", .party = v, .date = {2024, 5, 15}, .total = usd(45)});
     addPurchase({.type = "Voucher", .ext = "VOU-U", .party = v, .date = {2024, 6, 20}, .total = usd(70), .posted = false});
 
-    applyVendorPayment(addVendorPayment({.checkNo = "101", .party = v, .date = {2024, 6, 28}, .amount = usd(100)}), rec, usd(100), usd(2, 50));
+    applyVendorPayment(addVendorPayment({.checkNo = "101", .party = v, .date = {2024, 6, 28}, .amount = usd(100)}), rec, usd(100),
+                       usd(2, 50));
     applyVendorPayment(addVendorPayment({.checkNo = "102", .party = v, .date = {2024, 6, 29}, .amount = usd(600)}), vou1, usd(600));
-    applyVendorPayment(addVendorPayment({.checkNo = "99", .party = v, .date = {2024, 6, 14}, .amount = usd(300), .unapplied = usd(10),
-                                         .cancelled = true}),
-                       vou1, usd(290));
-    applyVendorPayment(addVendorPayment({.checkNo = "104", .party = v, .date = {2024, 6, 29}, .amount = usd(90), .posted = false}),
-                       vou1, usd(90));
-    addVendorPayment({.type = "Credit Memo", .checkNo = "CM POCM-1", .party = v, .date = {2024, 6, 20}, .amount = usd(30), .unapplied = usd(30)});
-    addVendorPayment({.type = "Credit Memo", .checkNo = "RMA R-77", .party = v, .date = {2024, 5, 15}, .amount = usd(45), .unapplied = usd(45)});
+    applyVendorPayment(
+        addVendorPayment({.checkNo = "99", .party = v, .date = {2024, 6, 14}, .amount = usd(300), .unapplied = usd(10), .cancelled = true}),
+        vou1, usd(290));
+    applyVendorPayment(addVendorPayment({.checkNo = "104", .party = v, .date = {2024, 6, 29}, .amount = usd(90), .posted = false}), vou1,
+                       usd(90));
+    addVendorPayment(
+        {.type = "Credit Memo", .checkNo = "CM POCM-1", .party = v, .date = {2024, 6, 20}, .amount = usd(30), .unapplied = usd(30)});
+    addVendorPayment(
+        {.type = "Credit Memo", .checkNo = "RMA R-77", .party = v, .date = {2024, 5, 15}, .amount = usd(45), .unapplied = usd(45)});
     addVendorPayment({.checkNo = "103", .party = v, .date = {2024, 6, 30}, .amount = usd(50), .unapplied = usd(50)});
 
     const std::vector<Row> got = build();

@@ -20,14 +20,14 @@ protected:
     // payments and credits (a return's or credit memo's own balance is its credit record).
     Money owed(const QString& customer)
     {
-        const Money due = Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT SUM([AR SALE Balance Due]) FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) "
-                           "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] NOT IN ('Return', 'Credit Memo')"),
-            {customer}));
-        const Money credits = Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT SUM([AR PAY UnApplied Amount]) FROM [AR Payment Header] WHERE [AR PAY Customer No] = ? "
-                           "AND [AR PAY Posted YN] = 1 AND [AR PAY NSF] = 0"),
-            {customer}));
+        const Money due = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT SUM([AR SALE Balance Due]) FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) "
+                                       "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] NOT IN ('Return', 'Credit Memo')"),
+                        {customer}));
+        const Money credits = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT SUM([AR PAY UnApplied Amount]) FROM [AR Payment Header] WHERE [AR PAY Customer No] = ? "
+                                       "AND [AR PAY Posted YN] = 1 AND [AR PAY NSF] = 0"),
+                        {customer}));
         return due - credits;
     }
 };
@@ -44,8 +44,14 @@ TEST_P(AgedReceivablesTest, ASeededBookAgesEveryCustomerToWhatItOwes)
         addCustomer(QString::fromLatin1(c));
     const QString c1 = QStringLiteral("C100");
     addSale({.type = "Beginning Balance", .ext = "BB-1", .party = c1, .date = {2024, 1, 15}, .total = usd(500), .description = "Opening"});
-    const int inv1 = addSale({.type = "Invoice", .ext = "INV-1", .party = c1, .date = {2024, 4, 10}, .due = {2024, 5, 10},
-                              .total = usd(1000), .paid = usd(725), .description = "Consulting"});
+    const int inv1 = addSale({.type = "Invoice",
+                              .ext = "INV-1",
+                              .party = c1,
+                              .date = {2024, 4, 10},
+                              .due = {2024, 5, 10},
+                              .total = usd(1000),
+                              .paid = usd(725),
+                              .description = "Consulting"});
     addSale({.type = "Invoice", .ext = "INV-2", .party = "c100", .date = {2024, 5, 20}, .total = usd(300)});
     addSale({.type = "Finance Charge", .ext = "FC-1", .party = c1, .date = {2024, 6, 1}, .total = usd(12, 50)});
     const int sm = addSale({.type = "Sales Memo", .ext = "SM-1", .party = c1, .date = {2024, 6, 10}, .total = usd(80), .paid = usd(50)});
@@ -54,11 +60,12 @@ TEST_P(AgedReceivablesTest, ASeededBookAgesEveryCustomerToWhatItOwes)
     addSale({.type = "Invoice", .ext = "INV-U", .party = c1, .date = {2024, 6, 20}, .total = usd(70), .posted = false});
 
     applyReceipt(addReceipt({.checkNo = "CHK-1", .party = c1, .date = {2024, 6, 25}, .amount = usd(700)}), inv1, usd(700), usd(20), usd(5));
-    applyReceipt(addReceipt({.checkNo = "CHK-NSF", .party = c1, .date = {2024, 6, 26}, .amount = usd(130), .unapplied = usd(30),
-                             .cancelled = true}),
-                 inv1, usd(100));
+    applyReceipt(
+        addReceipt({.checkNo = "CHK-NSF", .party = c1, .date = {2024, 6, 26}, .amount = usd(130), .unapplied = usd(30), .cancelled = true}),
+        inv1, usd(100));
     applyReceipt(addReceipt({.checkNo = "CHK-U", .party = c1, .date = {2024, 6, 27}, .amount = usd(50), .posted = false}), inv1, usd(50));
-    applyReceipt(addReceipt({.type = "Payment Invoice", .checkNo = "SM-1", .party = c1, .date = {2024, 6, 10}, .amount = usd(50)}), sm, usd(50));
+    applyReceipt(addReceipt({.type = "Payment Invoice", .checkNo = "SM-1", .party = c1, .date = {2024, 6, 10}, .amount = usd(50)}), sm,
+                 usd(50));
     addReceipt({.type = "Return", .checkNo = "RET RET-1", .party = c1, .date = {2024, 6, 15}, .amount = usd(120), .unapplied = usd(120)});
     addReceipt({.type = "Credit Memo", .checkNo = "CM CM-1", .party = c1, .date = {2024, 2, 1}, .amount = usd(40), .unapplied = usd(40)});
     addReceipt({.checkNo = "CHK-2", .party = c1, .date = {2024, 6, 28}, .amount = usd(60), .unapplied = usd(60)});
@@ -76,28 +83,28 @@ TEST_P(AgedReceivablesTest, ASeededBookAgesEveryCustomerToWhatItOwes)
 
     const std::vector<Row> got = build();
     expectRows(got, {
-        {"C100", "Beginning Balance", "BB-1", "Opening", "", {2024, 1, 15}, 4, usd(500)},
-        {"C100", "Invoice", "INV-1", "Consulting", "", {2024, 4, 10}, 3, usd(1000)},
-        {"C100", "Payment", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(700)},
-        {"C100", "Discount", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(20)},
-        {"C100", "Write Off", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(5)},
-        {"C100", "Invoice", "INV-2", "", "", {2024, 5, 20}, 2, usd(300)},
-        {"C100", "Finance Charge", "FC-1", "", "", {2024, 6, 1}, 1, usd(12, 50)},
-        {"C100", "Sales Memo", "SM-1", "", "", {2024, 6, 10}, 1, usd(80)},
-        {"C100", "Payment Invoice", "SM-1", "Applied to SM-1", "SM-1", {2024, 6, 10}, 1, -usd(50)},
-        {"C100", "Credit Memo", "CM CM-1", "Unapplied", "", {2024, 2, 1}, 4, -usd(40)},
-        {"C100", "Return", "RET RET-1", "Unapplied", "", {2024, 6, 15}, 1, -usd(120)},
-        {"C100", "Payment", "CHK-2", "Unapplied", "", {2024, 6, 28}, 1, -usd(60)},
-        {"C200", "Invoice", "INV-4", "", "", {2024, 4, 30}, 3, usd(200)},
-        {"C200", "Payment", "CHK-9", "Applied to INV-4", "INV-4", {2024, 6, 29}, 3, -usd(150)},
-        {"C200", "Invoice", "INV-5", "", "", {2024, 6, 1}, 1, usd(100)},
-        {"C200", "Payment", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(95)},
-        {"C200", "Discount", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(5)},
-        {"C200", "Invoice", "INV-3", "", "", {2024, 6, 5}, 1, usd(100)},
-        {"C200", "Payment", "CHK-9", "Applied to INV-3", "INV-3", {2024, 6, 29}, 1, -usd(80)},
-        {"C200", "Payment", "CHK-9", "Unapplied", "", {2024, 6, 29}, 1, -usd(20)},
-        {"C400", "Payment", "CHK-40", "Unapplied", "", {2024, 5, 1}, 2, -usd(35)},
-    });
+                        {"C100", "Beginning Balance", "BB-1", "Opening", "", {2024, 1, 15}, 4, usd(500)},
+                        {"C100", "Invoice", "INV-1", "Consulting", "", {2024, 4, 10}, 3, usd(1000)},
+                        {"C100", "Payment", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(700)},
+                        {"C100", "Discount", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(20)},
+                        {"C100", "Write Off", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(5)},
+                        {"C100", "Invoice", "INV-2", "", "", {2024, 5, 20}, 2, usd(300)},
+                        {"C100", "Finance Charge", "FC-1", "", "", {2024, 6, 1}, 1, usd(12, 50)},
+                        {"C100", "Sales Memo", "SM-1", "", "", {2024, 6, 10}, 1, usd(80)},
+                        {"C100", "Payment Invoice", "SM-1", "Applied to SM-1", "SM-1", {2024, 6, 10}, 1, -usd(50)},
+                        {"C100", "Credit Memo", "CM CM-1", "Unapplied", "", {2024, 2, 1}, 4, -usd(40)},
+                        {"C100", "Return", "RET RET-1", "Unapplied", "", {2024, 6, 15}, 1, -usd(120)},
+                        {"C100", "Payment", "CHK-2", "Unapplied", "", {2024, 6, 28}, 1, -usd(60)},
+                        {"C200", "Invoice", "INV-4", "", "", {2024, 4, 30}, 3, usd(200)},
+                        {"C200", "Payment", "CHK-9", "Applied to INV-4", "INV-4", {2024, 6, 29}, 3, -usd(150)},
+                        {"C200", "Invoice", "INV-5", "", "", {2024, 6, 1}, 1, usd(100)},
+                        {"C200", "Payment", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(95)},
+                        {"C200", "Discount", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(5)},
+                        {"C200", "Invoice", "INV-3", "", "", {2024, 6, 5}, 1, usd(100)},
+                        {"C200", "Payment", "CHK-9", "Applied to INV-3", "INV-3", {2024, 6, 29}, 1, -usd(80)},
+                        {"C200", "Payment", "CHK-9", "Unapplied", "", {2024, 6, 29}, 1, -usd(20)},
+                        {"C400", "Payment", "CHK-40", "Unapplied", "", {2024, 5, 1}, 2, -usd(35)},
+                    });
 
     for (const char* c : {"C100", "C200", "C300", "C400"}) {
         const QString customer = QString::fromLatin1(c);
@@ -136,12 +143,12 @@ TEST_P(AgedReceivablesTest, EachDocumentAgesIntoItsColumnByTheCompanyBasis)
         {1, none, kToday, QDate(1990, 1, 1), 4},
         {2, kToday.addDays(-100), kToday.addDays(-40), kToday.addDays(-40), 2},
         {2, kToday.addDays(-10), none, QDate(1990, 1, 1), 4},
-        {3, kToday.addDays(-100), kToday, kToday, 1}, // any code but 1 ages by due date
+        {3, kToday.addDays(-100), kToday, kToday, 1},                                                // any code but 1 ages by due date
         {QVariant(QMetaType::fromType<int>()), kToday.addDays(-45), kToday, kToday.addDays(-45), 2}, // empty: by date
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.basis.toString().toStdString() + " " + c.date.toString(Qt::ISODate).toStdString() + " due " +
-                     c.due.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(c.basis.toString().toStdString() + " " + c.date.toString(Qt::ISODate).toStdString() + " due "
+                     + c.due.toString(Qt::ISODate).toStdString());
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         setCompany(CompanySettings::Col::SalesAgeInvoicesBy, c.basis);
         addSale({.type = "Invoice", .ext = "INV", .party = "C1", .date = c.date, .due = c.due, .total = usd(10)});
@@ -234,16 +241,16 @@ TEST_P(AgedReceivablesTest, AppliedAmountsBelowACentMakeNoRow)
     addCustomer(QStringLiteral("C1"));
     const int inv = addSale({.type = "Invoice", .ext = "INV-9", .party = "C1", .date = {2024, 1, 1}, .total = usd(100)});
     const int chk = addReceipt({.checkNo = "CHK", .party = "C1", .date = {2024, 6, 29}, .amount = usd(5), .unapplied = usd(1)});
-    applyReceipt(chk, inv, Money::fromUnits(50), usd(2));                    // half a cent: the discount only
-    applyReceipt(chk, inv, Money::fromCents(1));                            // exactly a cent
-    applyReceipt(chk, inv, -usd(3), Money::fromUnits(99));                  // negative and below a cent: nothing
+    applyReceipt(chk, inv, Money::fromUnits(50), usd(2));  // half a cent: the discount only
+    applyReceipt(chk, inv, Money::fromCents(1));           // exactly a cent
+    applyReceipt(chk, inv, -usd(3), Money::fromUnits(99)); // negative and below a cent: nothing
     const std::vector<Row> got = build();
     expectRows(got, {
-        {"C1", "Invoice", "INV-9", "", "", {2024, 1, 1}, 4, usd(100)},
-        {"C1", "Discount", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -usd(2)},
-        {"C1", "Payment", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -Money::fromCents(1)},
-        {"C1", "Payment", "CHK", "Unapplied", "", {2024, 6, 29}, 1, -usd(1)},
-    });
+                        {"C1", "Invoice", "INV-9", "", "", {2024, 1, 1}, 4, usd(100)},
+                        {"C1", "Discount", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -usd(2)},
+                        {"C1", "Payment", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -Money::fromCents(1)},
+                        {"C1", "Payment", "CHK", "Unapplied", "", {2024, 6, 29}, 1, -usd(1)},
+                    });
 }
 
 // Settings that give no aging periods, a document without a total, an unapplied payment without a date
@@ -261,8 +268,8 @@ TEST_P(AgedReceivablesTest, AFailedBuildSaysWhyAndLeavesTheLastTable)
         std::function<void()> spoil, mend;
         const char* says;
     } cases[] = {
-        {"no period 2", [&] { setCompany(C::SalesPeriod2, QVariant(QMetaType::fromType<int>())); }, [&] { setCompany(C::SalesPeriod2, 60); },
-         "Sales Setup"},
+        {"no period 2", [&] { setCompany(C::SalesPeriod2, QVariant(QMetaType::fromType<int>())); },
+         [&] { setCompany(C::SalesPeriod2, 60); }, "Sales Setup"},
         {"period beyond 16 bits", [&] { setCompany(C::SalesPeriod3, 40000); }, [&] { setCompany(C::SalesPeriod3, 90); }, "Sales Setup"},
         {"no company row", [&] { db().exec(QStringLiteral("DELETE FROM [SYS Company]")); },
          [&] {
@@ -270,7 +277,8 @@ TEST_P(AgedReceivablesTest, AFailedBuildSaysWhyAndLeavesTheLastTable)
                  setCompany(col, v);
          },
          "Sales Setup"},
-        {"no total", [&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = NULL WHERE [AR SALE Ext Document #] = 'INV-2'")); },
+        {"no total",
+         [&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = NULL WHERE [AR SALE Ext Document #] = 'INV-2'")); },
          [&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = 200000 WHERE [AR SALE Ext Document #] = 'INV-2'")); },
          "INV-2"},
         {"undated payment", [&] { addReceipt({.checkNo = "CHK-X", .party = "C1", .amount = usd(5), .unapplied = usd(5)}); },
@@ -318,7 +326,8 @@ TEST_P(AgedReceivablesTest, TheOrderRunsPastSixteenBits)
     const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db());
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.rows, n);
-    const QSqlRecord r = db().recordOf(QStringLiteral("SELECT MAX([Order]), COUNT(DISTINCT [Order]), SUM([Balance]) FROM [Print Aged Receivables Work]"));
+    const QSqlRecord r = db().recordOf(
+        QStringLiteral("SELECT MAX([Order]), COUNT(DISTINCT [Order]), SUM([Balance]) FROM [Print Aged Receivables Work]"));
     EXPECT_EQ(r.value(0).toLongLong(), n - 1);
     EXPECT_EQ(r.value(1).toLongLong(), n);
     EXPECT_EQ(Money::fromVariant(r.value(2)), usd(n));
@@ -336,10 +345,21 @@ TEST_P(AgedReceivablesTest, ABookAgedByDueDateWritesTheseRows)
         addCustomer(QString::fromLatin1(c));
     const QString d1 = QStringLiteral("D100");
     addSale({.type = "Beginning Balance", .ext = "BB-1", .party = d1, .total = usd(500), .description = "Opening"});
-    const int inv1 = addSale({.type = "Invoice", .ext = "INV-1", .party = d1, .date = {2024, 3, 10}, .due = {2024, 4, 9},
-                              .total = usd(1000), .paid = usd(725), .description = "Consulting"});
-    const int inv2 = addSale({.type = "Invoice", .ext = "INV-2", .party = "d100", .date = {2024, 4, 20}, .due = {2024, 5, 20},
-                              .total = usd(300), .paid = usd(299, 99)});
+    const int inv1 = addSale({.type = "Invoice",
+                              .ext = "INV-1",
+                              .party = d1,
+                              .date = {2024, 3, 10},
+                              .due = {2024, 4, 9},
+                              .total = usd(1000),
+                              .paid = usd(725),
+                              .description = "Consulting"});
+    const int inv2 = addSale({.type = "Invoice",
+                              .ext = "INV-2",
+                              .party = "d100",
+                              .date = {2024, 4, 20},
+                              .due = {2024, 5, 20},
+                              .total = usd(300),
+                              .paid = usd(299, 99)});
     addSale({.type = "Finance Charge", .ext = "FC-1", .party = d1, .date = {2024, 5, 31}, .due = {2024, 5, 31}, .total = usd(12, 50)});
     addSale({.type = "Sales Memo", .ext = "SM-1", .party = d1, .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(80)});
     const int p1 = addReceipt({.checkNo = "CHK-1", .party = d1, .date = {2024, 6, 25}, .amount = usd(700)});
@@ -351,9 +371,11 @@ TEST_P(AgedReceivablesTest, ABookAgedByDueDateWritesTheseRows)
     addReceipt({.type = "Credit Memo", .checkNo = "CM-1", .party = d1, .date = {2024, 2, 1}, .amount = usd(40), .unapplied = usd(40)});
 
     const QString d2 = QStringLiteral("D200");
-    const int inv4 = addSale({.type = "Invoice", .ext = "INV-4", .party = d2, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(210, 10)});
+    const int inv4 = addSale(
+        {.type = "Invoice", .ext = "INV-4", .party = d2, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(210, 10)});
     applyReceipt(addReceipt({.checkNo = "CHK-4", .party = d2, .date = {2024, 6, 20}, .amount = usd(10, 10)}), inv4, usd(10, 10));
-    addReceipt({.type = "Credit Memo", .checkNo = "CM-2", .party = d2, .date = {2024, 6, 21}, .amount = usd(33, 33), .unapplied = usd(33, 33)});
+    addReceipt(
+        {.type = "Credit Memo", .checkNo = "CM-2", .party = d2, .date = {2024, 6, 21}, .amount = usd(33, 33), .unapplied = usd(33, 33)});
     addReceipt({.checkNo = "CHK-9", .party = "D300", .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
 
     ASSERT_TRUE(Sales_Module::BuildAgedReceivables(db()).ok);

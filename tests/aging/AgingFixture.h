@@ -60,7 +60,8 @@ protected:
     }
     void addVendor(const QString& id)
     {
-        db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES (?, ?)"), {id, QStringLiteral("Vendor ") + id});
+        db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES (?, ?)"),
+                  {id, QStringLiteral("Vendor ") + id});
     }
 
     // A sales or purchase document; its balance due is the total less what is applied to it.
@@ -77,24 +78,26 @@ protected:
     };
     int addSale(const Doc& d)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                                      "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
-                                      "[AR SALE Posted YN], [AR SALE Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                      "RETURNING [AR SALE Document #]"),
-                       {d.type, d.ext, d.party, dateOrNull(d.date), dateOrNull(d.due), d.total.toVariant(), d.paid.toVariant(),
-                        (d.total - d.paid).toVariant(), d.posted ? 1 : 0, d.description})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                                 "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
+                                 "[AR SALE Posted YN], [AR SALE Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "RETURNING [AR SALE Document #]"),
+                             {d.type, d.ext, d.party, dateOrNull(d.date), dateOrNull(d.due), d.total.toVariant(), d.paid.toVariant(),
+                              (d.total - d.paid).toVariant(), d.posted ? 1 : 0, d.description})
             .toInt();
     }
     int addPurchase(const Doc& d)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], "
-                                      "[AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
-                                      "[AP PO Posted YN], [AP PO Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                      "RETURNING [AP PO Document No]"),
-                       {d.type, d.ext, d.party, dateOrNull(d.date), dateOrNull(d.due), d.total.toVariant(), d.paid.toVariant(),
-                        (d.total - d.paid).toVariant(), d.posted ? 1 : 0, d.description})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], "
+                                 "[AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
+                                 "[AP PO Posted YN], [AP PO Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "RETURNING [AP PO Document No]"),
+                             {d.type, d.ext, d.party, dateOrNull(d.date), dateOrNull(d.due), d.total.toVariant(), d.paid.toVariant(),
+                              (d.total - d.paid).toVariant(), d.posted ? 1 : 0, d.description})
             .toInt();
     }
 
@@ -111,34 +114,36 @@ protected:
     };
     int addReceipt(const Pay& p)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                                      "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], "
-                                      "[AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]"),
-                       {p.type, p.checkNo, p.party, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.posted ? 1 : 0,
-                        p.cancelled ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                                            "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], "
+                                            "[AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]"),
+                             {p.type, p.checkNo, p.party, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(),
+                              p.posted ? 1 : 0, p.cancelled ? 1 : 0})
             .toInt();
     }
     int addVendorPayment(const Pay& p)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
-                                      "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], "
-                                      "[AP PAY Void]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AP PAY ID]"),
-                       {p.type, p.checkNo, p.party, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.posted ? 1 : 0,
-                        p.cancelled ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+                                            "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], "
+                                            "[AP PAY Void]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AP PAY ID]"),
+                             {p.type, p.checkNo, p.party, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(),
+                              p.posted ? 1 : 0, p.cancelled ? 1 : 0})
             .toInt();
     }
     void applyReceipt(int paymentId, int documentNo, Money applied, Money discount = {}, Money writeOff = {})
     {
-        db().exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-                                 "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                      "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
                   {paymentId, documentNo, applied.toVariant(), discount.toVariant(), writeOff.toVariant()});
     }
     void applyVendorPayment(int paymentId, int documentNo, Money applied, Money discount = {}, Money writeOff = {})
     {
-        db().exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
-                                 "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+                      "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
                   {paymentId, documentNo, applied.toVariant(), discount.toVariant(), writeOff.toVariant()});
     }
 
@@ -212,8 +217,9 @@ protected:
                  QStringLiteral("SELECT [%2], [Order], [Transaction Type], [Transaction ID], [Transaction Description], [Applied To], "
                                 "[Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance] FROM [%1] ORDER BY [Order]")
                      .arg(table, partyColumn))) {
-            Row row{r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString(), r.value(5).toString(), DbValue::toDate(r.value(6)), 0, Money::fromVariant(r.value(11))};
+            Row row{r.value(0).toString(),          r.value(1).toLongLong(), r.value(2).toString(),       r.value(3).toString(),
+                    r.value(4).toString(),          r.value(5).toString(),   DbValue::toDate(r.value(6)), 0,
+                    Money::fromVariant(r.value(11))};
             int set = 0;
             for (int b = 1; b <= 4; ++b) {
                 if (r.value(6 + b).isNull())

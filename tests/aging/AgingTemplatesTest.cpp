@@ -20,7 +20,8 @@ protected:
         db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Company Name] = 'Torvik Test Co'"));
         addCustomer(QStringLiteral("C100"));
         addCustomer(QStringLiteral("C200"));
-        const int inv = addSale({.type = "Invoice", .ext = "INV-1", .party = "C100", .date = {2024, 4, 10}, .total = usd(1000), .paid = usd(700)});
+        const int inv = addSale(
+            {.type = "Invoice", .ext = "INV-1", .party = "C100", .date = {2024, 4, 10}, .total = usd(1000), .paid = usd(700)});
         applyReceipt(addReceipt({.checkNo = "CHK-1", .party = "C100", .date = {2024, 6, 25}, .amount = usd(700)}), inv, usd(700));
         addSale({.type = "Invoice", .ext = "INV-2", .party = "C200", .date = {2024, 6, 20}, .total = usd(250)});
         addSale({.type = "Beginning Balance", .ext = "BB-2", .party = "C200", .date = {2023, 12, 1}, .total = usd(40)});
@@ -28,7 +29,11 @@ protected:
         addVendor(QStringLiteral("V100"));
         const int vou = addPurchase({.type = "Voucher", .ext = "VOU-1", .party = "V100", .date = {2024, 6, 15}, .total = usd(600)});
         applyVendorPayment(addVendorPayment({.checkNo = "501", .party = "V100", .date = {2024, 6, 28}, .amount = usd(100)}), vou, usd(100));
-        addVendorPayment({.type = "Credit Memo", .checkNo = "CM POCM-1", .party = "V100", .date = {2024, 6, 29}, .amount = usd(25),
+        addVendorPayment({.type = "Credit Memo",
+                          .checkNo = "CM POCM-1",
+                          .party = "V100",
+                          .date = {2024, 6, 29},
+                          .amount = usd(25),
                           .unapplied = usd(25)});
     }
 };
@@ -79,7 +84,8 @@ TEST_P(AgingTemplatesTest, TheMenuItemsRunOnlyAFinishedBuild)
     setCompany(CompanySettings::Col::PurchasePeriod3, QVariant(QMetaType::fromType<int>()));
     {
         MessageScript messages;
-        messages.expect(QStringLiteral("The aging periods are not set. Please enter Period 1, Period 2 and Period 3 (in days) in Purchase Setup."),
+        messages.expect(QStringLiteral(
+                            "The aging periods are not set. Please enter Period 1, Period 2 and Period 3 (in days) in Purchase Setup."),
                         QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         EXPECT_TRUE(MenuDispatch::run(QStringLiteral("mnuAgedPayablesSummary")));
     }

@@ -20,20 +20,23 @@ protected:
     void saleLine(const QString& type, const QString& ext, const QVariant& project, Money total, bool posted = true)
     {
         const int doc = addSale({.type = type, .ext = ext, .party = "C1", .date = {2024, 6, 1}, .total = total, .posted = posted});
-        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Total], [AR SALED Project]) VALUES (?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Total], [AR SALED Project]) VALUES (?, ?, ?)"),
                   {doc, total.toVariant(), project});
     }
     void purchaseLine(const QString& type, const QString& ext, const QString& project, Money total)
     {
         const int doc = addPurchase({.type = type, .ext = ext, .party = "V1", .date = {2024, 6, 2}, .total = total});
-        db().exec(QStringLiteral("INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Item Total], [AP POD Project ID]) VALUES (?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Item Total], [AP POD Project ID]) VALUES (?, ?, ?)"),
                   {doc, total.toVariant(), project});
     }
     void adjustmentLine(const QString& type, const QString& ext, const QString& project, Money cost, double qty, bool posted = true)
     {
-        const int doc = db().insertReturning(QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Type], "
-                                                            "[INV ADJ Date], [INV ADJ Posted YN]) VALUES (?, ?, ?, ?) RETURNING [INV ADJ Document No]"),
-                                             {ext, type, QDate(2024, 6, 3), posted ? 1 : 0})
+        const int doc = db().insertReturning(
+                                QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Type], "
+                                               "[INV ADJ Date], [INV ADJ Posted YN]) VALUES (?, ?, ?, ?) RETURNING [INV ADJ Document No]"),
+                                {ext, type, QDate(2024, 6, 3), posted ? 1 : 0})
                             .toInt();
         db().exec(QStringLiteral("INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Cost], [INV ADJD Adjusted Qty], "
                                  "[INV ADJD Project]) VALUES (?, ?, ?, ?)"),
@@ -57,8 +60,8 @@ protected:
                  "SELECT [PROJ ID], [PROJ Estimated Revenue], [PROJ Estimated Cost], [ActRevenue], [Inc/Dec Rev], [Actual Costs], "
                  "[Inc/Dec Exp], [Act Margin], [Est Margin], [Inc/Dec Margin] FROM [rptWorkProjProfitAndLoss] ORDER BY [PROJ ID]"))) {
             Comparison c{r.value(0).toString()};
-            Money* m[] = {&c.estRevenue, &c.estCost, &c.actRevenue, &c.revChange, &c.actCost, &c.costChange, &c.actMargin, &c.estMargin,
-                          &c.marginChange};
+            Money* m[] = {&c.estRevenue, &c.estCost,   &c.actRevenue, &c.revChange,   &c.actCost,
+                          &c.costChange, &c.actMargin, &c.estMargin,  &c.marginChange};
             for (int i = 0; i < 9; ++i)
                 *m[i] = Money::fromVariant(r.value(i + 1));
             out.push_back(c);
@@ -124,7 +127,8 @@ TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
         EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([Revenue]) FROM [rptProfitandLossComparison] "
                                                                 "WHERE [Project ID] IS NULL OR [Project ID] IN ('', 'ZZZ')"))),
                   usd(24));
-        EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Expense] FROM [rptProfitandLossComparison] WHERE [Document #] = 'POCM-1'"))),
+        EXPECT_EQ(Money::fromVariant(
+                      db().scalar(QStringLiteral("SELECT [Expense] FROM [rptProfitandLossComparison] WHERE [Document #] = 'POCM-1'"))),
                   -usd(5));
         page = ShippedReports::expand(db(), file);
     });

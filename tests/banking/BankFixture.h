@@ -26,7 +26,8 @@ protected:
         addAccount(QStringLiteral("1000"), QStringLiteral("Report Title"), QStringLiteral("ASSETS"));
         // The two banks' cards, as the chart load makes them.
         for (const char* bank : {"1010", "1020"})
-            db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT GL Cash Acct]) VALUES (?, ?, ?)"),
+            db().exec(QStringLiteral(
+                          "INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT GL Cash Acct]) VALUES (?, ?, ?)"),
                       {QString::fromLatin1(bank), QString::fromLatin1(bank), QString::fromLatin1(bank)});
         setPeriods(2024);
         setCompany(CompanySettings::Col::GLPostByDate, 0);
@@ -55,13 +56,15 @@ protected:
 
     int addTransaction(const Entry& e)
     {
-        return db().insertReturning(
-                   QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
-                                  "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
-                                  "[BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes]) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '-Created by ') RETURNING [BANK TRANS ID]"),
-                   {e.extNo, e.type, e.date, e.reference.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(e.reference),
-                    QVariant::fromValue(e.amount), e.bank1, e.bank2, e.begBalance ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
+                                 "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+                                 "[BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, '-Created by ') RETURNING [BANK TRANS ID]"),
+                             {e.extNo, e.type, e.date,
+                              e.reference.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(e.reference),
+                              QVariant::fromValue(e.amount), e.bank1, e.bank2, e.begBalance ? 1 : 0})
             .toInt();
     }
 
@@ -77,13 +80,15 @@ protected:
     bool posted(int id)
     {
         return db().scalar(QStringLiteral("SELECT [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id})
-                   .toLongLong() != 0;
+                   .toLongLong()
+               != 0;
     }
 
     Money balance(const QString& account)
     {
-        return Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account}));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                        {account}));
     }
 
     Money periodAmount(const QString& account, int period)
@@ -100,8 +105,9 @@ protected:
         for (const QSqlRecord& r : db().rows(QStringLiteral(
                  "SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail] "
                  "ORDER BY [GL TRANSD ID]")))
-            out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                  Money::fromVariant(r.value(2)).toPlainString(2));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                            Money::fromVariant(r.value(2)).toPlainString(2));
         return out;
     }
 
@@ -110,7 +116,8 @@ protected:
     // Every row the postings may touch, as text: equal before and after means nothing changed.
     QStringList world(const QStringList& moreTables = {})
     {
-        return CompanyRows::tableRows(db(), QStringList{"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"} +
-                                                moreTables);
+        return CompanyRows::tableRows(db(),
+                                      QStringList{"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"}
+                                          + moreTables);
     }
 };

@@ -84,9 +84,9 @@ TEST_P(BankPostingTest, ATransferMovesTheMoneyAndWritesTheReceivingBanksCounterR
     EXPECT_EQ(balance("1010"), Money::fromWhole(-50));
     EXPECT_TRUE(posted(id));
 
-    const QList<QSqlRecord> counter = db().rows(QStringLiteral(
-        "SELECT [BANK TRANS Type], [BANK TRANS Posted YN], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
-        "[BANK TRANS Amount], [BANK TRANS Date] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '9-2'"));
+    const QList<QSqlRecord> counter = db().rows(
+        QStringLiteral("SELECT [BANK TRANS Type], [BANK TRANS Posted YN], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+                       "[BANK TRANS Amount], [BANK TRANS Date] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '9-2'"));
     ASSERT_EQ(counter.size(), 1);
     EXPECT_EQ(counter[0].value(0).toString(), "Transfer To");
     EXPECT_EQ(counter[0].value(1).toInt(), 1);
@@ -145,12 +145,15 @@ TEST_P(BankPostingTest, AnUnpostableTransactionIsRefusedWithNothingWritten)
         QStringList texts; // the messages, each with its title after a '|'
     } cases[] = {
         {"closed period", [this](Entry&) { setPeriods(2024, {3}); }, {LedgerMessages::kClosedPeriod + "|Post Invoice Error"}},
-        {"offset account not in the chart", [](Entry& e) { e.bank2 = "9999"; },
+        {"offset account not in the chart",
+         [](Entry& e) { e.bank2 = "9999"; },
          {"Account \"9999\" is not in the chart of accounts.|Error", glFailure + "|Error"}},
-        {"bank account a heading", [](Entry& e) { e.bank1 = "1000"; },
+        {"bank account a heading",
+         [](Entry& e) { e.bank1 = "1000"; },
          {"Account \"1000\" is a heading (Report Title) and takes no postings.|Error", glFailure + "|Error"}},
         {"bank account empty", [](Entry& e) { e.bank1.clear(); }, {"A ledger line has no account.|Error", glFailure + "|Error"}},
-        {"type of another kind", [](Entry& e) { e.type = BankTypes::DepositSlip; },
+        {"type of another kind",
+         [](Entry& e) { e.type = BankTypes::DepositSlip; },
          {"Bank transaction 7121524 is of type \"Deposit Slip\" and cannot be posted as \"Deposit\".|Error"}},
         {"no date", [](Entry& e) { e.date = QDate(); }, {LedgerMessages::kBadDate + "|Error"}},
     };
@@ -299,9 +302,10 @@ TEST_P(BankPostingTest, ADeleteWhileAnotherWorkstationPostsWaitsAndIsRefused)
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "needs a server";
     const int id = addTransaction({});
-    const QString outcome =
-        raceWithOpenWork([id](Database& d) { ASSERT_TRUE(Bank_Module::Post(d, BankTypes::Kind::Deposit, id)); },
-                         [id](Database& d) { return Bank_Module::DeleteTransaction(d, id).value_or(QStringLiteral("deleted")); });
+    const QString outcome = raceWithOpenWork([id](Database& d) { ASSERT_TRUE(Bank_Module::Post(d, BankTypes::Kind::Deposit, id)); },
+                                             [id](Database& d) {
+                                                 return Bank_Module::DeleteTransaction(d, id).value_or(QStringLiteral("deleted"));
+                                             });
     EXPECT_EQ(outcome.toStdString(), "This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
     EXPECT_TRUE(posted(id));
     EXPECT_EQ(count("GL Transaction"), 1);
@@ -316,9 +320,11 @@ TEST_P(BankPostingTest, ABankCardGoesOnlyWhileNothingNamesItAndAPostingRefusesOn
         const char* refusal;
     } holders[] = {
         {"INSERT INTO [BANK Transaction] ([BANK TRANS Type], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2]) "
-         "VALUES ('Deposit Slip', '1020', '1200')", "deposit slips"},
+         "VALUES ('Deposit Slip', '1020', '1200')",
+         "deposit slips"},
         {"INSERT INTO [BANK Transaction] ([BANK TRANS Type], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2]) "
-         "VALUES ('Transfer From', '1010', '1020')", "bank transactions"},
+         "VALUES ('Transfer From', '1010', '1020')",
+         "bank transactions"},
         {"INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Bank Account]) VALUES ('Payment', '1020')", "customer receipts"},
         {"INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Bank Account]) VALUES ('Payment', '1020')", "payments or checks"},
         {"INSERT INTO [BANK Reconciliation Detail] ([BANK RECD Bank Acct]) VALUES ('1020')", "reconciliations"},
@@ -356,7 +362,9 @@ TEST_P(BankPostingTest, ACardDeletedWhileADepositIsPostedIsSeenByTheOther)
     // The delete's test ran before the deposit was stored: the posting waits for it and finds the card gone.
     const QString posting = raceWithOpenWork(
         [](Database& d) { d.exec(QStringLiteral("DELETE FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")); },
-        [first](Database& d) { return Bank_Module::Post(d, BankTypes::Kind::Deposit, first) ? QStringLiteral("posted") : QStringLiteral("refused"); });
+        [first](Database& d) {
+            return Bank_Module::Post(d, BankTypes::Kind::Deposit, first) ? QStringLiteral("posted") : QStringLiteral("refused");
+        });
     EXPECT_EQ(posting.toStdString(), "refused");
     EXPECT_FALSE(posted(first));
     EXPECT_EQ(count("GL Transaction"), 0);
@@ -366,10 +374,11 @@ TEST_P(BankPostingTest, ACardDeletedWhileADepositIsPostedIsSeenByTheOther)
         [this](Database& d) {
             Entry e;
             e.bank1 = QStringLiteral("1020");
-            const int id = d.insertReturning(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], "
-                                                            "[BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], "
-                                                            "[BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], [BANK TRANS Posted YN]) "
-                                                            "VALUES ('D2', 'Deposit', ?, 'Refund', ?, '1020', '4900', 0) RETURNING [BANK TRANS ID]"),
+            const int id = d.insertReturning(QStringLiteral(
+                                                 "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], "
+                                                 "[BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], "
+                                                 "[BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], [BANK TRANS Posted YN]) "
+                                                 "VALUES ('D2', 'Deposit', ?, 'Refund', ?, '1020', '4900', 0) RETURNING [BANK TRANS ID]"),
                                              {e.date, QVariant::fromValue(e.amount)})
                                .toInt();
             ASSERT_TRUE(Bank_Module::Post(d, BankTypes::Kind::Deposit, id));
@@ -384,8 +393,8 @@ TEST_P(BankPostingTest, APostingRefusesFiguresChangedSinceTheWindowReadThem)
 {
     const int id = addTransaction({});
     const QStringList before = world();
-    const Bank_Module::Outcome out =
-        Bank_Module::Post(db(), BankTypes::Kind::Deposit, id, Bank_Module::Seen{Money::fromWhole(50), "1010", "4900"});
+    const Bank_Module::Outcome out = Bank_Module::Post(db(), BankTypes::Kind::Deposit, id,
+                                                       Bank_Module::Seen{Money::fromWhole(50), "1010", "4900"});
     EXPECT_FALSE(out);
     ASSERT_FALSE(out.notices.list.isEmpty());
     EXPECT_EQ(out.notices.list.first().text.toStdString(),
@@ -487,7 +496,8 @@ TEST_P(BankPostingTest, ANumberIsTestedAndItsRowWrittenInOneTransaction)
     addNumbered(BankTypes::Deposit, "T1");
     const int second = addNumbered(BankTypes::Deposit, "T2");
     const auto numberOf = [&](int id) {
-        return db().scalar(QStringLiteral("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id})
+        return db()
+            .scalar(QStringLiteral("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id})
             .toString();
     };
     const auto insert = [&](const QString& number) {
@@ -499,8 +509,9 @@ TEST_P(BankPostingTest, ANumberIsTestedAndItsRowWrittenInOneTransaction)
                   {number, second});
     };
     const auto carrying = [&](const QString& number) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
-                           {number})
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
+                    {number})
             .toInt();
     };
 

@@ -19,23 +19,24 @@ protected:
     int bankItem(const QString& type, const QString& extNo, const QDate& date, Money amount, bool cleared = false,
                  const QString& bank = QStringLiteral("1010"))
     {
-        return db().insertReturning(
-                   QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
-                                  "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
-                                  "[BANK TRANS Posted YN], [BANK TRANS Cleared YN]) VALUES (?, ?, ?, 'Ref', ?, ?, '4900', 1, ?) "
-                                  "RETURNING [BANK TRANS ID]"),
-                   {extNo, type, date, QVariant::fromValue(amount), bank, cleared ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
+                                 "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+                                 "[BANK TRANS Posted YN], [BANK TRANS Cleared YN]) VALUES (?, ?, ?, 'Ref', ?, ?, '4900', 1, ?) "
+                                 "RETURNING [BANK TRANS ID]"),
+                             {extNo, type, date, QVariant::fromValue(amount), bank, cleared ? 1 : 0})
             .toInt();
     }
 
     int receipt(const QString& customer, const QString& checkNo, const QDate& date, Money amount,
                 const QString& type = QStringLiteral("Payment"), bool posted = true)
     {
-        return db().insertReturning(
-                   QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                                  "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Bank Account], [AR PAY Posted YN]) "
-                                  "VALUES (?, ?, ?, ?, ?, '1010', ?) RETURNING [AR PAY ID]"),
-                   {type, checkNo, customer, date, QVariant::fromValue(amount), posted ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                                            "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Bank Account], [AR PAY Posted YN]) "
+                                            "VALUES (?, ?, ?, ?, ?, '1010', ?) RETURNING [AR PAY ID]"),
+                             {type, checkNo, customer, date, QVariant::fromValue(amount), posted ? 1 : 0})
             .toInt();
     }
 
@@ -50,12 +51,13 @@ protected:
 
     int payment(const Payment& p)
     {
-        return db().insertReturning(
-                   QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], "
-                                  "[AP PAY Transaction Date], [AP PAY Type], [AP PAY Amount], [AP PAY Posted YN], [AP PAY Void], "
-                                  "[AP PAY Credit YN], [AP PAY Reconciled]) VALUES (?, ?, '1010', ?, ?, ?, 1, ?, ?, ?) RETURNING [AP PAY ID]"),
-                   {p.vendor, p.checkNo, p.date, p.type, QVariant::fromValue(p.amount), p.voided ? 1 : 0, p.creditTaken ? 1 : 0,
-                    p.reconciled ? 1 : 0})
+        return db()
+            .insertReturning(
+                QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], "
+                               "[AP PAY Transaction Date], [AP PAY Type], [AP PAY Amount], [AP PAY Posted YN], [AP PAY Void], "
+                               "[AP PAY Credit YN], [AP PAY Reconciled]) VALUES (?, ?, '1010', ?, ?, ?, 1, ?, ?, ?) RETURNING [AP PAY ID]"),
+                {p.vendor, p.checkNo, p.date, p.type, QVariant::fromValue(p.amount), p.voided ? 1 : 0, p.creditTaken ? 1 : 0,
+                 p.reconciled ? 1 : 0})
             .toInt();
     }
 
@@ -78,13 +80,15 @@ protected:
     void enterMonth()
     {
         using M = Money;
-        m.d0 = bankItem(BankTypes::Deposit, QStringLiteral("D0"), QDate(2024, 2, 20), M::fromWhole(70));    // open from before
+        m.d0 = bankItem(BankTypes::Deposit, QStringLiteral("D0"), QDate(2024, 2, 20), M::fromWhole(70)); // open from before
         m.d1 = bankItem(BankTypes::Deposit, QStringLiteral("D1"), QDate(2024, 3, 5), M::fromWhole(100));
         m.w1 = bankItem(BankTypes::Withdrawal, QStringLiteral("W1"), QDate(2024, 3, 20), M::fromWhole(30));
-        m.d2 = bankItem(BankTypes::Deposit, QStringLiteral("D2"), QDate(2024, 4, 2), M::fromWhole(500));    // after the cutoff
-        m.otherBank = bankItem(BankTypes::Deposit, QStringLiteral("X1"), QDate(2024, 3, 6), M::fromWhole(900), false, QStringLiteral("1020"));
+        m.d2 = bankItem(BankTypes::Deposit, QStringLiteral("D2"), QDate(2024, 4, 2), M::fromWhole(500)); // after the cutoff
+        m.otherBank = bankItem(BankTypes::Deposit, QStringLiteral("X1"), QDate(2024, 3, 6), M::fromWhole(900), false,
+                               QStringLiteral("1020"));
         m.r1 = receipt(QStringLiteral("C1"), QStringLiteral("5001"), QDate(2024, 3, 10), M::fromWhole(250));
-        m.begReceipt = receipt(QStringLiteral("C1"), QStringLiteral("B1"), QDate(2024, 3, 1), M::fromWhole(999), QStringLiteral("Beg Balance Receipt"));
+        m.begReceipt = receipt(QStringLiteral("C1"), QStringLiteral("B1"), QDate(2024, 3, 1), M::fromWhole(999),
+                               QStringLiteral("Beg Balance Receipt"));
         m.p1 = payment({});
         Payment p0;
         p0.checkNo = QStringLiteral("1000");

@@ -34,10 +34,10 @@ protected:
         for (const QSqlRecord& r : db().rows(QStringLiteral(
                  "SELECT [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Description], "
                  "[GL TRANS Reference], [GL TRANS Source], [GL TRANS Amount] FROM [GL Transaction] ORDER BY [GL TRANS Number]")))
-            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(r.value(1).toString(), r.value(2).toString(),
-                                                             DbValue::toDate(r.value(3)).toString(Qt::ISODate), r.value(4).toString(),
-                                                             r.value(5).toString(), r.value(6).toString(),
-                                                             Money::fromVariant(r.value(7)).toPlainString(2));
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(r.value(1).toString(), r.value(2).toString(), DbValue::toDate(r.value(3)).toString(Qt::ISODate),
+                            r.value(4).toString(), r.value(5).toString(), r.value(6).toString(),
+                            Money::fromVariant(r.value(7)).toPlainString(2));
         return out;
     }
 
@@ -58,10 +58,7 @@ protected:
         return o ? QStringLiteral("posted") : o.notices.list.isEmpty() ? QStringLiteral("refused") : o.notices.list[0].text;
     }
 
-    QStringList reconciledWorld()
-    {
-        return world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"});
-    }
+    QStringList reconciledWorld() { return world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"}); }
 };
 
 TEST_P(BankReconciliationTest, TheListsHoldTheOpenItemsOfTheBankUpToTheCutoff)
@@ -490,7 +487,9 @@ TEST_P(BankReconciliationTest, ASecondPostingWaitsForTheFirstAndIsRefused)
     });
     // Until the second posting waits on a row the first holds.
     while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                      "AND wait_event_type = 'Lock'")).toInt() == 0)
+                                      "AND wait_event_type = 'Lock'"))
+               .toInt()
+           == 0)
         std::this_thread::yield();
     open.commit();
     other.join();
@@ -522,7 +521,9 @@ TEST_P(BankReconciliationTest, APostingRefusesFiguresChangedSinceTheWorksheetWas
     EXPECT_EQ(reconciledWorld(), untouched);
     // Read again (Recalc), the worksheet lists the withdrawal and posts.
     first.Reload(db());
-    EXPECT_EQ(std::count_if(first.debits().begin(), first.debits().end(), [](const BankRecWorksheet::Row& r) { return r.item.docNo == "W3"; }), 1);
+    EXPECT_EQ(std::count_if(first.debits().begin(), first.debits().end(),
+                            [](const BankRecWorksheet::Row& r) { return r.item.docNo == "W3"; }),
+              1);
     EXPECT_EQ(outcomeText(BankRec_Module::Post(db(), first)).toStdString(), "posted");
     EXPECT_EQ(count("GL Transaction"), 3);
 

@@ -130,7 +130,8 @@ TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
     ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
     EXPECT_EQ(reports_, QStringList{"Bank_Reconciliation.htm"});
     const QSqlRecord s = db().rows(QStringLiteral("SELECT [BANK REC Ending Balance], [BANK REC Diff], [BANK REC Starting Balance] "
-                                                  "FROM [Bank Reconciliation Summary]")).value(0);
+                                                  "FROM [Bank Reconciliation Summary]"))
+                             .value(0);
     EXPECT_EQ(Money::fromVariant(s.value(0)), Money::fromCents(960750));
     EXPECT_TRUE(Money::fromVariant(s.value(1)).isZero());
     EXPECT_EQ(Money::fromVariant(s.value(2)), Money::fromWhole(9410));

@@ -26,11 +26,11 @@ protected:
     QStringList forecast()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral(
-                 "SELECT [Period], [Receipts Due], [Payments Due], [Projected Cash] FROM [Cash Forecast] ORDER BY [Row]")))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                     Money::fromVariant(r.value(2)).toPlainString(2),
-                                                     Money::fromVariant(r.value(3)).toPlainString(2));
+        for (const QSqlRecord& r : db().rows(
+                 QStringLiteral("SELECT [Period], [Receipts Due], [Payments Due], [Projected Cash] FROM [Cash Forecast] ORDER BY [Row]")))
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                            Money::fromVariant(r.value(2)).toPlainString(2), Money::fromVariant(r.value(3)).toPlainString(2));
         return out;
     }
 
@@ -44,7 +44,7 @@ TEST_P(BankReportsTest, TheForecastSpreadsOpenInvoicesAndBillsOverThePeriodsAfte
     invoice(QStringLiteral("I1"), QDate(2024, 3, 1), Money::fromWhole(100)); // overdue: the first week
     invoice(QStringLiteral("I2"), QDate(2024, 3, 20), Money::fromWhole(50));
     invoice(QStringLiteral("I3"), QDate(2024, 3, 20), Money::fromWhole(70), false); // not posted
-    invoice(QStringLiteral("I4"), QDate(2024, 4, 2), Money());                       // paid
+    invoice(QStringLiteral("I4"), QDate(2024, 4, 2), Money());                      // paid
     bill(QStringLiteral("Voucher"), QDate(2024, 3, 19), Money::fromWhole(30));
     bill(QStringLiteral("PO"), QDate(2024, 3, 19), Money::fromWhole(999)); // an order owes nothing yet
     bill(QStringLiteral("Beginning Balance"), QDate(2024, 4, 30), Money::fromWhole(20));
@@ -54,8 +54,8 @@ TEST_P(BankReportsTest, TheForecastSpreadsOpenInvoicesAndBillsOverThePeriodsAfte
     EXPECT_EQ(forecast(), (QStringList{"Cash on hand 0.00 0.00 1000.00", "Week of 03/11/2024 100.00 0.00 1100.00",
                                        "Week of 03/18/2024 50.00 30.00 1120.00", "Week of 04/29/2024 0.00 20.00 1100.00"}));
     BankReports::BuildCashForecast(db(), BankReports::Bucket::Month, wednesday);
-    EXPECT_EQ(forecast(), (QStringList{"Cash on hand 0.00 0.00 1000.00", "March 2024 150.00 30.00 1120.00",
-                                       "April 2024 0.00 20.00 1100.00"}));
+    EXPECT_EQ(forecast(),
+              (QStringList{"Cash on hand 0.00 0.00 1000.00", "March 2024 150.00 30.00 1120.00", "April 2024 0.00 20.00 1100.00"}));
     for (const char* t : {"Daily_Cash_Forecast.htm", "Weekly_Cash_Forecast.htm", "Monthly_Cash_Forecast.htm", "Yearly_Cash_Forecast.htm"})
         EXPECT_TRUE(expand(QString::fromLatin1(t)).contains("$1,120.00")) << t;
 }

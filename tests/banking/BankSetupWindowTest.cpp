@@ -136,7 +136,6 @@ TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
     const CompanySettings company = CompanySettings::readOrEmpty(db());
     EXPECT_EQ(db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString(), "4900");
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [SYS COM Minimum Balance] FROM [SYS Company]")), Money::fromWhole(250));
-
 }
 
 // Closing over an unsaved edit on either side asks once: Cancel keeps the window and the edits, Yes
@@ -147,8 +146,8 @@ TEST_P(BankSetupWindowTest, ClosingOverAnEditAsksAndYesSavesEachSideThroughItsUp
         script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
     };
     const auto stored = [this] {
-        return db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString().trimmed() + "|" +
-               db().scalar("SELECT [BANK ACCT Officer] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'").toString();
+        return db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString().trimmed() + "|"
+               + db().scalar("SELECT [BANK ACCT Officer] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'").toString();
     };
     auto* form = open();
     const QString before = stored();
@@ -191,7 +190,6 @@ TEST_P(BankSetupWindowTest, ClosingOverAnEditAsksAndYesSavesEachSideThroughItsUp
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stored(), "4900|Ms Typed");
 }
-
 
 // Coming back to the window shows the banks as stored now, an unsaved edit kept; a bank that a
 // transaction names is not deleted.
@@ -248,19 +246,22 @@ TEST_P(BankSetupWindowTest, SaysWhatADepositSlipNeedsOfTheChart)
         "receipts recorded straight to a bank are in it already and go on no slip. ");
     auto* form = open();
     EXPECT_EQ(UiDriver::textOf(form, "lblDepositSlips"),
-              need + "This chart has no Undeposited Funds account: add one (Other Current Assets) in Setup > Chart Of Accounts "
-                     "and record to it the receipts that go to the bank on a slip.");
+              need
+                  + "This chart has no Undeposited Funds account: add one (Other Current Assets) in Setup > Chart Of Accounts "
+                    "and record to it the receipts that go to the bank on a slip.");
 
     // Added in the chart meanwhile (in any letter case, as the cash receipt's list finds it): coming back
     // to the window names it.
     addAccount(QStringLiteral("1150"), QStringLiteral("Other Current Assets"), QStringLiteral("Undeposited funds"));
     form->showStored();
     EXPECT_EQ(UiDriver::textOf(form, "lblDepositSlips"),
-              need + "Record those receipts to 1150 Undeposited funds (the Bank Account of a cash receipt) and name it as the "
-                     "slip's Receipt Acct.");
+              need
+                  + "Record those receipts to 1150 Undeposited funds (the Bank Account of a cash receipt) and name it as the "
+                    "slip's Receipt Acct.");
 
     // An account of that name set up as a bank is a bank: receipts recorded to it go on no slip.
-    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1150', 'Undeposited funds', '0')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1150', 'Undeposited funds', '0')"));
     form->showStored();
     EXPECT_TRUE(UiDriver::textOf(form, "lblDepositSlips").contains("This chart has no Undeposited Funds account"));
 }

@@ -233,7 +233,6 @@ TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOn
         EXPECT_FALSE(button(form, b)->isEnabled()) << b;
     EXPECT_TRUE(box(form, 2)->isReadOnly());
     EXPECT_FALSE(child<QRadioButton>(form, "optSelect(0)")->isEnabled());
-
 }
 
 TEST_P(BankTransactionWindowTest, AFailedPostSaysSoAndLeavesTheTransactionOpenToCorrect)
@@ -322,7 +321,6 @@ TEST_P(BankTransactionWindowTest, DeleteGoesByTheStoredRow)
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
 }
 
-
 // Two desks press Add within the same minute: the one that saves second takes the next number and is told;
 // a transaction of another kind keeps its number.
 TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayToTheNext)
@@ -333,8 +331,9 @@ TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayTo
     const QString given = box(form, 1)->text();
     auto other = company_->openSecondConnection();
     const auto storedElsewhere = [&](const QString& type, const QString& number) {
-        other->exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Posted YN]) "
-                                   "VALUES (?, ?, 0)"),
+        other->exec(QStringLiteral(
+                        "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Posted YN]) "
+                        "VALUES (?, ?, 0)"),
                     {number, type});
     };
     storedElsewhere(BankTypes::Withdrawal, given);
@@ -345,7 +344,7 @@ TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayTo
     const QString next = box(form, 1)->text();
     storedElsewhere(BankTypes::Deposit, next);
     const QString expected = QString::number(db().scalar("SELECT MAX([BANK TRANS ID]) FROM [BANK Transaction]").toLongLong() + 1)
-        + QDate::currentDate().toString("MMddyy");
+                             + QDate::currentDate().toString("MMddyy");
     {
         MessageScript script;
         script.expect(QStringLiteral("The number %1 was taken by another bank transaction meanwhile. This transaction is saved as %2.")
@@ -354,17 +353,19 @@ TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayTo
         enter(form, 1, "1010", "4900", "20");
     }
     EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Ext Document No"), expected);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit' AND [BANK TRANS Ext Document No] = ?",
-                          {next})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit' AND [BANK TRANS Ext Document No] = ?",
+                    {next})
+            .toInt(),
+        1);
 }
 
 namespace {
 
 QString numberRefusal(const QString& number, const QString& type)
 {
-    return QStringLiteral("The number %1 is taken by another bank transaction (%2). Nothing was saved; give this transaction another number.")
+    return QStringLiteral(
+               "The number %1 is taken by another bank transaction (%2). Nothing was saved; give this transaction another number.")
         .arg(number, type);
 }
 
@@ -434,7 +435,7 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
 {
     const struct {
         const char* button;
-        QStringList saved; // the messages once the number is free
+        QStringList saved;  // the messages once the number is free
         bool picks = false; // the find lookup opens: its first row, the other transaction, is chosen
         bool asks = false;  // closing asks first, and Yes saves
     } steps[] = {
@@ -467,7 +468,8 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
             script.expect(numberRefusal("T2", BankTypes::Deposit), "Error");
             UiDriver::click(button(form, step.button));
         }
-        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
+        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(),
+                  "T1");
         EXPECT_FALSE(posted(first));
         ASSERT_EQ(Forms::find<frm_Bank_Transaction>(), form);
         EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Record: 1 of 2");
@@ -490,7 +492,8 @@ TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
             else
                 UiDriver::click(button(form, step.button));
         }
-        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Reference] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T7'").toString(), "Edited");
+        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Reference] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T7'").toString(),
+                  "Edited");
         if (step.picks) {
             EXPECT_EQ(box(form, 1)->text(), "T2");
         }
@@ -522,8 +525,11 @@ TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
         EXPECT_FALSE(BankAccounts::NumberRefusal(*d, second, BankTypes::Deposit, QStringLiteral("T9")));
         d->exec("UPDATE [BANK Transaction] SET [BANK TRANS Ext Document No] = 'T9' WHERE [BANK TRANS ID] = ?", {second});
         renamed = true;
-        while (!saved && watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                       "AND wait_event_type = 'Lock'").toInt() == 0)
+        while (!saved
+               && watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                "AND wait_event_type = 'Lock'")
+                          .toInt()
+                      == 0)
             std::this_thread::yield();
         tx.commit();
     });
@@ -537,7 +543,8 @@ TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
     }
     desk.join();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T9'").toInt(), 1);
-    EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
+    EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(),
+              "T1");
 }
 
 // The server's connection lost in the middle of Post: the window says so in the program's words (not
@@ -567,7 +574,8 @@ TEST_P(BankTransactionWindowTest, APostThatLosesTheServerSaysSoAndKeepsWhatWasTy
     ASSERT_GE(shown.size(), 2);
     EXPECT_TRUE(shown[0].text.contains(QLatin1String("was lost"))) << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Messages::Message& m) { return m.text == QLatin1String("Transaction NOT Posted."); }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const Messages::Message& m) { return m.text == QLatin1String("Transaction NOT Posted."); }));
     EXPECT_EQ(box(form, 5)->text(), "Moved funds, corrected");
     EXPECT_EQ(company_->openSecondConnection()->scalar("SELECT COUNT(*) FROM [GL Transaction]").toInt(), 0);
 }
@@ -580,14 +588,14 @@ protected:
         addAccount(QStringLiteral("1200"), QStringLiteral("Other Asset"), QStringLiteral("Undeposited Funds"));
         addReceipt("C1", "101", QDate(2024, 12, 2), 10000);
         addReceipt("C2", "202", QDate(2024, 12, 1), 25000);
-        addReceipt("C3", "303", QDate(2024, 12, 3), 4000, "Payment", 0);             // not posted
+        addReceipt("C3", "303", QDate(2024, 12, 3), 4000, "Payment", 0);            // not posted
         addReceipt("C4", "404", QDate(2024, 12, 3), 5000, "Beg Balance Receipt");   // an opening receipt
-        addReceipt("C5", "505", QDate(2024, 12, 3), 6000, "Payment", 1, "1010");     // another account
+        addReceipt("C5", "505", QDate(2024, 12, 3), 6000, "Payment", 1, "1010");    // another account
         addReceipt("C6", "606", QDate(2024, 12, 4), 7000, "Payment", 1, "1200", 1); // a returned check
         addTransaction({});
     }
-    void addReceipt(const char* customer, const char* check, const QDate& date, qint64 cents, const char* type = "Payment",
-                    int posted = 1, const char* account = "1200", int nsf = 0)
+    void addReceipt(const char* customer, const char* check, const QDate& date, qint64 cents, const char* type = "Payment", int posted = 1,
+                    const char* account = "1200", int nsf = 0)
     {
         db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Customer No], [AR PAY Check No], [AR PAY Transaction Date], "
                                  "[AR PAY Amount], [AR PAY Type], [AR PAY Posted YN], [AR PAY Bank Account], [AR PAY NSF]) "
@@ -647,7 +655,8 @@ TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->index(0, 0).data().toString() + grid->index(1, 0).data().toString(), "YesYes");
     EXPECT_EQ(box(form, 2)->text(), "$350.00");
-    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip'")),
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip'")),
               Money::fromWhole(350));
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
     EXPECT_EQ(count("GL Transaction"), 0);
@@ -672,8 +681,8 @@ TEST_P(DepositSlipWindowTest, ASlipAtItsOpeningSizeShowsEveryBoxWholeAndOneSave)
     EXPECT_LE(sub->height(), area.height());
     QList<QWidget*> shown;
     for (QWidget* w : form->findChildren<QWidget*>())
-        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTableView*>(w) || qobject_cast<QPushButton*>(w)
-             || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTableView*>(w)
+             || qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
             && w->isVisibleTo(form))
             shown << w;
     const auto rect = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
@@ -683,7 +692,8 @@ TEST_P(DepositSlipWindowTest, ASlipAtItsOpeningSizeShowsEveryBoxWholeAndOneSave)
         EXPECT_GE(w->height(), std::max(w->minimumHeight(), w->minimumSizeHint().height())) << w->objectName().toStdString();
         EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(rect(w))) << w->objectName().toStdString();
         for (int j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(rect(w).intersects(rect(shown[j]))) << w->objectName().toStdString() << " " << shown[j]->objectName().toStdString();
+            EXPECT_FALSE(rect(w).intersects(rect(shown[j])))
+                << w->objectName().toStdString() << " " << shown[j]->objectName().toStdString();
         if (auto* b = qobject_cast<QPushButton*>(w); b && b->text() == "&Save")
             ++saves;
     }
@@ -790,7 +800,6 @@ TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)
     EXPECT_FALSE(child<QCheckBox>(again, "chkFields(9)")->isChecked());
 }
 
-
 // The receipt ticked on this slip goes onto another desk's slip: coming back to the window, the receipt
 // is no longer listed, the amount follows, and saving says where the receipt went.
 TEST_P(DepositSlipWindowTest, AReceiptAnotherWorkstationTookLeavesTheSlipAndSaysSo)
@@ -838,10 +847,10 @@ TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndT
                              "their amount: save it again to deposit them.";
     struct Case {
         const char* name;
-        bool newSlip;        // ticked while entered and saved by its one Save, else stored first
-        QList<int> ticks;    // rows of the list: 0 is check 202 ($250.00, the one taken), 1 is check 101 ($100.00)
+        bool newSlip;     // ticked while entered and saved by its one Save, else stored first
+        QList<int> ticks; // rows of the list: 0 is check 202 ($250.00, the one taken), 1 is check 101 ($100.00)
         QString message;
-        const char* amount;  // shown and stored after the refusal
+        const char* amount; // shown and stored after the refusal
     };
     const Case cases[] = {
         {"a new slip's only receipt", true, {0}, allGone, "$0.00"},
@@ -979,4 +988,3 @@ TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
 
 TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);
 TORVIK_ON_EVERY_BACKEND(DepositSlipWindowTest);
-

@@ -110,10 +110,10 @@ TEST_P(CompanyCreatorTest, NewCompanyHoldsTheSeeds)
             EXPECT_EQ(items[i].value(c).toString(), expected[i][c]) << i << "," << c;
     EXPECT_TRUE(items[1].value(5).isNull()) << "AEIC has no tracking category";
 
-    const auto setup = db().rows(QStringLiteral(
-        "SELECT [PYRL CASH ACCT], [WAGES PAY ACCT], [SUI EXP ACCT], [FICASS], [FICAMED], [FICA EMPL PERCENT], [SUIRATE], "
-        "[FUTARATE], [OTAfter], [PAYALLCOMMISSIONS], [CREATE PYRL YN], [SSWAGEBASE], [MEDIWAGEBASE], [FUTAWAGEBASE], "
-        "[SUIWAGEBASE], [State], [FederalIDNo], [StateIDNo], [LocalityName] FROM [Pyrl - Setup]"));
+    const auto setup = db().rows(
+        QStringLiteral("SELECT [PYRL CASH ACCT], [WAGES PAY ACCT], [SUI EXP ACCT], [FICASS], [FICAMED], [FICA EMPL PERCENT], [SUIRATE], "
+                       "[FUTARATE], [OTAfter], [PAYALLCOMMISSIONS], [CREATE PYRL YN], [SSWAGEBASE], [MEDIWAGEBASE], [FUTAWAGEBASE], "
+                       "[SUIWAGEBASE], [State], [FederalIDNo], [StateIDNo], [LocalityName] FROM [Pyrl - Setup]"));
     ASSERT_EQ(setup.size(), 1);
     const QSqlRecord& s = setup.front();
     EXPECT_EQ(s.value(0).toString(), "111000");
@@ -174,8 +174,7 @@ TEST_P(CompanyCreatorTest, TextAfterTheLastGoIsAnError)
     expectNothingLeft(name);
 
     // Blank lines after the last "GO" are no statement.
-    const QString blankTail =
-        writeScript(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))) + QStringLiteral("\n  \n\n"));
+    const QString blankTail = writeScript(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))) + QStringLiteral("\n  \n\n"));
     CompanyCreator(blankTail).create(company_->server(), name);
     EXPECT_TRUE(company_->server().exists(name));
 }

@@ -23,22 +23,19 @@ TEST_P(AmountInWordsTest, WritesTheCheckLine)
 // Two blanks wherever a word ending in a blank meets one beginning with a blank, as on the printed checks.
 INSTANTIATE_TEST_SUITE_P(
     Cases, AmountInWordsTest,
-    ::testing::Values(
-        WordsCase{"1234.56", "One Thousand Two Hundred Thirty Four and 56/100"},
-        WordsCase{"1234567.89", "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven and 89/100"},
-        WordsCase{"115.10", "One Hundred Fifteen and 10/100"}, WordsCase{"1005", "One Thousand Five and 00/100"},
-        WordsCase{"110", "One Hundred Ten and 00/100"}, WordsCase{"12", "Twelve and 00/100"},
-        WordsCase{"20.05", "Twenty  and 05/100"}, WordsCase{"100", "One Hundred  and 00/100"},
-        WordsCase{"1000", "One Thousand  and 00/100"}, WordsCase{"1000000", "One Million  and 00/100"},
-        WordsCase{"20000", "Twenty  Thousand  and 00/100"}, WordsCase{"0.5", "0 DOLLARS and 50/100"},
-        WordsCase{"0.05", "0 DOLLARS and 05/100"}, WordsCase{"0", "0 DOLLARS and 00/100"},
-        WordsCase{"0.1", "0 DOLLARS and 10/100"}, WordsCase{"2.345", "Two and 35/100"},
-        WordsCase{"2.344", "Two and 34/100"}, WordsCase{"0.995", "One and 00/100"},
-        WordsCase{"1000005", "One Million Five and 00/100"},
-        WordsCase{"19.99", "Nineteen and 99/100"}, WordsCase{"909", "Nine Hundred Nine and 00/100"},
-        WordsCase{"2000000000", "Two Billion  and 00/100"},
-        WordsCase{"3000000000001.01", "Three Trillion One and 01/100"},
-        WordsCase{"-12", "Minus Twelve and 00/100"}));
+    ::testing::Values(WordsCase{"1234.56", "One Thousand Two Hundred Thirty Four and 56/100"},
+                      WordsCase{"1234567.89", "One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven and 89/100"},
+                      WordsCase{"115.10", "One Hundred Fifteen and 10/100"}, WordsCase{"1005", "One Thousand Five and 00/100"},
+                      WordsCase{"110", "One Hundred Ten and 00/100"}, WordsCase{"12", "Twelve and 00/100"},
+                      WordsCase{"20.05", "Twenty  and 05/100"}, WordsCase{"100", "One Hundred  and 00/100"},
+                      WordsCase{"1000", "One Thousand  and 00/100"}, WordsCase{"1000000", "One Million  and 00/100"},
+                      WordsCase{"20000", "Twenty  Thousand  and 00/100"}, WordsCase{"0.5", "0 DOLLARS and 50/100"},
+                      WordsCase{"0.05", "0 DOLLARS and 05/100"}, WordsCase{"0", "0 DOLLARS and 00/100"},
+                      WordsCase{"0.1", "0 DOLLARS and 10/100"}, WordsCase{"2.345", "Two and 35/100"}, WordsCase{"2.344", "Two and 34/100"},
+                      WordsCase{"0.995", "One and 00/100"}, WordsCase{"1000005", "One Million Five and 00/100"},
+                      WordsCase{"19.99", "Nineteen and 99/100"}, WordsCase{"909", "Nine Hundred Nine and 00/100"},
+                      WordsCase{"2000000000", "Two Billion  and 00/100"}, WordsCase{"3000000000001.01", "Three Trillion One and 01/100"},
+                      WordsCase{"-12", "Minus Twelve and 00/100"}));
 
 TEST(AmountWordRoutines, GroupsTensAndDigits)
 {

@@ -15,7 +15,8 @@ namespace {
 QString incompleteMessage(const QString& module)
 {
     return QStringLiteral("Setup Module is not completed in ") + module
-        + QStringLiteral(" , you have to complete the Module before you could continue to the other module.Use the checklist to complete it.");
+           + QStringLiteral(
+               " , you have to complete the Module before you could continue to the other module.Use the checklist to complete it.");
 }
 
 class PrimarySubTest : public CompanyTest {
@@ -74,23 +75,22 @@ TEST_P(PrimarySubTest, CompletenessWalksTheRequiredFlags)
         QString module;
         QString completedBy = {};
     } cases[] = {
-        {"required set, optional not", [](const QString& c) { return QVariant(!optional(c)); },
-         Primary_SUB::SetupState::Complete, {}},
+        {"required set, optional not", [](const QString& c) { return QVariant(!optional(c)); }, Primary_SUB::SetupState::Complete, {}},
         {"a null flag counts as set",
          [](const QString& c) { return c == QLatin1String("Company") ? QVariant(QMetaType::fromType<bool>()) : QVariant(!optional(c)); },
-         Primary_SUB::SetupState::Complete, {}},
+         Primary_SUB::SetupState::Complete,
+         {}},
         {"the first false one is named",
          [](const QString& c) { return QVariant(c != QLatin1String("Vendors") && c != QLatin1String("Items")); },
          Primary_SUB::SetupState::Incomplete, QStringLiteral("Vendors")},
         {"position 10 is passed over",
-         [](const QString& c) {
-             return QVariant(c != QLatin1String("Credit Cards Used") && c != QLatin1String("Sales Preferences"));
-         },
+         [](const QString& c) { return QVariant(c != QLatin1String("Credit Cards Used") && c != QLatin1String("Sales Preferences")); },
          Primary_SUB::SetupState::Incomplete, QStringLiteral("Sales Preferences")},
         // Closing the item window with items is not what ticks it, so the message says what does.
         {"items say what ticks them", [](const QString& c) { return QVariant(!optional(c) && c != QLatin1String("Items")); },
          Primary_SUB::SetupState::Incomplete, QStringLiteral("Items"),
-         QStringLiteral("\n\nItems is ticked when the item window is closed while it shows an item that has a price (its Pricing button).")},
+         QStringLiteral(
+             "\n\nItems is ticked when the item window is closed while it shows an item that has a price (its Pricing button).")},
     };
     for (const Case& c : cases) {
         setFlags(c.valueOf);
@@ -156,7 +156,8 @@ protected:
         if (!db().relationExists(QStringLiteral("LIST Payment Terms")))
             db().execDdl(QStringLiteral("CREATE TABLE [LIST Payment Terms] ([LIST PAY Description] VARCHAR(50), "
                                         "[LIST PAY Net Days] INTEGER)"));
-        const QString insert = QStringLiteral("INSERT INTO [LIST Payment Terms] ([LIST PAY Description], [LIST PAY Net Days]) VALUES (?, ?)");
+        const QString insert = QStringLiteral(
+            "INSERT INTO [LIST Payment Terms] ([LIST PAY Description], [LIST PAY Net Days]) VALUES (?, ?)");
         db().exec(insert, {QStringLiteral("Net 10"), 10});
         db().exec(insert, {QStringLiteral("O'Net 45"), 45});
         db().exec(insert, {QStringLiteral("No Days"), QVariant(QMetaType::fromType<int>())});

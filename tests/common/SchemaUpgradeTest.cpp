@@ -1,19 +1,19 @@
+#include "platform/db/SchemaUpgrade.h"
 #include "common/CompanyCreator.h"
 #include "platform/db/AccountGuard.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
-#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/SqlScript.h"
 #include "support/TestCompany.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <functional>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -48,10 +48,12 @@ protected:
             ASSERT_EQ(script.count(now), 1) << now.toStdString();
             script.replace(now, then);
         };
-        previous(QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"), QStringLiteral("[AR SALE Amount Paid] BIGINT DEFAULT 0"));
+        previous(QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"),
+                 QStringLiteral("[AR SALE Amount Paid] BIGINT DEFAULT 0"));
         previous(QStringLiteral("[ExtDocNo] VARCHAR(50)"), QStringLiteral("[ExtDocNo] VARCHAR(20)"));
         // Purchase document numbers not yet kept apart by kind.
-        const QRegularExpression kindNumber(QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
+        const QRegularExpression kindNumber(
+            QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
         ASSERT_EQ(script.count(kindNumber), 1);
         script.remove(kindNumber);
         // Unposted documents and a bank's check numbers found only by reading them all.
@@ -87,9 +89,12 @@ protected:
             db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id]) VALUES (?, 'W')"), {doc});
         db.exec(QStringLiteral("DELETE FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {sale3});
         lastSale_ = sale3;
-        const qlonglong check = db.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID]) VALUES ('E1') RETURNING [ID]")).toLongLong();
-        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', ?, ?)"),
-                {check, QString(20, QLatin1Char('7')), QVariant::fromValue(Money::fromCents(500))});
+        const qlonglong check = db.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID]) VALUES ('E1') RETURNING [ID]"))
+                                    .toLongLong();
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', ?, ?)"),
+            {check, QString(20, QLatin1Char('7')), QVariant::fromValue(Money::fromCents(500))});
         check_ = check;
         if (fill)
             fill(db);
@@ -98,9 +103,11 @@ protected:
 
     static qlonglong addSale(Database& db, const QString& number, const QVariant& paid)
     {
-        return db.insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Amount Paid]) "
-                                                 "VALUES (?, 'Invoice', ?) RETURNING [AR SALE Document #]"),
-                                  {number, paid})
+        return db
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Amount Paid]) "
+                                 "VALUES (?, 'Invoice', ?) RETURNING [AR SALE Document #]"),
+                             {number, paid})
             .toLongLong();
     }
 
@@ -109,8 +116,10 @@ protected:
     {
         if (db.backend() != Backend::PostgreSQL)
             return {};
-        return db.scalar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = lower(?) AND pg_table_is_visible(oid)"),
-                         {table})
+        return db
+            .scalar(QStringLiteral(
+                        "SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = lower(?) AND pg_table_is_visible(oid)"),
+                    {table})
             .toString()
             .split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
@@ -124,7 +133,8 @@ protected:
                 EXPECT_TRUE(settings.isEmpty());
                 continue;
             }
-            EXPECT_TRUE(settings.contains(QStringLiteral("autovacuum_vacuum_threshold=100"))) << table << " " << settings.join(' ').toStdString();
+            EXPECT_TRUE(settings.contains(QStringLiteral("autovacuum_vacuum_threshold=100")))
+                << table << " " << settings.join(' ').toStdString();
             const QStringList fill = settings.filter(QStringLiteral("fillfactor="));
             ASSERT_EQ(fill.size(), 1) << table;
             EXPECT_LT(fill.front().mid(11).toInt(), 100) << table;
@@ -142,10 +152,7 @@ protected:
 
     ConnectionString earlier() const { return company_->server().connectionFor(old_); }
 
-    int count(const QString& sql, const QVariantList& params = {})
-    {
-        return CompanyDb::db().scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return CompanyDb::db().scalar(sql, params).toInt(); }
 
     QTemporaryDir scripts_;
     QString old_;
@@ -171,13 +178,15 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {
-        return Money::fromVariant(db.scalar(QStringLiteral("SELECT [AR SALE Amount Paid] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}));
+        return Money::fromVariant(
+            db.scalar(QStringLiteral("SELECT [AR SALE Amount Paid] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}));
     };
     EXPECT_EQ(paid(sale1_), Money());
     EXPECT_EQ(paid(sale2_), Money::fromCents(12550));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")), 3);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions]")).toString(), QString(20, QLatin1Char('7')));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions]")).toString(),
+              QString(20, QLatin1Char('7')));
 
     // The new limits hold.
     EXPECT_THROW(addSale(db, QStringLiteral("INV-4"), QVariant(QMetaType::fromType<qlonglong>())), DbError);
@@ -202,7 +211,8 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
                       "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")),
                   5);
         for (const QSqlRecord& view : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
-            EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString()))) << view.value(0).toString().toStdString();
+            EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString())))
+                << view.value(0).toString().toStdString();
     }
 
     // Opened again, there is nothing left to do.
@@ -223,8 +233,9 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
     const auto addDocs = [](Database& db, const QList<Doc>& docs) {
         QList<qlonglong> keys;
         for (const Doc& d : docs)
-            keys << db.insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Posted YN]) "
-                                                      "VALUES (?, ?, ?) RETURNING [AP PO Document No]"),
+            keys << db.insertReturning(QStringLiteral(
+                                           "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Posted YN]) "
+                                           "VALUES (?, ?, ?) RETURNING [AP PO Document No]"),
                                        {QString::fromLatin1(d.type), d.number, d.posted})
                         .toLongLong();
         return keys;
@@ -232,8 +243,15 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
     const QString longNumber(50, QLatin1Char('8'));
     QList<qlonglong> keys;
     ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) {
-        keys = addDocs(db, {{"Voucher", "5512", 0}, {"Voucher", "5512", 0}, {"Receiving", "5512", 0}, {"PO", "77", 0}, {"PO", "77", 1},
-                            {"Beginning Balance", "BB1", 1}, {"Beginning Balance", "BB1", 1}, {"Voucher", longNumber, 0}, {"Voucher", longNumber, 0}});
+        keys = addDocs(db, {{"Voucher", "5512", 0},
+                            {"Voucher", "5512", 0},
+                            {"Receiving", "5512", 0},
+                            {"PO", "77", 0},
+                            {"PO", "77", 1},
+                            {"Beginning Balance", "BB1", 1},
+                            {"Beginning Balance", "BB1", 1},
+                            {"Voucher", longNumber, 0},
+                            {"Voucher", longNumber, 0}});
     }));
     CompanyDb::open(earlier());
     Database& db = CompanyDb::db();
@@ -248,7 +266,9 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
 
     // Posted documents sharing a number: nothing is renumbered, and the kind's numbers stay as they are.
     CompanyDb::close();
-    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) { addDocs(db, {{"Voucher", "9", 1}, {"Voucher", "9", 1}, {"Voucher", "9", 0}}); }));
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) {
+        addDocs(db, {{"Voucher", "9", 1}, {"Voucher", "9", 1}, {"Voucher", "9", 0}});
+    }));
     CompanyDb::open(earlier());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Ext Document No] = '9'")), 2);
     EXPECT_NO_THROW(addDocs(CompanyDb::db(), {{"Voucher", "9", 0}}));
@@ -306,27 +326,32 @@ TEST_P(SchemaUpgradeTest, TheLedgersTotalsAreFilledAndItsAccountsGuardedWhenTheC
         for (const auto& [account, balance] : {std::pair{"110", 30}, std::pair{"410", -20}, std::pair{"120", 5}})
             db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Balance], "
                                    "[GL COA CY Period 1 Amt]) VALUES (?, ?, ?)"),
-                    {QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(balance)), QVariant::fromValue(Money::fromWhole(balance))});
+                    {QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(balance)),
+                     QVariant::fromValue(Money::fromWhole(balance))});
         const int entry = db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Posted YN]) "
                                                             "VALUES ('JE 1', 1) RETURNING [GL TRANS Number]"))
                               .toInt();
         for (const auto& [account, debit, credit] : {std::tuple{"110", 50, 0}, std::tuple{"110", 0, 20}, std::tuple{"410", 0, 30}})
-            db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                   "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
-                    {entry, QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(debit)), QVariant::fromValue(Money::fromWhole(credit))});
+            db.exec(QStringLiteral(
+                        "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                        "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
+                    {entry, QString::fromLatin1(account), QVariant::fromValue(Money::fromWhole(debit)),
+                     QVariant::fromValue(Money::fromWhole(credit))});
     }));
     CompanyDb::open(earlier());
     Database& db = CompanyDb::db();
     QStringList totals;
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL ACT Account], SUM([GL ACT Debit Amount]), SUM([GL ACT Credit Amount]) "
                                                       "FROM [GL Account Totals] GROUP BY [GL ACT Account] ORDER BY [GL ACT Account]")))
-        totals << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), Money::fromStored(r.value(1)).toPlainString(2),
-                                                Money::fromStored(r.value(2)).toPlainString(2));
+        totals << QStringLiteral("%1 %2 %3")
+                      .arg(r.value(0).toString(), Money::fromStored(r.value(1)).toPlainString(2),
+                           Money::fromStored(r.value(2)).toPlainString(2));
     // 410's period amount is 10 above its lines: the rest counts as a debit.
     EXPECT_EQ(totals, (QStringList{"110 50.00 20.00", "120 5.00 0.00", "410 10.00 30.00"}));
     EXPECT_TRUE(AccountGuard::inPlace(db));
     for (const char* account : {"110", "120"})
-        EXPECT_THROW(db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {QString::fromLatin1(account)}),
+        EXPECT_THROW(db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                             {QString::fromLatin1(account)}),
                      DbError)
             << account;
     EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());

@@ -1,12 +1,12 @@
 #include "common/MessageRecorder.h"
-#include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "companydata/ErrorLog.h"
+#include "posting/Utility_Module.h"
 #include "support/TestCompany.h"
-#include "common/PostingShown.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -30,16 +30,12 @@ TEST_P(UtilityRoundTest, HalfCentGoesUpForBothSigns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UtilityRoundTest,
-                         ::testing::Values(RoundCase{"0.125", "0.13"}, RoundCase{"-0.125", "-0.12"},
-                                           RoundCase{"0.375", "0.38"}, RoundCase{"-0.375", "-0.37"},
-                                           RoundCase{"2.344", "2.34"}, RoundCase{"2.346", "2.35"},
-                                           RoundCase{"2.345", "2.35"}, RoundCase{"-2.345", "-2.34"},
-                                           RoundCase{"-2.346", "-2.35"}, RoundCase{"12.5", "12.5"},
-                                           RoundCase{"0.005", "0.01"}, RoundCase{"-0.005", "0"},
-                                           RoundCase{"-0.0051", "-0.01"}, RoundCase{"0", "0"},
-                                           RoundCase{"21474836.47", "21474836.47"},
-                                           RoundCase{"30000000.005", "30000000.01"},
-                                           RoundCase{"-30000000.015", "-30000000.01"},
+                         ::testing::Values(RoundCase{"0.125", "0.13"}, RoundCase{"-0.125", "-0.12"}, RoundCase{"0.375", "0.38"},
+                                           RoundCase{"-0.375", "-0.37"}, RoundCase{"2.344", "2.34"}, RoundCase{"2.346", "2.35"},
+                                           RoundCase{"2.345", "2.35"}, RoundCase{"-2.345", "-2.34"}, RoundCase{"-2.346", "-2.35"},
+                                           RoundCase{"12.5", "12.5"}, RoundCase{"0.005", "0.01"}, RoundCase{"-0.005", "0"},
+                                           RoundCase{"-0.0051", "-0.01"}, RoundCase{"0", "0"}, RoundCase{"21474836.47", "21474836.47"},
+                                           RoundCase{"30000000.005", "30000000.01"}, RoundCase{"-30000000.015", "-30000000.01"},
                                            RoundCase{"900000000000.125", "900000000000.13"}));
 
 class UtilityModuleTest : public CompanyTest {
@@ -57,8 +53,7 @@ TEST_P(UtilityModuleTest, SilentLogWritesOneRowWithTheTextCutTo255)
     const QDateTime when(QDate(2004, 1, 25), QTime(13, 45, 10));
     const QString text = QString(250, QLatin1Char('a')) + QString(50, QLatin1Char('b'));
     const int providerCode = int(0x80040E21u); // the provider's 32-bit codes are negative
-    Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("AR_SALE_Customer_ID_AfterUpdate"), when,
-                             providerCode, text, true);
+    Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("AR_SALE_Customer_ID_AfterUpdate"), when, providerCode, text, true);
     EXPECT_TRUE(messages.shown.empty());
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1);
@@ -73,12 +68,10 @@ TEST_P(UtilityModuleTest, ShownLogGivesTheFullTextThenWrites)
 {
     MessageRecorder messages;
     const QString text = QString(300, QLatin1Char('x'));
-    Utility_Module::LogError(QStringLiteral("Sales Module"), QStringLiteral("PostInvoice"), QDateTime::currentDateTime(),
-                             5, text, false);
+    Utility_Module::LogError(QStringLiteral("Sales Module"), QStringLiteral("PostInvoice"), QDateTime::currentDateTime(), 5, text, false);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("The following unexpected error has occurred:\n") + text
-                  + QStringLiteral("\n\nPlease check data and setup parameters."));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("The following unexpected error has occurred:\n") + text
+                                          + QStringLiteral("\n\nPlease check data and setup parameters."));
     EXPECT_EQ(messages.shown[0].title, "Error");
     EXPECT_EQ(messages.shown[0].icon, Messages::Icon::None);
     EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::Ok);
@@ -86,8 +79,8 @@ TEST_P(UtilityModuleTest, ShownLogGivesTheFullTextThenWrites)
     EXPECT_EQ(logRows()[0].value(4).toString().size(), 255);
 
     messages.shown.clear();
-    Utility_Module::LogError(QStringLiteral("Sales Module"), QStringLiteral("PostInvoice"), QDateTime::currentDateTime(),
-                             5, QString(), false);
+    Utility_Module::LogError(QStringLiteral("Sales Module"), QStringLiteral("PostInvoice"), QDateTime::currentDateTime(), 5, QString(),
+                             false);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("The following unexpected error has occurred:\n\n\nPlease check data and setup parameters."));
@@ -103,7 +96,8 @@ TEST_P(UtilityModuleTest, ALogRowWrittenInsideATransactionOutlivesItsRollback)
         Transaction outer(db(), Transaction::Mode::Immediate);
         {
             Transaction inner(db());
-            db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('999', 'x')"));
+            db().exec(
+                QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('999', 'x')"));
             ErrorLog::record(QStringLiteral("Cash Payments"), QStringLiteral("cmdPost_Click"), when, 7, QStringLiteral("refused"), true);
             EXPECT_TRUE(logRows().isEmpty()); // not inside the work that is about to roll back
         }
@@ -126,8 +120,8 @@ TEST_P(UtilityModuleTest, WithoutACompanyTheLoggerSaysSoAndReturns)
 {
     MessageRecorder messages;
     CompanyDb::close();
-    EXPECT_NO_THROW(Utility_Module::LogError(QStringLiteral("GL Module"), QStringLiteral("Reverse"),
-                                             QDateTime::currentDateTime(), 1, QStringLiteral("boom"), false));
+    EXPECT_NO_THROW(Utility_Module::LogError(QStringLiteral("GL Module"), QStringLiteral("Reverse"), QDateTime::currentDateTime(), 1,
+                                             QStringLiteral("boom"), false));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("boom")));
     EXPECT_EQ(messages.shown[1].text, "An unexpected error has occurred.");
@@ -148,8 +142,8 @@ TEST_P(UtilityModuleTest, PasswordNeverReachesTheLog)
         cs.set(ConnKeys::Password, QStringLiteral("s3cret;pw"));
     const QString password = cs.value(ConnKeys::Password);
     gConnectionString = cs.toString();
-    Utility_Module::LogError(QStringLiteral("Cash Receipts"), QStringLiteral("cmdPost_Click"), QDateTime::currentDateTime(),
-                             3, QStringLiteral("cannot connect with ") + gConnectionString, false);
+    Utility_Module::LogError(QStringLiteral("Cash Receipts"), QStringLiteral("cmdPost_Click"), QDateTime::currentDateTime(), 3,
+                             QStringLiteral("cannot connect with ") + gConnectionString, false);
     gConnectionString = saved;
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(messages.shown[0].text.contains(password));
@@ -159,8 +153,8 @@ TEST_P(UtilityModuleTest, PasswordNeverReachesTheLog)
 TEST_P(UtilityModuleTest, LongLabelsAreCutNotLost)
 {
     MessageRecorder messages;
-    Utility_Module::LogError(QString(80, QLatin1Char('L')), QString(80, QLatin1Char('P')), QDateTime::currentDateTime(),
-                             1, QStringLiteral("t"), true);
+    Utility_Module::LogError(QString(80, QLatin1Char('L')), QString(80, QLatin1Char('P')), QDateTime::currentDateTime(), 1,
+                             QStringLiteral("t"), true);
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_EQ(logRows().size(), 1);
     EXPECT_TRUE(logRows()[0].value(0).toString().startsWith(QStringLiteral("LLLL")));
@@ -183,7 +177,8 @@ TEST_P(UtilityModuleTest, BreakQuantityOfTheLinesUnit)
     if (!db().relationExists(QStringLiteral("INV Items Break")))
         db().execDdl(QStringLiteral("CREATE TABLE [INV Items Break] ([INV BREAK ID] VARCHAR(30), [INV BREAK Unit] VARCHAR(20), "
                                     "[INV Break Qty] DOUBLE PRECISION)"));
-    const QString insert = QStringLiteral("INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Unit], [INV Break Qty]) VALUES (?, ?, ?)");
+    const QString insert = QStringLiteral(
+        "INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Unit], [INV Break Qty]) VALUES (?, ?, ?)");
     EXPECT_DOUBLE_EQ(Utility_Module::GetBreakQty(QStringLiteral("WIDGET"), QStringLiteral("Case")), 1) << "empty table";
     db().exec(insert, {QStringLiteral("WIDGET"), QStringLiteral("Each"), 1.0});
     db().exec(insert, {QStringLiteral("WIDGET"), QStringLiteral("Case"), 12.0});

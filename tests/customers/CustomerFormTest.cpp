@@ -398,9 +398,13 @@ TEST_P(CustomerFormTest, TransactionsWindowKeysMoveItsRecordFromTheGrid)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int row;
-    } keys[] = {{Qt::Key_Down, Qt::ControlModifier, 5}, {Qt::Key_PageUp, Qt::NoModifier, 4}, {Qt::Key_Up, Qt::ControlModifier, 1},
-                {Qt::Key_PageDown, Qt::NoModifier, 2},  {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, 3},
-                {Qt::Key_End, Qt::NoModifier, 5},       {Qt::Key_Home, Qt::NoModifier, 1}};
+    } keys[] = {{Qt::Key_Down, Qt::ControlModifier, 5},
+                {Qt::Key_PageUp, Qt::NoModifier, 4},
+                {Qt::Key_Up, Qt::ControlModifier, 1},
+                {Qt::Key_PageDown, Qt::NoModifier, 2},
+                {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, 3},
+                {Qt::Key_End, Qt::NoModifier, 5},
+                {Qt::Key_Home, Qt::NoModifier, 1}};
     for (const auto& k : keys) {
         UiDriver::press(grid, k.key, k.modifiers);
         EXPECT_EQ(drill->adoPrimaryRS()->absolutePosition(), k.row) << k.key << " " << k.modifiers.toInt();
@@ -418,8 +422,9 @@ TEST_P(CustomerFormTest, AnotherDesksChangeIsSaidAndReloadedOnlyWhenAsked)
 {
     auto* f = openWith({"ACME"});
     const auto other = company_->openSecondConnection();
-    const QString conflict = QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.\n\n") +
-                             RecordForm::kChangedElsewhere;
+    const QString conflict = QStringLiteral(
+                                 "Row cannot be located for updating. Some values may have been changed since it was last read.\n\n")
+                             + RecordForm::kChangedElsewhere;
 
     type(f, 4, "Bergen");
     click(f, "cmdUpdate");

@@ -30,9 +30,9 @@ protected:
         addSale("C1", "Invoice", QDate(2025, 12, 31), 200);
         addSale("C1", "Beginning Balance", QDate(2025, 1, 1), 40);
         addSale("C1", "Credit Memo", QDate(2025, 6, 1), 10);
-        addSale("C1", "Invoice", QDate(2026, 2, 2), 999, false);  // not posted
-        addSale("c1", "Invoice", QDate(2024, 5, 5), 7);            // the same customer, other letter case
-        addSale("C2", "Invoice", QDate(2026, 2, 2), 500);         // another customer
+        addSale("C1", "Invoice", QDate(2026, 2, 2), 999, false); // not posted
+        addSale("c1", "Invoice", QDate(2024, 5, 5), 7);          // the same customer, other letter case
+        addSale("C2", "Invoice", QDate(2026, 2, 2), 500);        // another customer
         addReceipt("C1", "Check", QDate(2026, 4, 1), 60);
         addWriteOff(addReceipt("C1", "Check", QDate(2026, 4, 2), 70, true, true), 3); // returned unpaid
         addWriteOff(addReceipt("C1", "Credit Memo", QDate(2026, 4, 3), 25), 4);       // not a payment

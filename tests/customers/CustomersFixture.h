@@ -54,19 +54,21 @@ protected:
                       const QString& number = {})
     {
         static int n = 0;
-        return db().insertReturning("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
-                                    "[AR SALE Date], [AR SALE Total], [AR SALE Posted YN]) VALUES (?, ?, ?, ?, ?, ?) "
-                                    "RETURNING [AR SALE Document #]",
-                                    {number.isEmpty() ? QStringLiteral("S%1").arg(++n) : number, customer, type, date,
-                                     Money::fromDouble(total).toVariant(), posted ? 1 : 0})
+        return db()
+            .insertReturning("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
+                             "[AR SALE Date], [AR SALE Total], [AR SALE Posted YN]) VALUES (?, ?, ?, ?, ?, ?) "
+                             "RETURNING [AR SALE Document #]",
+                             {number.isEmpty() ? QStringLiteral("S%1").arg(++n) : number, customer, type, date,
+                              Money::fromDouble(total).toVariant(), posted ? 1 : 0})
             .toLongLong();
     }
     qlonglong addReceipt(const QString& customer, const QString& type, const QDate& date, double amount, bool posted = true,
                          bool nsf = false)
     {
-        return db().insertReturning("INSERT INTO [AR Payment Header] ([AR PAY Customer No], [AR PAY Type], [AR PAY Transaction Date], "
-                                    "[AR PAY Amount], [AR PAY Posted YN], [AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]",
-                                    {customer, type, date, Money::fromDouble(amount).toVariant(), posted ? 1 : 0, nsf ? 1 : 0})
+        return db()
+            .insertReturning("INSERT INTO [AR Payment Header] ([AR PAY Customer No], [AR PAY Type], [AR PAY Transaction Date], "
+                             "[AR PAY Amount], [AR PAY Posted YN], [AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]",
+                             {customer, type, date, Money::fromDouble(amount).toVariant(), posted ? 1 : 0, nsf ? 1 : 0})
             .toLongLong();
     }
     void addWriteOff(qlonglong receipt, double amount)

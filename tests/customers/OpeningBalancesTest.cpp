@@ -29,8 +29,7 @@ protected:
     }
 
     // Opens the window through the customer window's button, as the bookkeeper does.
-    template <class W>
-    W* openFor(const QString& button)
+    template <class W> W* openFor(const QString& button)
     {
         auto* customers = open<frm_AR_Customer>();
         UiDriver::click(customers, button);
@@ -44,10 +43,7 @@ protected:
         w->grid()->setCurrentIndex(m->index(row, column));
         ASSERT_TRUE(m->setData(m->index(row, column), text));
     }
-    static QString cell(OpeningBalanceWindow* w, int row, int column)
-    {
-        return w->grid()->model()->index(row, column).data().toString();
-    }
+    static QString cell(OpeningBalanceWindow* w, int row, int column) { return w->grid()->model()->index(row, column).data().toString(); }
     static void pickDayWhenCalendarOpens(const QDate& day)
     {
         QTimer::singleShot(0, [day] {

@@ -62,8 +62,8 @@ TEST_P(ProjectsTest, ActualsCountPostedLinesOfTheProjectOnly)
     saleLine("Invoice", true, "P2", 77);
     purchaseLine("Receiving", true, "P1", 50);
     purchaseLine("Credit Memo", true, "P1", 20);
-    purchaseLine("PO", true, "P1", 500);      // an order costs nothing yet
-    purchaseLine("RMA", true, "P1", 40);      // goods sent back lower the cost
+    purchaseLine("PO", true, "P1", 500); // an order costs nothing yet
+    purchaseLine("RMA", true, "P1", 40); // goods sent back lower the cost
     adjustmentLine("Decrease", "P1", 5, 2);
     adjustmentLine("Increase", "P1", 4, 3);
     db().exec("INSERT INTO [PROJ History] ([PROJ HIST Project ID], [PROJ HIST Cost], [PROJ HIST Revenue]) VALUES ('P1', ?, ?)",

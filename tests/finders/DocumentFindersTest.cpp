@@ -40,10 +40,12 @@ protected:
             int key = 0;
             if (order) {
                 key = addOrder(type, number, QString::fromLatin1(po));
-                db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Customer ID] = ? WHERE [AR ORDER Document #] = ?"), {QString::fromLatin1(customer), key});
+                db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Customer ID] = ? WHERE [AR ORDER Document #] = ?"),
+                          {QString::fromLatin1(customer), key});
             } else {
                 key = addDocument(type, number, false, QString::fromLatin1(customer));
-                db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE PO ID] = ? WHERE [AR SALE Document #] = ?"), {QString::fromLatin1(po), key});
+                db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE PO ID] = ? WHERE [AR SALE Document #] = ?"),
+                          {QString::fromLatin1(po), key});
             }
             keys[number] = key;
         }
@@ -90,11 +92,17 @@ TEST_P(DocumentFindersTest, EveryFinderListsTheWindowsOwnDocumentsAndMovesToTheC
         const char* numberField = w.order ? "AR ORDER Ext Document #" : "AR SALE Ext Document #";
         QList<Finder> finders = {
             {"cmdLookupCust", "Customers", "Customer ID", numberField, {}, "C2", "-1"},
-            {w.order && QByteArray(w.type) == "Quote" ? "cmdLookupOrderDocument" : "cmdLookupOrderDoc", "Find Order Document",
-             "Order Document", numberField, {p + "-1", p + "-2"}, "", "-2"},
+            {w.order && QByteArray(w.type) == "Quote" ? "cmdLookupOrderDocument" : "cmdLookupOrderDoc",
+             "Find Order Document",
+             "Order Document",
+             numberField,
+             {p + "-1", p + "-2"},
+             "",
+             "-2"},
         };
         if (QByteArray(w.type) != "Quote")
-            finders << Finder{"cmdLookupPurchaseOrder", "Find Purchase Order", "Purchase Order", numberField, {p + "-2", p + "-1"}, "PO-B", "-1"};
+            finders << Finder{
+                "cmdLookupPurchaseOrder", "Find Purchase Order", "Purchase Order", numberField, {p + "-2", p + "-1"}, "PO-B", "-1"};
 
         form.reset(w.make());
         form->setAttribute(Qt::WA_DeleteOnClose, false);

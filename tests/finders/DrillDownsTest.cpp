@@ -46,8 +46,7 @@ protected:
         const char* shown;
         QStringList docs;
     };
-    template <class Drill>
-    void expectTransactions(QWidget* window, const char* button, const QList<Case>& cases, bool modal)
+    template <class Drill> void expectTransactions(QWidget* window, const char* button, const QList<Case>& cases, bool modal)
     {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.shown);
@@ -84,7 +83,8 @@ TEST_P(DrillDownsTest, ProjectTransactionsListTheDocumentsWithLinesOfTheShownPro
 {
     addCustomer("ACME");
     for (const char* id : {"A1", "B1"})
-        db().exec("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Name]) VALUES (?, ?)", {QString::fromLatin1(id), QString::fromLatin1(id) + " job"});
+        db().exec("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Name]) VALUES (?, ?)",
+                  {QString::fromLatin1(id), QString::fromLatin1(id) + " job"});
     const qlonglong inv = addSale("ACME", "Invoice", QDate(2026, 1, 5), 100, true, "INV-A");
     chargeTo(inv, "A1");
     chargeTo(inv, "a1");

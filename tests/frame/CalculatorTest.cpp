@@ -11,9 +11,8 @@ namespace {
 QString buttonOf(const QString& key)
 {
     static const QMap<QString, QString> names = {
-        {".", "Decimal"},      {"%", "Percent"},      {"C", "Cancel"},       {"CE", "CancelEntry"},
-        {"/", "Operator(0)"},  {"+", "Operator(1)"},  {"X", "Operator(2)"},  {"-", "Operator(3)"},
-        {"=", "Operator(4)"},
+        {".", "Decimal"},     {"%", "Percent"},     {"C", "Cancel"},      {"CE", "CancelEntry"}, {"/", "Operator(0)"},
+        {"+", "Operator(1)"}, {"X", "Operator(2)"}, {"-", "Operator(3)"}, {"=", "Operator(4)"},
     };
     return names.value(key, "Number(" + key + ")");
 }

@@ -8,9 +8,9 @@
 #include "support/UiDriver.h"
 
 #include "frame/Main_Menu.h"
-#include "platform/ui/MenuDispatch.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include <QMdiArea>
 #include <QSettings>

@@ -74,8 +74,7 @@ TEST_F(DeskToolsTest, SystemInfoStartsTheProgramOfTheSettingOrSaysItIsUnavailabl
         about.show();
         MessageScript script;
         if (c.unavailable)
-            script.expect("System Information Is Unavailable At This Time", "", Messages::Icon::None,
-                          Messages::Buttons::Ok);
+            script.expect("System Information Is Unavailable At This Time", "", Messages::Icon::None, Messages::Buttons::Ok);
         UiDriver::click(&about, "cmdSysInfo");
         script.verify();
         EXPECT_EQ(script.shown().size(), c.unavailable ? 1 : 0) << c.name;

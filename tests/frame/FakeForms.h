@@ -17,8 +17,7 @@ struct FormLog {
     }
 };
 
-template <int N, bool Mdi>
-class FakeForm : public QWidget {
+template <int N, bool Mdi> class FakeForm : public QWidget {
 public:
     FakeForm()
     {
@@ -40,8 +39,8 @@ protected:
         if (pendingEdit && gClosingAllForms) {
             FormLog::entries() << name + " dropped";
         } else if (pendingEdit) {
-            const auto answer = Messages::show("Save changes to " + name + "?", "Confirmation",
-                                               Messages::Icon::Question, Messages::Buttons::YesNoCancel);
+            const auto answer = Messages::show("Save changes to " + name + "?", "Confirmation", Messages::Icon::Question,
+                                               Messages::Buttons::YesNoCancel);
             if (answer == Messages::Answer::Cancel) {
                 FormLog::entries() << name + " kept";
                 e->ignore();

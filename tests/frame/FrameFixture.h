@@ -1,7 +1,7 @@
 #pragma once
 #include "frame/Main_Menu.h"
-#include "platform/ui/MenuDispatch.h"
 #include "frame/MenuTree.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,11 @@ protected:
         for (const MenuTree::Node& n : MenuTree::nodes())
             if (n.kind == MenuTree::Node::Item)
                 names << QString::fromLatin1(n.name);
-        names << "Calendar" << "Calculator" << "Contacts" << "InventoryList" << "Screen";
+        names << "Calendar"
+              << "Calculator"
+              << "Contacts"
+              << "InventoryList"
+              << "Screen";
         return names;
     }
 

@@ -3,16 +3,15 @@
 #include "support/MessageScript.h"
 
 #include "frame/FrameGlobals.h"
-#include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QStatusBar>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QToolBar>
@@ -207,7 +206,7 @@ void walk(const QMenu* menu, int depth, QStringList& out)
         if (a->objectName().isEmpty())
             continue; // the window list, filled while the Window menu opens
         QString line = QString(depth * 2, QLatin1Char(' ')) + a->objectName() + " | "
-            + (a->isSeparator() ? QStringLiteral("-") : a->text());
+                       + (a->isSeparator() ? QStringLiteral("-") : a->text());
         if (!a->shortcut().isEmpty())
             line += " | " + a->shortcut().toString();
         if (a->isCheckable() && a->isChecked())
@@ -276,9 +275,9 @@ TEST_F(MainWindowTest, MenuTreeHasEveryEntryInOrderWithCaptionsShortcutsAndSepar
 TEST_F(MainWindowTest, ToolbarHasNineButtonsWithKeysAndTooltips)
 {
     const QStringList keys = {"New", "Open", "Checklist", "Calendar", "Calculator", "Contacts", "InventoryList", "stop", "Screen"};
-    const QStringList tips = {"Create New Working Database", "Open Working Database", "Show Checklist", "Show Calendar",
-                              "Show Calculator", "Show Contact", "Show Inventory List", "Stop Connection",
-                              "Screen Resolution"};
+    const QStringList tips = {
+        "Create New Working Database", "Open Working Database", "Show Checklist",   "Show Calendar", "Show Calculator", "Show Contact",
+        "Show Inventory List",         "Stop Connection",       "Screen Resolution"};
     enterEverything();
     QToolBar* bar = main().findChild<QToolBar*>("tbToolBar");
     ASSERT_TRUE(bar);
@@ -303,8 +302,8 @@ TEST_F(MainWindowTest, EnableCompanyMenusSwitchesExactlyTheCompanyItemsAndButton
     for (auto it = on.cbegin(); it != on.cend(); ++it)
         if (it.value() != off.value(it.key()))
             changed << it.key();
-    QStringList expected = {"mnuSetup", "mnuSales", "mnuPurchasing", "mnuInventory", "mnuAccounting", "mnuPayroll",
-                            "mnuReports", "mnuMonthEnd", "mnuFileClose", "button InventoryList",
+    QStringList expected = {"mnuSetup",         "mnuSales",        "mnuPurchasing", "mnuInventory", "mnuAccounting",
+                            "mnuPayroll",       "mnuReports",      "mnuMonthEnd",   "mnuFileClose", "button InventoryList",
                             "button Checklist", "button Contacts", "button stop"};
     changed.sort();
     expected.sort();
@@ -386,10 +385,9 @@ TEST_F(MainWindowTest, ADisabledItemSaysWhyInItsStatusTip)
 TEST_F(MainWindowTest, FrameCommandsAreAlwaysAvailable)
 {
     main().EnableCompanyMenus(false, false);
-    for (const char* name : {"mnuFileExit", "mnuViewStatusBar", "mnuViewToolbar", "mnuCloseActive", "mnuCloseAll",
-                             "mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
-                             "mnuWindowArrangeIcons", "mnuBrowserDocs", "mnuHelpContents", "mnuHelpSearchForHelpOn",
-                             "mnuHelpAbout"})
+    for (const char* name : {"mnuFileExit", "mnuViewStatusBar", "mnuViewToolbar", "mnuCloseActive", "mnuCloseAll", "mnuWindowCascade",
+                             "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons", "mnuBrowserDocs",
+                             "mnuHelpContents", "mnuHelpSearchForHelpOn", "mnuHelpAbout"})
         EXPECT_TRUE(main().menuEntry(name)->isEnabled()) << name;
     for (const char* key : {"Calendar", "Calculator", "Screen"})
         EXPECT_TRUE(main().toolButton(key)->isEnabled()) << key;
@@ -401,8 +399,8 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirItems)
     main().EnableCompanyMenus(true, true);
     for (const char* key : {"New", "Open", "Checklist", "Calendar", "Calculator", "Contacts", "InventoryList", "stop", "Screen"})
         main().toolButton(key)->trigger();
-    EXPECT_EQ(ran, (QStringList{"mnuFileNew", "mnuFileOpen", "mnuDataSYS_Setup_Checklist", "Calendar", "Calculator",
-                                "Contacts", "InventoryList", "mnuFileClose", "Screen"}));
+    EXPECT_EQ(ran, (QStringList{"mnuFileNew", "mnuFileOpen", "mnuDataSYS_Setup_Checklist", "Calendar", "Calculator", "Contacts",
+                                "InventoryList", "mnuFileClose", "Screen"}));
     ran.clear();
     main().toolbarClick("STOP"); // keys compare exactly
     EXPECT_TRUE(ran.isEmpty());
@@ -431,9 +429,8 @@ TEST_F(MainWindowTest, AFailingBuilderDoesNotStopItsReport)
     QStringList launched;
     MenuDispatch::setReportRunner([&](const QString& t) { launched << t; });
     ASSERT_TRUE(installTemplate("aged_payable_detail.htm"));
-    MenuDispatch::set("mnuAgedPayablesDetail", MenuAction::report("aged_payable_detail.htm", [] {
-                          throw std::runtime_error("work table is gone");
-                      }));
+    MenuDispatch::set("mnuAgedPayablesDetail",
+                      MenuAction::report("aged_payable_detail.htm", [] { throw std::runtime_error("work table is gone"); }));
     main().EnableCompanyMenus(true, true);
 
     MessageScript script;

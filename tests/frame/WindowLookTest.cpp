@@ -5,15 +5,15 @@
 #include "support/UiDriver.h"
 
 #include "companydata/ListPlaces.h"
-#include "support/MenuPaths.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/WindowPlacement.h"
+#include "support/MenuPaths.h"
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSet>

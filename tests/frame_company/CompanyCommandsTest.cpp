@@ -48,8 +48,7 @@ struct StubHooks : FrameHooks {
 };
 
 // Runs `act` on the dialog of type T once its modal loop runs.
-template <typename T>
-void whenShown(std::function<void(T*)> act, int tries = 20)
+template <typename T> void whenShown(std::function<void(T*)> act, int tries = 20)
 {
     QTimer::singleShot(0, [act, tries] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -273,7 +272,8 @@ TEST_P(CompanyCommandsTest, CompanyOfANewerProgramIsRefusedWithItsReason)
     EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr));
     EXPECT_FALSE(CompanyDb::isOpen());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("made by a newer version of the program"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("made by a newer version of the program")))
+        << messages.shown[0].text.toStdString();
     EXPECT_NE(hooks.menus, true);
 }
 
@@ -367,7 +367,8 @@ TEST_P(CompanyCommandsTest, StoreFileWithoutACompanyIsRefusedUntouched)
         bool opened = true;
         EXPECT_TRUE(openThroughTheDialog(name, &opened));
         EXPECT_FALSE(opened);
-        expectRefusedKeepingTheCompany(messages, QStringLiteral("\"%1\" holds no company: it is not a company database.").arg(file), before);
+        expectRefusedKeepingTheCompany(messages, QStringLiteral("\"%1\" holds no company: it is not a company database.").arg(file),
+                                       before);
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.content) << "the file is left as it was";
@@ -549,7 +550,7 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
             relay->failAfter(c.carried, c.how);
             QTest::mouseClick(d->Command1, Qt::LeftButton);
             saidAndEmpty = messages.shown.size() == 1 && d->cbCommands->count() == 0 && d->Command1->isEnabled()
-                && !d->Command2[0]->isEnabled();
+                           && !d->Command2[0]->isEnabled();
             relay->resume();
             QTest::mouseClick(d->Command1, Qt::LeftButton);
             const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);

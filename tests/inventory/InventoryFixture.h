@@ -65,8 +65,9 @@ protected:
     }
     void addBreak(const QString& id, const QVariant& unit, double qty, double amount, double price, bool isDefault)
     {
-        db().exec(QStringLiteral("INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Description], [INV BREAK Unit], "
-                                 "[INV BREAK Qty], [INV BREAK Amount], [INV BREAK Price], [INV BREAK Default]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Description], [INV BREAK Unit], "
+                      "[INV BREAK Qty], [INV BREAK Amount], [INV BREAK Price], [INV BREAK Default]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {id, QStringLiteral("desc"), unit, qty, money(amount), money(price), isDefault ? 1 : 0});
     }
     qlonglong scalar(const QString& sql, const QVariantList& params = {})
@@ -83,22 +84,26 @@ protected:
     // Documents of every kind, posted unless said.
     qlonglong addSale(const QString& ext, const QString& type, const QDate& date, bool posted = true, const QString& memo = {})
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], "
-                                                   "[AR SALE Posted YN], [AR SALE Description]) VALUES (?, ?, ?, ?, ?) RETURNING [AR SALE Document #]"),
-                                    {ext, type, date, posted ? 1 : 0, memo})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], "
+                                 "[AR SALE Posted YN], [AR SALE Description]) VALUES (?, ?, ?, ?, ?) RETURNING [AR SALE Document #]"),
+                             {ext, type, date, posted ? 1 : 0, memo})
             .toLongLong();
     }
     void addSaleLine(qlonglong doc, const QString& item, double qty, double cost)
     {
-        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Item Cost]) "
-                                 "VALUES (?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Item Cost]) "
+                      "VALUES (?, ?, ?, ?)"),
                   {doc, item, qty, money(cost)});
     }
     qlonglong addPurchase(const QString& ext, const QVariant& type, const QDate& date, bool posted = true)
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Date], "
-                                                   "[AP PO Posted YN], [AP PO Description]) VALUES (?, ?, ?, ?, ?) RETURNING [AP PO Document No]"),
-                                    {ext, type, date, posted ? 1 : 0, QStringLiteral("vendor doc")})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Date], "
+                                            "[AP PO Posted YN], [AP PO Description]) VALUES (?, ?, ?, ?, ?) RETURNING [AP PO Document No]"),
+                             {ext, type, date, posted ? 1 : 0, QStringLiteral("vendor doc")})
             .toLongLong();
     }
     void addPurchaseLine(qlonglong doc, const QString& item, double qty, double received, double cost)
@@ -111,19 +116,22 @@ protected:
                        bool posted = true)
     {
         const qlonglong doc = db().insertReturning(
-                                      QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Type], [INV ADJ Date], "
-                                                     "[INV ADJ Posted YN], [INV ADJ Reason]) VALUES (?, ?, ?, ?, ?) RETURNING [INV ADJ Document No]"),
+                                      QStringLiteral(
+                                          "INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Type], [INV ADJ Date], "
+                                          "[INV ADJ Posted YN], [INV ADJ Reason]) VALUES (?, ?, ?, ?, ?) RETURNING [INV ADJ Document No]"),
                                       {ext, type, date, posted ? 1 : 0, QStringLiteral("count")})
                                   .toLongLong();
-        db().exec(QStringLiteral("INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Item ID], [INV ADJD Adjusted Qty], "
-                                 "[INV ADJD Cost]) VALUES (?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Item ID], [INV ADJD Adjusted Qty], "
+                      "[INV ADJD Cost]) VALUES (?, ?, ?, ?)"),
                   {doc, item, qty, money(cost)});
     }
     void addProduction(const QString& ext, const QDate& date, const QString& item, double qty, double cost, bool posted = true)
     {
         const qlonglong doc = db().insertReturning(
-                                      QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN], "
-                                                     "[INV PRO Memo]) VALUES (?, ?, ?, ?) RETURNING [INV PRO Document No]"),
+                                      QStringLiteral(
+                                          "INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN], "
+                                          "[INV PRO Memo]) VALUES (?, ?, ?, ?) RETURNING [INV PRO Document No]"),
                                       {ext, date, posted ? 1 : 0, QStringLiteral("build")})
                                   .toLongLong();
         db().exec(QStringLiteral("INSERT INTO [INV Production Detail] ([INV PROD Document No], [INV PROD Item ID], [INV PROD Quantity], "

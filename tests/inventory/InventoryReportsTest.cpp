@@ -21,7 +21,8 @@ protected:
                                  "VALUES ('W-1', 'Widget', 'Sales', 2.5, 40000, 10, 199900, 'Each')"));
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], [INV ITEM Qty On Hand], "
                                  "[INV ITEM Average Cost]) VALUES ('KIT', 'Kit', 'Assembly', 3, 100000)"));
-        db().exec(QStringLiteral("INSERT INTO [INV KIT Items] ([INV KIT Item ID], [INV KIT Sub Item ID], [INV KIT Qty]) VALUES ('KIT', 'W-1', 4)"));
+        db().exec(QStringLiteral(
+            "INSERT INTO [INV KIT Items] ([INV KIT Item ID], [INV KIT Sub Item ID], [INV KIT Qty]) VALUES ('KIT', 'W-1', 4)"));
         addBreak(QStringLiteral("W-1"), QStringLiteral("Case"), 12, 2, 24, true);
         const QDate d(2025, 3, 1);
         const qlonglong inv = addSale(QStringLiteral("INV-1"), QStringLiteral("Invoice"), d);

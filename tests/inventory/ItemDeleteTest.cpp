@@ -30,10 +30,12 @@ protected:
     }
     void addOrderLine(const QString& item)
     {
-        const qlonglong doc = db().insertReturning(QStringLiteral("INSERT INTO [AR Order] ([AR ORDER Ext Document #], [AR ORDER Posted YN]) "
-                                                                  "VALUES ('Q-1', 0) RETURNING [AR ORDER Document #]"))
+        const qlonglong doc = db().insertReturning(
+                                      QStringLiteral("INSERT INTO [AR Order] ([AR ORDER Ext Document #], [AR ORDER Posted YN]) "
+                                                     "VALUES ('Q-1', 0) RETURNING [AR ORDER Document #]"))
                                   .toLongLong();
-        db().exec(QStringLiteral("INSERT INTO [AR Order Detail] ([AR ORDERD Document #], [AR ORDERD Item ID], [AR ORDERD Qty]) VALUES (?, ?, 1)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Order Detail] ([AR ORDERD Document #], [AR ORDERD Item ID], [AR ORDERD Qty]) VALUES (?, ?, 1)"),
                   {doc, item});
     }
     qlonglong items(const QString& id) { return scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}); }
@@ -80,7 +82,9 @@ TEST_P(ItemDeleteTest, IsRefusedWhileSomethingStillNeedsTheItem)
          QStringLiteral("it is on lines of unposted sales documents")},
         {"a quote", [&](const QString& id) { addOrderLine(id); }, QStringLiteral("it is on lines of unposted quotes or orders")},
         {"a purchase order",
-         [&](const QString& id) { addPurchaseLine(addPurchase(QStringLiteral("PO1"), QStringLiteral("Purchase Order"), day, false), id, 4, 0, 2); },
+         [&](const QString& id) {
+             addPurchaseLine(addPurchase(QStringLiteral("PO1"), QStringLiteral("Purchase Order"), day, false), id, 4, 0, 2);
+         },
          QStringLiteral("it is on lines of unposted purchase documents")},
         {"an unposted adjustment",
          [&](const QString& id) { addAdjustment(QStringLiteral("A2"), QStringLiteral("Decrease"), day, id, 1, 2, false); },

@@ -1,7 +1,7 @@
 // Price breaks: the selling price a quantity and an amount give, the close check of the pricing window
 // with its exact refusals, and the window itself.
-#include "InventoryFixture.h"
 #include "inventory/ItemPricing.h"
+#include "InventoryFixture.h"
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
 #include "platform/db/Recordset.h"
 
@@ -22,12 +22,8 @@ TEST(ItemPricingRules, SellingPriceIsQuantityTimesAmount)
         const char* price;
         const char* notNumeric;
     } cases[] = {
-        {"12", "$2.00", "$2.00", "24", ""},
-        {"2.5", "$4.00", "$4.00", "10", ""},
-        {"3", "1.25", "1.25", "3.75", ""},
-        {"0.3333", "$3.00", "$3.00", "0.9999", ""},
-        {"3", "abc", "0", "0", "Amount Unit"},
-        {"x", "$4.00", "$4.00", "0", "Quantity"},
+        {"12", "$2.00", "$2.00", "24", ""},         {"2.5", "$4.00", "$4.00", "10", ""},   {"3", "1.25", "1.25", "3.75", ""},
+        {"0.3333", "$3.00", "$3.00", "0.9999", ""}, {"3", "abc", "0", "0", "Amount Unit"}, {"x", "$4.00", "$4.00", "0", "Quantity"},
         {"", "$4.00", "$4.00", "0", "Quantity"},
     };
     for (const Case& c : cases) {
@@ -72,7 +68,8 @@ TEST_P(ItemPricingTest, CloseCheckWantsExactlyOneDefaultWithAPrice)
     EXPECT_EQ(several.text, QStringLiteral("There is more than one default price. Only one default price is allow."));
     EXPECT_EQ(several.title, QStringLiteral("Error"));
     EXPECT_EQ(several.icon, Messages::Icon::Critical);
-    EXPECT_EQ(ItemPricing::checkMessage(Check::NoDefault).text, QStringLiteral("There is no default price. Only one default price is allow"));
+    EXPECT_EQ(ItemPricing::checkMessage(Check::NoDefault).text,
+              QStringLiteral("There is no default price. Only one default price is allow"));
     EXPECT_EQ(ItemPricing::checkMessage(Check::ZeroPrice).text, QStringLiteral("Item Price cannot be zero"));
     EXPECT_EQ(ItemPricing::checkMessage(Check::ZeroPrice).title, QStringLiteral("Information"));
 }
@@ -147,7 +144,8 @@ TEST_P(PricingWindowTest, NewItemStartsABreakAndClosesOnceItHasOneDefaultPrice)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV BREAK Price] FROM [INV Items Break] WHERE [INV BREAK ID] = 'W'")), 240000);
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV BREAK Default] FROM [INV Items Break] WHERE [INV BREAK ID] = 'W'")), 1);
-    EXPECT_EQ(text(QStringLiteral("SELECT [INV BREAK Description] FROM [INV Items Break] WHERE [INV BREAK ID] = 'W'")), QStringLiteral("Widget"));
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV BREAK Description] FROM [INV Items Break] WHERE [INV BREAK ID] = 'W'")),
+              QStringLiteral("Widget"));
 }
 
 TEST_P(PricingWindowTest, RefusesTwoDefaultsAndAZeroPrice)

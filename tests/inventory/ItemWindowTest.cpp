@@ -96,7 +96,8 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
     // Saved, the buttons read as they do when browsing: each keeps its own access key.
     EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdAdd")), QStringLiteral("&Add"));
     EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdClose")), QStringLiteral("&Close"));
-    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Bracket"));
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}),
+              QStringLiteral("Bracket"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), 125000);
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Assembly"));
 
@@ -238,7 +239,8 @@ TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFir
     w->cmdFirst_Click();
     {
         MessageScript script;
-        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"), QStringLiteral("Information"));
+        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"),
+                      QStringLiteral("Information"));
         w->cmdDelete_Click();
     }
     w->cmdLast_Click();
@@ -277,7 +279,8 @@ TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItemAndClosesWithoutAskingFor
     EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(0)")), QString());
     {
         MessageScript script;
-        script.expect(QStringLiteral("Please select Item ID first before continue or item description is empty"), QStringLiteral("Information"));
+        script.expect(QStringLiteral("Please select Item ID first before continue or item description is empty"),
+                      QStringLiteral("Information"));
         w->cmdPricing_Click();
     }
     {
@@ -384,8 +387,10 @@ TEST_P(ItemWindowTest, ShowsStockPostedElsewhereWhenComingBackAndAfterItsSaves)
         script.expect(kNoPricing, QStringLiteral("Information"));
         w->cmdUpdate_Click();
     }
-    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), QStringLiteral("Widget, blue"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), 3) << "the save writes no quantity";
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")),
+              QStringLiteral("Widget, blue"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), 3)
+        << "the save writes no quantity";
     EXPECT_EQ(w->boxText(12), QStringLiteral("3"));
     closeWindow(w, true);
 }

@@ -120,9 +120,10 @@ TEST_P(ProductLookupTest, AdjustmentTakesTheLastCostOnlyForAnIncrease)
 TEST_P(ProductLookupTest, ARecordsetGridReceivesTypedValues)
 {
     MessageScript script; // the grid says nothing: a value it refuses fails here instead of waiting
-    db().execDdl(QStringLiteral("CREATE TABLE [Test Lines] ([Line ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Item] VARCHAR(30), "
-                                "[Description] VARCHAR(50), [Qty] DOUBLE PRECISION, [Units] VARCHAR(20), [Item Cost] BIGINT, "
-                                "[Unit Price] BIGINT, [Discount] DOUBLE PRECISION, [Tax] SMALLINT, [Item Total] BIGINT, [Account] VARCHAR(20))"));
+    db().execDdl(
+        QStringLiteral("CREATE TABLE [Test Lines] ([Line ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Item] VARCHAR(30), "
+                       "[Description] VARCHAR(50), [Qty] DOUBLE PRECISION, [Units] VARCHAR(20), [Item Cost] BIGINT, "
+                       "[Unit Price] BIGINT, [Discount] DOUBLE PRECISION, [Tax] SMALLINT, [Item Total] BIGINT, [Account] VARCHAR(20))"));
     db().exec(QStringLiteral("INSERT INTO [Test Lines] ([Item]) VALUES ('old')"));
     Recordset lines(db());
     lines.open(QStringLiteral("Test Lines"));

@@ -80,9 +80,10 @@ TEST_P(AdjustmentPostingTest, LedgerEntryBalancesTheLineAccountAgainstCostOfSale
         addAdjustmentLine(doc, QStringLiteral("NUT"), 2, usd(1.50), QStringLiteral("1400"));
         ASSERT_TRUE(Inventory_Module::PostAdjustment(db(), doc));
 
-        const QSqlRecord h = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Description], "
-                                                          "[GL TRANS Reference], [GL TRANS Source], [GL TRANS Amount], [GL TRANS Posted YN] "
-                                                          "FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
+        const QSqlRecord h = db().recordOf(QStringLiteral(
+                                               "SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Description], "
+                                               "[GL TRANS Reference], [GL TRANS Source], [GL TRANS Amount], [GL TRANS Posted YN] "
+                                               "FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
                                            {QStringLiteral("INV ADJ ") + ext});
         ASSERT_FALSE(h.isEmpty());
         EXPECT_EQ(h.value(1).toString(), QStringLiteral("Inv Adjustment"));
@@ -94,11 +95,13 @@ TEST_P(AdjustmentPostingTest, LedgerEntryBalancesTheLineAccountAgainstCostOfSale
         EXPECT_EQ(h.value(7).toInt(), 1);
 
         QStringList lines;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                            "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
-                                             {h.value(0)}))
-            lines << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                    Money::fromVariant(r.value(2)).toPlainString(2));
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                      "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                       {h.value(0)}))
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                              Money::fromVariant(r.value(2)).toPlainString(2));
         if (increase)
             EXPECT_EQ(lines, (QStringList{"6000 16.00 0.00", "5000 0.00 16.00", "1400 3.00 0.00", "5100 0.00 3.00"}));
         else
@@ -238,7 +241,8 @@ TEST_P(AdjustmentPostingTest, LinesWorthNothingPostTheirStockWithoutLedgerRows)
     addItem(QStringLiteral("NEW"), 0, usd(0));
     addItem(QStringLiteral("BOLT"), 10, usd(2.00));
     const auto ledgerRows = [&] {
-        return count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")) + count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]"));
+        return count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]"))
+               + count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]"));
     };
 
     const int opening = addAdjustment(QStringLiteral("Increase"), true);
@@ -302,7 +306,8 @@ TEST_P(AdjustmentPostingTest, APeriodClosedAsThePostingBeginsIsRefused)
     for (const bool toLedger : {false, true}) {
         SCOPED_TRACE(toLedger ? "with a ledger entry" : "stock only");
         setCompany(CompanySettings::Col::PeriodClosed(3), 0);
-        const int doc = addAdjustment(QStringLiteral("Increase"), toLedger, QDate(2024, 3, 15), toLedger ? QStringLiteral("C2") : QStringLiteral("C1"));
+        const int doc = addAdjustment(QStringLiteral("Increase"), toLedger, QDate(2024, 3, 15),
+                                      toLedger ? QStringLiteral("C2") : QStringLiteral("C1"));
         addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
         expectRefusedByACloseAsItBegins(3, [&] { return Inventory_Module::PostAdjustment(db(), doc); });
     }

@@ -15,7 +15,7 @@ protected:
         const char* name;
         QList<std::pair<const char*, const char*>> items; // id, type ("" for none)
         QList<Content> contents;
-        QList<KitRow> expected;                         // of the assembly "A"
+        QList<KitRow> expected; // of the assembly "A"
     };
 };
 
@@ -48,34 +48,22 @@ TEST_P(BillOfMaterialsTest, FlattensToWhatOneBuildConsumes)
          {{"A", "Assembly"}, {"L2", "Assembly"}, {"L3", "Assembly"}, {"L4", "Assembly"}, {"L5", "Assembly"}, {"L6", "Stock"}},
          {{"A", "L2", 2}, {"L2", "L3", 2}, {"L3", "L4", 2}, {"L4", "L5", 2}, {"L5", "L6", 2}},
          {{"A", "L4", "L5", 16}}},
-        {"an empty type is a leaf",
-         {{"A", "Assembly"}, {"X", ""}},
-         {{"A", "X", 1.5}},
-         {{"A", kMain, "X", 1.5}}},
+        {"an empty type is a leaf", {{"A", "Assembly"}, {"X", ""}}, {{"A", "X", 1.5}}, {{"A", kMain, "X", 1.5}}},
         {"an item with contents that is not an assembly is taken whole",
          {{"A", "Assembly"}, {"K", "Stock"}, {"P", "Stock"}},
          {{"A", "K", 2}, {"K", "P", 3}},
          {{"A", kMain, "K", 2}}},
-        {"an assembly without contents is taken whole",
-         {{"A", "Assembly"}, {"E", "Assembly"}},
-         {{"A", "E", 4}},
-         {{"A", kMain, "E", 4}}},
+        {"an assembly without contents is taken whole", {{"A", "Assembly"}, {"E", "Assembly"}}, {{"A", "E", 4}}, {{"A", kMain, "E", 4}}},
         {"an item that is not in the list is kept for posting to refuse, not stored",
          {{"A", "Assembly"}, {"P", "Stock"}},
          {{"A", "Gone", 1}, {"A", "P", 1}, {"A", "", 1}},
          {{"A", kMain, "Gone", 1, false}, {"A", kMain, "P", 1}}},
-        {"a cycle ends at the fifth level",
-         {{"A", "Assembly"}, {"B", "Assembly"}},
-         {{"A", "B", 1}, {"B", "A", 2}},
-         {{"A", "B", "A", 4}}},
+        {"a cycle ends at the fifth level", {{"A", "Assembly"}, {"B", "Assembly"}}, {{"A", "B", 1}, {"B", "A", 2}}, {{"A", "B", "A", 4}}},
         {"IDs compare without case and come back as stored",
          {{"A", "Assembly"}, {"Bolt", "Stock"}},
          {{"a", "BOLT", 2}},
          {{"A", kMain, "Bolt", 2}}},
-        {"an assembly without contents flattens to nothing",
-         {{"A", "Assembly"}},
-         {},
-         {}},
+        {"an assembly without contents flattens to nothing", {{"A", "Assembly"}}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,8 +82,9 @@ TEST_P(BillOfMaterialsTest, FlattensToWhatOneBuildConsumes)
                 listed << r;
         Inventory_Module::FlattenAssemblies(db());
         QList<KitRow> stored;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV KIT Item ID], [INV KIT SubAssem ID], [INV KIT Sub Item ID], [INV KIT Qty] "
-                                                            "FROM [INV Kit Items 2] WHERE [INV KIT Item ID] = 'A' ORDER BY [INV KIT Line ID]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [INV KIT Item ID], [INV KIT SubAssem ID], [INV KIT Sub Item ID], [INV KIT Qty] "
+                                      "FROM [INV Kit Items 2] WHERE [INV KIT Item ID] = 'A' ORDER BY [INV KIT Line ID]")))
             stored << KitRow{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toDouble()};
         EXPECT_EQ(stored, listed);
     }

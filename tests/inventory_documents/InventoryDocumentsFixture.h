@@ -3,10 +3,10 @@
 #include "companydata/CompanySettings.h"
 #include "inventory/engine/Inventory_Module.h"
 #include "ledger/engine/PeriodSettings.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
@@ -56,27 +56,31 @@ protected:
                   {parent, component, qty});
     }
 
-    int addAdjustment(const QString& type, bool toLedger, const QDate& date = QDate(2024, 3, 15), const QString& ext = QStringLiteral("7031524"))
+    int addAdjustment(const QString& type, bool toLedger, const QDate& date = QDate(2024, 3, 15),
+                      const QString& ext = QStringLiteral("7031524"))
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Date], [INV ADJ Type], "
-                                                   "[INV ADJ Reason], [INV ADJ Notes], [INV ADJ Posted YN], [INV ADJ Post To GL YN]) "
-                                                   "VALUES (?, ?, ?, 'Count', '-Created by ', 0, ?) RETURNING [INV ADJ Document No]"),
-                                    {ext, date, type, toLedger ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Date], [INV ADJ Type], "
+                                            "[INV ADJ Reason], [INV ADJ Notes], [INV ADJ Posted YN], [INV ADJ Post To GL YN]) "
+                                            "VALUES (?, ?, ?, 'Count', '-Created by ', 0, ?) RETURNING [INV ADJ Document No]"),
+                             {ext, date, type, toLedger ? 1 : 0})
             .toInt();
     }
     void addAdjustmentLine(int doc, const QString& item, double qty, Money cost, const QString& account = QStringLiteral("6000"))
     {
-        db().exec(QStringLiteral("INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Item ID], [INV ADJD Adjusted Qty], "
-                                 "[INV ADJD Cost], [INV ADJD Posting Account]) VALUES (?, ?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Item ID], [INV ADJD Adjusted Qty], "
+                      "[INV ADJD Cost], [INV ADJD Posting Account]) VALUES (?, ?, ?, ?, ?)"),
                   {doc, item, qty, cost.toVariant(), account});
     }
 
     int addProduction(const QDate& date = QDate(2024, 3, 15), const QString& ext = QStringLiteral("5031524"))
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], [INV PRO Type], "
-                                                   "[INV PRO Memo], [INV PRO Posted YN]) VALUES (?, ?, 'System', 'Build', 0) "
-                                                   "RETURNING [INV PRO Document No]"),
-                                    {ext, date})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], [INV PRO Type], "
+                                            "[INV PRO Memo], [INV PRO Posted YN]) VALUES (?, ?, 'System', 'Build', 0) "
+                                            "RETURNING [INV PRO Document No]"),
+                             {ext, date})
             .toInt();
     }
     void addProductionLine(int doc, const QString& item, double qty, Money cost, Money extended)
@@ -101,8 +105,7 @@ protected:
     }
     qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
     // How many writes a successful posting makes; what it wrote is taken back.
-    template <class Post>
-    int countWrites(const Post& post)
+    template <class Post> int countWrites(const Post& post)
     {
         FaultSeam::arm(Inventory_Module::kPostingFaultPoint, {});
         {
@@ -115,8 +118,7 @@ protected:
     }
     // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
     // nothing has changed.
-    template <class Post>
-    void expectEveryFailureUndone(int writes, const Post& post)
+    template <class Post> void expectEveryFailureUndone(int writes, const Post& post)
     {
         const QString before = snapshot();
         for (int failAt = 1; failAt <= writes; ++failAt) {
@@ -124,7 +126,8 @@ protected:
             FaultSeam::failAt(Inventory_Module::kPostingFaultPoint, failAt,
                               DbError(DbError::Kind::Other, QStringLiteral("injected failure")));
             MessageScript script;
-            script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
+            script.expect(QStringLiteral(
+                              "The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
             // The posting answers what went wrong; the window shows it.
             const auto outcome = post();
@@ -149,8 +152,7 @@ protected:
     // Another workstation closes the period once the window's checks are done and the posting is about to
     // begin (write 0 of the postings' fault point): the posting is refused with the period's one message
     // and changes nothing.
-    template <class Post>
-    void expectRefusedByACloseAsItBegins(int period, const Post& post)
+    template <class Post> void expectRefusedByACloseAsItBegins(int period, const Post& post)
     {
         const QString before = snapshot();
         FaultSeam::arm(Inventory_Module::kPostingFaultPoint, [this, period](Database&, int writeNo) {
@@ -171,8 +173,7 @@ protected:
     // Another workstation saves the close of the period while the posting is in flight (at its first
     // write): the close waits until the posting has committed. Answers whether it waited; the close has
     // been saved when this returns.
-    template <class Post>
-    bool closeWaitsForThePosting(int period, const Post& post)
+    template <class Post> bool closeWaitsForThePosting(int period, const Post& post)
     {
         // Watched from a connection of its own: a transaction sees the server's activity as it was at its start.
         const auto watcher = company_->openSecondConnection();
@@ -191,8 +192,11 @@ protected:
                 closed = true;
             });
             // Until the close waits on the posting's hold (or has ended without waiting).
-            while (!closed && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                             "AND wait_event_type = 'Lock'")).toInt() == 0)
+            while (!closed
+                   && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                     "AND wait_event_type = 'Lock'"))
+                              .toInt()
+                          == 0)
                 std::this_thread::yield();
         });
         const bool ok = bool(post());

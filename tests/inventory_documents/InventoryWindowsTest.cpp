@@ -35,8 +35,14 @@ using UiDriver::textOf;
 
 namespace {
 
-QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
-QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
+QString todayDigits()
+{
+    return QDate::currentDate().toString(QStringLiteral("MMddyy"));
+}
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 class InventoryWindowsTest : public InventoryDocumentsTest {
 protected:
@@ -63,12 +69,12 @@ protected:
         form.reset();
         InventoryDocumentsTest::TearDown();
     }
-    template <class F>
-    F* open(const QString& emptyNotice = {})
+    template <class F> F* open(const QString& emptyNotice = {})
     {
         MessageScript script;
         if (!emptyNotice.isEmpty())
-            script.expect(emptyNotice + QStringLiteral(" is empty. Creating new ") + emptyNotice + QLatin1Char('.'), QStringLiteral("Information"));
+            script.expect(emptyNotice + QStringLiteral(" is empty. Creating new ") + emptyNotice + QLatin1Char('.'),
+                          QStringLiteral("Information"));
         return UiDriver::openWindow<F>(form);
     }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
@@ -127,9 +133,13 @@ TEST_P(InventoryWindowsTest, SaveNamesEveryMissingHeaderFieldInOneMessage)
         QString message;
     };
     const QList<Case> cases{
-        {"adjustment, three boxes", false, {"txtFields(2)", "txtFields(0)", "txtFields(5)"},
+        {"adjustment, three boxes",
+         false,
+         {"txtFields(2)", "txtFields(0)", "txtFields(5)"},
          QStringLiteral("There is an empty data in Document ID, Date and Reason")},
-        {"adjustment, every box", false, {"txtFields(0)", "txtFields(5)", "cbfields(6)", "txtFields(2)"},
+        {"adjustment, every box",
+         false,
+         {"txtFields(0)", "txtFields(5)", "cbfields(6)", "txtFields(2)"},
          QStringLiteral("There is an empty data in Document ID, Date, Reason and Adjustment Type")},
         {"adjustment, the date", false, {"txtFields(0)"}, QStringLiteral("There is an empty data  in Data")},
         {"adjustment, the reason", false, {"txtFields(5)"}, QStringLiteral("There is an empty data  in Reason")},
@@ -211,7 +221,8 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     EXPECT_EQ(stock(QStringLiteral("BOLT")), (Stock{11, usd(2.1363), usd(3.50)}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '1400' "
-                                   "AND [GL TRANSD Debit Amount] > 0")), 1);
+                                   "AND [GL TRANSD Debit Amount] > 0")),
+              1);
     EXPECT_TRUE(checkBox("chkFields(5)")->isChecked());
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
     EXPECT_FALSE(button("cmdPost")->isEnabled());
@@ -360,7 +371,8 @@ TEST_P(InventoryWindowsTest, APostBlockedAtAnotherWorkstationIsToldOnceAndGoesTh
 // The line's account list offers no heading account, and its box finds an account as it is typed.
 TEST_P(InventoryWindowsTest, TheAccountListOffersNoHeadingAndFindsWhatIsTyped)
 {
-    CompanyRows::addAccount(db(), QStringLiteral("100000"), QStringLiteral("ASSETS"), QStringLiteral("Report Title"), QStringLiteral("Debit"));
+    CompanyRows::addAccount(db(), QStringLiteral("100000"), QStringLiteral("ASSETS"), QStringLiteral("Report Title"),
+                            QStringLiteral("Debit"));
     const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
     addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20), QStringLiteral("4000"));
     open<frm_INV_Adjust>();
@@ -590,8 +602,8 @@ TEST_P(InventoryWindowsTest, FinderListsTheCallersKind)
     addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
     addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A2"));
     addProduction(QDate::currentDate(), QStringLiteral("P9"));
-    for (const auto& [caller, caption, rows] : {std::tuple{"frm_INV_Adjust", "Inventory Adjustment", 2},
-                                               std::tuple{"frm_INV_Production", "Production", 1}}) {
+    for (const auto& [caller, caption, rows] :
+         {std::tuple{"frm_INV_Adjust", "Inventory Adjustment", 2}, std::tuple{"frm_INV_Production", "Production", 1}}) {
         SCOPED_TRACE(caller);
         PickListDriver::whenOpens([caption = caption, rows = rows](PickList& list) {
             EXPECT_EQ(list.windowTitle(), QString::fromLatin1(caption));

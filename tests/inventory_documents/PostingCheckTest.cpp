@@ -15,10 +15,10 @@ struct Said {
 
 struct CheckCase {
     const char* name;
-    bool production;      // else an adjustment
+    bool production; // else an adjustment
     bool quantityRequired;
     QList<double> lineQuantities;
-    const char* date;     // as typed in the window
+    const char* date; // as typed in the window
     bool marchClosed;
     bool ok;
     QList<Said> said;
@@ -32,15 +32,47 @@ TEST_P(PostingCheckTest, OffersThePostingOnlyForAQuantityInAnOpenPeriod)
     const CheckCase cases[] = {
         {"a production with a quantity in an open period", true, true, {0, 3}, "03/15/2024", false, true, {}},
         {"a production without lines", true, true, {}, "03/15/2024", false, false, {{"No Item to post!", kUnableToPost}}},
-        {"a production whose lines have no quantity", true, true, {0, 0}, "03/15/2024", false, false, {{"No Item to post!", kUnableToPost}}},
-        {"no quantity is refused before the period is looked at", true, true, {0}, "03/15/2024", true, false,
+        {"a production whose lines have no quantity",
+         true,
+         true,
+         {0, 0},
+         "03/15/2024",
+         false,
+         false,
+         {{"No Item to post!", kUnableToPost}}},
+        {"no quantity is refused before the period is looked at",
+         true,
+         true,
+         {0},
+         "03/15/2024",
+         true,
+         false,
          {{"No Item to post!", kUnableToPost}}},
         {"an adjustment needs no quantity", false, false, {}, "03/15/2024", false, true, {}},
         {"a closed period", false, false, {2}, "03/15/2024", true, false, {{"Unable to post to a closed period!", kUnableToPost}}},
-        {"a production in a closed period", true, true, {2}, "03/20/2024", true, false, {{"Unable to post to a closed period!", kUnableToPost}}},
-        {"a date without a period is told once, by the period lookup", false, false, {2}, "02/30/2024", false, false,
+        {"a production in a closed period",
+         true,
+         true,
+         {2},
+         "03/20/2024",
+         true,
+         false,
+         {{"Unable to post to a closed period!", kUnableToPost}}},
+        {"a date without a period is told once, by the period lookup",
+         false,
+         false,
+         {2},
+         "02/30/2024",
+         false,
+         false,
          {{"The date [02/30/2024] is not a valid date.", error}}},
-        {"a date past the fiscal end is offered with its warning", false, false, {2}, "03/15/2025", false, true,
+        {"a date past the fiscal end is offered with its warning",
+         false,
+         false,
+         {2},
+         "03/15/2025",
+         false,
+         true,
          {{"The input date [03/15/2025] value is exceed the FISCAL END DATE", warning}}},
     };
     int n = 0;
@@ -60,8 +92,8 @@ TEST_P(PostingCheckTest, OffersThePostingOnlyForAQuantityInAnOpenPeriod)
                 addAdjustmentLine(doc, item, qty, usd(4.00));
         }
         const InventoryDocuments::Tables& tables = c.production ? InventoryDocuments::Production() : InventoryDocuments::Adjustment();
-        const InventoryDocuments::PostingCheck check =
-            InventoryDocuments::CheckBeforePosting(db(), tables, doc, c.quantityRequired, QString::fromLatin1(c.date));
+        const InventoryDocuments::PostingCheck check = InventoryDocuments::CheckBeforePosting(db(), tables, doc, c.quantityRequired,
+                                                                                              QString::fromLatin1(c.date));
         EXPECT_EQ(bool(check), c.ok);
         ASSERT_EQ(check.notices.size(), c.said.size());
         for (qsizetype i = 0; i < c.said.size(); ++i) {

@@ -22,8 +22,9 @@ protected:
     QStringList history()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
-                                                            "[INV HIST Quantity], [INV HIST Cost] FROM [INV History] ORDER BY [INV HIST ID]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
+                                      "[INV HIST Quantity], [INV HIST Cost] FROM [INV History] ORDER BY [INV HIST ID]")))
             out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                        .arg(r.value(0).toString(), r.value(1).toString(), DbValue::toDate(r.value(2)).toString(Qt::ISODate),
                             r.value(3).toString(), QString::number(r.value(4).toDouble()), Money::fromVariant(r.value(5)).toPlainString(2));

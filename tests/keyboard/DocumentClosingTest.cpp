@@ -400,7 +400,8 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
 TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughItsOwnCheck)
 {
     CompanyRows::addAccount(db(), QStringLiteral("1010"), QStringLiteral("Checking"), QStringLiteral("Cash"));
-    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1010', 'Checking', '0')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1010', 'Checking', '0')"));
     struct Window {
         const char* item;
         std::function<void(QWidget*)> type; // an edit its own save refuses
@@ -420,8 +421,8 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
          "txtfields(4)", "txtfields(6)", "13/45/2024", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM PO Form] = 'Typed form'",
          "The date [13/45/2024] in \"Fiscal Start Date\" is not a valid date. Nothing was saved."},
         {"mnuDataSYS_Setup_Periods",
-         [](QWidget* f) { UiDriver::setText(f, QStringLiteral("txtPeriods(30)"), QStringLiteral("02/31/2024")); },
-         "txtPeriods(31)", "txtPeriods(30)", "02/31/2024", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM P1 Date] IS NULL",
+         [](QWidget* f) { UiDriver::setText(f, QStringLiteral("txtPeriods(30)"), QStringLiteral("02/31/2024")); }, "txtPeriods(31)",
+         "txtPeriods(30)", "02/31/2024", "SELECT COUNT(*) FROM [SYS Company] WHERE [SYS COM P1 Date] IS NULL",
          "Not saved: Period 1 Date must be a date (MM/dd/yyyy)."},
         {"mnuDataChartOfAccounts",
          [](QWidget* f) {
@@ -430,7 +431,8 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
              UiDriver::setText(f, QStringLiteral("txtCOA(0)"), QStringLiteral("1010"));
              UiDriver::setText(f, QStringLiteral("txtCOA(1)"), QStringLiteral("Typed account"));
          },
-         "txtCOA(1)", "txtCOA(1)", "Typed account", "SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = 'Typed account'",
+         "txtCOA(1)", "txtCOA(1)", "Typed account",
+         "SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = 'Typed account'",
          "Account with that No already exists, enter different No!", "Information!"},
         {"mnuDataSYS_Setup_Banks",
          [](QWidget* f) {

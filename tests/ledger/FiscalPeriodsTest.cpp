@@ -1,9 +1,9 @@
 #include "posting/FiscalPeriods.h"
+#include "LedgerFixture.h"
+#include "common/PostingShown.h"
+#include "platform/db/Database.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
-#include "LedgerFixture.h"
-#include "platform/db/Database.h"
-#include "common/PostingShown.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +220,8 @@ TEST_P(GetPeriodTest, PeriodOfAnswersItsMessagesWithoutShowingThem)
     } cases[] = {
         {QDate(2024, 3, 10), true, 3, 0, {}, {}},
         {QDate(2025, 1, 1), true, 13, -1,
-         "The input date [01/01/2025] value is exceed the FISCAL END DATE,\n it will be posted to the end of period [01/01/2025]", "Warning"},
+         "The input date [01/01/2025] value is exceed the FISCAL END DATE,\n it will be posted to the end of period [01/01/2025]",
+         "Warning"},
         {QStringLiteral("13/45/2024"), false, 0, -1, "The date [13/45/2024] is not a valid date.", "Error"},
     };
     for (const auto& c : cases) {
@@ -272,7 +273,7 @@ TEST_P(GetPeriodTest, ValidAccountRefusesHeadingsAndUnknownNumbers)
 {
     db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No]) VALUES ('999000')"));
     EXPECT_TRUE(Validation_Module::ValidAccount(QStringLiteral("600000")));
-    EXPECT_TRUE(Validation_Module::ValidAccount(QStringLiteral("999000"))); // no type at all
+    EXPECT_TRUE(Validation_Module::ValidAccount(QStringLiteral("999000")));  // no type at all
     EXPECT_FALSE(Validation_Module::ValidAccount(QStringLiteral("100000"))); // "Report Title"
     EXPECT_FALSE(Validation_Module::ValidAccount(QStringLiteral("123456")));
     EXPECT_FALSE(Validation_Module::ValidAccount(QStringLiteral("600000 ")));

@@ -59,8 +59,9 @@ TEST_P(GLModuleTest, TrialBalanceLinesHoldThePostedLinesOnly)
     EXPECT_EQ(count(GL_Module::kTrialBalanceLines), 4);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) FROM [111]")).toLongLong(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [111] WHERE [GL TRANS Number] = 9000")).toInt(), 0);
-    const QSqlRecord r = db().recordOf(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Posted YN], "
-                                                      "[GL TRANSD Number], [GL TRANS Number] FROM [111] WHERE [GL TRANSD Account] = '400000'"));
+    const QSqlRecord r = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Posted YN], "
+                       "[GL TRANSD Number], [GL TRANS Number] FROM [111] WHERE [GL TRANSD Account] = '400000'"));
     EXPECT_EQ(r.value(0).toString(), QStringLiteral("VOU 2024-03-10"));
     EXPECT_EQ(r.value(1).toString(), QStringLiteral("Voucher"));
     EXPECT_EQ(DbValue::toDate(r.value(2)), QDate(2024, 3, 10));

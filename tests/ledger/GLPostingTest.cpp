@@ -5,10 +5,10 @@
 #include "posting/LedgerSources.h"
 #include "support/CompanyRows.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
-#include <atomic>
 
 namespace {
 
@@ -16,8 +16,8 @@ using Line = GLPosting::Line;
 
 QString describe(const Line& l)
 {
-    return QStringLiteral("%1 D%2 C%3 P%4").arg(l.account, l.debit.toPlainString(2), l.credit.toPlainString(2),
-                                               l.project ? *l.project : QStringLiteral("<null>"));
+    return QStringLiteral("%1 D%2 C%3 P%4")
+        .arg(l.account, l.debit.toPlainString(2), l.credit.toPlainString(2), l.project ? *l.project : QStringLiteral("<null>"));
 }
 
 QStringList describe(const QList<Line>& lines)
@@ -43,7 +43,8 @@ TEST(GLPostingCondense, SumsPerProjectAndAccountThenSplitsBySide)
     } cases[] = {
         {"equal sums give no line", {{a, usd(100), usd(0), none}, {a, usd(0), usd(100), none}}, {}},
         {"zero line gives no line", {{a, usd(0), usd(0), none}}, {}},
-        {"both sides above 0 stay apart", {{a, usd(100), usd(0), none}, {a, usd(0), usd(30), none}},
+        {"both sides above 0 stay apart",
+         {{a, usd(100), usd(0), none}, {a, usd(0), usd(30), none}},
          {"600000 D100.00 C0.00 P", "600000 D0.00 C30.00 P"}},
         {"one staged line with both sides", {{a, usd(100), usd(30), none}}, {"600000 D100.00 C0.00 P", "600000 D0.00 C30.00 P"}},
         {"debits add up", {{a, usd(40), usd(0), none}, {a, usd(60), usd(0), none}}, {"600000 D100.00 C0.00 P"}},
@@ -53,7 +54,9 @@ TEST(GLPostingCondense, SumsPerProjectAndAccountThenSplitsBySide)
         {"both negative net on the larger side", {{a, usd(-10), usd(-30), none}}, {"600000 D20.00 C0.00 P"}},
         {"larger credit nets to a credit", {{a, usd(0), usd(80), none}, {a, usd(-30), usd(0), none}}, {"600000 D0.00 C110.00 P"}},
         {"two projects give a line each",
-         {{a, usd(30), usd(0), QStringLiteral("P1")}, {a, usd(70), usd(0), QStringLiteral("P2")}, {a, usd(5), usd(0), QStringLiteral("P1")}},
+         {{a, usd(30), usd(0), QStringLiteral("P1")},
+          {a, usd(70), usd(0), QStringLiteral("P2")},
+          {a, usd(5), usd(0), QStringLiteral("P1")}},
          {"600000 D35.00 C0.00 PP1", "600000 D70.00 C0.00 PP2"}},
         {"accounts stay apart, in first-staged order",
          {{b, usd(0), usd(10), none}, {a, usd(10), usd(0), none}, {b, usd(0), usd(5), none}},
@@ -110,8 +113,8 @@ TEST_P(GLPostingTest, WritesLinesHeaderAmountAndPeriodBalances)
     ASSERT_TRUE(out) << out.message.toStdString();
     EXPECT_EQ(out.period, 3);
     EXPECT_EQ(out.amount, usd(107));
-    EXPECT_EQ(linesOf(entry), (QStringList{"120000 D107.00 C0.00 P", "400000 D0.00 C60.00 PP1", "400000 D0.00 C40.00 PP2",
-                                           "210000 D0.00 C7.00 P"}));
+    EXPECT_EQ(linesOf(entry),
+              (QStringList{"120000 D107.00 C0.00 P", "400000 D0.00 C60.00 PP1", "400000 D0.00 C40.00 PP2", "210000 D0.00 C7.00 P"}));
     EXPECT_EQ(headerAmount(entry), usd(107));
     EXPECT_EQ(amount(QStringLiteral("120000")), usd(107));
     EXPECT_EQ(amount(QStringLiteral("120000"), 3), usd(107));
@@ -248,7 +251,8 @@ TEST_P(GLPostingTest, AmountsAndTotalsBeyondTheRangeAreRefusedNeverWrapped)
     noCount.credit(QStringLiteral("110000"), Money::fromDouble(1e300));
 
     const QStringList before = balanceSnapshot();
-    for (const auto& [name, posting] : {std::pair{"two debits", twoDebits}, std::pair{"condensed", condensed}, std::pair{"no count", noCount}}) {
+    for (const auto& [name, posting] :
+         {std::pair{"two debits", twoDebits}, std::pair{"condensed", condensed}, std::pair{"no count", noCount}}) {
         const GLPosting::Outcome out = posting.post(db(), addHeader(QString::fromLatin1(name)), QDate(2024, 3, 15));
         EXPECT_FALSE(out) << name;
         EXPECT_EQ(out.message, LedgerMessages::kAmountOutOfRange) << name;
@@ -280,7 +284,8 @@ TEST_P(GLPostingTest, SumsReachTheEndsOfTheRangeAndGoNoFurther)
     const Money nearTop = *top.minus(Money::fromCents(1));
     const QString march = FiscalPeriods::amountColumn(3);
     const auto setBalance = [&](const QString& account, Money to) {
-        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ?, [%1] = ? WHERE [GL COA Account No] = ?").arg(march),
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ?, [%1] = ? WHERE [GL COA Account No] = ?")
+                      .arg(march),
                   {QVariant::fromValue(to), QVariant::fromValue(to), account});
     };
     setBalance(QStringLiteral("600000"), nearTop);
@@ -399,8 +404,11 @@ TEST_P(GLPostingTest, APostingThatWaitsForACloseInFlightReadsThePeriodsItLeft)
         out = invoice().post(db(), LedgerSources::Invoice.header(QStringLiteral("1")), QDate(2024, 3, 15));
         ended = true;
     });
-    while (!ended && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                    "AND wait_event_type = 'Lock'")).toInt() == 0)
+    while (!ended
+           && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                             "AND wait_event_type = 'Lock'"))
+                      .toInt()
+                  == 0)
         std::this_thread::yield();
     EXPECT_FALSE(ended) << "the posting waits for the close";
     closing->commit();
@@ -480,9 +488,10 @@ TEST_P(GLPostingTest, AnEntryIsPostedOnce)
 
 TEST_P(GLPostingTest, WritesItsOwnHeaderFromASource)
 {
-    const GLPosting::Outcome out = invoice().post(
-        db(), LedgerSources::Invoice.header(QStringLiteral("1001"), QStringLiteral("Acme Corp"), QStringLiteral("Invoice 1001")),
-        QDate(2024, 7, 4));
+    const GLPosting::Outcome out = invoice().post(db(),
+                                                  LedgerSources::Invoice.header(QStringLiteral("1001"), QStringLiteral("Acme Corp"),
+                                                                                QStringLiteral("Invoice 1001")),
+                                                  QDate(2024, 7, 4));
     ASSERT_TRUE(out) << out.message.toStdString();
     ASSERT_GT(out.entryNo, 0);
     const QSqlRecord h = db().recordOf(
@@ -539,7 +548,8 @@ TEST_P(GLPostingTest, RefusalsOfAPostingWithItsOwnHeaderWriteNothing)
          QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
         {"number longer than a line takes", entry(longNumber, QStringLiteral("110000")),
          QStringLiteral("Account \"%1\" is not in the chart of accounts.").arg(longNumber)},
-        {"total out of range", entry(QStringLiteral("120000"), QStringLiteral("110000")), LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
+        {"total out of range", entry(QStringLiteral("120000"), QStringLiteral("110000")),
+         LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
     };
     const QStringList before = balanceSnapshot();
     auto totals = [&] { return db().scalar(QStringLiteral("SELECT SUM([GL ACT Credit Amount]) FROM [GL Account Totals]")).toLongLong(); };
@@ -563,15 +573,18 @@ TEST_P(GLPostingTest, RefusalsOfAPostingWithItsOwnHeaderWriteNothing)
     }
     EXPECT_EQ(db().transactionDepth(), 0);
     // The same entry on postable accounts goes in whole.
-    ASSERT_TRUE(entry(QStringLiteral("110000"), QStringLiteral("210000")).post(db(), LedgerSources::Invoice.header(QStringLiteral("78")), QDate(2024, 3, 15)));
+    ASSERT_TRUE(entry(QStringLiteral("110000"), QStringLiteral("210000"))
+                    .post(db(), LedgerSources::Invoice.header(QStringLiteral("78")), QDate(2024, 3, 15)));
     EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 3);
 }
 
 TEST_P(GLPostingTest, StoredLinesPostUnchangedAndMarkTheEntry)
 {
-    const int entry = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                                                          "[GL TRANS Posted YN]) VALUES ('GL 1010124', 'System', ?, 0) RETURNING [GL TRANS Number]"),
-                                           {QDate(2024, 1, 10)}).toInt();
+    const int entry = db().insertReturning(QStringLiteral(
+                                               "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                               "[GL TRANS Posted YN]) VALUES ('GL 1010124', 'System', ?, 0) RETURNING [GL TRANS Number]"),
+                                           {QDate(2024, 1, 10)})
+                          .toInt();
     auto addLine = [&](int e, const QString& account, const QVariant& debit, const QVariant& credit) {
         db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
                                  "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
@@ -585,14 +598,17 @@ TEST_P(GLPostingTest, StoredLinesPostUnchangedAndMarkTheEntry)
     ASSERT_TRUE(out) << out.message.toStdString();
     EXPECT_EQ(amount(QStringLiteral("600000"), 1), usd(250));
     EXPECT_EQ(amount(QStringLiteral("210000"), 1), usd(-250));
-    EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entry})));
+    EXPECT_TRUE(DbValue::toFlag(
+        db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entry})));
     EXPECT_EQ(linesOf(entry).size(), 3);
 
     const QStringList after = balanceSnapshot();
     EXPECT_EQ(GLPosting::postStoredLines(db(), entry, QDate(2024, 1, 10)).message, LedgerMessages::kDuplicate);
 
     auto unposted = [&] {
-        return db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Posted YN]) VALUES (0) RETURNING [GL TRANS Number]")).toInt();
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Posted YN]) VALUES (0) RETURNING [GL TRANS Number]"))
+            .toInt();
     };
     const int lopsided = unposted();
     addLine(lopsided, QStringLiteral("600000"), QVariant::fromValue(usd(250)), QVariant());

@@ -1,9 +1,9 @@
 #pragma once
 #include "ledger/engine/PeriodSettings.h"
-#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
+#include "posting/FiscalPeriods.h"
 #include "support/CompanyRows.h"
 #include "support/TestCompany.h"
 
@@ -29,8 +29,10 @@ protected:
             return Messages::Answer::Ok;
         });
         addAccount(QStringLiteral("110000"), QStringLiteral("Cash"), QStringLiteral("Cash"), QStringLiteral("Debit"));
-        addAccount(QStringLiteral("120000"), QStringLiteral("Accounts Receivable"), QStringLiteral("Accounts Receivable"), QStringLiteral("Debit"));
-        addAccount(QStringLiteral("210000"), QStringLiteral("Accounts Payable"), QStringLiteral("Accounts Payable"), QStringLiteral("Credit"));
+        addAccount(QStringLiteral("120000"), QStringLiteral("Accounts Receivable"), QStringLiteral("Accounts Receivable"),
+                   QStringLiteral("Debit"));
+        addAccount(QStringLiteral("210000"), QStringLiteral("Accounts Payable"), QStringLiteral("Accounts Payable"),
+                   QStringLiteral("Credit"));
         addAccount(QStringLiteral("400000"), QStringLiteral("Sales"), QStringLiteral("Sales"), QStringLiteral("Credit"));
         addAccount(QStringLiteral("410000"), QStringLiteral("Finance Charge Income"), QStringLiteral("Sales"), QStringLiteral("Credit"));
         addAccount(QStringLiteral("600000"), QStringLiteral("Office Expense"), QStringLiteral("Expense"), QStringLiteral("Debit"));
@@ -67,7 +69,8 @@ protected:
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        db().exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        db().exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (%2)")
+                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                   values);
     }
 
@@ -75,10 +78,12 @@ protected:
     int addHeader(const QString& documentNo = QStringLiteral("INV 1"), const QDate& date = QDate(2024, 3, 15), Database* on = nullptr)
     {
         Database& d = on ? *on : db();
-        return d.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
-                                                "[GL TRANS Date], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Source], "
-                                                "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, ?, 1, ?, 1) RETURNING [GL TRANS Number]"),
-                                 {documentNo, date, QVariant::fromValue(Money::fromWhole(12345)), documentNo})
+        return d
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
+                                 "[GL TRANS Date], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Source], "
+                                 "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, ?, 1, ?, 1) RETURNING [GL TRANS Number]"),
+                             {documentNo, date, QVariant::fromValue(Money::fromWhole(12345)), documentNo})
             .toInt();
     }
 
@@ -86,7 +91,8 @@ protected:
     Money amount(const QString& account, int period = -1)
     {
         const QString col = period < 0 ? QStringLiteral("GL COA Account Balance") : FiscalPeriods::amountColumn(period);
-        return Money::fromVariant(db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?").arg(col), {account}));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?").arg(col), {account}));
     }
 
     // Closes period n at the workstation `on` as the periods window saves it.
@@ -105,7 +111,8 @@ protected:
         QStringList cols{QStringLiteral("[GL COA Account No]"), QStringLiteral("[GL COA Account Balance]")};
         for (int p = 0; p <= 13; ++p)
             cols << QStringLiteral("[%1]").arg(FiscalPeriods::amountColumn(p));
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT %1 FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]").arg(cols.join(QStringLiteral(", "))))) {
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT %1 FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")
+                                                 .arg(cols.join(QStringLiteral(", "))))) {
             QStringList v;
             for (int i = 0; i < r.count(); ++i)
                 v << r.value(i).toString();
@@ -118,25 +125,25 @@ protected:
     QStringList linesOf(int entryNo)
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
-                                                            "[GL TRANSD Project] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? "
-                                                            "ORDER BY [GL TRANSD ID]"),
-                                             {entryNo})) {
-            out << QStringLiteral("%1 D%2 C%3 P%4").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                       Money::fromVariant(r.value(2)).toPlainString(2),
-                                                       r.isNull(3) ? QStringLiteral("<null>") : r.value(3).toString());
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
+                                      "[GL TRANSD Project] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? "
+                                      "ORDER BY [GL TRANSD ID]"),
+                       {entryNo})) {
+            out << QStringLiteral("%1 D%2 C%3 P%4")
+                       .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                            Money::fromVariant(r.value(2)).toPlainString(2),
+                            r.isNull(3) ? QStringLiteral("<null>") : r.value(3).toString());
         }
         return out;
     }
 
-    int count(const QString& table)
-    {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt();
-    }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
 
     Money headerAmount(int entryNo)
     {
-        return Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}));
     }
 
     QStringList messageTexts() const

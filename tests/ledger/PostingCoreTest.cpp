@@ -1,10 +1,10 @@
+#include "posting/PostingCore.h"
 #include "LedgerFixture.h"
+#include "common/PostingShown.h"
+#include "platform/db/Transaction.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
-#include "posting/PostingCore.h"
-#include "platform/db/Transaction.h"
-#include "common/PostingShown.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -34,7 +34,7 @@ TEST_P(PostingCoreTest, PostGLWorkDetailPostsOnlyItsOwnEntrysStagedRows)
     ASSERT_TRUE(Utility_Module::PostGLWorkDetail(QStringLiteral("03/15/2024"), mine));
     EXPECT_EQ(linesOf(mine), (QStringList{"120000 D100.00 C0.00 P", "400000 D0.00 C100.00 P<null>"}));
     EXPECT_EQ(headerAmount(mine), usd(100));
-    EXPECT_EQ(stagedRows(mine), 0);  // nothing of a posting is left behind
+    EXPECT_EQ(stagedRows(mine), 0);   // nothing of a posting is left behind
     EXPECT_EQ(stagedRows(theirs), 2); // the other workstation's rows are untouched
 
     ASSERT_TRUE(Utility_Module::PostGLWorkDetail(*other, QDate(2024, 3, 15), theirs));
@@ -77,7 +77,8 @@ TEST_P(PostingCoreTest, PostWorkDetailAnswersItsRefusalWithoutShowingIt)
     EXPECT_EQ(stagedRows(entry), 2);
 
     Utility_Module::StageGLWorkDetail(db(), entry, QStringLiteral("400000"), Money(), usd(10));
-    const GLPosting::Outcome out = Utility_Module::PostWorkDetail(db(), QDate(2024, 3, 15), entry, GLPosting::Condense::PerProjectAndAccount);
+    const GLPosting::Outcome out = Utility_Module::PostWorkDetail(db(), QDate(2024, 3, 15), entry,
+                                                                  GLPosting::Condense::PerProjectAndAccount);
     ASSERT_TRUE(out) << out.message.toStdString();
     EXPECT_EQ(out.amount, usd(100));
     EXPECT_EQ(stagedRows(entry), 0);
@@ -91,8 +92,8 @@ TEST_P(PostingCoreTest, FinanceChargesGiveALinePerCustomer)
     for (double charge : {5.0, 7.0, 7.0, 8.0})
         Utility_Module::StageGLWorkDetail(db(), entry, QStringLiteral("410000"), Money(), usd(charge));
     ASSERT_TRUE(Utility_Module::PostFinanceChargeGL(QDate(2024, 6, 30), entry));
-    EXPECT_EQ(linesOf(entry), (QStringList{"120000 D27.00 C0.00 P", "410000 D0.00 C5.00 P", "410000 D0.00 C7.00 P",
-                                           "410000 D0.00 C7.00 P", "410000 D0.00 C8.00 P"}));
+    EXPECT_EQ(linesOf(entry), (QStringList{"120000 D27.00 C0.00 P", "410000 D0.00 C5.00 P", "410000 D0.00 C7.00 P", "410000 D0.00 C7.00 P",
+                                           "410000 D0.00 C8.00 P"}));
     EXPECT_EQ(headerAmount(entry), usd(27));
     EXPECT_EQ(amount(QStringLiteral("120000"), 6), usd(27));
     EXPECT_EQ(amount(QStringLiteral("410000"), 6), usd(-27));
@@ -163,7 +164,9 @@ TEST_P(PostingCoreTest, ConcurrentPostingsFromTwoConnectionsAllLandWhole)
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2 * kPerWorker);
     EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 8 * kPerWorker);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] t WHERE (SELECT COUNT(*) FROM [GL Transaction Detail] d "
-                                         "WHERE d.[GL TRANSD Number] = t.[GL TRANS Number]) <> 4")).toInt(), 0);
+                                         "WHERE d.[GL TRANSD Number] = t.[GL TRANS Number]) <> 4"))
+                  .toInt(),
+              0);
     Money total;
     for (const QString& a : accounts) {
         EXPECT_EQ(amount(a), amount(a, 4)) << a.toStdString();
@@ -200,8 +203,8 @@ TEST_P(PostingCoreTest, RandomBalancedPostingsKeepEveryBalanceInStep)
         const QString& balancing = accounts[pick(accounts.size())];
         p.stage(balancing, net < 0 ? Money::fromUnits(-net) : Money(), net > 0 ? Money::fromUnits(net) : Money(), projects[pick(4)]);
         expected[{balancing, period}] -= net;
-        const GLPosting::Outcome out =
-            pick(2) ? p.post(db(), LedgerSources::Voucher.header(QString::number(i)), date) : p.post(db(), addHeader(QString::number(i), date), date);
+        const GLPosting::Outcome out = pick(2) ? p.post(db(), LedgerSources::Voucher.header(QString::number(i)), date)
+                                               : p.post(db(), addHeader(QString::number(i), date), date);
         ASSERT_TRUE(out) << out.message.toStdString();
         ++posted;
     }
@@ -215,19 +218,27 @@ TEST_P(PostingCoreTest, RandomBalancedPostingsKeepEveryBalanceInStep)
             sumOfPeriods += amount(a, period);
         }
         EXPECT_EQ(amount(a), sumOfPeriods) << a.toStdString();
-        const Money lines = Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = ?"),
-            {a}));
+        const Money lines = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) FROM [GL Transaction Detail] "
+                                       "WHERE [GL TRANSD Account] = ?"),
+                        {a}));
         EXPECT_EQ(amount(a), lines) << a.toStdString();
     }
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))),
               Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"))));
     // Every line has one side only, never negative; every entry's amount is its debit total.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Debit Amount] < 0 OR "
-                                         "[GL TRANSD Credit Amount] < 0 OR ([GL TRANSD Debit Amount] <> 0 AND [GL TRANSD Credit Amount] <> 0) "
-                                         "OR ([GL TRANSD Debit Amount] = 0 AND [GL TRANSD Credit Amount] = 0)")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] t WHERE [GL TRANS Amount] <> COALESCE((SELECT "
-                                         "SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail] d WHERE d.[GL TRANSD Number] = t.[GL TRANS Number]), 0)")).toInt(), 0);
+    EXPECT_EQ(db().scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Debit Amount] < 0 OR "
+                                     "[GL TRANSD Credit Amount] < 0 OR ([GL TRANSD Debit Amount] <> 0 AND [GL TRANSD Credit Amount] <> 0) "
+                                     "OR ([GL TRANSD Debit Amount] = 0 AND [GL TRANSD Credit Amount] = 0)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db()
+                  .scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM [GL Transaction] t WHERE [GL TRANS Amount] <> COALESCE((SELECT "
+                      "SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail] d WHERE d.[GL TRANSD Number] = t.[GL TRANS Number]), 0)"))
+                  .toInt(),
+              0);
     EXPECT_EQ(posted, 250);
 }
 

@@ -8,7 +8,6 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/GridColumns.h"
-#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/SaveOnClose.h"
 #include "posting/GLPosting.h"
@@ -42,11 +41,18 @@ using Messages::Icon;
 namespace {
 
 // Closes a window the test made, whatever state the test left it in.
-template <class F>
-struct Window {
+template <class F> struct Window {
     std::unique_ptr<F> form = std::make_unique<F>();
-    Window() { form->setAttribute(Qt::WA_DeleteOnClose, false); form->show(); }
-    ~Window() { if (form->isVisible()) form->close(); }
+    Window()
+    {
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+    }
+    ~Window()
+    {
+        if (form->isVisible())
+            form->close();
+    }
     F* operator->() { return form.get(); }
     F* get() { return form.get(); }
 };
@@ -55,20 +61,20 @@ class ChartForms : public LedgerTest {
 protected:
     static void moveTo(Recordset& rs, const QString& account)
     {
-        ASSERT_TRUE(rs.find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("GL COA Account No"))).toString() == account; },
-                            false));
+        ASSERT_TRUE(
+            rs.find([&](const Recordset& r,
+                        int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("GL COA Account No"))).toString() == account; },
+                    false));
     }
     QStringList chartNumbers()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")))
             out << r.value(0).toString();
         return out;
     }
-    QVariant company(const QString& column)
-    {
-        return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column));
-    }
+    QVariant company(const QString& column) { return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column)); }
 };
 
 TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
@@ -105,7 +111,8 @@ TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
     EXPECT_EQ(w->adoPrimaryRS()->recordCount(), count(QStringLiteral("GL Chart Of Accounts")));
     EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QStringLiteral("100000"));
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("601000"))); // a C Corp's income tax
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '111000'")).toInt(), 501);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '111000'")).toInt(),
+              501);
     EXPECT_EQ(count(QStringLiteral("BANK Accounts")), 4);
 }
 
@@ -191,8 +198,8 @@ TEST_P(ChartForms, TheChooserIsRefusedWhileAnAccountCarriesAmounts)
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 2 Amt] = -100 WHERE [GL COA Account No] = '600000'"));
     Window<frm_SYS_Setup_Chart_Of_Accounts> w;
     MessageScript script;
-    script.expect(QStringLiteral("One or more accounts have current balances and can not be deleted."), QStringLiteral("Load Chart Of Accounts"),
-                  Icon::Critical, Buttons::Ok);
+    script.expect(QStringLiteral("One or more accounts have current balances and can not be deleted."),
+                  QStringLiteral("Load Chart Of Accounts"), Icon::Critical, Buttons::Ok);
     click(w.get(), QStringLiteral("cmdCOA"));
     script.verify();
     EXPECT_FALSE(child<QWidget>(w.get(), QStringLiteral("frCOA"))->isVisible());
@@ -227,7 +234,8 @@ TEST_P(ChartForms, ADuplicateNumberIsRefusedAndCanBeCorrected)
     }
     EXPECT_FALSE(w->isAdding());
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("125000")));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '125000'")).toString(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '125000'"))
+                  .toString(),
               QStringLiteral("Second receivable"));
 }
 
@@ -346,7 +354,8 @@ TEST_P(ChartForms, TabFollowsTheScreenAndTheColumnsFitTheirContent)
         for (int c = 0; c < h->count(); ++c) {
             total += h->sectionSize(c);
             // Nothing is cut: every column is at least as wide as its content wants.
-            EXPECT_GE(h->sectionSize(c), std::min(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c), 420)) << width << " column " << c;
+            EXPECT_GE(h->sectionSize(c), std::min(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c), 420))
+                << width << " column " << c;
         }
         EXPECT_GE(total, grid->viewport()->width() - 1) << width;
     }
@@ -366,8 +375,8 @@ TEST_P(ChartForms, TheBalanceIsShownOnlyAndDeleteIsGuarded)
     EXPECT_EQ(balance->text(), QStringLiteral("($1,234.50)"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("The account carries amounts and can not be deleted."), QStringLiteral("Delete Error."), Icon::Critical,
-                      Buttons::Ok);
+        script.expect(QStringLiteral("The account carries amounts and can not be deleted."), QStringLiteral("Delete Error."),
+                      Icon::Critical, Buttons::Ok);
         click(w.get(), QStringLiteral("cmdDelete"));
     }
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("410000")));
@@ -384,7 +393,8 @@ TEST_P(ChartForms, TheBalanceIsShownOnlyAndDeleteIsGuarded)
     // A pending change must be saved or dropped first.
     typeInto(w.get(), QStringLiteral("txtCOA(1)"), QStringLiteral(" (old)"));
     MessageScript script;
-    script.expect(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."), Icon::Critical, Buttons::Ok);
+    script.expect(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."), Icon::Critical,
+                  Buttons::Ok);
     click(w.get(), QStringLiteral("cmdDelete"));
 }
 
@@ -417,7 +427,8 @@ TEST_P(ChartForms, ABudgetIsStoredByAMove)
     typeInto(budget3, QStringLiteral("250"), Typing::Replace);
     press(budget3, Qt::Key_Down);
     EXPECT_EQ(amount(QStringLiteral("600000"), -1), Money());
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
+    EXPECT_EQ(Money::fromVariant(db().scalar(
+                  QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
               usd(250));
     MessageScript none;
     f->cmdClose_Click();
@@ -629,8 +640,8 @@ TEST_P(ChartForms, APeriodsWindowComingBackShowsOtherChangesAndKeepsTypedWork)
     EXPECT_TRUE(w->ChkPeriods(1)->isChecked());
     // The typed start date was changed elsewhere too: saving it is a conflict, the close stays.
     MessageScript script;
-    script.expect(Recordset::kUpdateConflict + QStringLiteral("\n\n") + RecordForm::kChangedElsewhere, QStringLiteral("Warning"), Icon::Warning,
-                  Buttons::YesNo, Answer::No);
+    script.expect(Recordset::kUpdateConflict + QStringLiteral("\n\n") + RecordForm::kChangedElsewhere, QStringLiteral("Warning"),
+                  Icon::Warning, Buttons::YesNo, Answer::No);
     click(w.get(), QStringLiteral("cmdUpdate"));
     script.verify();
     EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P3 Date"))), QDate(2024, 3, 2));
@@ -652,8 +663,8 @@ TEST_P(ChartForms, EqualPeriodsWithABadCountAreSetToTwelve)
         SCOPED_TRACE(count);
         setText(w.get(), QStringLiteral("cbPeriodSelector"), QString::fromLatin1(count));
         MessageScript script;
-        script.expect(QStringLiteral("You forgot to select a period but now it's set to 12"), QStringLiteral("Error Selection"), Icon::Information,
-                      Buttons::Ok);
+        script.expect(QStringLiteral("You forgot to select a period but now it's set to 12"), QStringLiteral("Error Selection"),
+                      Icon::Information, Buttons::Ok);
         click(w.get(), QStringLiteral("cmdAutoSetup"));
         script.verify();
         EXPECT_EQ(textOf(w.get(), QStringLiteral("cbPeriodSelector")), QStringLiteral("12"));
@@ -705,7 +716,8 @@ TEST_P(ChartForms, AFailedPeriodSaveIsReportedAndTheEditKept)
     setText(w.get(), QStringLiteral("txtPeriods(32)"), QStringLiteral("13/45/2024"));
     w->ChkPeriods(5)->setChecked(true);
     MessageScript script;
-    script.expect(QStringLiteral("Not saved: Period 3 Date must be a date (MM/dd/yyyy)."), QStringLiteral("Error"), Icon::Critical, Buttons::Ok);
+    script.expect(QStringLiteral("Not saved: Period 3 Date must be a date (MM/dd/yyyy)."), QStringLiteral("Error"), Icon::Critical,
+                  Buttons::Ok);
     click(w.get(), QStringLiteral("cmdUpdate"));
     script.verify();
     EXPECT_EQ(w->txtPeriods(32)->text(), QStringLiteral("13/45/2024"));
@@ -813,8 +825,9 @@ TEST_P(ChartForms, AnAddedAccountIsSavedAndTheKeysRestWhileAdding)
     EXPECT_EQ(textOf(w.get(), QStringLiteral("cmdAdd")), QStringLiteral("&Add"));
     EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("130000"));
     EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(2)")), QStringLiteral("$0.00"));
-    const QSqlRecord row = db().recordOf(QStringLiteral("SELECT [GL COA Account Name], [GL COA Asset Type], [GL COA Balance Type], "
-                                                        "[GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '130000'"));
+    const QSqlRecord row = db().recordOf(
+        QStringLiteral("SELECT [GL COA Account Name], [GL COA Asset Type], [GL COA Balance Type], "
+                       "[GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '130000'"));
     EXPECT_EQ(row.value(0).toString(), QStringLiteral("Notes Receivable"));
     EXPECT_EQ(row.value(1).toString(), QStringLiteral("Other Current Assets"));
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("Debit"));
@@ -871,8 +884,9 @@ TEST_P(ChartForms, YesToTheChartsClosingQuestionSavesAsItsOwnButtons)
             w->close();
         }
         EXPECT_EQ(w->isVisible(), *c.refusal != 0);
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = ?"), {name}).toInt(),
-                  *c.refusal ? 0 : 1);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account Name] = ?"), {name}).toInt(),
+            *c.refusal ? 0 : 1);
     }
 }
 
@@ -897,7 +911,8 @@ TEST_P(ChartForms, BalancesAndHistoryOpenModallyOnTheCurrentAccount)
     QString shown;
     QTimer::singleShot(0, [&] {
         if (auto* f = qobject_cast<frm_GL_Account_Balances*>(QApplication::activeModalWidget())) {
-            shown = f->txtFields(0)->text() + QLatin1Char(' ') + f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("CY"), 3))->text();
+            shown = f->txtFields(0)->text() + QLatin1Char(' ')
+                    + f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("CY"), 3))->text();
             f->cmdClose_Click();
         }
     });
@@ -923,7 +938,8 @@ TEST_P(ChartForms, BalancesAndHistoryWithoutAnAccountSaySo)
     Window<frm_SYS_Setup_Chart_Of_Accounts> w;
     MessageScript script;
     script.expect(QStringLiteral("Invalid Account Number!"), QStringLiteral("Invalid Account Number"), Icon::Critical, Buttons::Ok);
-    script.expect(QStringLiteral("Please select a valid Account Number"), QStringLiteral("Error: Invalid Account Number"), Icon::Critical, Buttons::Ok);
+    script.expect(QStringLiteral("Please select a valid Account Number"), QStringLiteral("Error: Invalid Account Number"), Icon::Critical,
+                  Buttons::Ok);
     w->BalBut_Click();
     w->HistBut_Click();
 }

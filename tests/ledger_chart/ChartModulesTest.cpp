@@ -1,12 +1,12 @@
 #include "ledger/AccountHistory.h"
+#include "ledger/LedgerFixture.h"
 #include "ledger/engine/ChartOfAccounts.h"
-#include "posting/GLPosting.h"
 #include "ledger/engine/PeriodSettings.h"
 #include "ledger/engine/TemplateCharts.h"
-#include "posting/Validation_Module.h"
-#include "ledger/LedgerFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/GLPosting.h"
+#include "posting/Validation_Module.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -25,16 +25,19 @@ protected:
     QStringList banks()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number], [BANK ACCT Next Check No], "
-                                                            "[BANK ACCT GL Cash Acct], [BANK ACCT Officer] FROM [BANK Accounts] ORDER BY [BANK ACCT ID]")))
-            out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                                                          r.value(3).toString(), r.value(4).toString(), r.value(5).toString());
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number], [BANK ACCT Next Check No], "
+                                      "[BANK ACCT GL Cash Acct], [BANK ACCT Officer] FROM [BANK Accounts] ORDER BY [BANK ACCT ID]")))
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                            r.value(4).toString(), r.value(5).toString());
         return out;
     }
     QStringList chartNumbers()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")))
             out << r.value(0).toString();
         return out;
     }
@@ -115,7 +118,8 @@ TEST_P(ChartModules, EveryTemplatePointsThePayrollSettingsAtAccountsOfTheirKind)
             for (const auto& [column, kind] : kinds) {
                 const QSqlRecord a = db().recordOf(
                     QStringLiteral("SELECT a.[GL COA Asset Type], a.[GL COA Account Name] FROM [GL Chart Of Accounts] a "
-                                   "JOIN [Pyrl - Setup] s ON s.[%1] = a.[GL COA Account No]").arg(QLatin1String(column)));
+                                   "JOIN [Pyrl - Setup] s ON s.[%1] = a.[GL COA Account No]")
+                        .arg(QLatin1String(column)));
                 EXPECT_EQ(a.value(0).toString() + QLatin1Char('|') + a.value(1).toString(), QString::fromLatin1(kind)) << column;
             }
         }
@@ -196,7 +200,8 @@ TEST_P(ChartModules, GuardRefusesWhileAnyAmountIsNonZeroOrAnyLedgerLineExists)
             setAmount(QStringLiteral("600000"), QString::fromLatin1(c.column), usd(c.amount));
         } else {
             const int entry = addHeader();
-            db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account]) VALUES (?, '600000')"), {entry});
+            db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account]) VALUES (?, '600000')"),
+                      {entry});
         }
         EXPECT_FALSE(TemplateCharts::MayReplaceChart(db()));
         const TemplateCharts::LoadResult r = TemplateCharts::Load(db(), QStringLiteral("Retail"), QStringLiteral("C Corp"));
@@ -249,7 +254,8 @@ TEST_P(ChartModules, DeleteIsRefusedWhileAnythingNamesTheAccount)
         {"a ledger line", "410000",
          [&] {
              const int e = addHeader();
-             db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account]) VALUES (?, '410000')"), {e});
+             db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account]) VALUES (?, '410000')"),
+                       {e});
          },
          "The account has ledger entries"},
         {"a staged line", "610000",
@@ -301,7 +307,9 @@ TEST_P(ChartModules, ARenumberOrDeleteWrittenStraightToTheChartIsRefusedWhileThe
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("630000")));
     // An account nothing names is renamed and deleted as before; so is a change of its other columns.
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Name] = 'Fees paid' WHERE [GL COA Account No] = '630000'"));
-    EXPECT_EQ(db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account No] = '649999' WHERE [GL COA Account No] = '640000'")), 1);
+    EXPECT_EQ(db().exec(
+                  QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account No] = '649999' WHERE [GL COA Account No] = '640000'")),
+              1);
     EXPECT_TRUE(ChartOfAccounts::DeleteAccount(db(), QStringLiteral("649999")).isEmpty());
     EXPECT_FALSE(chartNumbers().contains(QStringLiteral("649999")));
 }
@@ -397,7 +405,8 @@ TEST_P(ChartModules, HistoryListsEveryPostedLineAndAddsUpToTheBalance)
     ASSERT_TRUE(refund.post(db(), addHeader(QStringLiteral("INV 2"), QDate(2024, 1, 5)), QDate(2024, 1, 5)));
     // An entry not posted yet is no history.
     const int draft = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Posted YN]) "
-                                                          "VALUES ('GL 9', 0) RETURNING [GL TRANS Number]")).toInt();
+                                                          "VALUES ('GL 9', 0) RETURNING [GL TRANS Number]"))
+                          .toInt();
     db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount]) "
                              "VALUES (?, '600000', ?)"),
               {draft, QVariant::fromValue(usd(999))});

@@ -60,7 +60,8 @@ TEST(PeriodAutoSetup, EqualPeriodCountOutsideOneToThirteenBecomesTwelveWithTheMe
 {
     for (const char* count : {"0", "abc", "14", "", "0.5"}) {
         SCOPED_TRACE(count);
-        const Result r = PeriodAutoSetup::Run(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024"), Layout::Equal, QString::fromLatin1(count));
+        const Result r = PeriodAutoSetup::Run(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024"), Layout::Equal,
+                                              QString::fromLatin1(count));
         EXPECT_TRUE(r.countReset);
         EXPECT_EQ(r.countText, QStringLiteral("12"));
         EXPECT_EQ(texts(r.starts).size(), 12);
@@ -70,7 +71,8 @@ TEST(PeriodAutoSetup, EqualPeriodCountOutsideOneToThirteenBecomesTwelveWithTheMe
 
 TEST(PeriodAutoSetup, EqualPeriodCountTakesTheWholePartOfTheLeadingNumber)
 {
-    const Result six = PeriodAutoSetup::Run(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024"), Layout::Equal, QStringLiteral("6.9"));
+    const Result six = PeriodAutoSetup::Run(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024"), Layout::Equal,
+                                            QStringLiteral("6.9"));
     EXPECT_FALSE(six.countReset);
     EXPECT_EQ(six.countText, QStringLiteral("6.9"));
     EXPECT_EQ(texts(six.starts).size(), 6);

@@ -1,7 +1,7 @@
+#include "platform/ui/DocumentModel.h"
 #include "JournalFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
-#include "platform/ui/DocumentModel.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ protected:
         doc.setRowLocked([](const Recordset& r) { return r.flag(QStringLiteral("GL TRANS Posted YN")); });
         doc.open(h, {QStringLiteral("GL Transaction Detail"), QStringLiteral("GL TRANS Number"), QStringLiteral("GL TRANSD Number"),
                      QStringLiteral("[GL TRANSD ID]")});
-        doc.linesModel().setColumns({GridColumn{QStringLiteral("Account No"), QStringLiteral("GL TRANSD Account"), {}},
-                                     GridColumn{QStringLiteral("Debit Amount"), QStringLiteral("GL TRANSD Debit Amount"), DisplayFormat::currency()}});
+        doc.linesModel().setColumns(
+            {GridColumn{QStringLiteral("Account No"), QStringLiteral("GL TRANSD Account"), {}},
+             GridColumn{QStringLiteral("Debit Amount"), QStringLiteral("GL TRANSD Debit Amount"), DisplayFormat::currency()}});
     }
     void post(int e) { ASSERT_TRUE(GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL x"))); }
 };

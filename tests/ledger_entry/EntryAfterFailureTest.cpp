@@ -1,8 +1,8 @@
 #include "JournalFixture.h"
+#include "companydata/SessionValues.h"
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
-#include "companydata/SessionValues.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -35,8 +35,13 @@ protected:
         JournalTest::TearDown();
     }
     void save() { click(child<QPushButton>(form.get(), QStringLiteral("cmdAdd"))); }
-    int entries() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Description] = ?"),
-                                       {QStringLiteral("Rent for December")}).toInt(); }
+    int entries()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Description] = ?"),
+                    {QStringLiteral("Rent for December")})
+            .toInt();
+    }
 
     std::unique_ptr<frm_GL_Entry> form;
 };

@@ -6,8 +6,8 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 class GLEntryModuleTest : public JournalTest {};
@@ -59,11 +59,10 @@ TEST_P(GLEntryModuleTest, PostingPreconditionsInTheirOrder)
     };
     for (const Case& c : cases) {
         const QString date = QString::fromLatin1(c.date) == QLatin1String("today") ? today : QString::fromLatin1(c.date);
-        const GL_Entry_Module::Check check =
-            GL_Entry_Module::DataValidate(db(), date, QString::fromLatin1(c.description), QString::fromLatin1(c.debitTotal));
+        const GL_Entry_Module::Check check = GL_Entry_Module::DataValidate(db(), date, QString::fromLatin1(c.description),
+                                                                           QString::fromLatin1(c.debitTotal));
         EXPECT_EQ(check.ok, c.expected.isEmpty());
-        EXPECT_EQ(check.refusal, c.expected)
-            << c.date << " " << c.description << " " << c.debitTotal;
+        EXPECT_EQ(check.refusal, c.expected) << c.date << " " << c.description << " " << c.debitTotal;
     }
     // Text that is no number is logged silently.
     EXPECT_GE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 1);
@@ -199,7 +198,8 @@ TEST_P(GLEntryModuleTest, APostingCutFromTheServerSaysSoAndPostsNothing)
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.databaseError);
     EXPECT_TRUE(out.message.startsWith(QStringLiteral("The connection to the server"))) << out.message.toStdString();
-    EXPECT_FALSE(DbValue::toFlag(other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+    EXPECT_FALSE(DbValue::toFlag(
+        other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
     EXPECT_EQ(Money::fromVariant(other->scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] "
                                                               "WHERE [GL COA Account No] = '600000'"))),
               Money());
@@ -260,7 +260,8 @@ TEST_P(GLEntryModuleTest, APostingThatMeetsACloseInFlightWaitsAndIsRefused)
     const QStringList before = balanceSnapshot();
     const QString outcome = raceWithOpenWork([](Database& d) { closePeriod(d, thisPeriod()); },
                                              [e](Database& d) {
-                                                 const auto out = GL_Entry_Module::PostEntry(d, e, QDate::currentDate(), QStringLiteral("GL 4"));
+                                                 const auto out = GL_Entry_Module::PostEntry(d, e, QDate::currentDate(),
+                                                                                             QStringLiteral("GL 4"));
                                                  return out ? QStringLiteral("posted") : out.message;
                                              });
     EXPECT_EQ(outcome.toStdString(), LedgerMessages::kClosedPeriod.toStdString());
@@ -279,8 +280,10 @@ TEST_P(GLEntryModuleTest, ACloseWaitsForAPostingInFlight)
     addLine(e, QStringLiteral("600000"), 40, 0);
     addLine(e, QStringLiteral("210000"), 0, 40);
     const auto lockWaiters = [this] {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                          "AND wait_event_type = 'Lock'")).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND wait_event_type = 'Lock'"))
+            .toInt();
     };
     const auto waitFor = [&](int waiters, const std::atomic<bool>& ended) {
         while (!ended && lockWaiters() < waiters)

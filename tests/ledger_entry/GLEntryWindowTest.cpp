@@ -151,7 +151,8 @@ TEST_P(GLEntryWindowTest, AddSaveLinesPostReverseAndPostAgain)
         typeLine(QStringLiteral("600000"), QStringLiteral("250"), {});
         typeLine(QStringLiteral("210000"), {}, QStringLiteral("250"));
     }
-    EXPECT_EQ(linesOf(entry), (QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>"), QStringLiteral("210000 D0.00 C250.00 P<null>")}));
+    EXPECT_EQ(linesOf(entry),
+              (QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>"), QStringLiteral("210000 D0.00 C250.00 P<null>")}));
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(8)")), QStringLiteral("$250.00"));
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), QStringLiteral("$0.00"));
@@ -612,7 +613,8 @@ TEST_P(GLEntryWindowTest, DeleteTakesTheLinesAlongAndNavigationStopsAtTheEnds)
     EXPECT_EQ(shownEntry(), first);
     {
         MessageScript script;
-        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"), QStringLiteral("Information"));
+        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"),
+                      QStringLiteral("Information"));
         click(buttonOf("cmdDelete"));
     }
     click(buttonOf("cmdNext"));
@@ -669,7 +671,8 @@ TEST_P(GLEntryWindowTest, LeavingTheDateBoxKeepsAValidDateAndRefusesAnInvalidOne
         {"empty", QString(), today, {}},
         {"no such day", QStringLiteral("02/30/2026"), QStringLiteral("02/30/2026"),
          QStringLiteral("The date [02/30/2026] in \"Date\" is not a valid date.")},
-        {"no date at all", QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("The date [soon] in \"Date\" is not a valid date.")},
+        {"no date at all", QStringLiteral("soon"), QStringLiteral("soon"),
+         QStringLiteral("The date [soon] in \"Date\" is not a valid date.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -817,7 +820,8 @@ TEST_P(GLEntryWindowTest, ClosingWithChangesAsksToSaveThem)
         {
             MessageScript script;
             if (c.answer)
-                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                              *c.answer);
             gClosingAllForms = c.closingAll;
             closed = form->close();
             gClosingAllForms = false;
@@ -864,8 +868,11 @@ TEST_P(GLEntryWindowTest, SaveAndPostNameEveryEmptyBoxInOneMessage)
         QString message;
     };
     const QList<Case> cases{
-        {"three boxes", {"txtFields(5)", "txtFields(3)", "txtFields(0)"}, QStringLiteral("There is an empty data in Date, Reference and Description")},
-        {"with the type", {"cbfields(6)", "txtFields(3)", "txtFields(5)"},
+        {"three boxes",
+         {"txtFields(5)", "txtFields(3)", "txtFields(0)"},
+         QStringLiteral("There is an empty data in Date, Reference and Description")},
+        {"with the type",
+         {"cbfields(6)", "txtFields(3)", "txtFields(5)"},
          QStringLiteral("There is an empty data in Reference, Description and GL Type")},
         {"the reference", {"txtFields(3)"}, QStringLiteral("There is an empty data in Reference:")},
         {"the type", {"cbfields(6)"}, QStringLiteral("There is an empty data in GL Type:")},
@@ -874,9 +881,11 @@ TEST_P(GLEntryWindowTest, SaveAndPostNameEveryEmptyBoxInOneMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString day = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-        for (const auto& [box, filled] : {std::pair{"txtFields(0)", day}, std::pair{"txtFields(3)", QStringLiteral("Lease")},
-                                          std::pair{"txtFields(5)", QStringLiteral("Rent")}, std::pair{"cbfields(6)", QStringLiteral("Assembly")}})
-            ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(box), c.emptied.contains(QString::fromLatin1(box)) ? QString() : filled));
+        for (const auto& [box, filled] :
+             {std::pair{"txtFields(0)", day}, std::pair{"txtFields(3)", QStringLiteral("Lease")},
+              std::pair{"txtFields(5)", QStringLiteral("Rent")}, std::pair{"cbfields(6)", QStringLiteral("Assembly")}})
+            ASSERT_TRUE(
+                UiDriver::setText(form.get(), QString::fromLatin1(box), c.emptied.contains(QString::fromLatin1(box)) ? QString() : filled));
         {
             MessageScript script;
             script.expect(c.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
@@ -916,7 +925,8 @@ TEST_P(GLEntryWindowTest, ANewEntryClosedWithYesIsCheckedAndSaved)
     UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QStringLiteral("Typed reference"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
         script.expect(QStringLiteral("There is an empty data in Description:"), QStringLiteral("Empty Data"));
         EXPECT_FALSE(form->close());
     }
@@ -924,7 +934,8 @@ TEST_P(GLEntryWindowTest, ANewEntryClosedWithYesIsCheckedAndSaved)
     UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Bank fees"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
         EXPECT_TRUE(form->close());
     }
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
@@ -991,13 +1002,15 @@ TEST_P(GLEntryWindowTest, DeletingALineAsksAndTheTotalsFollowTheStoredLines)
     const QString question = QStringLiteral("Attempting to delete the data. \rAre you sure?");
     {
         MessageScript script;
-        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                      Messages::Answer::No);
         EXPECT_FALSE(lines->deleteCurrentRow());
     }
     EXPECT_EQ(lineCount(e), 2);
     {
         MessageScript script;
-        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                      Messages::Answer::Yes);
         EXPECT_TRUE(lines->deleteCurrentRow());
     }
     EXPECT_EQ(linesOf(e), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
@@ -1015,16 +1028,16 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
     auto* view = child<QTableView>(form.get(), QStringLiteral("grdDataGrid"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
         QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     {
         MessageScript script;
-        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_FALSE(form->isAdding());
@@ -1111,8 +1124,8 @@ TEST_P(GLEntryTypingTest, TheFirstLineOfANewEntryIsTypedAndKept)
     UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Rent"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         clickCell(newRow(), 0);
     }
     ASSERT_FALSE(form->isAdding());

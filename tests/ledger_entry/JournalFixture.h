@@ -28,10 +28,11 @@ protected:
     int addEntry(const QString& documentNo, const QString& description = QStringLiteral("Office supplies"),
                  const QDate& date = QDate::currentDate())
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
-                                                   "[GL TRANS Date], [GL TRANS Reference], [GL TRANS Description]) "
-                                                   "VALUES (?, 'System', ?, '-Created by ', ?) RETURNING [GL TRANS Number]"),
-                                    {documentNo, date, description})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
+                                            "[GL TRANS Date], [GL TRANS Reference], [GL TRANS Description]) "
+                                            "VALUES (?, 'System', ?, '-Created by ', ?) RETURNING [GL TRANS Number]"),
+                             {documentNo, date, description})
             .toInt();
     }
     void addLine(int entryNo, const QString& account, double debit, double credit, const QVariant& project = {})

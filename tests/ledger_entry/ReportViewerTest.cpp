@@ -67,8 +67,8 @@ TEST(ReportViewerTest, OpensOverMostOfTheMainWindowTitledWithTheReport)
     EXPECT_GE(sub->height(), space.height() * 9 / 10);
     EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Balance Sheet & Notes"));
-    EXPECT_EQ(viewer->suggestedPdfPath(),
-              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Balance Sheet & Notes.pdf")));
+    EXPECT_EQ(viewer->suggestedPdfPath(), QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                              .filePath(QStringLiteral("Balance Sheet & Notes.pdf")));
     sub->close();
     UiDriver::processDeferredDeletes();
 }

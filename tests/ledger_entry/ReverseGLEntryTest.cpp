@@ -24,7 +24,9 @@ protected:
     }
     int entryOf(const QString& documentNo)
     {
-        return db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {documentNo}).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {documentNo})
+            .toInt();
     }
     GL_Module::ReverseOutcome reverse(int entryNo, const QString& announced)
     {
@@ -38,7 +40,8 @@ protected:
 TEST_P(ReverseGLEntryTest, TheCounterEntryIsUnpostedWithDebitsAndCreditsExchanged)
 {
     const int old = postedEntry(QStringLiteral("GL 5031524"));
-    db().exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Recurring YN] = 1, [GL TRANS Reference] = 'ref' WHERE [GL TRANS Number] = ?"),
+    db().exec(QStringLiteral(
+                  "UPDATE [GL Transaction] SET [GL TRANS Recurring YN] = 1, [GL TRANS Reference] = 'ref' WHERE [GL TRANS Number] = ?"),
               {old});
     const QStringList balances = balanceSnapshot();
 
@@ -49,7 +52,8 @@ TEST_P(ReverseGLEntryTest, TheCounterEntryIsUnpostedWithDebitsAndCreditsExchange
     EXPECT_FALSE(posted(rev));
     EXPECT_FALSE(DbValue::toFlag(headerValue(rev, QStringLiteral("GL TRANS Recurring YN"))));
     for (const char* column : {"GL TRANS Type", "GL TRANS Source", "GL TRANS Reference", "GL TRANS Description", "GL TRANS Date"})
-        EXPECT_EQ(headerValue(rev, QString::fromLatin1(column)).toString(), headerValue(old, QString::fromLatin1(column)).toString()) << column;
+        EXPECT_EQ(headerValue(rev, QString::fromLatin1(column)).toString(), headerValue(old, QString::fromLatin1(column)).toString())
+            << column;
     EXPECT_EQ(linesOf(rev), (QStringList{QStringLiteral("600000 D0.00 C250.00 PP1"), QStringLiteral("210000 D250.00 C0.00 P<null>")}));
     // The old entry stays as it was, and no balance moves until the reversal is posted.
     EXPECT_TRUE(posted(old));
@@ -83,7 +87,9 @@ TEST_P(ReverseGLEntryTest, EdgeEntriesAndFailures)
     EXPECT_EQ(lineCount(entryOf(QStringLiteral("GL bare-1"))), 0);
 
     // No document number: the candidates are "-1", "-2" ...
-    const int unnamed = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Type]) VALUES ('System') RETURNING [GL TRANS Number]"))
+    const int unnamed = db()
+                            .insertReturning(QStringLiteral(
+                                "INSERT INTO [GL Transaction] ([GL TRANS Type]) VALUES ('System') RETURNING [GL TRANS Number]"))
                             .toInt();
     ASSERT_EQ(reverse(unnamed, QStringLiteral("-1")), GL_Module::ReverseOutcome::Reversed);
 

@@ -119,8 +119,10 @@ protected:
         EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
         if (!loaded.ok)
             return {};
-        return db().scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] "
-                                          "WHERE [GL COA Asset Type] = 'Cash'")).toString();
+        return db()
+            .scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] "
+                                   "WHERE [GL COA Asset Type] = 'Cash'"))
+            .toString();
     }
 
     // Runs `body` on each of the 15 shipped charts in turn, loaded as loadShippedChart does.
@@ -183,9 +185,10 @@ TEST_P(FinancialStatementsTest, TwoColumnBalanceSheetsCarryBudgetAndPreviousYear
           QStringLiteral("Total liabilities and Stockholder’s equity")},
          "3000.00"},
         {StatementVariant::PreviousYear,
-         {QStringLiteral("    Cash and cash equivalents"), QStringLiteral("    Accounts receivable"), QStringLiteral("    Total current assets"),
-          QStringLiteral("Total assets"), QStringLiteral("     Owners’ equity"), QStringLiteral("     Current earnings"),
-          QStringLiteral("     Total Stockholder’s equity"), QStringLiteral("Total liabilities and Stockholder’s equity")},
+         {QStringLiteral("    Cash and cash equivalents"), QStringLiteral("    Accounts receivable"),
+          QStringLiteral("    Total current assets"), QStringLiteral("Total assets"), QStringLiteral("     Owners’ equity"),
+          QStringLiteral("     Current earnings"), QStringLiteral("     Total Stockholder’s equity"),
+          QStringLiteral("Total liabilities and Stockholder’s equity")},
          "1600.00"},
     };
     for (const Case& c : cases) {
@@ -264,9 +267,11 @@ TEST_P(FinancialStatementsTest, BalanceSheetWorkTableSignsLevelsRatiosAndTotals)
     EXPECT_EQ(Money::fromVariant(cash.value(3)), Money::fromWhole(7000));
     EXPECT_EQ(Money::fromVariant(cash.value(4)), Money::fromWhole(11700)); // the earnings row is equity
     EXPECT_EQ(Money::fromVariant(cash.value(5)), Money::fromWhole(1600));
-    EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '111500'"))));
+    EXPECT_FALSE(
+        DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '111500'"))));
     // No level: not shown, but not hidden in the roll-up either.
-    EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '900000'"))));
+    EXPECT_FALSE(
+        DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '900000'"))));
 }
 
 // The work table rolls up in the database; it must agree with rollUp() on any mix of levels: hidden
@@ -290,14 +295,19 @@ TEST_P(FinancialStatementsTest, BalanceSheetRollUpAgreesWithTheRollUpRule)
             SCOPED_TRACE(testing::Message() << "round " << round << ", reporting level " << reportingLevel);
             // The rule applied to the rows as the chart gives them (the earnings row last).
             std::vector<GL_Report_Module::RollUpRow> expected;
-            for (const QSqlRecord& r : db().rows(QStringLiteral(
-                     "SELECT [GL COA Account No], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
-                     "COALESCE([GL COA CY Beginning Amt], 0) + COALESCE([GL COA CY Period 1 Amt], 0) + COALESCE([GL COA CY Period 2 Amt], 0) "
-                     "+ COALESCE([GL COA CY Period 3 Amt], 0) + COALESCE([GL COA CY Period 4 Amt], 0) + COALESCE([GL COA CY Period 5 Amt], 0) "
-                     "+ COALESCE([GL COA CY Period 6 Amt], 0) + COALESCE([GL COA CY Period 7 Amt], 0) + COALESCE([GL COA CY Period 8 Amt], 0) "
-                     "+ COALESCE([GL COA CY Period 9 Amt], 0) + COALESCE([GL COA CY Period 10 Amt], 0) + COALESCE([GL COA CY Period 11 Amt], 0) "
-                     "+ COALESCE([GL COA CY Period 12 Amt], 0) FROM [GL Chart Of Accounts]"))) {
-                const bool keepSign = r.value(2).toString() == QLatin1String("Debit") || r.value(3).toString() == QLatin1String("Accum Depreciation");
+            for (const QSqlRecord& r : db().rows(
+                     QStringLiteral("SELECT [GL COA Account No], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
+                                    "COALESCE([GL COA CY Beginning Amt], 0) + COALESCE([GL COA CY Period 1 Amt], 0) + COALESCE([GL COA CY "
+                                    "Period 2 Amt], 0) "
+                                    "+ COALESCE([GL COA CY Period 3 Amt], 0) + COALESCE([GL COA CY Period 4 Amt], 0) + COALESCE([GL COA CY "
+                                    "Period 5 Amt], 0) "
+                                    "+ COALESCE([GL COA CY Period 6 Amt], 0) + COALESCE([GL COA CY Period 7 Amt], 0) + COALESCE([GL COA CY "
+                                    "Period 8 Amt], 0) "
+                                    "+ COALESCE([GL COA CY Period 9 Amt], 0) + COALESCE([GL COA CY Period 10 Amt], 0) + COALESCE([GL COA "
+                                    "CY Period 11 Amt], 0) "
+                                    "+ COALESCE([GL COA CY Period 12 Amt], 0) FROM [GL Chart Of Accounts]"))) {
+                const bool keepSign = r.value(2).toString() == QLatin1String("Debit")
+                                      || r.value(3).toString() == QLatin1String("Accum Depreciation");
                 const Money b = Money::fromVariant(r.value(4));
                 expected.push_back({r.value(0).toString(), r.isNull(1) ? QVariant() : QVariant(r.value(1).toInt()), {keepSign ? b : -b}});
             }
@@ -376,7 +386,8 @@ TEST_P(FinancialStatementsTest, AFailedBuildShowsTheErrorAndNoPartialStatement)
     EXPECT_FALSE(FinancialStatements::RunBalanceSheet(db(), StatementVariant::Plain, [&](const QString& t) { ran << t; }));
     EXPECT_TRUE(ran.isEmpty());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The following unexpected error has occurred:"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The following unexpected error has occurred:")))
+        << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].title, QStringLiteral("Error"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Module Name] FROM [Error Log]")).toString(), QStringLiteral("BuildWorkBalanceSheet"));
     // Nothing of the failed build is left behind.
@@ -480,8 +491,8 @@ TEST_P(FinancialStatementsTest, EveryShippedChartGivesTheLedgersNetIncome)
         // Some of the year lies outside the layout's own lines, and is shown as the other expenses.
         EXPECT_NE(statementRows(false).filter(QStringLiteral("    Other expenses and losses|")).value(0),
                   QStringLiteral("    Other expenses and losses|0.00"));
-        for (const auto& [variant, second] : {std::pair{StatementVariant::Budget, earningsBudget},
-                                              std::pair{StatementVariant::PreviousYear, earningsPY}}) {
+        for (const auto& [variant, second] :
+             {std::pair{StatementVariant::Budget, earningsBudget}, std::pair{StatementVariant::PreviousYear, earningsPY}}) {
             FinancialStatements::BuildIncomeStatement(db(), variant);
             EXPECT_EQ(statementRows(true).last(),
                       QStringLiteral("Net income (Loss)|%1|%2").arg(earnings.toPlainString(2), second.toPlainString(2)));

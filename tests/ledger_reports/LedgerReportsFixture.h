@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/GLPosting.h"
 #include "ledger/LedgerFixture.h"
+#include "posting/GLPosting.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -43,12 +43,14 @@ protected:
             {"533000", "General and Administrative", "Expense", "Debit", 3},
         };
         for (const A& a : chart) {
-            addAccount(QString::fromLatin1(a.no), QString::fromLatin1(a.name), QString::fromLatin1(a.type), QString::fromLatin1(a.balanceType));
+            addAccount(QString::fromLatin1(a.no), QString::fromLatin1(a.name), QString::fromLatin1(a.type),
+                       QString::fromLatin1(a.balanceType));
             db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Reporting Level] = ? WHERE [GL COA Account No] = ?"),
                       {a.level, QString::fromLatin1(a.no)});
         }
         // An account without a type or level: listed by the trial balances, in no statement group.
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('900000', 'Suspense')"));
+        db().exec(QStringLiteral(
+            "INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('900000', 'Suspense')"));
 
         setAmount("111000", "GL COA CY Beginning Amt", 500);
         setAmount("311000", "GL COA CY Beginning Amt", -500);
@@ -73,7 +75,7 @@ protected:
         const int open = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date], "
                                                              "[GL TRANS Posted YN]) VALUES ('JE 9', ?, 0) RETURNING [GL TRANS Number]"),
                                               {QDate(2024, 6, 1)})
-                               .toInt();
+                             .toInt();
         db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
                                  "[GL TRANSD Credit Amount]) VALUES (?, '111000', ?, 0)"),
                   {open, QVariant::fromValue(Money::fromWhole(999))});
@@ -81,8 +83,9 @@ protected:
 
     void setAmount(const char* account, const char* column, qint64 whole)
     {
-        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [%1] = ? WHERE [GL COA Account No] = ?").arg(QString::fromLatin1(column)),
-                  {QVariant::fromValue(Money::fromWhole(whole)), QString::fromLatin1(account)});
+        db().exec(
+            QStringLiteral("UPDATE [GL Chart Of Accounts] SET [%1] = ? WHERE [GL COA Account No] = ?").arg(QString::fromLatin1(column)),
+            {QVariant::fromValue(Money::fromWhole(whole)), QString::fromLatin1(account)});
     }
 
     // Posts one entry; a positive amount is a debit, a negative one a credit.
@@ -106,16 +109,14 @@ protected:
     }
 
     // A figure as the tests write it: "-" for none, else the amount with two decimals.
-    static QString fig(const QVariant& v)
-    {
-        return v.isNull() ? QStringLiteral("-") : Money::fromVariant(v).toPlainString(2);
-    }
+    static QString fig(const QVariant& v) { return v.isNull() ? QStringLiteral("-") : Money::fromVariant(v).toPlainString(2); }
 
     // The statement's rows in reading order: "label|amount" or "label|amount|balance".
     QStringList statementRows(bool twoColumns)
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [FieldName], [Amount], [Balance] FROM [rptBalanceSheet] ORDER BY [ID]"))) {
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [FieldName], [Amount], [Balance] FROM [rptBalanceSheet] ORDER BY [ID]"))) {
             QString s = r.value(0).toString() + QLatin1Char('|') + fig(r.value(1));
             if (twoColumns)
                 s += QLatin1Char('|') + fig(r.value(2));
@@ -126,6 +127,7 @@ protected:
 
     Money workBalance(const QString& table, const QString& column, const QString& account)
     {
-        return Money::fromVariant(db().scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [GL COA Account No] = ?").arg(column, table), {account}));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [GL COA Account No] = ?").arg(column, table), {account}));
     }
 };

@@ -6,9 +6,9 @@
 #include "ledger/engine/GL_Module.h"
 
 #include "frame/FrameGlobals.h"
-#include "posting/LedgerSchema.h"
-#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SchemaUpgrade.h"
+#include "posting/LedgerSchema.h"
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
@@ -39,7 +39,8 @@ protected:
         for (const QSqlRecord& r : on.rows(QStringLiteral("SELECT [GL COA Account No], [Beg Balance], [GL TRANSD Debit Amount], "
                                                           "[GL TRANSD Credit Amount], [End Balance] FROM [rptTrialBalanceSummary] "
                                                           "ORDER BY [GL COA Account No]")))
-            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
         return rows;
     }
 
@@ -55,15 +56,20 @@ protected:
             const QString no = r.value(0).toString();
             SCOPED_TRACE(no.toStdString());
             const Money balance = GL_Module::GetAccountBalance(db(), no);
-            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT MAX([Beg Balance]) + SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) "
-                                                                    "FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"), {no})),
+            EXPECT_EQ(Money::fromVariant(db().scalar(
+                          QStringLiteral("SELECT MAX([Beg Balance]) + SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) "
+                                         "FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"),
+                          {no})),
                       balance);
-            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Beg Balance] + [GL TRANSD Debit Amount] - [GL TRANSD Credit Amount] "
-                                                                    "FROM [rptTrialBalanceSummary] WHERE [GL COA Account No] = ?"), {no})),
+            EXPECT_EQ(Money::fromVariant(
+                          db().scalar(QStringLiteral("SELECT [Beg Balance] + [GL TRANSD Debit Amount] - [GL TRANSD Credit Amount] "
+                                                     "FROM [rptTrialBalanceSummary] WHERE [GL COA Account No] = ?"),
+                                      {no})),
                       balance);
             // The detail page's ending figure.
             EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Ending Balance] FROM [rptTrialBalanceEnding] "
-                                                                    "WHERE [GL COA Account No] = ?"), {no})),
+                                                                    "WHERE [GL COA Account No] = ?"),
+                                                     {no})),
                       balance);
             ++accounts;
         }
@@ -88,7 +94,8 @@ TEST_P(TrialBalanceReportsTest, SummaryListsEveryAccountButHeadingsAndBalances)
     for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [Beg Balance], [GL TRANSD Debit Amount], "
                                                         "[GL TRANSD Credit Amount], [End Balance] FROM [rptTrialBalanceSummary] "
                                                         "ORDER BY [GL COA Account No]")))
-        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
     EXPECT_EQ(rows, kSummaryRows);
     const QString t = TrialBalanceReports::kSummary;
     EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), Money::fromWhole(22850));
@@ -111,8 +118,9 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
         const Money beginning = Money::fromStored(
             db().scalar(QStringLiteral("SELECT [GL COA CY Beginning Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
                         {QString::fromLatin1(account)}));
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Beg Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"),
-                                             {QString::fromLatin1(account)}))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [Beg Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"),
+                       {QString::fromLatin1(account)}))
             EXPECT_EQ(Money::fromVariant(r.value(0)), beginning);
     }
     EXPECT_EQ(Money::fromStored(db().scalar(
@@ -120,9 +128,10 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
               Money::fromWhole(500));
 
     QStringList cash;
-    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
-                                                        "[End Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000' "
-                                                        "ORDER BY [GL TRANS Number]")))
+    for (const QSqlRecord& r :
+         db().rows(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
+                                  "[End Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000' "
+                                  "ORDER BY [GL TRANS Number]")))
         cash << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)));
     EXPECT_EQ(cash, (QStringList{QStringLiteral("JE 1 10000.00 0.00 10000.00"), QStringLiteral("JE 2 0.00 1000.00 -1000.00"),
                                  QStringLiteral("JE 7 0.00 300.00 -300.00"), QStringLiteral("JE 8 0.00 50.00 -50.00")}));
@@ -140,18 +149,21 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
 
 TEST_P(TrialBalanceReportsTest, EndingFiguresAreTheBalancesWithEntriesBeforePeriodOneAndPastTheFiscalEnd)
 {
-    post("JE 0", QDate(2023, 12, 20), {{"111000", 400}, {"311000", -400}});   // the beginning amount
-    post("JE 10", QDate(2025, 1, 10), {{"162000", 10}, {"261000", -10}});     // period 13
-    post("JE 00", QDate(2023, 11, 2), {{"161000", 70}, {"311000", -70}});     // an account with lines of earlier years only
+    post("JE 0", QDate(2023, 12, 20), {{"111000", 400}, {"311000", -400}}); // the beginning amount
+    post("JE 10", QDate(2025, 1, 10), {{"162000", 10}, {"261000", -10}});   // period 13
+    post("JE 00", QDate(2023, 11, 2), {{"161000", 70}, {"311000", -70}});   // an account with lines of earlier years only
     expectEndingFiguresAreTheBalances();
     // It keeps its row without ledger columns; an account with lines of both years lists only this year's.
-    const QSqlRecord land = db().recordOf(QStringLiteral("SELECT COUNT(*), MAX([GL TRANS Number]), MAX([Beg Balance]) FROM [rptTrialBalanceDetail] "
-                                                         "WHERE [GL COA Account No] = '161000'"));
+    const QSqlRecord land = db().recordOf(
+        QStringLiteral("SELECT COUNT(*), MAX([GL TRANS Number]), MAX([Beg Balance]) FROM [rptTrialBalanceDetail] "
+                       "WHERE [GL COA Account No] = '161000'"));
     EXPECT_EQ(land.value(0).toInt(), 1);
     EXPECT_TRUE(land.isNull(1));
     EXPECT_EQ(Money::fromVariant(land.value(2)), Money::fromWhole(70));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '311000' "
-                                         "AND [GL TRANS Number] IS NULL")).toInt(), 0);
+                                         "AND [GL TRANS Number] IS NULL"))
+                  .toInt(),
+              0);
     EXPECT_EQ(GL_Module::GetAccountBalance(db(), QStringLiteral("111000")), Money::fromWhole(9550));
     // The entry before period 1 is in the beginning balance and not among the lines.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL TRANS Document #] = 'JE 0'")).toInt(), 0);
@@ -162,10 +174,12 @@ TEST_P(TrialBalanceReportsTest, EndingFiguresAreTheBalancesWithEntriesBeforePeri
 
 TEST_P(TrialBalanceReportsTest, AReversedEntryCountsOnBothSidesAndEndsAtTheBalance)
 {
-    const int je7 = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7'")).toInt();
+    const int je7 = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7'"))
+                        .toInt();
     gNewDocNumber = QStringLiteral("JE 7-1");
     ASSERT_EQ(GL_Module::ReverseGLEntry(db(), je7, false), GL_Module::ReverseOutcome::Reversed);
-    const int reversal = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7-1'")).toInt();
+    const int reversal =
+        db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7-1'")).toInt();
     ASSERT_TRUE(GLPosting::postStoredLines(db(), reversal, QDate(2024, 6, 3)));
     expectEndingFiguresAreTheBalances();
     const QStringList rows = summaryRows(db());

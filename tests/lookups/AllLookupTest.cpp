@@ -1,6 +1,6 @@
 // The generic lookup: its find box follows the current row and what is typed there finds a row.
-#include "LookupFixture.h"
 #include "lookups/AllLookup.h"
+#include "LookupFixture.h"
 
 #include <QTableView>
 
@@ -18,8 +18,9 @@ protected:
 TEST_P(AllLookupTest, TypingReplacesTheShownValueAndFindsTheRow)
 {
     AllLookup l;
-    ASSERT_TRUE(l.GetWhichTable(0, QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts] "
-                                                  "ORDER BY [GL COA Account No]"),
+    ASSERT_TRUE(l.GetWhichTable(0,
+                                QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts] "
+                                               "ORDER BY [GL COA Account No]"),
                                 QStringLiteral("Accounts"), QStringLiteral("Account No//Name")));
     l.show();
     auto* find = UiDriver::child<QLineEdit>(&l, QStringLiteral("Text1"));

@@ -56,10 +56,11 @@ protected:
     }
     qlonglong addEntry(const QString& doc, const QString& type, const QDate& date, const QString& reference)
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
-                                                   "[GL TRANS Date], [GL TRANS Reference]) VALUES (?, ?, ?, ?) "
-                                                   "RETURNING [GL TRANS Number]"),
-                                    {doc, type, date, reference})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
+                                            "[GL TRANS Date], [GL TRANS Reference]) VALUES (?, ?, ?, ?) "
+                                            "RETURNING [GL TRANS Number]"),
+                             {doc, type, date, reference})
             .toLongLong();
     }
     void addEmployee(const QString& id, const QString& name, const QString& city)
@@ -137,8 +138,8 @@ public:
     explicit StandInOpener(const QString& formName)
     {
         setObjectName(formName);
-        QStringList boxes{QStringLiteral("txtFields"), QStringLiteral("txtFieldsLookup"), QStringLiteral("txtfieldSubID"),
-                          QStringLiteral("txtfieldQty"), QStringLiteral("Text1"), QStringLiteral("txtfields(0)")};
+        QStringList boxes{QStringLiteral("txtFields"),   QStringLiteral("txtFieldsLookup"), QStringLiteral("txtfieldSubID"),
+                          QStringLiteral("txtfieldQty"), QStringLiteral("Text1"),           QStringLiteral("txtfields(0)")};
         for (int i = 0; i <= 40; ++i)
             boxes << QStringLiteral("txtFields(%1)").arg(i);
         boxes << QStringLiteral("txtFields(100)");

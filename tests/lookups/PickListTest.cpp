@@ -361,8 +361,7 @@ class EmptyChartTest : public LookupTest {};
 TEST_P(EmptyChartTest, EmptyChartSaysSorryAndDisablesSelectAndFind)
 {
     MessageScript script;
-    script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information,
-                  Messages::Buttons::Ok);
+    script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information, Messages::Buttons::Ok);
     frm_LookupCOA coa;
     coa.openStandard(13);
     open(coa);

@@ -96,7 +96,8 @@ TEST_P(InterruptedRunTest, AFailureAtAnyWriteOfTheRunLeavesNothingAndIsToldInThe
     }
     // The same connection prints the same checks next.
     printConfirmed();
-    EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1000 1", "1001 1"}));
+    EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+              (QStringList{"1000 1", "1001 1"}));
 }
 
 TEST_P(InterruptedRunTest, AFailureAtAnyWriteOfTheUndoAfterNoLeavesTheChecksPostedAndSaysSo)
@@ -198,7 +199,8 @@ protected:
         EXPECT_EQ(o.result, Result::Failed);
         ASSERT_EQ(o.notices.size(), 1);
         expectLostConnectionTold(o.notices[0]);
-        EXPECT_EQ(stored(QStringLiteral("SELECT COALESCE([CHECKNUMBER], 0), [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"0 0", "0 0"}));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COALESCE([CHECKNUMBER], 0), [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+                  (QStringList{"0 0", "0 0"}));
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")), QStringList{"0"});
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), QStringList{"0"});
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE COALESCE([GL COA Account Balance], 0) <> 0")),
@@ -222,7 +224,8 @@ TEST_P(CutConnectionRunTest, ACutWhileTheRunIsWrittenLeavesNothing)
     // The next run connects again and prints the same checks.
     FaultSeam::disarm();
     printConfirmed();
-    EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1000 1", "1001 1"}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+              (QStringList{"1000 1", "1001 1"}));
 }
 
 // The server ends the connection inside the ledger's own statements (a trigger on the entry's header
@@ -245,8 +248,10 @@ TEST_P(CutConnectionRunTest, ACutWhileNoIsUndoneLeavesTheChecksPostedAndSaysSo)
     expectLostConnectionTold(o.notices[0]);
     EXPECT_EQ(o.notices[1].text, PayrollCheckRun::NotVoidedText());
     // Posted and printed, as the message says: one entry, live payments, the totals added.
-    EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1000 1", "1001 1"}));
-    EXPECT_EQ(stored(QStringLiteral("SELECT [AP PAY Check No], [AP PAY Status], [AP PAY Void] FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
+    EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+              (QStringList{"1000 1", "1001 1"}));
+    EXPECT_EQ(stored(QStringLiteral(
+                  "SELECT [AP PAY Check No], [AP PAY Status], [AP PAY Void] FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
               (QStringList{"1000 Posted 0", "1001 Posted 0"}));
     EXPECT_EQ(stored(QStringLiteral("SELECT [GL TRANS Type] FROM [GL Transaction]")), QStringList{"Payroll"});
     EXPECT_EQ(stored(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")),
@@ -255,7 +260,8 @@ TEST_P(CutConnectionRunTest, ACutWhileNoIsUndoneLeavesTheChecksPostedAndSaysSo)
     FaultSeam::disarm();
     {
         MessageScript s;
-        EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)}));
+        EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"),
+                                                         QDate(2026, 5, 15)}));
     }
     EXPECT_EQ(stored(QStringLiteral("SELECT [EMP ID], [VOIDED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"E1 1", "E2 0"}));
 }

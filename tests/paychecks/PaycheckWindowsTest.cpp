@@ -154,14 +154,20 @@ TEST_P(PrintChecksWindowTest, ChecksChangedElsewhereSinceShownPrintNothing)
     };
     const Case cases[] = {
         {"a check created",
-         [&] { added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"GROSS", "100.00"}, {"NETPAY", "100.00"}}); },
+         [&] {
+             added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"GROSS", "100.00"}, {"NETPAY", "100.00"}});
+         },
          [&] { db().exec(QStringLiteral("DELETE FROM [Pyrl - Register] WHERE [ID] = ?"), {added}); }, QStringLiteral("$1,322.72")},
-        {"a check printed",
-         [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {check2}); },
-         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 0 WHERE [ID] = ?"), {check2}); }, QStringLiteral("$791.85")},
+        {"a check printed", [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {check2}); },
+         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 0 WHERE [ID] = ?"), {check2}); },
+         QStringLiteral("$791.85")},
         {"a net pay changed",
-         [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("800.00"), check1}); },
-         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("791.85"), check1}); },
+         [&] {
+             other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("800.00"), check1});
+         },
+         [&] {
+             db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("791.85"), check1});
+         },
          QStringLiteral("$1,230.87")},
     };
     for (const Case& c : cases) {
@@ -200,7 +206,8 @@ TEST_P(PrintChecksWindowTest, TheChecksShownAgainPrint)
     UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
     EXPECT_TRUE(asked);
     EXPECT_EQ(texts(QStringLiteral("SELECT [ID], [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
-              (QStringList{QStringLiteral("%1 1000 1").arg(check1), QStringLiteral("%1 1001 1").arg(check2), QStringLiteral("%1 1002 1").arg(added)}));
+              (QStringList{QStringLiteral("%1 1000 1").arg(check1), QStringLiteral("%1 1001 1").arg(check2),
+                           QStringLiteral("%1 1002 1").arg(added)}));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header]")), $("1322.72"));
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
 }
@@ -222,13 +229,17 @@ TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
         const char* name;
         QString point;
         int write;
-        QStringList told;    // after "Make sure checks ..." when the run gets as far as its question
-        QString toPrint;     // shown afterwards
-        QStringList checks;  // stored afterwards
+        QStringList told;   // after "Make sure checks ..." when the run gets as far as its question
+        QString toPrint;    // shown afterwards
+        QStringList checks; // stored afterwards
     };
     const Case cases[] = {
         {"while the run is written", PayrollCheckRun::kRunFaultPoint, 7, {lost}, QStringLiteral("$1,222.72"), {"0 0", "0 0"}},
-        {"while No is undone", PayrollCheckRun::kVoidFaultPoint, 3, {lost, PayrollCheckRun::NotVoidedText()}, QStringLiteral("$0.00"),
+        {"while No is undone",
+         PayrollCheckRun::kVoidFaultPoint,
+         3,
+         {lost, PayrollCheckRun::NotVoidedText()},
+         QStringLiteral("$0.00"),
          {"1000 1", "1001 1"}},
     };
     for (const Case& c : cases) {
@@ -296,7 +307,8 @@ TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
     Messages::setHandler(before);
     EXPECT_EQ(reportsShown, 0);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.startsWith(QLatin1String("The connection to the server")) && shown[0].text.contains(QLatin1String("was lost")))
+    EXPECT_TRUE(shown[0].text.startsWith(QLatin1String("The connection to the server"))
+                && shown[0].text.contains(QLatin1String("was lost")))
         << shown[0].text.toStdString();
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$1,222.72"));
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));

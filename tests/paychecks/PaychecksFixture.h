@@ -1,10 +1,10 @@
 #pragma once
-#include "support/CompanyRows.h"
 #include "../payroll/PayrollFixture.h"
+#include "support/CompanyRows.h"
 
 #include "companydata/CompanySettings.h"
-#include "payroll/engine/PayrollCheckRun.h"
 #include "payroll/PayrollPrintChecks.h"
+#include "payroll/engine/PayrollCheckRun.h"
 #include "platform/db/Transaction.h"
 
 #include <QDate>
@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        for (const char* a : {"1010", "2100", "2110", "2120", "2130", "2140", "2200", "6000", "6010", "6020", "6030", "6100", "6110", "6120",
-                              "6200", "6300"})
+        for (const char* a : {"1010", "2100", "2110", "2120", "2130", "2140", "2200", "6000", "6010", "6020", "6030", "6100", "6110",
+                              "6120", "6200", "6300"})
             addAccount(QString::fromLatin1(a), QStringLiteral("Account %1").arg(QString::fromLatin1(a)));
         for (int n = 1; n <= 13; ++n) {
             setCompany(CompanySettings::Col::PeriodDate(n), n <= 12 ? QVariant(QDate(2026, n, 1)) : QVariant());
@@ -33,10 +33,12 @@ protected:
         setCompany(CompanySettings::Col::FiscalEndDate, QDate(2026, 12, 31));
         setCompany(CompanySettings::Col::GLPostByDate, 2);
         db().exec(QStringLiteral("DELETE FROM [Pyrl - Setup]"));
-        db().exec(QStringLiteral("INSERT INTO [Pyrl - Setup] ([FICA EXP ACCT], [FUTA EXP ACCT], [SUI EXP ACCT], [FICA PAY ACCT], [FIT PAY ACCT], "
-                                 "[FUTA PAY ACCT], [SUI PAY ACCT], [OFFICE EXP ACCT], [SALES EXP ACCT], [WHSE EXP ACCT], [PROD EXP ACCT], "
-                                 "[FUTARATE], [SUIRATE], [FUTAWAGEBASE], [SUIWAGEBASE]) "
-                                 "VALUES ('6100', '6110', '6120', '2100', '2110', '2120', '2130', '6000', '6010', '6020', '6030', 0.8, 2.7, 70000000, 90000000)"));
+        db().exec(
+            QStringLiteral("INSERT INTO [Pyrl - Setup] ([FICA EXP ACCT], [FUTA EXP ACCT], [SUI EXP ACCT], [FICA PAY ACCT], [FIT PAY ACCT], "
+                           "[FUTA PAY ACCT], [SUI PAY ACCT], [OFFICE EXP ACCT], [SALES EXP ACCT], [WHSE EXP ACCT], [PROD EXP ACCT], "
+                           "[FUTARATE], [SUIRATE], [FUTAWAGEBASE], [SUIWAGEBASE]) "
+                           "VALUES ('6100', '6110', '6120', '2100', '2110', '2120', '2130', '6000', '6010', '6020', '6030', 0.8, 2.7, "
+                           "70000000, 90000000)"));
         db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Address 1], [BANK ACCT City], "
                                  "[BANK ACCT State], [BANK ACCT Postal], [BANK ACCT Country], [BANK ACCT Next Check No]) "
                                  "VALUES ('1010', 'First Bank', '1 Main St', 'Bergen', 'NY', '10001', 'USA', 1000)"));
@@ -50,18 +52,35 @@ protected:
     void addChecks()
     {
         check1 = addCheck(QStringLiteral("E1"), QStringLiteral("Ann Lee"),
-                          {{"GROSS", "1000.10"}, {"FICA", "38.25"}, {"FICAER", "38.26"}, {"FUTA", "8.00"}, {"SUI", "27.00"},
-                           {"FIT", "100.00"}, {"STATETAX", "20.00"}, {"LOCAL", "0"}, {"DEDUCTIONS", "70.00"}, {"ADDITIONS", "0"},
+                          {{"GROSS", "1000.10"},
+                           {"FICA", "38.25"},
+                           {"FICAER", "38.26"},
+                           {"FUTA", "8.00"},
+                           {"SUI", "27.00"},
+                           {"FIT", "100.00"},
+                           {"STATETAX", "20.00"},
+                           {"LOCAL", "0"},
+                           {"DEDUCTIONS", "70.00"},
+                           {"ADDITIONS", "0"},
                            {"NETPAY", "791.85"}});
-        addItem(check1, QStringLiteral("Health"), QStringLiteral("Deduction"), QStringLiteral("Gross"), QStringLiteral("2200"), "50.00", true,
-                QStringLiteral("6200"), QStringLiteral("2200"), "25.00");
+        addItem(check1, QStringLiteral("Health"), QStringLiteral("Deduction"), QStringLiteral("Gross"), QStringLiteral("2200"), "50.00",
+                true, QStringLiteral("6200"), QStringLiteral("2200"), "25.00");
         addItem(check1, QStringLiteral("NY"), QStringLiteral("State Tax"), QStringLiteral("Gross"), QStringLiteral("2140"), "20.00");
         check2 = addCheck(QStringLiteral("E2"), QStringLiteral("Bo Berg"),
-                          {{"GROSS", "500.00"}, {"FICA", "19.13"}, {"FICAER", "19.12"}, {"FUTA", "4.00"}, {"SUI", "13.50"},
-                           {"FIT", "50.00"}, {"STATETAX", "0"}, {"LOCAL", "0"}, {"DEDUCTIONS", "0"}, {"ADDITIONS", "100.00"},
+                          {{"GROSS", "500.00"},
+                           {"FICA", "19.13"},
+                           {"FICAER", "19.12"},
+                           {"FUTA", "4.00"},
+                           {"SUI", "13.50"},
+                           {"FIT", "50.00"},
+                           {"STATETAX", "0"},
+                           {"LOCAL", "0"},
+                           {"DEDUCTIONS", "0"},
+                           {"ADDITIONS", "100.00"},
                            {"NETPAY", "430.87"}});
         addItem(check2, QStringLiteral("Bonus"), QStringLiteral("Addition"), QStringLiteral("Gross"), QStringLiteral("6300"), "100.00");
-        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', 'INV-1', ?)"),
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, "
+                                 "'Invoice', 'INV-1', ?)"),
                   {check2, m("10.00")});
     }
 
@@ -69,12 +88,14 @@ protected:
 
     void addEmployee(const QString& id, const QString& name, const QString& department, bool fit)
     {
-        db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP Address 1], [EMP City], [EMP State], [EMP Postal], "
-                                 "[EMP Country]) VALUES (?, ?, '5 Elm Rd', 'Oslo', 'NY', '10002', 'USA')"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP Address 1], [EMP City], [EMP State], [EMP Postal], "
+                      "[EMP Country]) VALUES (?, ?, '5 Elm Rd', 'Oslo', 'NY', '10002', 'USA')"),
                   {id, name});
-        db().exec(QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [PAYFREQUENCY], [DEPARTMENT], [FITYN], [FICAYN], "
-                                 "[SS#], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], [YTDOTHOURS], [LASTDATE]) "
-                                 "VALUES (?, 'Salary', 'Weekly', ?, ?, 1, ?, ?, ?, ?, 0, 0, 80, 0, '2026-05-01')"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [PAYFREQUENCY], [DEPARTMENT], [FITYN], [FICAYN], "
+                      "[SS#], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], [YTDOTHOURS], [LASTDATE]) "
+                      "VALUES (?, 'Salary', 'Weekly', ?, ?, 1, ?, ?, ?, ?, 0, 0, 80, 0, '2026-05-01')"),
                   {id, department, fit ? 1 : 0, QStringLiteral("123-45-%1").arg(id), m("2000.00"), m("200.00"), m("150.00")});
     }
 
@@ -87,26 +108,30 @@ protected:
     qlonglong addCheck(Database& on, const QString& employee, const QString& name,
                        std::initializer_list<std::pair<const char*, const char*>> amounts, const QDate& periodEnd = QDate(2026, 5, 14))
     {
-        QStringList cols{QStringLiteral("[EMP ID]"), QStringLiteral("[NAME]"), QStringLiteral("[STARTDATE]"), QStringLiteral("[DATE]"),
-                         QStringLiteral("[REGHOURS]"), QStringLiteral("[OTHOURS]"), QStringLiteral("[PRINTED]"), QStringLiteral("[VOIDED]")};
+        QStringList cols{QStringLiteral("[EMP ID]"),  QStringLiteral("[NAME]"),     QStringLiteral("[STARTDATE]"),
+                         QStringLiteral("[DATE]"),    QStringLiteral("[REGHOURS]"), QStringLiteral("[OTHOURS]"),
+                         QStringLiteral("[PRINTED]"), QStringLiteral("[VOIDED]")};
         QVariantList values{employee, name, periodEnd.addDays(-6), periodEnd, 40.0, 2.5, 0, 0};
         for (const auto& [c, v] : amounts) {
             cols << QStringLiteral("[%1]").arg(QString::fromLatin1(c));
             values << m(v);
         }
         QStringList marks(values.size(), QStringLiteral("?"));
-        return on.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] (%1) VALUES (%2) RETURNING [ID]")
-                                        .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                    values)
+        return on
+            .insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] (%1) VALUES (%2) RETURNING [ID]")
+                                 .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                             values)
             .toLongLong();
     }
 
     void addItem(qlonglong check, const QString& id, const QString& type, const QString& basis, const QString& account, const char* amount,
                  bool employer = false, const QString& account2 = {}, const QString& account3 = {}, const char* employerAmount = "0")
     {
-        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [PyrlItemID], [Description], [Type], [Basis], [Account], [Account2], "
-                                 "[Account3], [EmployerYN], [TotalAmount], [EmployerTotalAmount], [ApplyItem]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                  {check, id, id, type, basis, account, account2, account3, employer ? 1 : 0, m(amount), m(employerAmount)});
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO [Pyrl - Register Detail] ([ID], [PyrlItemID], [Description], [Type], [Basis], [Account], [Account2], "
+                "[Account3], [EmployerYN], [TotalAmount], [EmployerTotalAmount], [ApplyItem]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+            {check, id, id, type, basis, account, account2, account3, employer ? 1 : 0, m(amount), m(employerAmount)});
     }
 
     PayrollCheckRun::Inputs computerRun() const
@@ -124,7 +149,8 @@ protected:
 
     Money balance(const QString& account)
     {
-        return moneyOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
+        return moneyOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                       {account});
     }
 
     // Rows as "a b c" texts, money columns shown with two decimals.
@@ -143,11 +169,13 @@ protected:
     QStringList entryLines(int entryNo)
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                            "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
-                                             {entryNo}))
-            out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                  Money::fromVariant(r.value(2)).toPlainString(2));
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                      "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                       {entryNo}))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                            Money::fromVariant(r.value(2)).toPlainString(2));
         return out;
     }
 

@@ -1,9 +1,9 @@
 #include "PaychecksFixture.h"
 
 #include "payroll/engine/PayrollLedgerEntry.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
     PayrollCheckRun::Hooks hooks = answering(true);
     // While the checks are shown, the report table holds one row per check with its own words and address.
     hooks.showChecks = [&] {
-        reportRows = texts(QStringLiteral("SELECT [CHECKNUMBER], [NAME], [SS#], [YTDGROSS], [BankName], [BankAddress], [EMPAddress], [TextPay] "
-                                          "FROM [rptManualCheck] ORDER BY [CHECKNUMBER]"));
+        reportRows = texts(
+            QStringLiteral("SELECT [CHECKNUMBER], [NAME], [SS#], [YTDGROSS], [BankName], [BankAddress], [EMPAddress], [TextPay] "
+                           "FROM [rptManualCheck] ORDER BY [CHECKNUMBER]"));
     };
     {
         MessageScript s;
@@ -24,35 +25,41 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
         ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), Result::Posted);
     }
-    EXPECT_EQ(reportRows, (QStringList{
-                              "1000 Ann Lee 123-45-E1 30001000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
-                              "Seven Hundred Ninety One and 85/100",
-                              "1001 Bo Berg 123-45-E2 25000000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
-                              "Four Hundred Thirty  and 87/100"}));
+    EXPECT_EQ(reportRows,
+              (QStringList{"1000 Ann Lee 123-45-E1 30001000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
+                           "Seven Hundred Ninety One and 85/100",
+                           "1001 Bo Berg 123-45-E2 25000000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
+                           "Four Hundred Thirty  and 87/100"}));
     EXPECT_FALSE(db().relationExists(QStringLiteral("rptManualCheck")));
 
     EXPECT_EQ(texts(QStringLiteral("SELECT [ID], [CHECKNUMBER], [CHECKTYPE], [CHECKDATE], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
-              (QStringList{QStringLiteral("%1 1000 Computer 2026-05-15 1").arg(check1), QStringLiteral("%1 1001 Computer 2026-05-15 1").arg(check2)}));
+              (QStringList{QStringLiteral("%1 1000 Computer 2026-05-15 1").arg(check1),
+                           QStringLiteral("%1 1001 Computer 2026-05-15 1").arg(check2)}));
     EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")), 1002);
-    EXPECT_EQ(texts(QStringLiteral("SELECT [AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], [AP PAY Amount], "
-                                   "[AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Posted YN] "
-                                   "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
+    EXPECT_EQ(texts(
+                  QStringLiteral("SELECT [AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], [AP PAY Amount], "
+                                 "[AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Posted YN] "
+                                 "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
               (QStringList{"Payroll 1000 E1 2026-05-15 7918500 1010 Posted 0 Paid through payroll. 1",
                            "Payroll 1001 E2 2026-05-15 4308700 1010 Posted 0 Paid through payroll. 1"}));
     // The register of used check numbers holds the run's checks.
-    EXPECT_EQ(texts(QStringLiteral("SELECT [Check No], [Bank] FROM [Payment Numbers] ORDER BY [Check No]")), (QStringList{"1000 1010", "1001 1010"}));
+    EXPECT_EQ(texts(QStringLiteral("SELECT [Check No], [Bank] FROM [Payment Numbers] ORDER BY [Check No]")),
+              (QStringList{"1000 1010", "1001 1010"}));
 
     // Year to date adds exactly the register amounts; E2's federal tax counts although E2 is not subject to it.
-    EXPECT_EQ(texts(QStringLiteral("SELECT [EMP ID], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], [YTDOTHOURS], [LASTDATE] "
-                                   "FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")),
-              (QStringList{"E1 30001000 3000000 1882500 200000 0 120 2.5 2026-05-14", "E2 25000000 2500000 1691300 0 0 120 2.5 2026-05-14"}));
+    EXPECT_EQ(texts(QStringLiteral(
+                  "SELECT [EMP ID], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], [YTDOTHOURS], [LASTDATE] "
+                  "FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")),
+              (QStringList{"E1 30001000 3000000 1882500 200000 0 120 2.5 2026-05-14",
+                           "E2 25000000 2500000 1691300 0 0 120 2.5 2026-05-14"}));
     EXPECT_EQ(texts(QStringLiteral("SELECT [AR SALE Ext Document #], [AR SALE Commission Paid] FROM [AR Sales] ORDER BY 1")),
               (QStringList{"INV-1 1", "INV-2 0"}));
 
     // One entry, each check netted per account, then summed per account.
-    const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                                                           "[GL TRANS Description], [GL TRANS Reference], [GL TRANS Amount], [GL TRANS Posted YN] "
-                                                           "FROM [GL Transaction]"));
+    const QSqlRecord header = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                       "[GL TRANS Description], [GL TRANS Reference], [GL TRANS Amount], [GL TRANS Posted YN] "
+                       "FROM [GL Transaction]"));
     ASSERT_FALSE(header.isEmpty());
     EXPECT_EQ(header.value(1).toString(), "Pyrl-1");
     EXPECT_EQ(header.value(2).toString(), "Payroll");
@@ -61,17 +68,24 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
     EXPECT_EQ(Money::fromVariant(header.value(6)), $("1634.98"));
     EXPECT_EQ(header.value(7).toInt(), 1);
     const int entry = header.value(0).toInt();
-    EXPECT_EQ(entryLines(entry), (QStringList{"6100 57.38 0.00", "6110 12.00 0.00", "6120 40.50 0.00", "2100 0.00 114.76", "2110 0.00 150.00",
-                                              "2120 0.00 12.00", "2130 0.00 40.50", "1010 0.00 1222.72", "2200 0.00 75.00", "6200 25.00 0.00",
-                                              "2140 0.00 20.00", "6000 1000.10 0.00", "6300 100.00 0.00", "6010 400.00 0.00"}));
+    EXPECT_EQ(entryLines(entry),
+              (QStringList{"6100 57.38 0.00", "6110 12.00 0.00", "6120 40.50 0.00", "2100 0.00 114.76", "2110 0.00 150.00",
+                           "2120 0.00 12.00", "2130 0.00 40.50", "1010 0.00 1222.72", "2200 0.00 75.00", "6200 25.00 0.00",
+                           "2140 0.00 20.00", "6000 1000.10 0.00", "6300 100.00 0.00", "6010 400.00 0.00"}));
     EXPECT_EQ(balance(QStringLiteral("2100")), -$("114.76"));
     EXPECT_EQ(balance(QStringLiteral("6000")), $("1000.10"));
     EXPECT_EQ(balance(QStringLiteral("6010")), $("400.00"));
     EXPECT_EQ(balance(QStringLiteral("1010")), -$("1222.72"));
 
     // Every line of every check is kept for voids: eight fixed lines, its four item lines, the wage line.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work] WHERE [CheckNumber] = 1000 AND [GL TRANSD Number] = ?"), {entry}), 13);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work] WHERE [CheckNumber] = 1001 AND [GL TRANSD Number] = ?"), {entry}), 10);
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work] WHERE [CheckNumber] = 1000 AND [GL TRANSD Number] = ?"),
+                    {entry}),
+              13);
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work] WHERE [CheckNumber] = 1001 AND [GL TRANSD Number] = ?"),
+                    {entry}),
+              10);
 }
 
 // The run is committed before the checks are shown; No, or a report that fails, takes it back in a
@@ -86,7 +100,8 @@ protected:
         PayrollCheckRun::Hooks hooks = answering(false);
         hooks.showChecks = [&] {
             // Another workstation sees the run while its checks are shown, and this one saves elsewhere.
-            committedWhileShown = company_->openSecondConnection()->scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")).toInt() == 2;
+            committedWhileShown =
+                company_->openSecondConnection()->scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")).toInt() == 2;
             db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Name] = 'Saved meanwhile'"));
             if (reportFails)
                 throw DbError(DbError::Kind::Other, "report");
@@ -98,7 +113,8 @@ protected:
             EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), result);
         }
         EXPECT_TRUE(committedWhileShown);
-        EXPECT_EQ(texts(QStringLiteral("SELECT [BANK ACCT Name], [BANK ACCT Next Check No] FROM [BANK Accounts]")), QStringList{"Saved meanwhile 1002"});
+        EXPECT_EQ(texts(QStringLiteral("SELECT [BANK ACCT Name], [BANK ACCT Next Check No] FROM [BANK Accounts]")),
+                  QStringList{"Saved meanwhile 1002"});
         EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Register] ORDER BY [ID]")), registerBefore);
         EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")), employeesBefore);
         EXPECT_EQ(texts(QStringLiteral(
@@ -119,7 +135,8 @@ protected:
 
         // The next run prints the same checks under the next numbers.
         printConfirmed();
-        EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1002 1", "1003 1"}));
+        EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+                  (QStringList{"1002 1", "1003 1"}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Void] = 0")), 2);
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("3000.10"));
     }
@@ -141,7 +158,8 @@ TEST_P(PaychecksTest, AFailureBeforeTheChecksAreShownLeavesNothing)
 {
     db().exec(QStringLiteral("DROP TABLE [Pyrl - Register Detail Commissions]"));
     MessageScript s;
-    s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+    s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning,
+             Messages::Buttons::Ok);
     EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")), 0);
@@ -157,7 +175,8 @@ TEST_P(PaychecksTest, ASumBeyondTheBooksStopsTheRunBeforeAnythingIsWritten)
     const QString nearMax = QString::number((Money::max() - $("100")).units());
     const std::pair<const char*, QString> cases[] = {
         {"a year-to-date total", QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = %1 WHERE [EMP ID] = 'E2'").arg(nearMax)},
-        {"the FICA payable of a check", QStringLiteral("UPDATE [Pyrl - Register] SET [FICA] = %1, [FICAER] = %1 WHERE [EMP ID] = 'E1'").arg(half)},
+        {"the FICA payable of a check",
+         QStringLiteral("UPDATE [Pyrl - Register] SET [FICA] = %1, [FICAER] = %1 WHERE [EMP ID] = 'E1'").arg(half)},
     };
     for (const auto& [name, sql] : cases) {
         SCOPED_TRACE(name);
@@ -165,7 +184,8 @@ TEST_P(PaychecksTest, ASumBeyondTheBooksStopsTheRunBeforeAnythingIsWritten)
         expectNothingChanged(statement.constData(), [&] {
             MessageScript s;
             s.expect(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
-            s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning,
+                     Messages::Buttons::Ok);
             EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
         });
     }
@@ -188,14 +208,17 @@ TEST_P(PaychecksTest, AMissingAccountStopsTheRunBeforeAnythingIsWritten)
          "Enter GL posting accounts in payroll setup!\n\nEmployee E2 has no department (Department: on the Additions/Earnings page of "
          "Setup Employee); the department chooses the wage account."},
         {"UPDATE [Pyrl - Register Detail] SET [Account] = '' WHERE [PyrlItemID] = 'NY'", "Payroll item'  NY'  needs an account number"},
-        {"UPDATE [Pyrl - Register Detail] SET [Account3] = NULL WHERE [PyrlItemID] = 'Health'", "Payroll item'  Health'  needs an employer account number"},
-        {"UPDATE [Pyrl - Register Detail] SET [Account] = '9999' WHERE [PyrlItemID] = 'Bonus'", "Account 9999 is not a posting account of the chart of accounts."},
+        {"UPDATE [Pyrl - Register Detail] SET [Account3] = NULL WHERE [PyrlItemID] = 'Health'",
+         "Payroll item'  Health'  needs an employer account number"},
+        {"UPDATE [Pyrl - Register Detail] SET [Account] = '9999' WHERE [PyrlItemID] = 'Bonus'",
+         "Account 9999 is not a posting account of the chart of accounts."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         expectNothingChanged(c.sql, [&] {
             MessageScript s;
-            s.expect(QString::fromLatin1(c.message), QString::fromLatin1(c.sql).contains(QLatin1String("9999")) ? QStringLiteral("Error") : QString());
+            s.expect(QString::fromLatin1(c.message),
+                     QString::fromLatin1(c.sql).contains(QLatin1String("9999")) ? QStringLiteral("Error") : QString());
             s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"));
             EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
         });
@@ -204,12 +227,14 @@ TEST_P(PaychecksTest, AMissingAccountStopsTheRunBeforeAnythingIsWritten)
 
 TEST_P(PaychecksTest, UsedCheckNumbersAreRefused)
 {
-    db().exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Bank Account]) VALUES ('Check', '1001', '1010')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Bank Account]) VALUES ('Check', '1001', '1010')"));
     const QStringList before = world();
     {
         // Computer checks: the run ends.
         MessageScript s;
-        s.expect(QStringLiteral("A check in the desired range has already been used!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+        s.expect(QStringLiteral("A check in the desired range has already been used!"), QStringLiteral("Error"), Messages::Icon::None,
+                 Messages::Buttons::Ok);
         EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::NothingDone);
     }
     EXPECT_EQ(world(), before);
@@ -231,7 +256,8 @@ TEST_P(PaychecksTest, UsedCheckNumbersAreRefused)
     EXPECT_EQ(PayrollPrintChecks::Print(db(), manual, hooks), Result::Posted);
     // The bank's next number (1000) is proposed as it stands.
     EXPECT_EQ(proposals, (QStringList{"1000", "1000", "1000"}));
-    EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [CHECKTYPE] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"2000 Manual", "2001 Manual"}));
+    EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [CHECKTYPE] FROM [Pyrl - Register] ORDER BY [ID]")),
+              (QStringList{"2000 Manual", "2001 Manual"}));
     EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 2002);
 }
 
@@ -280,7 +306,10 @@ TEST_P(PaychecksTest, ChecksChangedWhileTheNumberIsAskedPrintNothing)
         std::function<void()> back;
     };
     const Case cases[] = {
-        {"a check created", [&] { added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"NETPAY", "100.00"}}); },
+        {"a check created",
+         [&] {
+             added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"NETPAY", "100.00"}});
+         },
          [&] { db().exec(QStringLiteral("DELETE FROM [Pyrl - Register] WHERE [ID] = ?"), {added}); }},
         {"a check printed", [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {check1}); },
          [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 0 WHERE [ID] = ?"), {check1}); }},
@@ -296,8 +325,8 @@ TEST_P(PaychecksTest, ChecksChangedWhileTheNumberIsAskedPrintNothing)
             before = world();
             return proposed;
         };
-        const PayrollCheckRun::Outcome run =
-            PayrollCheckRun::Run(db(), {PayrollCheckRun::CheckKind::Manual, QStringLiteral("1010"), QDate(2026, 5, 15)}, hooks, shown);
+        const PayrollCheckRun::Outcome run = PayrollCheckRun::Run(
+            db(), {PayrollCheckRun::CheckKind::Manual, QStringLiteral("1010"), QDate(2026, 5, 15)}, hooks, shown);
         EXPECT_EQ(run.result, Result::NothingDone);
         EXPECT_EQ(run.notices.list, (QList<Notice>{{PayrollCheckRun::ChangedSinceShownText(), {}, Notice::Severity::Warning}}));
         EXPECT_EQ(world(), before);
@@ -308,7 +337,8 @@ TEST_P(PaychecksTest, ChecksChangedWhileTheNumberIsAskedPrintNothing)
 TEST_P(PaychecksTest, EntryNumbersCountOnAsNumbers)
 {
     for (const char* doc : {"Pyrl-9", "Pyrl-10", "Pyrl-2"})
-        db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES (?, 'Payroll')"), {QString::fromLatin1(doc)});
+        db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES (?, 'Payroll')"),
+                  {QString::fromLatin1(doc)});
     db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES ('Pyrl-50', 'Journal')"));
     EXPECT_EQ(PayrollLedgerEntry::NextDocumentNumber(db()), "Pyrl-11");
 }

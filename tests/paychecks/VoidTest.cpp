@@ -66,8 +66,8 @@ TEST_P(PayVoidsTest, AVoidTheDatabaseFailsIsToldInTheProgramsWordsAndWritesNothi
         const QStringList before = world();
         {
             MessageScript s;
-            s.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                     Messages::Buttons::YesNo, Messages::Answer::Yes);
+            s.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"),
+                     Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
             for (const QString& t : told)
                 s.expect(t, {}, Messages::Icon::Warning, Messages::Buttons::Ok);
             s.expect(QStringLiteral("Transaction NOT Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
@@ -127,9 +127,10 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PAY Status] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1000'")).toString(),
               QStringLiteral("Posted"));
     EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1000'")), 0);
-    const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
-                                                           "[GL TRANS Amount], [GL TRANS Description], [GL TRANS Source] FROM [GL Transaction] "
-                                                           "WHERE [GL TRANS Document #] = 'Payroll Void 1001'"));
+    const QSqlRecord header = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+                       "[GL TRANS Amount], [GL TRANS Description], [GL TRANS Source] FROM [GL Transaction] "
+                       "WHERE [GL TRANS Document #] = 'Payroll Void 1001'"));
     ASSERT_FALSE(header.isEmpty());
     EXPECT_EQ(header.value(1).toString(), "Void Check");
     EXPECT_EQ(DbValue::toDate(header.value(2)), QDate(2026, 5, 15));
@@ -143,7 +144,8 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     EXPECT_EQ(balance(QStringLiteral("1010")), bankBefore + $("430.87"));
     EXPECT_EQ(balance(QStringLiteral("6010")), Money());
     EXPECT_EQ(balance(QStringLiteral("2100")), -$("76.51"));
-    EXPECT_EQ(texts(QStringLiteral("SELECT [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")),
+    EXPECT_EQ(texts(QStringLiteral(
+                  "SELECT [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")),
               QStringList{"20000000 2000000 1500000 80 0"});
     EXPECT_EQ(count(QStringLiteral("SELECT [VOIDED] FROM [Pyrl - Register] WHERE [ID] = ?"), {check2}), 1);
     // The sale whose commission the check paid is due again.
@@ -176,7 +178,8 @@ TEST_P(PayVoidsTest, TheCheckLookupListsSpoiledAndVoidedChecksAsVoid)
         if (qEnvironmentVariableIsSet("TORVIK_CHECK_LOOKUP_PNG"))
             list.grab().save(qEnvironmentVariable("TORVIK_CHECK_LOOKUP_PNG"));
         for (int r = 0; r < grid->model()->rowCount(); ++r)
-            listed << QStringLiteral("%1 %2").arg(grid->model()->index(r, 0).data().toString(), grid->model()->index(r, 2).data().toString());
+            listed << QStringLiteral("%1 %2").arg(grid->model()->index(r, 0).data().toString(),
+                                                  grid->model()->index(r, 2).data().toString());
     });
     click(form, QStringLiteral("cmdCheckNo"));
     EXPECT_EQ(listed, (QStringList{"1000 VOID", "1001 VOID", "1002 $791.85", "1003 $430.87"}));
@@ -191,8 +194,9 @@ TEST_P(PayVoidsTest, TheCheckLookupListsSpoiledAndVoidedChecksAsVoid)
 TEST_P(PayVoidsTest, AVoidTakesTheCheckOutOfPaidThrough)
 {
     printConfirmed();
-    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [STARTDATE], [DATE], [CHECKDATE], [CHECKNUMBER], [PRINTED], [VOIDED], "
-                             "[GROSS], [NETPAY]) VALUES ('E2', 'Bo Berg', '2026-04-24', '2026-04-30', '2026-04-30', 900, 1, 0, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [STARTDATE], [DATE], [CHECKDATE], [CHECKNUMBER], [PRINTED], [VOIDED], "
+                  "[GROSS], [NETPAY]) VALUES ('E2', 'Bo Berg', '2026-04-24', '2026-04-30', '2026-04-30', 900, 1, 0, ?, ?)"),
               {m("500.00"), m("430.87")});
     const auto paidThru = [this](const char* employee) {
         return texts(QStringLiteral("SELECT [LASTDATE] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {QString::fromLatin1(employee)});
@@ -217,7 +221,8 @@ TEST_P(PayVoidsTest, AVoidTakesTheCheckOutOfPaidThrough)
     screen->close();
 
     // An employee's only check voided: paid through nothing.
-    EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)}));
+    EXPECT_TRUE(
+        PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)}));
     EXPECT_EQ(paidThru("E1"), QStringList{QString()});
 }
 

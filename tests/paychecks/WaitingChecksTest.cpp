@@ -7,9 +7,9 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
-#include <thread>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 using PayrollCheckRun::Result;
 
@@ -22,8 +22,9 @@ class WaitingChecksTest : public PaychecksTest {
 protected:
     QStringList totals()
     {
-        return texts(QStringLiteral("SELECT [EMP ID], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] "
-                                    "ORDER BY [EMP ID]"));
+        return texts(
+            QStringLiteral("SELECT [EMP ID], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] "
+                           "ORDER BY [EMP ID]"));
     }
     // The run at this workstation, whose question `whileAsked` meets before No is answered.
     PayrollCheckRun::Outcome runAnsweringNo(const std::function<void()>& whileAsked)
@@ -55,8 +56,8 @@ TEST_P(WaitingChecksTest, TheYearEndAndAnotherPrintRunAreRefusedUntilTheAnswer)
         // The window says why it resets nothing.
         auto* form = Forms::show<frm_Pyrl_Year_End>();
         MessageScript s;
-        s.expect(QStringLiteral("Are you sure you want to reset employee YTD Totals?"), {}, Messages::Icon::Question, Messages::Buttons::YesNo,
-                 Messages::Answer::Yes);
+        s.expect(QStringLiteral("Are you sure you want to reset employee YTD Totals?"), {}, Messages::Icon::Question,
+                 Messages::Buttons::YesNo, Messages::Answer::Yes);
         s.expect(Payroll_Module::ChecksAwaitingAnswerText(here), QStringLiteral("Information"));
         UiDriver::click(form, QStringLiteral("cmdResetPyrl"));
         EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdResetPyrl")), QStringLiteral(">"));
@@ -80,7 +81,8 @@ TEST_P(WaitingChecksTest, AnUndoAfterAYearEndTakesNoTotalBelowZero)
 {
     const PayrollCheckRun::Outcome run = runAnsweringNo([&] {
         auto other = company_->openSecondConnection();
-        other->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"), {DocumentLeases::kLapseSeconds + 1});
+        other->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"),
+                    {DocumentLeases::kLapseSeconds + 1});
         EXPECT_EQ(Payroll_Module::ResetYearToDate(*other).employees, 2);
     });
     EXPECT_EQ(run.result, Result::Failed);
@@ -121,7 +123,8 @@ TEST_P(WaitingChecksTest, ARunWhoseSessionIsGoneHoldsNothing)
 // machine can be told apart.
 TEST_P(WaitingChecksTest, TheHolderIsNamedByMachineUserAndStart)
 {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S.* \\((.+, )?started \\d\\d:\\d\\d\\)$")).match(here).hasMatch()) << here.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S.* \\((.+, )?started \\d\\d:\\d\\d\\)$")).match(here).hasMatch())
+        << here.toStdString();
     if (!qEnvironmentVariable("USER").isEmpty()) {
         EXPECT_TRUE(here.contains(qEnvironmentVariable("USER") + QStringLiteral(", started "))) << here.toStdString();
     }

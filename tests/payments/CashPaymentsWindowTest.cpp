@@ -36,7 +36,8 @@ protected:
     void SetUp() override
     {
         PaymentsTest::SetUp();
-        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Address 1] = '12 Mill Road', [AP VEN City] = 'Bergen' WHERE [AP VEN ID] = 'V100'"));
+        db().exec(QStringLiteral(
+            "UPDATE [AP Vendor] SET [AP VEN Address 1] = '12 Mill Road', [AP VEN City] = 'Bergen' WHERE [AP VEN ID] = 'V100'"));
         v1 = addOpenDocument(QStringLiteral("V-1"), 200, QDate(2024, 6, 5), {{"AP PO Payment Terms", "2% 10 Net 30"}});
         v2 = addOpenDocument(QStringLiteral("V-2"), 300, QDate(2024, 6, 1));
         v3 = addOpenDocument(QStringLiteral("V-3"), 100, QDate(2024, 6, 10));
@@ -91,7 +92,8 @@ protected:
     {
         {
             MessageScript script;
-            script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+            script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel,
+                          Messages::Answer::Ok);
             click(form_, QStringLiteral("cmdApply"));
         }
         ASSERT_EQ(textOf(form_, QStringLiteral("cmdApply")), QStringLiteral("&Save"));
@@ -127,8 +129,9 @@ protected:
         QStringList out;
         QAbstractItemModel* m = grid()->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            out << QStringLiteral("%1 %2 %3 %4").arg(m->index(r, 0).data().toString(), m->index(r, 4).data().toString(),
-                                                     m->index(r, 6).data().toString(), m->index(r, 7).data().toString());
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(m->index(r, 0).data().toString(), m->index(r, 4).data().toString(), m->index(r, 6).data().toString(),
+                            m->index(r, 7).data().toString());
         return out;
     }
     bool edit(int row, int column, const QString& text) { return grid()->model()->setData(grid()->model()->index(row, column), text); }
@@ -137,11 +140,13 @@ protected:
     QStringList stubLines()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Order], [Reference #], [Amount Paid], [Discount] FROM [Print Check Work] "
-                                                            "WHERE [Workstation] = ? AND [Visible] = 1 ORDER BY [Order]"),
-                                             {VendorCheck::workstation()}))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(), Money::fromVariant(r.value(2)).toPlainString(2),
-                                                     Money::fromVariant(r.value(3)).toPlainString(2));
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [Order], [Reference #], [Amount Paid], [Discount] FROM [Print Check Work] "
+                                      "WHERE [Workstation] = ? AND [Visible] = 1 ORDER BY [Order]"),
+                       {VendorCheck::workstation()}))
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.value(0).toString(), r.value(1).toString(), Money::fromVariant(r.value(2)).toPlainString(2),
+                            Money::fromVariant(r.value(3)).toPlainString(2));
         return out;
     }
 
@@ -174,9 +179,10 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
     EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
     EXPECT_EQ(stubLines(), QStringList({"9 V-2 300.00 0.00", "10 V-1 196.00 4.00", "11 V-3 100.00 0.00"}));
     ASSERT_EQ(pages.size(), 1);
-    ShippedReports::expectShows(pages[0], {QStringLiteral("Vendor V100"), QStringLiteral("12 Mill Road"), QStringLiteral("Bergen"),
-                                           Primary_Function::AmountInWords(usd(596)), QStringLiteral("$596.00"), QStringLiteral("V-1"),
-                                           QStringLiteral("$196.00"), QStringLiteral("$4.00")},
+    ShippedReports::expectShows(pages[0],
+                                {QStringLiteral("Vendor V100"), QStringLiteral("12 Mill Road"), QStringLiteral("Bergen"),
+                                 Primary_Function::AmountInWords(usd(596)), QStringLiteral("$596.00"), QStringLiteral("V-1"),
+                                 QStringLiteral("$196.00"), QStringLiteral("$4.00")},
                                 {QStringLiteral("Balance Forward")});
     EXPECT_EQ(pages[0].count(QStringLiteral("page-break-after")), 1) << "one page for the one check";
     {
@@ -194,7 +200,9 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay596.00/1 L596.00/1 Owed-600.00"));
-    EXPECT_EQ(valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(), 1002);
+    EXPECT_EQ(
+        valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(),
+        1002);
     EXPECT_TRUE(ticked(QStringLiteral("chkFields(9)")));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Posted"));
     EXPECT_EQ(textOf(form_, QStringLiteral("chkFields(1)")), QStringLiteral("Computer Printed Check"));
@@ -243,7 +251,9 @@ TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNu
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay596.00/1 L596.00/1 Owed-600.00"));
-    EXPECT_EQ(valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(), 1003);
+    EXPECT_EQ(
+        valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(),
+        1003);
 }
 
 // A check larger than what is open: the distribution shows the rest unapplied, and Save stores that rest.
@@ -254,7 +264,8 @@ TEST_P(CashPaymentsWindowTest, TheDistributionShowsWhatTheCheckLeavesUnapplied)
     newCheck(QStringLiteral("1001"), QStringLiteral("641.37"));
     {
         MessageScript script;
-        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel,
+                      Messages::Answer::Ok);
         click(form_, QStringLiteral("cmdApply"));
     }
     EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$596.00"));
@@ -318,15 +329,19 @@ TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
     setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
     {
         MessageScript script;
-        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel,
+                      Messages::Answer::Ok);
         click(form_, QStringLiteral("cmdApply"));
     }
     // Typed amounts are checked, and Balance follows each one that is taken.
     {
         MessageScript script;
-        script.expect(QStringLiteral("The discount, write-off and applied amount of document V-2 come to $301.00, more than its balance due of $300.00."),
+        script.expect(
+            QStringLiteral(
+                "The discount, write-off and applied amount of document V-2 come to $301.00, more than its balance due of $300.00."),
+            QStringLiteral("Error"));
+        script.expect(QStringLiteral("The discount, write-off and applied amount of a document cannot be negative."),
                       QStringLiteral("Error"));
-        script.expect(QStringLiteral("The discount, write-off and applied amount of a document cannot be negative."), QStringLiteral("Error"));
         EXPECT_FALSE(edit(1, PaymentGridModel::Applied, QStringLiteral("301")));
         EXPECT_FALSE(edit(1, PaymentGridModel::Discount, QStringLiteral("-1")));
     }
@@ -488,7 +503,8 @@ TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)
 {
     addVendor(QStringLiteral("V200"));
     // Another vendor's receiving of the same number, older.
-    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1), {{"AP PO Vendor ID", "V200"}, {"AP PO Document Type", "Receiving"}});
+    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1),
+                                      {{"AP PO Vendor ID", "V200"}, {"AP PO Document Type", "Receiving"}});
     const int id = addPayment(QStringLiteral("1001"), 300);
     const auto payment = Purchasing_Module::ReadPayment(db(), id);
     ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);
@@ -519,7 +535,8 @@ TEST_P(CashPaymentsWindowTest, ASavedCheckWhoseDocumentsWerePaidMeanwhileIsShown
     setText(form_, QStringLiteral("txtFields(0)"), QStringLiteral("V100"));
     {
         MessageScript script;
-        script.expect(CashPayments::PaidMeanwhileText(QStringLiteral("7001"), {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")}),
+        script.expect(CashPayments::PaidMeanwhileText(QStringLiteral("7001"),
+                                                      {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")}),
                       QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::Ok);
         enterCheckNo(QStringLiteral("7001"));
     }
@@ -554,7 +571,8 @@ TEST_P(CashPaymentsWindowTest, ACheckRefusedBecauseAnotherDeskPaidItsDocumentsSa
                                                     {{v1, {}, usd(196), usd(4)}, {v2, {}, usd(300), {}}, {v3, {}, usd(100), {}}}));
     }
     const QStringList shown = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); });
-    EXPECT_TRUE(shown.contains(CashPayments::PaidMeanwhileText(QStringLiteral("7001"), {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")})))
+    EXPECT_TRUE(shown.contains(
+        CashPayments::PaidMeanwhileText(QStringLiteral("7001"), {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")})))
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown.last(), QStringLiteral("Transaction NOT Posted."));
     EXPECT_EQ(paymentState(saved).left(3), QStringLiteral("0 0"));

@@ -8,15 +8,17 @@ protected:
     QStringList registerRows()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Check No], [Bank] FROM [Payment Numbers] ORDER BY [Bank], [Check No]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [Check No], [Bank] FROM [Payment Numbers] ORDER BY [Bank], [Check No]")))
             out << r.value(0).toString() + QLatin1Char('@') + r.value(1).toString();
         return out;
     }
     QString recurred()
     {
-        const QSqlRecord r = db().recordOf(QStringLiteral("SELECT [Document Type], [Document Number], [Reference], [Amount] FROM [SYS Recurred]"));
-        return QStringLiteral("%1|%2|%3|%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                                                 Money::fromVariant(r.value(3)).toPlainString(2));
+        const QSqlRecord r = db().recordOf(
+            QStringLiteral("SELECT [Document Type], [Document Number], [Reference], [Amount] FROM [SYS Recurred]"));
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), Money::fromVariant(r.value(3)).toPlainString(2));
     }
 };
 
@@ -226,9 +228,15 @@ TEST_P(CheckNumbersTest, AReissuedCopyIsANewOpenCheckUnderTheNextNumber)
 {
     insert(QStringLiteral("Payment Numbers"), {{"Check No", "1012"}, {"Bank", "1010"}});
     addPayment(QStringLiteral("1007"), 10);
-    const int source = addPayment(QStringLiteral("1009"), 250, {{"AP PAY Posted YN", 1}, {"AP PAY Void", 1}, {"AP PAY Status", "Posted"},
-                                                                 {"AP PAY Cleared", 1}, {"AP PAY Reconciled", 1}, {"AP PAY Recurring YN", 1},
-                                                                 {"AP PAY Notes", "rent"}, {"AP PAY Transaction Date", QDate(2024, 5, 2)}});
+    const int source = addPayment(QStringLiteral("1009"), 250,
+                                  {{"AP PAY Posted YN", 1},
+                                   {"AP PAY Void", 1},
+                                   {"AP PAY Status", "Posted"},
+                                   {"AP PAY Cleared", 1},
+                                   {"AP PAY Reconciled", 1},
+                                   {"AP PAY Recurring YN", 1},
+                                   {"AP PAY Notes", "rent"},
+                                   {"AP PAY Transaction Date", QDate(2024, 5, 2)}});
 
     const Purchasing_Module::Reissue copy = Purchasing_Module::RecurCashPayment(db(), source);
     ASSERT_TRUE(copy);

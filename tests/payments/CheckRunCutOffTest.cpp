@@ -24,10 +24,11 @@ protected:
     QStringList claims()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral(
-                 "SELECT p.[AP PO Ext Document No], (SELECT COUNT(*) FROM [AP Payment Invoice Cross Reference] x "
-                 "JOIN [AP Payment Header] h ON h.[AP PAY ID] = x.[AP CROSS Payment ID] WHERE x.[AP CROSS Payed ID] = p.[AP PO Document No] "
-                 "AND COALESCE(h.[AP PAY Void], 0) = 0) FROM [AP Purchase] p ORDER BY p.[AP PO Ext Document No]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT p.[AP PO Ext Document No], (SELECT COUNT(*) FROM [AP Payment Invoice Cross Reference] x "
+                                      "JOIN [AP Payment Header] h ON h.[AP PAY ID] = x.[AP CROSS Payment ID] WHERE x.[AP CROSS Payed ID] = "
+                                      "p.[AP PO Document No] "
+                                      "AND COALESCE(h.[AP PAY Void], 0) = 0) FROM [AP Purchase] p ORDER BY p.[AP PO Ext Document No]")))
             out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
         return out;
     }
@@ -35,7 +36,8 @@ protected:
     // Holds no workstation renewed within the lapse count: what a killed program's holds come to.
     void letHoldsLapse(Database& on)
     {
-        on.exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"), {DocumentLeases::kLapseSeconds + 1});
+        on.exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"),
+                {DocumentLeases::kLapseSeconds + 1});
     }
     // The whole run of 1001-1003 written at another workstation that was killed at its question.
     void runKilledAtTheQuestion()
@@ -231,7 +233,8 @@ TEST_P(CheckRunCutOffTest, ARunWhoseListIsGoneWritesNothing)
     EXPECT_TRUE(out.listStale);
     EXPECT_FALSE(out.written);
     ASSERT_EQ(out.notices.size(), 1);
-    EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("The list this run was made from is gone"))) << out.notices[0].text.toStdString();
+    EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("The list this run was made from is gone")))
+        << out.notices[0].text.toStdString();
     EXPECT_EQ(checksShown, 0);
     EXPECT_EQ(paymentWorld(), before);
 }

@@ -16,8 +16,10 @@ protected:
         for (int i = 0; i < documents; ++i) {
             const int doc = addOpenDocument(checkNo + QLatin1Char('-') + QString::number(i + 1), 10, QDate(2024, 5, 1).addDays(i),
                                             {{"AP PO Vendor ID", vendor}});
-            insert(QStringLiteral("AP Payment Invoice Cross Reference"),
-                   {{"AP CROSS Payment ID", id}, {"AP CROSS Payed ID", doc}, {"AP CROSS Applied Amount", money(9)}, {"AP CROSS Discount Taken", money(1)}});
+            insert(QStringLiteral("AP Payment Invoice Cross Reference"), {{"AP CROSS Payment ID", id},
+                                                                          {"AP CROSS Payed ID", doc},
+                                                                          {"AP CROSS Applied Amount", money(9)},
+                                                                          {"AP CROSS Discount Taken", money(1)}});
         }
         return id;
     }
@@ -29,14 +31,16 @@ protected:
     QStringList stub(const QString& checkNo)
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Order], [Visible], [Reference #], [Amount Paid], [Discount], [Net Amt], [Invoice Amt] "
-                                                            "FROM [Print Check Work] WHERE [Workstation] = ? AND [Check Number] = ? "
-                                                            "ORDER BY [Order], [Print Check Work ID]"),
-                                             {VendorCheck::workstation(), checkNo}))
-            out << QStringLiteral("%1:%2:%3:%4:%5:%6").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toString(),
-                                                                                                          Money::fromVariant(r.value(3)).toPlainString(2),
-                                                                                                          Money::fromVariant(r.value(4)).toPlainString(2),
-                                                                                                          Money::fromVariant(r.value(5)).toPlainString(2));
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [Order], [Visible], [Reference #], [Amount Paid], [Discount], [Net Amt], [Invoice Amt] "
+                                      "FROM [Print Check Work] WHERE [Workstation] = ? AND [Check Number] = ? "
+                                      "ORDER BY [Order], [Print Check Work ID]"),
+                       {VendorCheck::workstation(), checkNo}))
+            out << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                       .arg(r.value(0).toInt())
+                       .arg(r.value(1).toInt())
+                       .arg(r.value(2).toString(), Money::fromVariant(r.value(3)).toPlainString(2),
+                            Money::fromVariant(r.value(4)).toPlainString(2), Money::fromVariant(r.value(5)).toPlainString(2));
         return out;
     }
 };
@@ -54,8 +58,9 @@ TEST_P(CheckStubTest, TheStubShowsTheElevenNewestDocumentsAndCarriesTheRestForwa
         // Eleven: all shown, and a Balance Forward line of nothing.
         {11, {"0:1:Balance Forward:0.00:0.00:0.00", "1:1:C11-1:9.00:1.00:10.00"}, 12},
         // Fifteen: the four oldest hidden and summed forward.
-        {15, {"-1:0:C15-4:9.00:1.00:10.00", "-1:0:C15-3:9.00:1.00:10.00", "-1:0:C15-2:9.00:1.00:10.00", "-1:0:C15-1:9.00:1.00:10.00",
-              "0:1:Balance Forward:36.00:4.00:40.00", "1:1:C15-5:9.00:1.00:10.00"},
+        {15,
+         {"-1:0:C15-4:9.00:1.00:10.00", "-1:0:C15-3:9.00:1.00:10.00", "-1:0:C15-2:9.00:1.00:10.00", "-1:0:C15-1:9.00:1.00:10.00",
+          "0:1:Balance Forward:36.00:4.00:40.00", "1:1:C15-5:9.00:1.00:10.00"},
          16},
         // More lines than one statement writes: every one is there, in order.
         {60, {"-1:0:C60-49:9.00:1.00:10.00", "-1:0:C60-48:9.00:1.00:10.00"}, 61},
@@ -77,7 +82,9 @@ TEST_P(CheckStubTest, ACheckWithNothingAppliedHasOneHiddenLineAndAMissingCheckNo
     ASSERT_TRUE(print(QStringLiteral("2001")));
     EXPECT_EQ(stub(QStringLiteral("2001")), QStringList({"-1:0::0.00:0.00:0.00"}));
     EXPECT_FALSE(print(QStringLiteral("2002")));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Check Work] WHERE [Workstation] = ?"), {VendorCheck::workstation()}).toInt(), 0)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Check Work] WHERE [Workstation] = ?"), {VendorCheck::workstation()})
+                  .toInt(),
+              0)
         << "the Cash Payments check empties the stub lines first";
 }
 
@@ -96,8 +103,9 @@ TEST_P(CheckStubTest, TheReportTableHoldsEveryCheckOfARunWithItsAmountInWords)
     EXPECT_TRUE(print(QStringLiteral("3003"), false, QStringLiteral("NOBODY")));
     VendorCheck::BuildCheckReportTable(db());
 
-    const QList<QSqlRecord> rows = db().rows(QStringLiteral("SELECT [Check Number], [Total Amount], [TextPrice], [AP VEN Name], [Amount Paid] "
-                                                            "FROM [rptReceivingEntryCheck] WHERE [Order] = 0 ORDER BY [Check Number]"));
+    const QList<QSqlRecord> rows = db().rows(
+        QStringLiteral("SELECT [Check Number], [Total Amount], [TextPrice], [AP VEN Name], [Amount Paid] "
+                       "FROM [rptReceivingEntryCheck] WHERE [Order] = 0 ORDER BY [Check Number]"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(Money::fromVariant(rows[0].value(4)), usd(9)) << "one hidden line of check 3001";
     EXPECT_EQ(Money::fromVariant(rows[1].value(4)), usd(18)) << "two hidden lines of check 3002";

@@ -14,8 +14,12 @@ protected:
     int paidVoucher(const QString& vendorId = QStringLiteral("V100"))
     {
         return simpleVoucher(QStringLiteral("77"), 100,
-                             {{"AP PO Vendor ID", vendorId}, {"AP PO Date", QDate(2024, 6, 1)}, {"AP PO Amount Paid", money(30)},
-                              {"AP PO Balance Due", money(70)}, {"AP PO Payment Method", "Company Check"}, {"AP PO Check Number", "1001"},
+                             {{"AP PO Vendor ID", vendorId},
+                              {"AP PO Date", QDate(2024, 6, 1)},
+                              {"AP PO Amount Paid", money(30)},
+                              {"AP PO Balance Due", money(70)},
+                              {"AP PO Payment Method", "Company Check"},
+                              {"AP PO Check Number", "1001"},
                               {"AP PO Check Acct ID", "1010"}});
     }
     PurchasePostingWithCheck::Inputs inputs(int doc, const QString& vendorId = QStringLiteral("V100"))
@@ -54,7 +58,9 @@ protected:
     }
     int paymentIdOf(const QString& checkNo)
     {
-        return db().scalar(QStringLiteral("SELECT MIN([AP PAY ID]) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNo}).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT MIN([AP PAY ID]) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNo})
+            .toInt();
     }
 };
 
@@ -76,7 +82,8 @@ TEST_P(MisprintTest, ADocumentPaidFromAnotherDeskMeanwhileStaysPostedAndOnlyItsC
     EXPECT_TRUE(texts(out.notices).contains(PurchasePostingWithCheck::kPaidMeanwhile.arg(QStringLiteral("1001"))));
     EXPECT_TRUE(purchasePosted(doc));
     EXPECT_EQ(document(doc), QStringLiteral("70.00/30.00"));
-    EXPECT_EQ(paymentState(paymentIdOf(QStringLiteral("1001"))).left(4), QStringLiteral("1 1 ")) << "the spoiled check is void, its number spent";
+    EXPECT_EQ(paymentState(paymentIdOf(QStringLiteral("1001"))).left(4), QStringLiteral("1 1 "))
+        << "the spoiled check is void, its number spent";
     EXPECT_EQ(vendorFigures(), QStringLiteral("P100.00/1 L100.00/1 Pay70.00/1 L70.00/1 Owed30.00"));
     EXPECT_EQ(balance(QStringLiteral("1010")), -usd(70)) << "the bank paid once";
     EXPECT_EQ(balance(QStringLiteral("2000")), -usd(30));
@@ -90,8 +97,9 @@ TEST_P(MisprintTest, TheUndoMatchesTheVendorWithoutLetterCaseAndLeavesOnlyTheSpo
 {
     const int doc = paidVoucher(QStringLiteral("v100"));
     const QString figures = vendorFigures();
-    const QStringList before = CompanyRows::tableRows(db(), {"AP Purchase", "AP Vendor", "AP Payment Invoice Cross Reference", "GL Transaction",
-                                                             "GL Transaction Detail", "GL Account Totals", "GL Chart Of Accounts"});
+    const QStringList before = CompanyRows::tableRows(db(),
+                                                      {"AP Purchase", "AP Vendor", "AP Payment Invoice Cross Reference", "GL Transaction",
+                                                       "GL Transaction Detail", "GL Account Totals", "GL Chart Of Accounts"});
     const PurchasePostingWithCheck::Outcome out = misprint(inputs(doc, QStringLiteral("v100")));
     EXPECT_EQ(out.result, PurchasePostingWithCheck::Result::Misprinted);
     EXPECT_EQ(vendorFigures(), figures);
@@ -115,15 +123,17 @@ TEST_P(MisprintTest, ACashPaymentsFailureKeepsItsErrorLogRow)
     ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), p, QDate(2024, 6, 14)), 1);
     CashPayments::AutoApply(db(), usd(100));
     // The posting cannot write its applications.
-    db().exec(QStringLiteral("ALTER TABLE [AP Payment Invoice Cross Reference] RENAME COLUMN [AP CROSS Cleared] TO [AP CROSS Cleared Before]"));
+    db().exec(
+        QStringLiteral("ALTER TABLE [AP Payment Invoice Cross Reference] RENAME COLUMN [AP CROSS Cleared] TO [AP CROSS Cleared Before]"));
     const int logged = count(QStringLiteral("Error Log"));
     MessageScript script;
     const CashPayments::Outcome out = CashPayments::Post(db(), *p, {});
     EXPECT_EQ(out.result, CashPayments::Result::NotPosted);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(count(QStringLiteral("Error Log")), logged + 1);
-    EXPECT_EQ(valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
-              QStringLiteral("PostPayments"));
+    EXPECT_EQ(
+        valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
+        QStringLiteral("PostPayments"));
     EXPECT_EQ(document(doc), QStringLiteral("0.00/100.00"));
     EXPECT_EQ(db().transactionDepth(), 0);
 }
@@ -138,10 +148,12 @@ TEST_P(MisprintTest, AReissueTakesTheBanksNextNumberAndOneThatCanNoLongerPostIsV
     ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"),
                                                 {{doc, QStringLiteral("V-1"), usd(1000), Money()}}, nullptr, true));
     const std::unique_ptr<Database> other = company_->openSecondConnection();
-    other->exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], "
-                               "[AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Posted YN], [AP PAY Void]) "
-                               "VALUES ('V100', '5002', '1010', ?, 'Payment', ?, ?, 0, 0, 0)"),
-                {QDate(2024, 6, 14), usd(1000).toVariant(), usd(1000).toVariant()});
+    other->exec(
+        QStringLiteral(
+            "INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], "
+            "[AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Posted YN], [AP PAY Void]) "
+            "VALUES ('V100', '5002', '1010', ?, 'Payment', ?, ?, 0, 0, 0)"),
+        {QDate(2024, 6, 14), usd(1000).toVariant(), usd(1000).toVariant()});
 
     const Purchasing_Module::Reissue re = Purchasing_Module::VoidAndReissue(db(), printed);
     ASSERT_TRUE(re);
@@ -157,7 +169,8 @@ TEST_P(MisprintTest, AReissueTakesTheBanksNextNumberAndOneThatCanNoLongerPostIsV
     EXPECT_TRUE(applications(re.paymentId).isEmpty());
     EXPECT_FALSE(Purchasing_Module::VoidUnpostedPayment(db(), re.paymentId)) << "void once";
     // The check register counts what was paid: one check of 1,000.00.
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header] WHERE COALESCE([AP PAY Void], 0) = 0"))),
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header] WHERE COALESCE([AP PAY Void], 0) = 0"))),
               usd(1000));
     EXPECT_EQ(document(doc), QStringLiteral("1000.00/0.00"));
 }

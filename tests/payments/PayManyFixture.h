@@ -1,7 +1,7 @@
 #pragma once
+#include "payments/PaymentsFixture.h"
 #include "payments/engine/PayManyRun.h"
 #include "payments/engine/PayManySelection.h"
-#include "payments/PaymentsFixture.h"
 
 #include <QSqlRecord>
 
@@ -35,8 +35,8 @@ protected:
         QStringList out;
         for (const PayMany::VendorRow& v : PayMany::Vendors(db()))
             out << QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(v.vendorId, v.owed.toPlainString(2), v.payment.toPlainString(2), v.selected ? QStringLiteral("Yes") : QStringLiteral("No"),
-                            v.dueDate.toString(Qt::ISODate));
+                       .arg(v.vendorId, v.owed.toPlainString(2), v.payment.toPlainString(2),
+                            v.selected ? QStringLiteral("Yes") : QStringLiteral("No"), v.dueDate.toString(Qt::ISODate));
         return out;
     }
     // A vendor's listed documents as "invoice discount/applied/balance".
@@ -44,7 +44,8 @@ protected:
     {
         QStringList out;
         for (const PayMany::DocumentRow& d : PayMany::Documents(db(), vendor))
-            out << QStringLiteral("%1 %2/%3/%4").arg(d.invoiceNo, d.discount.toPlainString(2), d.applied.toPlainString(2), d.balance.toPlainString(2));
+            out << QStringLiteral("%1 %2/%3/%4")
+                       .arg(d.invoiceNo, d.discount.toPlainString(2), d.applied.toPlainString(2), d.balance.toPlainString(2));
         return out;
     }
 
@@ -67,15 +68,17 @@ protected:
     }
     QString nextCheckNo()
     {
-        return valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), QStringLiteral("1010"))
+        return valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"),
+                       QStringLiteral("1010"))
             .toString();
     }
     // The run's payments as "vendor check amount posted void".
     QStringList payments()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Amount], [AP PAY Posted YN], "
-                                                            "[AP PAY Void] FROM [AP Payment Header] ORDER BY [AP PAY ID]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Amount], [AP PAY Posted YN], "
+                                      "[AP PAY Void] FROM [AP Payment Header] ORDER BY [AP PAY ID]")))
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(r.value(0).toString(), r.value(1).toString(), Money::fromVariant(r.value(2)).toPlainString(2))
                        .arg(r.value(3).toInt())
@@ -102,7 +105,8 @@ protected:
     void SetUp() override
     {
         PayManyTest::SetUp();
-        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10),
+                   {{"AP PO Payment Terms", "2% 10 Net 30"}});
         b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
         c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
         d = addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         PayManyTest::SetUp();
-        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10),
+                   {{"AP PO Payment Terms", "2% 10 Net 30"}});
         b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
     }
     // 1,500 more vouchers of V200 and V300 (10.00 each, on 2% 10 days, dated 10 June, due 30 June), every
@@ -53,16 +54,21 @@ TEST_P(PayManySelectionTest, LeavesOutWhatNoCheckPaysAndListsUndatedDocumentsAsD
 {
     addPurchase(QStringLiteral("Voucher"), QStringLiteral("unposted"),
                 {{"AP PO Vendor ID", "V200"}, {"AP PO Total Amount", money(10)}, {"AP PO Balance Due", money(10)}});
-    addDue(QStringLiteral("V200"), QStringLiteral("paid"), 20, june(1), june(30), {{"AP PO Balance Due", money(0)}, {"AP PO Amount Paid", money(20)}});
+    addDue(QStringLiteral("V200"), QStringLiteral("paid"), 20, june(1), june(30),
+           {{"AP PO Balance Due", money(0)}, {"AP PO Amount Paid", money(20)}});
     addPurchase(QStringLiteral("Credit Memo"), QStringLiteral("credit"),
                 {{"AP PO Vendor ID", "V200"}, {"AP PO Posted YN", 1}, {"AP PO Total Amount", money(30)}, {"AP PO Balance Due", money(30)}});
     // Partly paid: no early-payment discount although its terms would give one; no vendor number.
     addDue(QStringLiteral("V200"), QStringLiteral("part"), 200, june(10), june(30),
-           {{"AP PO Payment Terms", "2% 10 Net 30"}, {"AP PO Amount Paid", money(50)}, {"AP PO Balance Due", money(150)}, {"AP PO Vendor Invoice No", ""}});
+           {{"AP PO Payment Terms", "2% 10 Net 30"},
+            {"AP PO Amount Paid", money(50)},
+            {"AP PO Balance Due", money(150)},
+            {"AP PO Vendor Invoice No", ""}});
     addDue(QStringLiteral("V300"), QStringLiteral("undated"), 40, june(1), {});
 
     PayMany::BuildPayManyTables(db(), {}, june(14));
-    EXPECT_EQ(vendorRows(), (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 150.00 150.00 Yes 2024-06-30", "V300 40.00 40.00 Yes "}));
+    EXPECT_EQ(vendorRows(),
+              (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 150.00 150.00 Yes 2024-06-30", "V300 40.00 40.00 Yes "}));
     EXPECT_EQ(documentRows(QStringLiteral("V200")), QStringList{"Not Known 0.00/150.00/0.00"});
 
     // Due by 10 July: B (due 20 July) goes, the undated document stays.
@@ -122,12 +128,14 @@ TEST_P(PayManySelectionTest, AListBuiltAgainKeepsTheChoicesOfTheOneBefore)
     PayMany::SetSelected(db(), QStringLiteral("V200"), false);
     QList<PayMany::VendorRow> before = PayMany::Vendors(db());
     // A vendor listed before that is gone from the new list (paid meanwhile, say).
-    before.append(PayMany::VendorRow{QStringLiteral("V900"), QStringLiteral("Gone"), Money::fromWhole(5), Money::fromWhole(1), false, {}, {}});
+    before.append(
+        PayMany::VendorRow{QStringLiteral("V900"), QStringLiteral("Gone"), Money::fromWhole(5), Money::fromWhole(1), false, {}, {}});
 
     // Past the terms' ten days: V100 owes 150.00 now, and the 120.00 typed stays.
     PayMany::BuildPayManyTables(db(), {}, QDate(2024, 6, 30));
     PayMany::KeepChoices(db(), before);
-    EXPECT_EQ(vendorRows(), (QStringList{"V100 150.00 120.00 Yes 2024-07-20", "V200 80.00 80.00 No 2024-06-30", "V300 40.00 40.00 Yes 2024-06-30"}));
+    EXPECT_EQ(vendorRows(),
+              (QStringList{"V100 150.00 120.00 Yes 2024-07-20", "V200 80.00 80.00 No 2024-06-30", "V300 40.00 40.00 Yes 2024-06-30"}));
     EXPECT_EQ(documentRows(QStringLiteral("V100")), (QStringList{"INV-A 0.00/100.00/0.00", "INV-B 0.00/20.00/30.00"}));
 }
 
@@ -135,7 +143,8 @@ TEST_P(PayManySelectionTest, AVendorTotalBeyondTheMoneyRangeIsRefusedNotWrapped)
 {
     const QVariant huge = Money::fromUnits(std::numeric_limits<std::int64_t>::max() / 2 + 10).toVariant();
     for (const char* ext : {"H1", "H2"})
-        addDue(QStringLiteral("V200"), QString::fromLatin1(ext), 1, june(1), june(30), {{"AP PO Total Amount", huge}, {"AP PO Balance Due", huge}});
+        addDue(QStringLiteral("V200"), QString::fromLatin1(ext), 1, june(1), june(30),
+               {{"AP PO Total Amount", huge}, {"AP PO Balance Due", huge}});
     EXPECT_THROW(PayMany::BuildPayManyTables(db(), {}, june(14)), std::range_error);
 }
 
@@ -230,7 +239,8 @@ TEST_P(PayManyRunTest, IsRefusedBeforeAnythingIsWrittenOrPrinted)
         const char* message;
     };
     const Case cases[] = {
-        {"blank number", [](PayManyRun::Inputs& in) { in.firstCheckNo = QStringLiteral("  "); }, "Transaction cancel! Please Enter Check Number"},
+        {"blank number", [](PayManyRun::Inputs& in) { in.firstCheckNo = QStringLiteral("  "); },
+         "Transaction cancel! Please Enter Check Number"},
         {"no vendor selected",
          [this](PayManyRun::Inputs&) {
              for (const char* v : {"V100", "V200", "V300"})
@@ -272,7 +282,7 @@ TEST_P(PayManyRunTest, IsRefusedBeforeAnythingIsWrittenOrPrinted)
 
 TEST_P(PayManyRunTest, NumbersTheChecksPastUsedNumbersOfThisBankOnly)
 {
-    addPayment(QStringLiteral("1002"), 10); // used on this bank
+    addPayment(QStringLiteral("1002"), 10);                                    // used on this bank
     addPayment(QStringLiteral("1001"), 10, {{"AP PAY Bank Account", "1020"}}); // another bank's number is free here
     QStringList asked;
     QStringList answers{QStringLiteral("abc"), QStringLiteral("1010")};
@@ -406,7 +416,8 @@ TEST_P(PayManyRunTest, TwoWorkstationsNeverGiveOneCheckNumberTwice)
     ASSERT_EQ(theirs.result, Result::Posted);
     EXPECT_EQ(ours.result, Result::Refused);
     ASSERT_EQ(ours.notices.size(), 1);
-    EXPECT_TRUE(ours.notices[0].text.startsWith(QStringLiteral("Check 1001 was written on this bank account meanwhile"))) << ours.notices[0].text.toStdString();
+    EXPECT_TRUE(ours.notices[0].text.startsWith(QStringLiteral("Check 1001 was written on this bank account meanwhile")))
+        << ours.notices[0].text.toStdString();
     EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
     // Started again on the stale selection, which still holds V300's document paid by the other: refused
     // before a check is printed, nothing written.
@@ -441,7 +452,8 @@ TEST_P(PayManyRunTest, AVoidedRunLeavesACheckPostedMeanwhileByAnotherWorkstation
     const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
     ASSERT_EQ(out.result, Result::Voided);
     EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 1 0", "V300 1003 75.00 0 1"}));
-    EXPECT_EQ(applications(db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1002'")).toInt()),
+    EXPECT_EQ(applications(
+                  db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1002'")).toInt()),
               (QStringList{"A:98.00:2.00", "B:50.00:0.00"}));
     EXPECT_EQ(document(a), QStringLiteral("100.00/0.00"));
     EXPECT_EQ(document(c), QStringLiteral("0.00/300.00"));
@@ -475,7 +487,8 @@ TEST_P(PayManyRunTest, ARunAnsweredElsewhereWhileItsQuestionWaitedIsNotAnsweredA
         EXPECT_EQ(out.result, Result::Refused);
         EXPECT_TRUE(out.written) << "the list is built afresh";
         ASSERT_EQ(out.notices.size(), 1);
-        EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("This check run was answered at another workstation"))) << out.notices[0].text.toStdString();
+        EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("This check run was answered at another workstation")))
+            << out.notices[0].text.toStdString();
         EXPECT_EQ(payments(), left);
         EXPECT_EQ(CompanyRows::tableRows(db(), {"GL Transaction", "GL Account Totals", "AP Purchase"}), ledgerBefore);
         db().exec(QStringLiteral("DELETE FROM [AP Payment Header]"));

@@ -33,7 +33,8 @@ TEST_P(PayManyVoidTest, AVoidThatFailsKeepsTheRunSaysWhatWasKeptAndIsVoidedWhenA
 {
     enum class Fault { Refused, DiskFull, SessionEnded, WriteLockHeld };
     const std::pair<Fault, QString> cases[] = {
-        {Fault::Refused, QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details.")},
+        {Fault::Refused,
+         QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details.")},
         {Fault::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)},
         {Fault::SessionEnded, QStringLiteral("The connection to the server")},
         {Fault::WriteLockHeld, DbError::environmentalText(DbError::Kind::CompanyBusy)},
@@ -78,8 +79,9 @@ TEST_P(PayManyVoidTest, AVoidThatFailsKeepsTheRunSaysWhatWasKeptAndIsVoidedWhenA
         const QStringList said = texts(out.notices);
         ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(said[0].startsWith(told)) << said[0].toStdString();
-        EXPECT_TRUE(said[1].startsWith(QStringLiteral("These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), "
-                                                      "V300 (check 1003). They stay in the check run")))
+        EXPECT_TRUE(
+            said[1].startsWith(QStringLiteral("These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), "
+                                              "V300 (check 1003). They stay in the check run")))
             << said[1].toStdString();
         EXPECT_EQ(payments(), QStringList(std::begin(kUnvoided), std::end(kUnvoided)));
         EXPECT_EQ(nextCheckNo(), QStringLiteral("1001"));
@@ -110,10 +112,15 @@ TEST_P(PayManyVoidTest, AVoidOfChecksDealtWithElsewhereMeanwhileSaysWhatItVoided
         QStringList payments;
     };
     const Case cases[] = {
-        {Elsewhere::OneVoided, Result::Voided, false,
-         {"These checks were voided at another workstation meanwhile: V100 (check 1002).", "These checks were voided: V200 (check 1001), V300 (check 1003)."},
+        {Elsewhere::OneVoided,
+         Result::Voided,
+         false,
+         {"These checks were voided at another workstation meanwhile: V100 (check 1002).",
+          "These checks were voided: V200 (check 1001), V300 (check 1003)."},
          {"V200 1001 320.00 0 1", "V100 1002 148.00 1 1", "V300 1003 75.00 0 1"}},
-        {Elsewhere::AllPosted, Result::Refused, true,
+        {Elsewhere::AllPosted,
+         Result::Refused,
+         true,
          {"These checks were posted meanwhile and are not voided here: V200 (check 1001), V100 (check 1002), V300 (check 1003). "
           "Void them in Cash Payments."},
          {"V200 1001 320.00 1 0", "V100 1002 148.00 1 0", "V300 1003 75.00 1 0"}},

@@ -54,7 +54,8 @@ protected:
     }
     void addDocuments()
     {
-        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10),
+                   {{"AP PO Payment Terms", "2% 10 Net 30"}});
         b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
         c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
         addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));
@@ -185,8 +186,9 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     // A bank the run could not pay from is refused as the run itself would refuse it, and the figures
     // stay: no ledger account, no cash account, a cash account without a bank card.
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Cash' WHERE [GL COA Account No] = '1450'"));
-    const std::pair<const char*, const char*> refused[] = {
-        {"9999", "Not a valid GL Account!"}, {"2000", "Not a valid Cash Account!"}, {"1450", "Not a valid Bank Account!"}};
+    const std::pair<const char*, const char*> refused[] = {{"9999", "Not a valid GL Account!"},
+                                                           {"2000", "Not a valid Cash Account!"},
+                                                           {"1450", "Not a valid Bank Account!"}};
     for (const auto& [account, message] : refused) {
         SCOPED_TRACE(account);
         MessageScript script;
@@ -205,7 +207,8 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
     clickCell(2, PayManyVendorModel::Pay); // V300 is not paid
     {
         MessageScript script;
-        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::OkCancel,
+                      Messages::Answer::Ok);
         script.expect(kPayManyPrinted, QString(), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         script.expect(QStringLiteral("Transaction Posted!"), QString());
         click(form_, QStringLiteral("cmdPost"));
@@ -438,7 +441,8 @@ TEST_P(PayManyWindowTest, TheBankPickedFromItsListGivesItsBalanceAndNextCheckNum
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Cash', [GL COA Account Balance] = ? "
                              "WHERE [GL COA Account No] = '1020'"),
               {Money::fromCents(153695204885LL).toVariant()});
-    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1020"}, {"BANK ACCT Name", "Payroll Bank"}, {"BANK ACCT Next Check No", 7001}});
+    insert(QStringLiteral("BANK Accounts"),
+           {{"BANK ACCT ID", "1020"}, {"BANK ACCT Name", "Payroll Bank"}, {"BANK ACCT Next Check No", 7001}});
     open();
     PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("1020")); });
     click(form_, QStringLiteral("cmdbankAccount"));
@@ -489,7 +493,8 @@ TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettles
     // Post asks again first; No voids the run's checks and lists their documents again.
     {
         MessageScript script;
-        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::No);
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::No);
         script.expect(QStringLiteral("Your Checks have been Voided"), QString());
         click(form_, QStringLiteral("cmdPost"));
     }
@@ -545,11 +550,13 @@ TEST_P(PayManyWindowTest, ARunBrokenInItsPostingShowsWhatPostedAndIsAskedAboutAg
     const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
     ASSERT_EQ(cut.size(), 1);
     const QString question = PayManyRun::CutOffQuestion(cut[0]);
-    EXPECT_TRUE(question.contains(QStringLiteral("Posted already: 1001 to V200 ($320.00), 1003 to V300 ($75.00)."))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Posted already: 1001 to V200 ($320.00), 1003 to V300 ($75.00).")))
+        << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("Neither posted nor voided: 1002 to V100 ($148.00)."))) << question.toStdString();
     {
         MessageScript script;
-        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
         script.expect(QStringLiteral("Transaction Posted!"), QString());
         open();
     }
@@ -598,7 +605,8 @@ TEST_P(PayManyWindowTest, AVoidTheDatabaseRefusesIsToldInWordsAndTheNextPostAsks
         MessageScript script;
         script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
         script.expect(kPayManyPrinted, QString(), Messages::Answer::No);
-        script.expect(QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details."),
+        script.expect(QStringLiteral(
+                          "The company's database refused to void the checks; nothing was voided. The error log has the details."),
                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         script.expect(QStringLiteral(
                           "These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), V300 (check 1003). "
@@ -616,8 +624,8 @@ TEST_P(PayManyWindowTest, AVoidTheDatabaseRefusesIsToldInWordsAndTheNextPostAsks
     ASSERT_EQ(cut.size(), 1);
     {
         MessageScript script;
-        script.expect(PayManyRun::CutOffQuestion(cut[0]), QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
-                      Messages::Answer::No);
+        script.expect(PayManyRun::CutOffQuestion(cut[0]), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                      Messages::Buttons::YesNoCancel, Messages::Answer::No);
         script.expect(QStringLiteral("Your Checks have been Voided"), QString());
         click(form_, QStringLiteral("cmdPost"));
     }
@@ -642,7 +650,8 @@ TEST_P(PayManyWindowTest, AVoidThatLeavesACheckPostedElsewhereNamesWhatItVoidedA
         MessageScript script;
         script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
         script.expect(kPayManyPrinted, QString(), Messages::Answer::No);
-        script.expect(QStringLiteral("Check 1002 was posted meanwhile and is not voided here; void it in Cash Payments."), QStringLiteral("Error"));
+        script.expect(QStringLiteral("Check 1002 was posted meanwhile and is not voided here; void it in Cash Payments."),
+                      QStringLiteral("Error"));
         script.expect(QStringLiteral("These checks were voided: V200 (check 1001), V300 (check 1003)."), QString());
         click(form_, QStringLiteral("cmdPost"));
     }

@@ -14,16 +14,23 @@ protected:
     // posted, so their purchases are not in the stored figures).
     static QString paymentFigures(const VendorStatistics::Figures& f)
     {
-        return QStringLiteral("%1/%2 %3/%4").arg(f.ytd.payments.toPlainString(2)).arg(f.ytd.paymentCount).arg(f.lifetime.payments.toPlainString(2)).arg(f.lifetime.paymentCount);
+        return QStringLiteral("%1/%2 %3/%4")
+            .arg(f.ytd.payments.toPlainString(2))
+            .arg(f.ytd.paymentCount)
+            .arg(f.lifetime.payments.toPlainString(2))
+            .arg(f.lifetime.paymentCount);
     }
 };
 
 TEST_P(PaymentPostingTest, EarlyPaymentDiscountFollowsTheTermsAndTheDates)
 {
-    insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "Same day"}, {"LIST PAY Discount", 1.0}, {"LIST PAY Discount Days", 0}});
-    insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "Net 30"}, {"LIST PAY Discount", 0.0}, {"LIST PAY Discount Days", 10}});
+    insert(QStringLiteral("LIST Payment Terms"),
+           {{"LIST PAY Description", "Same day"}, {"LIST PAY Discount", 1.0}, {"LIST PAY Discount Days", 0}});
+    insert(QStringLiteral("LIST Payment Terms"),
+           {{"LIST PAY Description", "Net 30"}, {"LIST PAY Discount", 0.0}, {"LIST PAY Discount Days", 10}});
     insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "No days"}, {"LIST PAY Discount", 2.0}});
-    insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "1.5% 10 Net 30"}, {"LIST PAY Discount", 1.5}, {"LIST PAY Discount Days", 10}});
+    insert(QStringLiteral("LIST Payment Terms"),
+           {{"LIST PAY Description", "1.5% 10 Net 30"}, {"LIST PAY Discount", 1.5}, {"LIST PAY Discount Days", 10}});
     struct Case {
         const char* what;
         QVariant terms;
@@ -57,7 +64,8 @@ TEST_P(PaymentPostingTest, EarlyPaymentDiscountFollowsTheTermsAndTheDates)
         {"1.5% of 9,000,000,000.33", "1.5% 10 Net 30", QDate(2024, 3, 1), 9000000000.33, QDate(2024, 3, 2), 135000000.01},
     };
     for (const Case& c : cases) {
-        const int doc = addOpenDocument(QString::fromLatin1(c.what).left(40), c.total, QDate(), {{"AP PO Payment Terms", c.terms}, {"AP PO Date", c.date}});
+        const int doc = addOpenDocument(QString::fromLatin1(c.what).left(40), c.total, QDate(),
+                                        {{"AP PO Payment Terms", c.terms}, {"AP PO Date", c.date}});
         EXPECT_EQ(Purchasing_Module::GetAPInvoiceDiscount(db(), doc, c.paidOn), usd(c.discount)) << c.what;
     }
     EXPECT_EQ(Purchasing_Module::GetAPInvoiceDiscount(db(), 99999, QDate(2024, 3, 2)), Money()) << "no such document";
@@ -154,8 +162,9 @@ TEST_P(PaymentPostingTest, APaymentWithoutApplicationsPaysNoDocumentAndStillReac
 TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
 {
     const int doc = addOpenDocument(QStringLiteral("V-1"), 100);
-    const int other = addPurchase(QStringLiteral("Voucher"), QStringLiteral("W-1"),
-                                  {{"AP PO Vendor ID", "V200"}, {"AP PO Posted YN", 1}, {"AP PO Total Amount", money(50)}, {"AP PO Balance Due", money(50)}});
+    const int other = addPurchase(
+        QStringLiteral("Voucher"), QStringLiteral("W-1"),
+        {{"AP PO Vendor ID", "V200"}, {"AP PO Posted YN", 1}, {"AP PO Total Amount", money(50)}, {"AP PO Balance Due", money(50)}});
     addPayment(QStringLiteral("1001"), 100);
     addPayment(QStringLiteral("1002"), 100, {{"AP PAY Posted YN", 1}, {"AP PAY Status", "Posted"}});
     addPayment(QStringLiteral("1003"), 0);
@@ -208,7 +217,7 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
     for (const Case& c : cases) {
         const QString bank = c.check.startsWith(QLatin1String("CM")) ? QStringLiteral("None")
                              : c.check == QLatin1String("1007")      ? QStringLiteral("1200")
-                                                                    : QStringLiteral("1010");
+                                                                     : QStringLiteral("1010");
         const auto out = c.isVoid ? Purchasing_Module::PostVoid(db(), c.vendor, c.check, bank)
                                   : Purchasing_Module::PostPayments(db(), c.vendor, c.check, bank, c.apps);
         EXPECT_FALSE(out) << c.what;
@@ -225,7 +234,8 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
 TEST_P(PaymentPostingTest, APaymentPastTheRangeOfTheVendorsFiguresIsRefused)
 {
     addPayment(QStringLiteral("1001"), 250);
-    db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Payments Lifetime] = ?"), {qlonglong(Money::max().units() - usd(249).units())});
+    db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Payments Lifetime] = ?"),
+              {qlonglong(Money::max().units() - usd(249).units())});
     const QStringList world = paymentWorld();
     const auto out = pay(QStringLiteral("1001"), {});
     EXPECT_FALSE(out);
@@ -301,7 +311,8 @@ TEST_P(PaymentPostingTest, TwoWorkstationsPayingOneVendorAddUp)
     auto work = [&](Database& d, int w) {
         for (int i = 0; i < kChecks; ++i) {
             const QString check = QString::number(2000 + (w == 0 ? i : kChecks - 1 - i));
-            if (Purchasing_Module::PostPayments(d, QStringLiteral("V100"), check, QStringLiteral("1010"), {{doc, "V-1", usd(100), Money()}}))
+            if (Purchasing_Module::PostPayments(d, QStringLiteral("V100"), check, QStringLiteral("1010"),
+                                                {{doc, "V-1", usd(100), Money()}}))
                 ++posted[w];
         }
     };

@@ -15,13 +15,15 @@ TEST_P(PaymentReportsTest, TheDisbursementJournalAndTheVendorPaymentsShowPostedC
     ASSERT_TRUE(Purchasing_Module::PostVoid(db(), QStringLiteral("V100"), QStringLiteral("1002"), QStringLiteral("1010")));
 
     const QString journal = ShippedReports::expand(db(), QStringLiteral("Cash_Disbursement_Journal.htm"), {{}, {}, true});
-    ShippedReports::expectShows(journal, {QStringLiteral("Cash Disbursement Journal"), QStringLiteral("1001"), QStringLiteral("1002"),
-                                          QStringLiteral("Vendor V100"), QStringLiteral("$700.00"), QStringLiteral("$12.00"),
-                                          QStringLiteral("$100.00"), QStringLiteral("Void")},
+    ShippedReports::expectShows(journal,
+                                {QStringLiteral("Cash Disbursement Journal"), QStringLiteral("1001"), QStringLiteral("1002"),
+                                 QStringLiteral("Vendor V100"), QStringLiteral("$700.00"), QStringLiteral("$12.00"),
+                                 QStringLiteral("$100.00"), QStringLiteral("Void")},
                                 {QStringLiteral("$755.00"), QStringLiteral("$55.00")});
     const QString vendors = ShippedReports::expand(db(), QStringLiteral("Vendor_Payments.htm"), {{}, {}, true});
-    ShippedReports::expectShows(vendors, {QStringLiteral("Vendor Payments"), QStringLiteral("Vendor V100"), QStringLiteral("V-1"),
-                                          QStringLiteral("INV-V-1"), QStringLiteral("$600.00"), QStringLiteral("$12.00")},
+    ShippedReports::expectShows(vendors,
+                                {QStringLiteral("Vendor Payments"), QStringLiteral("Vendor V100"), QStringLiteral("V-1"),
+                                 QStringLiteral("INV-V-1"), QStringLiteral("$600.00"), QStringLiteral("$12.00")},
                                 {QStringLiteral("1002"), QStringLiteral("$55.00")});
 }
 

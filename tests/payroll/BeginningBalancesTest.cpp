@@ -32,8 +32,8 @@ protected:
     QStringList unposted()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [ItemID] FROM %1 ORDER BY [ItemID]")
-                                                 .arg(db().dialect().quoteIdentifier(WorkTable()))))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [ItemID] FROM %1 ORDER BY [ItemID]").arg(db().dialect().quoteIdentifier(WorkTable()))))
             out << r.value(0).toString();
         return out;
     }
@@ -204,8 +204,7 @@ TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
     QList<QPoint> at;
     for (int i = 0; i < 4; ++i)
         at << list->viewport()->mapToGlobal(list->visualRect(list->model()->index(i, 0)).center());
-    EXPECT_GE(list->window()->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1)
-        << "the list drops below its box";
+    EXPECT_GE(list->window()->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1) << "the list drops below its box";
     if (qEnvironmentVariableIsSet("TORVIK_BEGBAL_PNG_DIR"))
         list->window()->grab().save(qEnvironmentVariable("TORVIK_BEGBAL_PNG_DIR") + QStringLiteral("/quarter-list.png"));
     combo->hidePopup();
@@ -246,8 +245,7 @@ TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
         UiDriver::setText(form, QStringLiteral("txtFields(0)"), QString::fromLatin1(c.gross));
         UiDriver::click(form, QStringLiteral("cmdPost"));
         EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("&Update"));
-        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GROSS] FROM [Pyrl - Register] WHERE [CHECKDATE] = ?"), {c.first}),
-                  $(c.gross));
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GROSS] FROM [Pyrl - Register] WHERE [CHECKDATE] = ?"), {c.first}), $(c.gross));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 4);
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(1000));
@@ -329,7 +327,8 @@ TEST_P(BeginningBalancesTest, APostOverWhatAnotherWorkstationPostedMeanwhileWrit
     };
     const Case cases[] = {
         {"the quarter, shown unposted", false, [] {}},
-        {"an item, shown unposted in the posted quarter", true, [&] {
+        {"an item, shown unposted in the posted quarter", true,
+         [&] {
              FillUnposted(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
              ASSERT_EQ(Post(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
          }},

@@ -18,7 +18,9 @@ protected:
     {
         QMap<QString, QString> out;
         for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [PyrlItemID], [ApplyItem] FROM %1").arg(table(l))))
-            out[r.value(0).toString()] = r.value(1).isNull() ? QStringLiteral("N/A") : r.value(1).toInt() ? QStringLiteral("Yes") : QStringLiteral("No");
+            out[r.value(0).toString()] = r.value(1).isNull()  ? QStringLiteral("N/A")
+                                         : r.value(1).toInt() ? QStringLiteral("Yes")
+                                                              : QStringLiteral("No");
         return out;
     }
 };
@@ -52,7 +54,8 @@ TEST_P(EmployeeItemListTest, StoredItemsMeetTheCatalogueOfToday)
         apply(list, QStringLiteral("StateTax"), 1, 300);
         list.save();
     }
-    db().exec(QStringLiteral("UPDATE [Pyrl - Payroll Items] SET [Description] = 'Tips reported', [ItemAmount] = 99 WHERE [PyrlItemID] = 'Tips'"));
+    db().exec(
+        QStringLiteral("UPDATE [Pyrl - Payroll Items] SET [Description] = 'Tips reported', [ItemAmount] = 99 WHERE [PyrlItemID] = 'Tips'"));
     db().exec(QStringLiteral("DELETE FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = 'StateTax'"));
     db().exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Type], [Basis], [Account], [Default], "
                              "[EmployerYN], [Account2]) VALUES ('Bonus', 'Bonus', 'Addition', 'Gross', '700000', 'Other', 1, '600000')"));
@@ -66,7 +69,8 @@ TEST_P(EmployeeItemListTest, StoredItemsMeetTheCatalogueOfToday)
     EXPECT_EQ(a.size(), 7); // the six of the catalogue less StateTax, Bonus, and StateTax kept
     const QSqlRecord tips = db().rows(QStringLiteral("SELECT * FROM %1 WHERE [PyrlItemID] = 'Tips'").arg(table(list))).first();
     EXPECT_EQ(tips.value(QStringLiteral("Description")).toString(), QStringLiteral("Tips reported"));
-    EXPECT_EQ(Money::fromVariant(Database::fromDb(tips.value(QStringLiteral("ItemAmount")), ColumnInfo::Kind::Money)), Money::fromCents(700));
+    EXPECT_EQ(Money::fromVariant(Database::fromDb(tips.value(QStringLiteral("ItemAmount")), ColumnInfo::Kind::Money)),
+              Money::fromCents(700));
     // A new item comes without its employer part, accounts or tracking.
     const QSqlRecord bonus = db().rows(QStringLiteral("SELECT * FROM %1 WHERE [PyrlItemID] = 'Bonus'").arg(table(list))).first();
     EXPECT_TRUE(bonus.value(QStringLiteral("Default")).isNull());

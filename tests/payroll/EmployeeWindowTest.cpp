@@ -54,8 +54,9 @@ protected:
     static void toggle(frm_SYS_Setup_Employee* form, const QString& item)
     {
         Recordset* rs = form->itemRecordset();
-        ASSERT_TRUE(rs->find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("PyrlItemID"))) == item; },
-                             false))
+        ASSERT_TRUE(
+            rs->find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("PyrlItemID"))) == item; },
+                     false))
             << item.toStdString();
         form->grdDataGrid_ButtonClick(0);
     }
@@ -111,8 +112,10 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
     EXPECT_FALSE(UiDriver::child<QPushButton>(form, QStringLiteral("cmdUpdate"))->isEnabled());
     {
         MessageScript script;
-        script.expect(QStringLiteral("Insert an employee first."), QStringLiteral("Attention"), Messages::Icon::Information, Messages::Buttons::Ok);
-        script.expect(QStringLiteral("Select an employee first."), QStringLiteral("Error"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Insert an employee first."), QStringLiteral("Attention"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Select an employee first."), QStringLiteral("Error"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
         UiDriver::click(form, QStringLiteral("cmdAdd"));
         UiDriver::click(form, QStringLiteral("cmdBeginning"));
     }
@@ -127,9 +130,11 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
     EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("Yes"));
     UiDriver::click(form, QStringLiteral("cmdUpdate"));
 
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(), QStringLiteral("Cleo Dahl"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(),
+              QStringLiteral("Cleo Dahl"));
     // No text column of the personal row is saved empty.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Address 2] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Address 2] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(),
+              QStringLiteral(" "));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")), Money::fromWhole(52000));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PAYFREQUENCY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")).toString(),
               QStringLiteral("Monthly"));

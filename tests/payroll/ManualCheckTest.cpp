@@ -63,8 +63,7 @@ protected:
     {
         db().exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Type], [Basis], [ItemAmount], "
                                  "[ItemPercent], [ApplyItem], [Account], [EMP ID]) VALUES (?, ?, ?, ?, ?, 0, 0, '500100', 'TEMPLATE')"),
-                  {QString::fromLatin1(id), QString::fromLatin1(id), QString::fromLatin1(type), QString::fromLatin1(basis),
-                   m(amount)});
+                  {QString::fromLatin1(id), QString::fromLatin1(id), QString::fromLatin1(type), QString::fromLatin1(basis), m(amount)});
     }
     // A posted invoice of Ann's, due for commission: `lines` identical lines of 3 at $10.00, cost $6.00.
     void sale(const char* no, const char* type, int lines, int selected = 1, QDate date = QDate(2026, 5, 1))
@@ -73,13 +72,13 @@ protected:
         db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [COMMPERCENT] = 5 WHERE [EMP ID] = 'E1'"));
         if (count(QStringLiteral("SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")) == 0)
             db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('WIDGET', 1)"));
-        const qlonglong doc =
-            db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
-                                                "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
-                                                "[AR SALE Salesperson], [AR SALE Date], [AR SALE Customer ID]) "
-                                                "VALUES (?, ?, 1, ?, 0, 'E1', ?, 'C1') RETURNING [AR SALE Document #]"),
-                                 {QString::fromLatin1(no), QString::fromLatin1(type), selected, date})
-                .toLongLong();
+        const qlonglong doc = db().insertReturning(QStringLiteral(
+                                                       "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
+                                                       "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
+                                                       "[AR SALE Salesperson], [AR SALE Date], [AR SALE Customer ID]) "
+                                                       "VALUES (?, ?, 1, ?, 0, 'E1', ?, 'C1') RETURNING [AR SALE Document #]"),
+                                                   {QString::fromLatin1(no), QString::fromLatin1(type), selected, date})
+                                  .toLongLong();
         for (int i = 0; i < lines; ++i)
             db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], "
                                      "[AR SALED Unit Price], [AR SALED Item Cost]) VALUES (?, 'WIDGET', 3, ?, ?)"),
@@ -123,17 +122,17 @@ TEST_P(ManualCheckTest, ACheckIsWrittenFromTypedValuesAndTickedItemsOnly)
     const PayCalculation::Figures& f = calc.outcome.figures;
     EXPECT_DOUBLE_EQ(f.regHours, 40);
     EXPECT_DOUBLE_EQ(f.otHours, 5);
-    const std::pair<const char*, Money> figures[] = {
-        {"gross", f.gross}, {"commission", f.commission}, {"fit", f.fit},   {"fica", f.fica},
-        {"ficaER", f.ficaEmployer}, {"futa", f.futa}, {"sui", f.sui}, {"deductions", f.deductions}, {"net", f.netPay}};
+    const std::pair<const char*, Money> figures[] = {{"gross", f.gross}, {"commission", f.commission}, {"fit", f.fit},
+                                                     {"fica", f.fica},   {"ficaER", f.ficaEmployer},   {"futa", f.futa},
+                                                     {"sui", f.sui},     {"deductions", f.deductions}, {"net", f.netPay}};
     const char* expected[] = {"840.50", "3.00", "50", "40", "40", "6.72", "22.69", "100", "740.50"};
     for (size_t i = 0; i < std::size(figures); ++i)
         EXPECT_EQ(figures[i].second, $(expected[i])) << figures[i].first;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     expectPayRunUntouched();
 
-    const ManualCheck::Result posted =
-        ManualCheck::PostToRegister(db(), QStringLiteral("e1"), t, list.table(), QDate(2026, 5, 4), QDate(2026, 5, 10));
+    const ManualCheck::Result posted = ManualCheck::PostToRegister(db(), QStringLiteral("e1"), t, list.table(), QDate(2026, 5, 4),
+                                                                   QDate(2026, 5, 10));
     ASSERT_TRUE(posted.ok);
     const QSqlRecord r = db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Register]"));
     EXPECT_EQ(r.value(QStringLiteral("EMP ID")).toString(), QStringLiteral("E1"));
@@ -143,14 +142,14 @@ TEST_P(ManualCheckTest, ACheckIsWrittenFromTypedValuesAndTickedItemsOnly)
     EXPECT_EQ(DbValue::toDate(r.value(QStringLiteral("STARTDATE"))), QDate(2026, 5, 4));
     // The rates and amount typed for this check, not the employee's.
     const std::pair<const char*, const char*> columns[] = {{"HOURLYRATE", "15"}, {"OTRATE", "22.50"}, {"Amount", "100"},
-                                                           {"NETPAY", "740.50"}, {"FICAER", "40"},   {"YTDGROSS", "840.50"}};
+                                                           {"NETPAY", "740.50"}, {"FICAER", "40"},    {"YTDGROSS", "840.50"}};
     for (const auto& [column, value] : columns)
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Register]").arg(QLatin1String(column))), $(value)) << column;
     QStringList items;
     for (const QSqlRecord& d : db().rows(QStringLiteral("SELECT [PyrlItemID], [EMP ID], [TotalAmount] FROM [Pyrl - Register Detail] "
                                                         "ORDER BY [PyrlItemID]")))
-        items << d.value(0).toString() + QLatin1Char(' ') + d.value(1).toString() + QLatin1Char(' ') +
-                     Money::fromVariant(d.value(2)).toPlainString(2);
+        items << d.value(0).toString() + QLatin1Char(' ') + d.value(1).toString() + QLatin1Char(' ')
+                     + Money::fromVariant(d.value(2)).toPlainString(2);
     EXPECT_EQ(items, (QStringList{"Bonus E1 25.00", "Union E1 10.00"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail Commissions] WHERE [ExtDocNo] = 'INV-1'")), 2);
     expectPayRunUntouched();
@@ -465,7 +464,8 @@ TEST_P(ManualCheckTest, TheCommissionWindowListsEveryLineAndChoosesDocumentsToPa
     ASSERT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtfields(0)")), QStringLiteral("E1"));
     // On profit: (30 - 18) x 5 %; a return counts against.
-    const QStringList first{"No", "Ann Hourly", "INV-1", "Invoice", "05/01/2026", "5", "Profit", "$0.60", "C1", "$30.00", "$18.00", "$12.00"};
+    const QStringList first{"No",     "Ann Hourly", "INV-1", "Invoice", "05/01/2026", "5",
+                            "Profit", "$0.60",      "C1",    "$30.00",  "$18.00",     "$12.00"};
     for (int c = 0; c < first.size(); ++c)
         EXPECT_EQ(grid->index(0, c).data().toString(), first[c]) << c;
     EXPECT_EQ(grid->index(1, 2).data().toString(), QStringLiteral("INV-1"));

@@ -1,7 +1,7 @@
 // The pay calculation on worked checks, figure by figure, and the rules that keep a check's booked
 // amounts funded.
-#include "PayrollFixture.h"
 #include "payroll/engine/PayCalculation.h"
+#include "PayrollFixture.h"
 #include "posting/LedgerMessages.h"
 
 #include <functional>
@@ -36,8 +36,8 @@ WithholdingRow allowance(const char* period, const char* amount, int year = 2026
     return r;
 }
 
-WithholdingRow bracket(const char* period, const char* status, const char* over, const char* notOver, double rate,
-                       const char* cumulative, int year = 2026)
+WithholdingRow bracket(const char* period, const char* status, const char* over, const char* notOver, double rate, const char* cumulative,
+                       int year = 2026)
 {
     WithholdingRow r;
     r.period = QString::fromLatin1(period);
@@ -85,8 +85,8 @@ std::vector<WithholdingRow> weeklySingleTable()
 QString figuresText(const Figures& f)
 {
     QStringList out{QString::number(f.regHours), QString::number(f.otHours)};
-    for (Money m : {f.commission, f.gross, f.preTaxDeductions, f.agi, f.fit, f.fica, f.ficaEmployer, f.futa, f.sui, f.stateTax,
-                    f.localTax, f.netPay, f.additions, f.deductions})
+    for (Money m : {f.commission, f.gross, f.preTaxDeductions, f.agi, f.fit, f.fica, f.ficaEmployer, f.futa, f.sui, f.stateTax, f.localTax,
+                    f.netPay, f.additions, f.deductions})
         out << m.toPlainString(4);
     return out.join(QLatin1Char(' '));
 }
@@ -118,7 +118,10 @@ std::vector<Golden> goldenChecks()
         in.employee = weeklyHourly();
         in.setup = standardSetup();
         in.withholding = weeklySingleTable();
-        cases.push_back({"weekly hourly with overtime", in, 40, 5,
+        cases.push_back({"weekly hourly with overtime",
+                         in,
+                         40,
+                         5,
                          {"0", "712.50", "0", "712.50", "78.52", "54.51", "54.51", "5.70", "19.24", "0", "0", "579.47", "0", "133.03"},
                          {}});
     }
@@ -140,14 +143,26 @@ std::vector<Golden> goldenChecks()
                           bracket("SemiMonthly", "Married", "1050", "3221", 0.15, "71.70")};
         Item k401 = item("401k", "Deduction", "Gross", "0", 5);
         k401.employerItemPercent = 2.5;
-        in.items = {item("AGIAdd", "Addition", "AGI", "50"), item("Tips", "Addition", "Gross", "100"), k401,
-                    item("Levy", "Deduction", "AGI", "30"), item("Uniforms", "Deduction", "Net", "25"),
-                    item("LocalTax", "Local Tax", "Gross", "0", 1), item("StateTax", "State Tax", "Gross", "0", 3)};
-        cases.push_back({"semimonthly salaried with Gross, AGI and Net items", in, 0, 0,
-                         {"0", "2150.00", "155.00", "1911.00", "186.48", "160.65", "160.65", "0", "0", "63.00", "21.00", "1558.87",
-                          "150.00", "591.13"},
-                         {{"AGIAdd", "50"}, {"Tips", "100"}, {"401k", "105"}, {"Levy", "30"}, {"Uniforms", "25"},
-                          {"LocalTax", "21"}, {"StateTax", "63"}}});
+        in.items = {item("AGIAdd", "Addition", "AGI", "50"),
+                    item("Tips", "Addition", "Gross", "100"),
+                    k401,
+                    item("Levy", "Deduction", "AGI", "30"),
+                    item("Uniforms", "Deduction", "Net", "25"),
+                    item("LocalTax", "Local Tax", "Gross", "0", 1),
+                    item("StateTax", "State Tax", "Gross", "0", 3)};
+        cases.push_back(
+            {"semimonthly salaried with Gross, AGI and Net items",
+             in,
+             0,
+             0,
+             {"0", "2150.00", "155.00", "1911.00", "186.48", "160.65", "160.65", "0", "0", "63.00", "21.00", "1558.87", "150.00", "591.13"},
+             {{"AGIAdd", "50"},
+              {"Tips", "100"},
+              {"401k", "105"},
+              {"Levy", "30"},
+              {"Uniforms", "25"},
+              {"LocalTax", "21"},
+              {"StateTax", "63"}}});
     }
     {
         // An addition on each basis: FICA, FUTA and SUI fall on the Gross addition only; the AGI addition
@@ -161,10 +176,13 @@ std::vector<Golden> goldenChecks()
         in.withholding = weeklySingleTable();
         in.items = {item("A-Gross", "Addition", "Gross", "100"), item("B-AGI", "Addition", "AGI", "100"),
                     item("C-Net", "Addition", "Net", "100")};
-        cases.push_back({"additions on the three bases", in, 0, 0,
-                         {"0", "1200.00", "100.00", "1100.00", "0", "84.15", "84.15", "8.80", "29.70", "0", "0", "1215.85",
-                          "300.00", "84.15"},
-                         {{"A-Gross", "100"}, {"B-AGI", "100"}, {"C-Net", "100"}}});
+        cases.push_back(
+            {"additions on the three bases",
+             in,
+             0,
+             0,
+             {"0", "1200.00", "100.00", "1100.00", "0", "84.15", "84.15", "8.80", "29.70", "0", "0", "1215.85", "300.00", "84.15"},
+             {{"A-Gross", "100"}, {"B-AGI", "100"}, {"C-Net", "100"}}});
     }
     {
         // The Gross-basis percent is taken of gross including the addition before it: 10 % of 1,100.00.
@@ -175,9 +193,11 @@ std::vector<Golden> goldenChecks()
         in.setup = standardSetup();
         in.withholding = weeklySingleTable();
         in.items = {item("Bonus", "Addition", "Gross", "100"), item("Plan", "Deduction", "Gross", "0", 10)};
-        cases.push_back({"a Gross deduction after a Gross addition", in, 0, 0,
-                         {"0", "1100.00", "110.00", "990.00", "0", "0", "0", "8.80", "29.70", "0", "0", "990.00", "100.00",
-                          "110.00"},
+        cases.push_back({"a Gross deduction after a Gross addition",
+                         in,
+                         0,
+                         0,
+                         {"0", "1100.00", "110.00", "990.00", "0", "0", "0", "8.80", "29.70", "0", "0", "990.00", "100.00", "110.00"},
                          {{"Bonus", "100"}, {"Plan", "110"}}});
     }
     {
@@ -189,7 +209,10 @@ std::vector<Golden> goldenChecks()
         in.employee.fitYN = in.employee.ficaYN = false;
         in.setup = standardSetup();
         in.withholding = weeklySingleTable();
-        cases.push_back({"biweekly overtime", in, 80, 5,
+        cases.push_back({"biweekly overtime",
+                         in,
+                         80,
+                         5,
                          {"0", "1312.50", "0", "1312.50", "0", "0", "0", "10.50", "35.44", "0", "0", "1312.50", "0", "0"},
                          {}});
     }
@@ -261,7 +284,7 @@ TEST(PayCalculationTest, HoursSplitAtTheOvertimeThreshold)
         std::optional<double> otAfter;
         double reg, ot;
         bool warned;
-    } cases[] = {{"Weekly", 45, 40, 40, 5, false},   {"Weekly", 40, 40, 40, 0, false}, {"Biweekly", 85, 40, 80, 5, false},
+    } cases[] = {{"Weekly", 45, 40, 40, 5, false},   {"Weekly", 40, 40, 40, 0, false},  {"Biweekly", 85, 40, 80, 5, false},
                  {"BiWeekly", 85, 40, 80, 5, false}, {"Weekly", 85, 40, 40, 45, false}, {"Weekly", 10, std::nullopt, 0, 10, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.hours));
@@ -309,7 +332,7 @@ TEST(PayCalculationTest, WageRangeAndAnnualMaximumTests)
     const struct {
         const char *max, *sum, *amount;
         std::optional<const char*> allowed;
-    } cases[] = {{"100", "80", "30", "20"}, {"100", "80", "20", "20"}, {"100", "100", "5", std::nullopt},
+    } cases[] = {{"100", "80", "30", "20"},  {"100", "80", "20", "20"},  {"100", "100", "5", std::nullopt},
                  {"0", "500", "150", "150"}, {"100", "0", "150", "100"}, {"100", "0", "99.99", "99.99"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.max) + "/" + c.sum + "/" + c.amount);
@@ -369,7 +392,8 @@ TEST(PayCalculationTest, AnUncoveredItemIsSwitchedOffAndCarriesNoAmount)
     // AGI less the taxes is 579.47: each AGI deduction of 300 is covered on its own.
     EXPECT_TRUE(itemOf(o, "A1").applyItem);
     EXPECT_TRUE(itemOf(o, "A2").applyItem);
-    // Together with the taxes they take 733.03 of 712.50, which leaves the net below zero, so the check is refused rather than booked unfunded.
+    // Together with the taxes they take 733.03 of 712.50, which leaves the net below zero, so the check is refused rather than booked
+    // unfunded.
     ASSERT_TRUE(o.refused());
 
     in.items = {agi1, net};
@@ -433,11 +457,13 @@ TEST(PayCalculationTest, AmountsBeyondTheBooksRefuseTheCheck)
     const Case cases[] = {
         {"rate times hours", [](Input& in) { in.employee.hourlyRate = $("500000000000000"); }},
         {"overtime rate times hours", [](Input& in) { in.employee.otRate = $("500000000000000"); }},
-        {"salary share plus hourly pay", [](Input& in) {
-             in.employee.salary = $("900000000000000"); // 17,307,692,307,692.31 a week
+        {"salary share plus hourly pay",
+         [](Input& in) {
+             in.employee.salary = $("900000000000000");    // 17,307,692,307,692.31 a week
              in.employee.hourlyRate = $("22800000000000"); // 912,000,000,000,000.00 for 40 hours
          }},
-        {"an addition on gross", [](Input& in) {
+        {"an addition on gross",
+         [](Input& in) {
              in.employee.hourlyRate = $("22000000000000");
              in.items = {item("Bonus", "Addition", "Gross", "900000000000000")};
          }},

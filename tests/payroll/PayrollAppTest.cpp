@@ -1,8 +1,8 @@
 // The payroll menu items and the employee list templates.
 #include "PayrollFixture.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "payroll/PayrollMenuEntries.h"
+#include "platform/ui/MenuDispatch.h"
 #include "support/ShippedReports.h"
 
 class PayrollAppTest : public PayrollTest {};
@@ -11,8 +11,10 @@ TEST_P(PayrollAppTest, ThePayrollMenuItemsOpenTheirWindows)
 {
     PayrollMenuEntries::Install();
     const std::pair<const char*, const char*> items[] = {
-        {"mnuPayrollPayrollSetup", "frm_Payroll_Setup"},       {"mnuPayrollTaxTableMaintenance", "frm_Pyrl_Withholding"},
-        {"mnuPayrollEmploeesSetup", "frm_SYS_Setup_Employee"}, {"mnuEmployeeSetup", "frm_SYS_Setup_Employee"},
+        {"mnuPayrollPayrollSetup", "frm_Payroll_Setup"},
+        {"mnuPayrollTaxTableMaintenance", "frm_Pyrl_Withholding"},
+        {"mnuPayrollEmploeesSetup", "frm_SYS_Setup_Employee"},
+        {"mnuEmployeeSetup", "frm_SYS_Setup_Employee"},
         {"mnuPayrollYearEnd", "frm_Pyrl_Year_End"},
     };
     for (const auto& [item, form] : items) {

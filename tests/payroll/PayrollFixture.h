@@ -45,7 +45,8 @@ protected:
     // An employee with both rows.
     void addEmployee(const QString& id, const QString& name, const QString& payType = QStringLiteral("Salary"))
     {
-        db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP City], [EMP Phone]) VALUES (?, ?, 'Oslo', '555')"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP City], [EMP Phone]) VALUES (?, ?, 'Oslo', '555')"),
                   {id, name});
         db().exec(QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [PAYFREQUENCY], [DEPARTMENT]) "
                                  "VALUES (?, ?, 'Weekly', 'Office')"),

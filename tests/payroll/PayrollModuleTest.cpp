@@ -25,7 +25,8 @@ TEST_P(PayrollModuleTest, ANewCompanyHasTheDefaultSettingsAndSixItems)
     EXPECT_EQ(r.value(QStringLiteral("SUI EXP ACCT")).toString(), QStringLiteral("131000"));
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("FICASS")).toDouble(), 16.6);
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("OTAfter")).toDouble(), 40.0);
-    EXPECT_EQ(Money::fromVariant(Database::fromDb(r.value(QStringLiteral("SSWAGEBASE")), ColumnInfo::Kind::Money)), Money::fromWhole(65400));
+    EXPECT_EQ(Money::fromVariant(Database::fromDb(r.value(QStringLiteral("SSWAGEBASE")), ColumnInfo::Kind::Money)),
+              Money::fromWhole(65400));
     EXPECT_EQ(r.value(QStringLiteral("PAYALLCOMMISSIONS")).toInt(), 1);
     EXPECT_EQ(r.value(QStringLiteral("CREATE PYRL YN")).toInt(), 0);
     EXPECT_TRUE(r.value(QStringLiteral("LocalityName")).isNull());
@@ -38,7 +39,8 @@ TEST_P(PayrollModuleTest, AnEmptyCatalogueGetsTheEightDefaultItemsOnce)
     EXPECT_TRUE(Payroll_Module::EnsureCatalogue(db()));
     EXPECT_FALSE(Payroll_Module::EnsureCatalogue(db()));
     QStringList ids;
-    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [PyrlItemID], [Default] FROM [Pyrl - Payroll Items] ORDER BY [PyrlItemID]"))) {
+    for (const QSqlRecord& r :
+         db().rows(QStringLiteral("SELECT [PyrlItemID], [Default] FROM [Pyrl - Payroll Items] ORDER BY [PyrlItemID]"))) {
         ids << r.value(0).toString();
         if (ids.last() == QLatin1String("AEIC")) {
             EXPECT_TRUE(r.value(1).isNull());
@@ -58,14 +60,14 @@ TEST_P(PayrollModuleTest, BracketRowsAreNarrowedByPeriodAndStatus)
     add("Weekly", "Married", QVariant(QMetaType::fromType<qlonglong>()));
     add("Weekly", "Single", 0);
     add("Monthly", "Married", 0);
-    add("Weekly", "", QVariant::fromValue(Money::fromWhole(51)));  // an allowance row
+    add("Weekly", "", QVariant::fromValue(Money::fromWhole(51)));        // an allowance row
     add("Weekly", "Married", QVariant::fromValue(Money::fromWhole(-5))); // shown nowhere
     const struct {
         const char* period;
         const char* status;
         int rows;
-    } cases[] = {{"All", "All", 4}, {"Weekly", "All", 2}, {"Weekly", "Married", 1}, {"All", "Married", 2}, {"Daily", "All", 0},
-                 {"x' OR '1'='1", "All", 0}};
+    } cases[] = {{"All", "All", 4},     {"Weekly", "All", 2}, {"Weekly", "Married", 1},
+                 {"All", "Married", 2}, {"Daily", "All", 0},  {"x' OR '1'='1", "All", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.period);
         QVariantList params;
@@ -100,8 +102,10 @@ TEST_P(PayrollModuleTest, UnpaidCommissionsAreSelectedForTheNextPayroll)
                                     "[AR SALE Commission Paid] SMALLINT DEFAULT 0, [AR SALE Select to Pay] SMALLINT DEFAULT 0)"));
     db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, 0), (1, 0), (0, 0)"));
     EXPECT_EQ(Payroll_Module::SelectUnpaidCommissions(db()), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 0")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 0")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 1")),
+              0);
     // Selected once, a document is not written again; one never marked either way is selected.
     db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, NULL)"));
     EXPECT_EQ(Payroll_Module::SelectUnpaidCommissions(db()), 1);

@@ -100,7 +100,7 @@ protected:
         const qlonglong id = db().insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [PRINTED], "
                                                                  "[VOIDED]) VALUES (?, ?, ?, ?, ?) RETURNING [ID]"),
                                                   {QString::fromLatin1(emp), QDate(2026, 3, 1), m("300"), printed, voided})
-                                   .toLongLong();
+                                 .toLongLong();
         db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [TotalAmount]) VALUES (?, ?, ?, ?)"),
                   {id, QString::fromLatin1(emp), QString::fromLatin1(item), m(amount)});
     }
@@ -133,10 +133,11 @@ TEST_P(PayrollRegisterTest, ARunWritesOneUnprintedCheckPerSelectedEmployee)
     EXPECT_EQ(DbValue::toDate(e1.value(QStringLiteral("DATE"))), QDate(2026, 5, 10));
     EXPECT_DOUBLE_EQ(e1.value(QStringLiteral("REGHOURS")).toDouble(), 40);
     EXPECT_DOUBLE_EQ(e1.value(QStringLiteral("OTHOURS")).toDouble(), 5);
-    const std::pair<const char*, const char*> figures[] = {
-        {"GROSS", "712.50"}, {"AGI", "712.50"},   {"FIT", "78.52"},   {"FICA", "54.51"},       {"FICAER", "54.51"},
-        {"FUTA", "5.70"},    {"SUI", "19.24"},    {"NETPAY", "579.47"}, {"DEDUCTIONS", "133.03"}, {"YTDGROSS", "712.50"},
-        {"HOURLYRATE", "15"}, {"OTRATE", "22.50"}, {"PRETAXDED", "0"}};
+    const std::pair<const char*, const char*> figures[] = {{"GROSS", "712.50"},    {"AGI", "712.50"},    {"FIT", "78.52"},
+                                                           {"FICA", "54.51"},      {"FICAER", "54.51"},  {"FUTA", "5.70"},
+                                                           {"SUI", "19.24"},       {"NETPAY", "579.47"}, {"DEDUCTIONS", "133.03"},
+                                                           {"YTDGROSS", "712.50"}, {"HOURLYRATE", "15"}, {"OTRATE", "22.50"},
+                                                           {"PRETAXDED", "0"}};
     for (const auto& [column, value] : figures)
         EXPECT_EQ(registerMoney("E1", column), $(value)) << column;
 
@@ -181,11 +182,12 @@ TEST_P(PayrollRegisterTest, ARunAskedToStopWritesNothingOfIt)
 {
     const Money netBefore = moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'"));
     QList<int> told;
-    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026, std::nullopt, [&](int done, int total) {
-        told << done;
-        EXPECT_GE(total, 2);
-        return done < 1;
-    });
+    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026, std::nullopt,
+                                                        [&](int done, int total) {
+                                                            told << done;
+                                                            EXPECT_GE(total, 2);
+                                                            return done < 1;
+                                                        });
     EXPECT_EQ(told, (QList<int>{0, 1}));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.messages.size(), 1);
@@ -220,7 +222,9 @@ TEST_P(PayrollRegisterTest, TwoRunsAtOncePayEachEmployeeOnce)
         }
     });
     while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                      "AND wait_event_type = 'Lock'")).toInt() == 0)
+                                      "AND wait_event_type = 'Lock'"))
+               .toInt()
+           == 0)
         std::this_thread::yield();
     open.commit();
     other.join();
@@ -289,8 +293,8 @@ TEST_P(PayrollRegisterTest, VoidedChecksDoNotUseUpAnAnnualMaximumAndUnprintedOne
         if (it.id == QLatin1String("Loan"))
             loanSum = it.yearToDate;
     EXPECT_EQ(loanSum, $("30"));
-    const PayCalculation::Employee e =
-        PayRunInputs::EmployeeOf(db(), PayRunInputs::EmployeeRow(db(), QStringLiteral("E2")), PayCalculation::Mode::PayRun);
+    const PayCalculation::Employee e = PayRunInputs::EmployeeOf(db(), PayRunInputs::EmployeeRow(db(), QStringLiteral("E2")),
+                                                                PayCalculation::Mode::PayRun);
     EXPECT_EQ(e.unprintedGross, $("300"));
 
     const PayCalculation::Outcome o = PayrollRegister::CalculateEmployee(db(), QStringLiteral("E2"), 2026);
@@ -325,7 +329,9 @@ TEST_P(PayrollRegisterTest, CalcPayrollStoresTheLastCheckOfOneOrAllEmployees)
 TEST_P(PayrollRegisterTest, AnEmployeeMarkedWhenNoCheckCanBeCalculatedLeavesTheSelection)
 {
     auto marked = [&](const char* emp) {
-        return db().scalar(QStringLiteral("SELECT [PAY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {QString::fromLatin1(emp)}).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT [PAY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {QString::fromLatin1(emp)})
+            .toInt();
     };
     RunResult r = PayrollRegister::CalcPayroll(db(), QStringLiteral("E1"), 2026);
     ASSERT_TRUE(r.ok);
@@ -383,10 +389,11 @@ TEST_P(PayrollRegisterTest, CommissionsOfEveryDueLineArePaidOnceWithTheCheck)
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('WIDGET', 1)"));
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('PLAIN', 0)"));
     auto sale = [&](const char* no, const char* type, int posted, int selected, const char* item, int lines) {
-        const qlonglong doc = db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
-                                                                  "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
-                                                                  "[AR SALE Salesperson]) VALUES (?, ?, ?, ?, 0, 'E2') "
-                                                                  "RETURNING [AR SALE Document #]"),
+        const qlonglong doc = db().insertReturning(QStringLiteral(
+                                                       "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
+                                                       "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
+                                                       "[AR SALE Salesperson]) VALUES (?, ?, ?, ?, 0, 'E2') "
+                                                       "RETURNING [AR SALE Document #]"),
                                                    {QString::fromLatin1(no), QString::fromLatin1(type), posted, selected})
                                   .toLongLong();
         for (int i = 0; i < lines; ++i)
@@ -408,10 +415,11 @@ TEST_P(PayrollRegisterTest, CommissionsOfEveryDueLineArePaidOnceWithTheCheck)
     EXPECT_EQ(registerMoney("E2", "Commission"), $("3.00"));
     EXPECT_EQ(registerMoney("E2", "GROSS"), $("1103.00"));
     QStringList paid;
-    for (const QSqlRecord& c : db().rows(QStringLiteral("SELECT [ExtDocNo], [DocType], [Commission] FROM [Pyrl - Register Detail Commissions] "
-                                                        "ORDER BY [Register Commission ID]")))
-        paid << c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString() + QLatin1Char(' ') +
-                    Money::fromVariant(c.value(2)).toPlainString(2);
+    for (const QSqlRecord& c :
+         db().rows(QStringLiteral("SELECT [ExtDocNo], [DocType], [Commission] FROM [Pyrl - Register Detail Commissions] "
+                                  "ORDER BY [Register Commission ID]")))
+        paid << c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString() + QLatin1Char(' ')
+                    + Money::fromVariant(c.value(2)).toPlainString(2);
     EXPECT_EQ(paid, (QStringList{"INV-1 Invoice 1.50", "INV-1 Invoice 1.50", "INV-2 Invoice 1.50", "RET-1 Return -1.50"}));
 
     // The documents are on a check now: the next run pays none of them again, printed or not.
@@ -450,9 +458,11 @@ TEST_P(PayrollRegisterTest, TheSettingChoosesWhetherEveryUnpaidCommissionIsDue)
         db().exec(QString::fromLatin1(c.setting));
         EXPECT_EQ(PayrollRegister::CommissionsChosen(db()), c.choice);
         PayrollRegister::SelectCommissionsIfAllArePaid(db());
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-1'")),
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-1'")),
                   c.due);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-2'")),
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-2'")),
                   0);
     }
 }
@@ -639,7 +649,8 @@ TEST_P(PayrollRegisterTest, SelectAndClearMarkEveryEmployeeOrNone)
     const std::tuple<const char*, const char*, int> cases[] = {{"CmdClear", "Clear", 3}, {"cmdSelect", "Select", 0}};
     for (const auto& [button, name, marked] : cases) {
         SCOPED_TRACE(name);
-        FaultSeam::failAt(PaySelection::kFaultPoint, 2, DbError(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)));
+        FaultSeam::failAt(PaySelection::kFaultPoint, 2,
+                          DbError(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)));
         {
             MessageScript script;
             script.expect(DbError::environmentalText(DbError::Kind::DiskFull), {}, Messages::Icon::None, Messages::Buttons::Ok);

@@ -14,11 +14,16 @@ TEST(PayrollItemRules, CaptionsFollowTypeAndBasis)
         const char* account; // null: unchanged
         const char* desc;
     } cases[] = {
-        {"Addition", "Gross", "Debit Account", "Taxable Income"},    {"Addition", "AGI", "Debit Account", "NonTaxable Income"},
-        {"Addition", "Net", "Debit Account", "Reimbursement"},       {"Addition", "", "Debit Account", ""},
-        {"Deduction", "Gross", "Credit Account", "NonTaxable Deduction"}, {"Deduction", "AGI", "Credit Account", "AfterTax Deduction"},
-        {"Deduction", "Net", "Credit Account", "AfterTax Deduction"}, {"State Tax", "Net", "Credit Account", "State Tax"},
-        {"Local Tax", "", "Credit Account", "Local Tax"},             {"", "Gross", "Account", ""},
+        {"Addition", "Gross", "Debit Account", "Taxable Income"},
+        {"Addition", "AGI", "Debit Account", "NonTaxable Income"},
+        {"Addition", "Net", "Debit Account", "Reimbursement"},
+        {"Addition", "", "Debit Account", ""},
+        {"Deduction", "Gross", "Credit Account", "NonTaxable Deduction"},
+        {"Deduction", "AGI", "Credit Account", "AfterTax Deduction"},
+        {"Deduction", "Net", "Credit Account", "AfterTax Deduction"},
+        {"State Tax", "Net", "Credit Account", "State Tax"},
+        {"Local Tax", "", "Credit Account", "Local Tax"},
+        {"", "Gross", "Account", ""},
         {"Bonus", "Gross", nullptr, ""},
     };
     for (const auto& c : cases) {

@@ -45,8 +45,7 @@ protected:
         PayrollWordList::setDriver({});
         PayrollTest::TearDown();
     }
-    template <class T>
-    T* open()
+    template <class T> T* open()
     {
         auto* form = Forms::get<T>();
         form->show();
@@ -96,7 +95,8 @@ protected:
     }
     QString itemDescription(const char* id)
     {
-        return db().scalar(QStringLiteral("SELECT [Description] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = ?"), {QString::fromLatin1(id)})
+        return db()
+            .scalar(QStringLiteral("SELECT [Description] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = ?"), {QString::fromLatin1(id)})
             .toString();
     }
 };
@@ -163,8 +163,9 @@ TEST_P(PayrollWindowsTest, SettingsAreSavedByUpdateAndReadBack)
 TEST_P(PayrollWindowsTest, TheTaxTableShowsTheRowsOfAPeriodAndStatus)
 {
     for (const auto& [period, status] : {std::pair{"Weekly", "Married"}, std::pair{"Weekly", "Single"}, std::pair{"Monthly", "Single"}})
-        db().exec(QStringLiteral("INSERT INTO [Pyrl - Withholding] ([Period], [Status], [Over], [NotOver], [Bracket], [Cumulative], [Year]) "
-                                 "VALUES (?, ?, 0, 10000000, 0.1, 0, '2026')"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [Pyrl - Withholding] ([Period], [Status], [Over], [NotOver], [Bracket], [Cumulative], [Year]) "
+                      "VALUES (?, ?, 0, 10000000, 0.1, 0, '2026')"),
                   {QString::fromLatin1(period), QString::fromLatin1(status)});
     auto* form = open<frm_Pyrl_Withholding>();
     EXPECT_EQ(form->rsWithholding()->recordCount(), 3);
@@ -218,7 +219,8 @@ TEST_P(PayrollWindowsTest, ClosingTheTaxTableKeepsAnEditOfTheRowNotYetLeft)
     MessageScript script; // closing asks nothing
     EXPECT_TRUE(form->close());
     UiDriver::processDeferredDeletes();
-    const QSqlRecord stored = db().recordOf(QStringLiteral("SELECT [NotOver], [Cumulative] FROM [Pyrl - Withholding] WHERE [Status] = 'Single' AND [Period] = 'Weekly'"));
+    const QSqlRecord stored = db().recordOf(
+        QStringLiteral("SELECT [NotOver], [Cumulative] FROM [Pyrl - Withholding] WHERE [Status] = 'Single' AND [Period] = 'Weekly'"));
     EXPECT_EQ(Money::fromVariant(stored.value(0)), Money::fromWhole(2000));
     EXPECT_EQ(Money::fromVariant(stored.value(1)), Money::fromWhole(25));
 }
@@ -305,7 +307,8 @@ TEST_P(PayrollWindowsTest, APayrollItemIsCreatedAndFound)
     UiDriver::setText(form, QStringLiteral("txtPyrllItems(1)"), QStringLiteral("Dental plan"));
     UiDriver::setText(form, QStringLiteral("txtPyrllItems(6)"), QStringLiteral("12.50"));
     UiDriver::click(form, QStringLiteral("cmdPyrlUpdate"));
-    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [ItemAmount] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = 'Dental'")), Money::fromCents(1250));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [ItemAmount] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = 'Dental'")),
+              Money::fromCents(1250));
 
     // Found again by its id in any case, through the lookup.
     frm_PayrollItems::setItemLookup([](frm_PayrollItems& f) { f.txtPyrllItems(0)->setText(QStringLiteral("dental")); });
@@ -365,7 +368,8 @@ TEST_P(PayrollWindowsTest, LeavingANewItemsIdByAClickKeepsItAndAsksOnce)
             script.expect(kNoSuchItem, QStringLiteral("Payroll Items"), Messages::Icon::Question, Messages::Buttons::YesNo,
                           Messages::Answer::Yes);
             for (const QString& text : c.thenSaid)
-                script.expect(text, text.startsWith(QLatin1String("There is no such selection")) ? QStringLiteral("Information") : QString(),
+                script.expect(text,
+                              text.startsWith(QLatin1String("There is no such selection")) ? QStringLiteral("Information") : QString(),
                               Messages::Icon::Information, Messages::Buttons::Ok);
             UiDriver::typeInto(id, QStringLiteral("Dental"), UiDriver::Typing::Replace);
             clickOn(UiDriver::child<QWidget>(form, QString::fromLatin1(c.clicked)));
@@ -394,10 +398,10 @@ TEST_P(PayrollWindowsTest, GoingToAnotherItemAsksBeforeDroppingEdits)
     using A = Messages::Answer;
     const struct {
         A answer;
-        const char* typed;    // the description typed on 401k
-        const char* refusal;  // what Yes is told, when the save is refused
-        const char* shown;    // the item shown afterwards
-        const char* stored;   // 401k's description as stored afterwards
+        const char* typed;   // the description typed on 401k
+        const char* refusal; // what Yes is told, when the save is refused
+        const char* shown;   // the item shown afterwards
+        const char* stored;  // 401k's description as stored afterwards
     } cases[] = {
         {A::Yes, "Retirement", nullptr, "Tips", "Retirement"},
         {A::No, "Retirement", nullptr, "Tips", "401k Retirement Plan"},
@@ -536,7 +540,8 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
         EXPECT_EQ(form.isNull(), c.closes);
         if (form) {
             // Kept, unsaved (a value shown in its display form once the box was left).
-            EXPECT_TRUE(base->text() == QLatin1String(c.typed) || base->text() == QLatin1String("$12,000.00")) << base->text().toStdString();
+            EXPECT_TRUE(base->text() == QLatin1String(c.typed) || base->text() == QLatin1String("$12,000.00"))
+                << base->text().toStdString();
         }
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SUIWAGEBASE] FROM [Pyrl - Setup]")), c.saved ? Money::fromWhole(12000) : before);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1")), c.marks ? 1 : 0);

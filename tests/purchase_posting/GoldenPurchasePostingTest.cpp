@@ -18,8 +18,14 @@ TEST_P(GoldenPurchasePostingTest, Receiving)
     EXPECT_FALSE(out.creditId.has_value());
     EXPECT_TRUE(purchasePosted(doc));
 
-    EXPECT_EQ(ledgerLines(), ledger({{"1410", 50, 0}, {"1450", 6, 0}, {"5010", 4, 0}, {"5100", 7.5, 0}, {"5200", 2.5, 0},
-                                     {"5300", 0, 3}, {"1010", 0, 20}, {"2000", 0, 47}}));
+    EXPECT_EQ(ledgerLines(), ledger({{"1410", 50, 0},
+                                     {"1450", 6, 0},
+                                     {"5010", 4, 0},
+                                     {"5100", 7.5, 0},
+                                     {"5200", 2.5, 0},
+                                     {"5300", 0, 3},
+                                     {"1010", 0, 20},
+                                     {"2000", 0, 47}}));
     const QSqlRecord h = header();
     EXPECT_EQ(h.value("GL TRANS Document #").toString(), QStringLiteral("REC 1001"));
     EXPECT_EQ(h.value("GL TRANS Type").toString(), QStringLiteral("Receiving"));
@@ -96,10 +102,12 @@ TEST_P(GoldenPurchasePostingTest, AReturnRefundedNotAtAllOrWhole)
         QString figures;
     };
     const QList<Case> cases{
-        {0, {QStringLiteral("Credit Memo|RMA RA-9|68.00|68.00|None|1|")},
+        {0,
+         {QStringLiteral("Credit Memo|RMA RA-9|68.00|68.00|None|1|")},
          ledger({{"1410", 0, 24}, {"1450", 0, 48}, {"5100", 0, 3}, {"5200", 7, 0}, {"2000", 68, 0}}),
          QStringLiteral("P-68.00/0 L-68.00/0 Pay0.00/0 L0.00/0 Owed-68.00")},
-        {68, {QStringLiteral("Credit Memo|RMA RA-9|68.00|0.00|1010|0|")},
+        {68,
+         {QStringLiteral("Credit Memo|RMA RA-9|68.00|0.00|1010|0|")},
          ledger({{"1410", 0, 24}, {"1450", 0, 48}, {"5100", 0, 3}, {"5200", 7, 0}, {"1010", 68, 0}}),
          QStringLiteral("P-68.00/0 L-68.00/0 Pay-68.00/0 L-68.00/0 Owed0.00")},
     };
@@ -120,9 +128,10 @@ TEST_P(GoldenPurchasePostingTest, ByTodaysDateTheEntryIsDatedTodayAndTheRecordsK
     const int doc = receivingExample();
     ASSERT_TRUE(post(Kind::Receiving, doc));
     EXPECT_EQ(DbValue::toDate(header().value("GL TRANS Date")), QDate(2024, 6, 14));
-    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [AP PAY Transaction Date] FROM [AP Payment Header]"))), QDate(2024, 3, 15));
+    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [AP PAY Transaction Date] FROM [AP Payment Header]"))),
+              QDate(2024, 3, 15));
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA CY Period 6 Amt] FROM [GL Chart Of Accounts] "
-                                                           "WHERE [GL COA Account No] = '2000'"))),
+                                                            "WHERE [GL COA Account No] = '2000'"))),
               usd(-47));
 }
 

@@ -10,10 +10,15 @@ protected:
     // An order of 20 bolts at 5.00, on order nowhere yet.
     int orderOfTwenty()
     {
-        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Inventory Account", "1410"}, {"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Qty On Order", 0.0}});
-        const int order = addPurchase(QStringLiteral("PO"), QStringLiteral("700"), {{"AP PO Subtotal", money(100)}, {"AP PO Total Amount", money(100)}});
-        addPurchaseLine(order, {{"AP POD Item ID", "BOLTS"}, {"AP POD Qty", 20.0}, {"AP POD Total Qty Received", 20.0},
-                                {"AP POD Unit Cost", money(5)}, {"AP POD Item Total", money(100)}});
+        addItem(QStringLiteral("BOLTS"),
+                {{"INV ITEM Inventory Account", "1410"}, {"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Qty On Order", 0.0}});
+        const int order = addPurchase(QStringLiteral("PO"), QStringLiteral("700"),
+                                      {{"AP PO Subtotal", money(100)}, {"AP PO Total Amount", money(100)}});
+        addPurchaseLine(order, {{"AP POD Item ID", "BOLTS"},
+                                {"AP POD Qty", 20.0},
+                                {"AP POD Total Qty Received", 20.0},
+                                {"AP POD Unit Cost", money(5)},
+                                {"AP POD Item Total", money(100)}});
         return order;
     }
     int convert(int order)
@@ -26,15 +31,23 @@ protected:
     void receive(int receiving, double qty)
     {
         const Money total = usd(5).times(qty);
-        db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
-                  {qty, total.toVariant(), receiving});
+        db().exec(
+            QStringLiteral(
+                "UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
+            {qty, total.toVariant(), receiving});
         db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document No] = ?"),
                   {total.toVariant(), total.toVariant(), receiving});
         const Purchasing_Module::Outcome out = post(Kind::Receiving, receiving);
         ASSERT_TRUE(out) << (out.notices.isEmpty() ? "" : out.notices.list[0].text.toStdString());
     }
-    double onOrder() { return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'BOLTS'")).toDouble(); }
-    double onHand() { return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'BOLTS'")).toDouble(); }
+    double onOrder()
+    {
+        return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'BOLTS'")).toDouble();
+    }
+    double onHand()
+    {
+        return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'BOLTS'")).toDouble();
+    }
 };
 
 TEST_P(OnOrderTest, AnOrderReceivedInPartStillAwaitsTheRest)
@@ -103,7 +116,9 @@ TEST_P(OnOrderTest, ADeletedOrderTakesWhatItStillAwaitedOffOrder)
     Purchase_Entry_Module::DeleteOrder(db(), order);
     EXPECT_EQ(onOrder(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Document No] IN (?, ?)"), {order, other}).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Document No] IN (?, ?)"), {order, other})
+                  .toInt(),
+              0);
 }
 
 // A receiving entered on its own, and a bill, order nothing: what is on order stays as it was.
@@ -111,9 +126,13 @@ TEST_P(OnOrderTest, DocumentsWithoutAnOrderLeaveOnOrderAlone)
 {
     const int order = orderOfTwenty();
     convert(order);
-    const int direct = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R-9"), {{"AP PO Subtotal", money(500)}, {"AP PO Total Amount", money(500)}});
-    addPurchaseLine(direct, {{"AP POD Item ID", "BOLTS"}, {"AP POD Qty", 100.0}, {"AP POD Total Qty Received", 100.0},
-                             {"AP POD Unit Cost", money(5)}, {"AP POD Item Total", money(500)}});
+    const int direct = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R-9"),
+                                   {{"AP PO Subtotal", money(500)}, {"AP PO Total Amount", money(500)}});
+    addPurchaseLine(direct, {{"AP POD Item ID", "BOLTS"},
+                             {"AP POD Qty", 100.0},
+                             {"AP POD Total Qty Received", 100.0},
+                             {"AP POD Unit Cost", money(5)},
+                             {"AP POD Item Total", money(500)}});
     ASSERT_TRUE(post(Kind::Receiving, direct));
     EXPECT_EQ(onOrder(), 20);
     EXPECT_EQ(onHand(), 100);
@@ -126,9 +145,13 @@ TEST_P(OnOrderTest, DocumentsWithoutAnOrderLeaveOnOrderAlone)
 
     // A figure left below zero by earlier postings is brought back to none by the next receiving.
     db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = -100"));
-    const int another = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R-10"), {{"AP PO Subtotal", money(5)}, {"AP PO Total Amount", money(5)}});
-    addPurchaseLine(another, {{"AP POD Item ID", "BOLTS"}, {"AP POD Qty", 1.0}, {"AP POD Total Qty Received", 1.0},
-                              {"AP POD Unit Cost", money(5)}, {"AP POD Item Total", money(5)}});
+    const int another = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R-10"),
+                                    {{"AP PO Subtotal", money(5)}, {"AP PO Total Amount", money(5)}});
+    addPurchaseLine(another, {{"AP POD Item ID", "BOLTS"},
+                              {"AP POD Qty", 1.0},
+                              {"AP POD Total Qty Received", 1.0},
+                              {"AP POD Unit Cost", money(5)},
+                              {"AP POD Item Total", money(5)}});
     ASSERT_TRUE(post(Kind::Receiving, another));
     EXPECT_EQ(onOrder(), 0);
 }

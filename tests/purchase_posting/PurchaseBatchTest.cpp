@@ -67,7 +67,9 @@ TEST_P(PurchaseBatchTest, TheCheckPassStopsTheWholeRunBeforeAnythingIsPosted)
     const QList<Case> cases{
         {[&](int second) { db().exec(QStringLiteral("DELETE FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {second}); },
          QStringLiteral("Document ID: V-2 no longer exists.")},
-        {[&](int second) { db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor ID] = ' ' WHERE [AP PO Document No] = ?"), {second}); },
+        {[&](int second) {
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor ID] = ' ' WHERE [AP PO Document No] = ?"), {second});
+         },
          QStringLiteral("Vendor ID is empty")},
     };
     for (const Case& c : cases) {

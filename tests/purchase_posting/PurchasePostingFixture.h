@@ -38,7 +38,7 @@ protected:
     int addPurchase(const QString& type, const QString& ext, const Row& extra = {})
     {
         Row r{{"AP PO Document Type", type}, {"AP PO Ext Document No", ext}, {"AP PO Date", QDate(2024, 3, 15)},
-              {"AP PO Posted YN", 0}, {"AP PO Vendor ID", "V100"}, {"AP PO Vendor Name", "Acme Supply"}};
+              {"AP PO Posted YN", 0},        {"AP PO Vendor ID", "V100"},    {"AP PO Vendor Name", "Acme Supply"}};
         for (const auto& [k, v] : extra)
             r[k] = v;
         return insert(QStringLiteral("AP Purchase"), r, QStringLiteral("AP PO Document No")).toInt();
@@ -62,14 +62,12 @@ protected:
         return doc;
     }
 
-    Purchasing_Module::Outcome post(Kind kind, int doc, bool quiet = true)
-    {
-        return Purchasing_Module::Post(db(), kind, doc, quiet);
-    }
+    Purchasing_Module::Outcome post(Kind kind, int doc, bool quiet = true) { return Purchasing_Module::Post(db(), kind, doc, quiet); }
 
     bool purchasePosted(int doc)
     {
-        return valueOf(QStringLiteral("AP Purchase"), QStringLiteral("AP PO Posted YN"), QStringLiteral("AP PO Document No"), doc).toInt() != 0;
+        return valueOf(QStringLiteral("AP Purchase"), QStringLiteral("AP PO Posted YN"), QStringLiteral("AP PO Document No"), doc).toInt()
+               != 0;
     }
     Money vendorMoney(const QString& column, const QString& id = QStringLiteral("V100"))
     {
@@ -99,15 +97,20 @@ protected:
         QStringList out;
         for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [AP Payment Header] ORDER BY [AP PAY ID]"))) {
             QString cross;
-            for (const QSqlRecord& x : db().rows(QStringLiteral("SELECT * FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"),
-                                                 {r.value("AP PAY ID")}))
-                cross += QStringLiteral("%1:%2:%3").arg(x.value("AP CROSS Payed ID").toString(),
-                                                        Money::fromVariant(x.value("AP CROSS Applied Amount")).toPlainString(2),
-                                                        x.value("AP CROSS Cleared").toString());
-            out << QStringList{r.value("AP PAY Type").toString(), r.value("AP PAY Check No").toString(),
+            for (const QSqlRecord& x :
+                 db().rows(QStringLiteral("SELECT * FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"),
+                           {r.value("AP PAY ID")}))
+                cross += QStringLiteral("%1:%2:%3")
+                             .arg(x.value("AP CROSS Payed ID").toString(),
+                                  Money::fromVariant(x.value("AP CROSS Applied Amount")).toPlainString(2),
+                                  x.value("AP CROSS Cleared").toString());
+            out << QStringList{r.value("AP PAY Type").toString(),
+                               r.value("AP PAY Check No").toString(),
                                Money::fromVariant(r.value("AP PAY Amount")).toPlainString(2),
                                Money::fromVariant(r.value("AP PAY UnApplied Amount")).toPlainString(2),
-                               r.value("AP PAY Bank Account").toString(), r.value("AP PAY Credit YN").toString(), cross}
+                               r.value("AP PAY Bank Account").toString(),
+                               r.value("AP PAY Credit YN").toString(),
+                               cross}
                        .join(QLatin1Char('|'));
         }
         return out;

@@ -93,7 +93,8 @@ TEST_P(PurchasePostingRulesTest, TheAccountOfALineFallsBackByItsKindsChain)
         line.itemId = QStringLiteral("BOLTS");
         line.postingAccount = c.postingAccount ? QStringLiteral("5010") : QString();
         in.lines << line;
-        in.items.insert(QStringLiteral("bolts"), PurchasePosting::Item{QStringLiteral("BOLTS"), c.itemAccount ? QStringLiteral("1410") : QString()});
+        in.items.insert(QStringLiteral("bolts"),
+                        PurchasePosting::Item{QStringLiteral("BOLTS"), c.itemAccount ? QStringLiteral("1410") : QString()});
         if (!c.vendorId)
             in.doc.vendorId.clear();
         in.vendor->defaultGL = c.vendorDefault ? QStringLiteral("1450") : QString();
@@ -159,11 +160,11 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
         QString expected; // onhand/onorder last average
     };
     const QList<Case> cases{
-        {Kind::Receiving, 0, 1, 0, 4, "0/0 4.0000 4.0000"},      // nothing received yet: the average is the cost
-        {Kind::Receiving, 10, 12, 2, 24, "34/0 2.0000 2.2941"},   // 2 cases of 12 at 24.00 a case
-        {Kind::Receiving, 10, 1, 5, 0, "15/0 3.0000 3.0000"},    // no cost: costs stay
-        {Kind::RMA, 4, 1, 4, 6, "0/0 6.0000 6.0000"},            // all the stock goes back
-        {Kind::RMA, -3, 1, 2, 6, "-5/0 6.0000 6.0000"},          // stock below zero counts as none
+        {Kind::Receiving, 0, 1, 0, 4, "0/0 4.0000 4.0000"},     // nothing received yet: the average is the cost
+        {Kind::Receiving, 10, 12, 2, 24, "34/0 2.0000 2.2941"}, // 2 cases of 12 at 24.00 a case
+        {Kind::Receiving, 10, 1, 5, 0, "15/0 3.0000 3.0000"},   // no cost: costs stay
+        {Kind::RMA, 4, 1, 4, 6, "0/0 6.0000 6.0000"},           // all the stock goes back
+        {Kind::RMA, -3, 1, 2, 6, "-5/0 6.0000 6.0000"},         // stock below zero counts as none
         {Kind::RMA, 10, 12, 2, 24, "-14/0 2.0000 2.0000"},
     };
     for (const Case& c : cases) {
@@ -175,13 +176,13 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
         line.unitCost = usd(c.unitCost);
         in.lines << line;
         in.breakQty << c.factor;
-        in.items.insert(QStringLiteral("bolts"),
-                        PurchasePosting::Item{QStringLiteral("BOLTS"), QString(), c.onHand, 0, usd(3), usd(3)});
+        in.items.insert(QStringLiteral("bolts"), PurchasePosting::Item{QStringLiteral("BOLTS"), QString(), c.onHand, 0, usd(3), usd(3)});
         const Plan p = planOf(in);
         ASSERT_EQ(p.items.size(), 1);
         const PurchasePosting::ItemChange& ch = p.items[0];
-        EXPECT_EQ(QStringLiteral("%1/%2 %3 %4").arg(ch.onHand).arg(ch.onOrder).arg(ch.lastCost.toPlainString(4), ch.averageCost.toPlainString(4)),
-                  c.expected)
+        EXPECT_EQ(
+            QStringLiteral("%1/%2 %3 %4").arg(ch.onHand).arg(ch.onOrder).arg(ch.lastCost.toPlainString(4), ch.averageCost.toPlainString(4)),
+            c.expected)
             << name(c.kind) << " " << c.onHand << " " << c.factor;
     }
 

@@ -70,8 +70,9 @@ TEST_P(PurchasePostingSafetyTest, ADatabaseErrorOfABatchPostingCarriesTheLoggers
     EXPECT_EQ(out.notices.list[0].text,
               QStringLiteral("The following unexpected error has occurred:\ndisk I/O error\n\nPlease check data and setup parameters."));
     EXPECT_EQ(purchaseWorld(), before);
-    EXPECT_EQ(valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
-              QStringLiteral("PostVoucher"));
+    EXPECT_EQ(
+        valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
+        QStringLiteral("PostVoucher"));
 }
 
 TEST_P(PurchasePostingSafetyTest, ADuplicateKeyRollsBackAndIsNotSuccess)
@@ -237,7 +238,8 @@ TEST_P(PurchasePostingSafetyTest, AVendorFigurePastTheRangeOfTheBooksRefusesTheP
         ASSERT_FALSE(out.notices.isEmpty());
         EXPECT_EQ(out.notices.list.last().text, LedgerMessages::kAmountOutOfRange);
         EXPECT_EQ(purchaseWorld(), before);
-        EXPECT_EQ(valueOf(QStringLiteral("AP Vendor"), QString::fromLatin1(c.column), QStringLiteral("AP VEN ID"), QStringLiteral("V100")).toLongLong(),
+        EXPECT_EQ(valueOf(QStringLiteral("AP Vendor"), QString::fromLatin1(c.column), QStringLiteral("AP VEN ID"), QStringLiteral("V100"))
+                      .toLongLong(),
                   c.stored.toLongLong());
     }
 }
@@ -252,7 +254,8 @@ TEST_P(PurchasePostingSafetyTest, ANumberTheBooksCannotHoldIsRefusedBeforeAnythi
                 return c.definedSize;
         return -1;
     };
-    EXPECT_EQ(columnLength(QStringLiteral("GL Transaction"), QStringLiteral("GL TRANS Document #")), Purchasing_Module::kLedgerNumberLength);
+    EXPECT_EQ(columnLength(QStringLiteral("GL Transaction"), QStringLiteral("GL TRANS Document #")),
+              Purchasing_Module::kLedgerNumberLength);
     EXPECT_EQ(columnLength(QStringLiteral("AP Payment Header"), QStringLiteral("AP PAY Check No")), Purchasing_Module::kCheckNumberLength);
 
     struct Case {
@@ -286,7 +289,8 @@ TEST_P(PurchasePostingSafetyTest, ANumberTheBooksCannotHoldIsRefusedBeforeAnythi
             EXPECT_FALSE(out);
             EXPECT_FALSE(out.databaseError);
             ASSERT_FALSE(out.notices.isEmpty());
-            EXPECT_TRUE(out.notices.list.last().text.contains(QStringLiteral("is too long to post: the books hold at most %1 characters").arg(c.longest)))
+            EXPECT_TRUE(out.notices.list.last().text.contains(
+                QStringLiteral("is too long to post: the books hold at most %1 characters").arg(c.longest)))
                 << out.notices.list.last().text.toStdString();
             EXPECT_EQ(purchaseWorld(), before);
         }
@@ -299,7 +303,7 @@ TEST_P(PurchasePostingSafetyTest, DatesBeforeTheFirstPeriodGoToTheBeginningBalan
     db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Date] = ?"), {QDate(2023, 12, 1)});
     ASSERT_TRUE(post(Kind::CreditMemo, memo));
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA CY Beginning Amt] FROM [GL Chart Of Accounts] "
-                                                           "WHERE [GL COA Account No] = '2000'"))),
+                                                            "WHERE [GL COA Account No] = '2000'"))),
               usd(54));
 }
 
@@ -390,8 +394,11 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepS
             const double cost = w == 0 ? 10 : 20;
             const int doc = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R%1-%2").arg(w).arg(i),
                                         {{"AP PO Subtotal", money(cost)}, {"AP PO Total Amount", money(cost)}});
-            addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"}, {"AP POD Qty", 1.0}, {"AP POD Total Qty Received", 1.0},
-                                  {"AP POD Unit Cost", money(cost)}, {"AP POD Item Total", money(cost)}});
+            addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"},
+                                  {"AP POD Qty", 1.0},
+                                  {"AP POD Total Qty Received", 1.0},
+                                  {"AP POD Unit Cost", money(cost)},
+                                  {"AP POD Item Total", money(cost)}});
             docs[w] << doc;
         }
     }
@@ -410,8 +417,8 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepS
     EXPECT_EQ(onHand(QStringLiteral("BOLTS")), 2 * kPerWorker);
     // Whatever the order, the average stays the value received over the units: 15.00, give or take the
     // rounding of each step to a ten-thousandth.
-    const Money average = Money::fromVariant(valueOf(QStringLiteral("INV Items"), QStringLiteral("INV ITEM Average Cost"),
-                                                     QStringLiteral("INV ITEM Id"), "BOLTS"));
+    const Money average = Money::fromVariant(
+        valueOf(QStringLiteral("INV Items"), QStringLiteral("INV ITEM Average Cost"), QStringLiteral("INV ITEM Id"), "BOLTS"));
     EXPECT_LE((average - usd(15)).abs(), usd(0.01)) << average.toPlainString(4).toStdString();
     EXPECT_EQ(vendorFigures(), QStringLiteral("P450.00/30 L450.00/30 Pay0.00/0 L0.00/0 Owed450.00"));
 }
@@ -425,9 +432,9 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
     constexpr int kPerWorker = 8;
     struct Case {
         Kind kind;
-        QString figures;   // each vendor's afterwards
-        QString bolts;     // the item's afterwards (empty: the kind touches no stock)
-        int records;       // payment and credit records afterwards
+        QString figures; // each vendor's afterwards
+        QString bolts;   // the item's afterwards (empty: the kind touches no stock)
+        int records;     // payment and credit records afterwards
     };
     const QList<Case> cases{
         {Kind::Voucher, QStringLiteral("P80.00/8 L80.00/8 Pay0.00/0 L0.00/0 Owed80.00"), {}, 0},
@@ -438,8 +445,10 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
         SCOPED_TRACE(Purchasing_Module::documentType(c.kind).toStdString());
         TearDown();
         SetUp();
-        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Inventory Account", "1410"}, {"INV ITEM Qty On Hand", 100.0},
-                                          {"INV ITEM Average Cost", money(5)}, {"INV ITEM Last Cost", money(5)}});
+        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Inventory Account", "1410"},
+                                          {"INV ITEM Qty On Hand", 100.0},
+                                          {"INV ITEM Average Cost", money(5)},
+                                          {"INV ITEM Last Cost", money(5)}});
         addVendor(QStringLiteral("V200"));
         const QString vendors[2] = {QStringLiteral("V100"), QStringLiteral("V200")};
         QList<int> docs[2];
@@ -447,14 +456,21 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
             for (int i = 0; i < kPerWorker; ++i) {
                 const QString ext = QStringLiteral("D%1-%2").arg(w).arg(i);
                 if (c.kind == Kind::RMA) {
-                    const int doc = addPurchase(QStringLiteral("RMA"), ext, {{"AP PO Vendor ID", vendors[w]}, {"AP PO Subtotal", money(5)},
-                                                                            {"AP PO Total Amount", money(5)}, {"AP PO Check Acct ID", "1010"}});
-                    addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"}, {"AP POD Total Qty Received", 1.0}, {"AP POD Unit Cost", money(5)},
+                    const int doc = addPurchase(QStringLiteral("RMA"), ext,
+                                                {{"AP PO Vendor ID", vendors[w]},
+                                                 {"AP PO Subtotal", money(5)},
+                                                 {"AP PO Total Amount", money(5)},
+                                                 {"AP PO Check Acct ID", "1010"}});
+                    addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"},
+                                          {"AP POD Total Qty Received", 1.0},
+                                          {"AP POD Unit Cost", money(5)},
                                           {"AP POD Item Total", money(5)}});
                     docs[w] << doc;
                 } else {
                     const int doc = addPurchase(Purchasing_Module::documentType(c.kind), ext,
-                                                {{"AP PO Vendor ID", vendors[w]}, {"AP PO Subtotal", money(10)}, {"AP PO Total Amount", money(10)}});
+                                                {{"AP PO Vendor ID", vendors[w]},
+                                                 {"AP PO Subtotal", money(10)},
+                                                 {"AP PO Total Amount", money(10)}});
                     addPurchaseLine(doc, {{"AP POD Posting Account", "5010"}, {"AP POD Item Total", money(10)}});
                     docs[w] << doc;
                 }
@@ -495,9 +511,10 @@ protected:
     // A voucher of one line on account 5010 written on `d`, of `vendor`.
     static int voucherOn(Database& d, const QString& vendor, const QString& number)
     {
-        const int doc = d.insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Date], "
-                                                         "[AP PO Posted YN], [AP PO Vendor ID], [AP PO Subtotal], [AP PO Total Amount]) "
-                                                         "VALUES ('Voucher', ?, ?, 0, ?, ?, ?) RETURNING [AP PO Document No]"),
+        const int doc = d.insertReturning(QStringLiteral(
+                                              "INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Date], "
+                                              "[AP PO Posted YN], [AP PO Vendor ID], [AP PO Subtotal], [AP PO Total Amount]) "
+                                              "VALUES ('Voucher', ?, ?, 0, ?, ?, ?) RETURNING [AP PO Document No]"),
                                           {number, QDate(2024, 3, 15), vendor, money(20), money(20)})
                             .toInt();
         d.exec(QStringLiteral("INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Posting Account], [AP POD Item Total]) "
@@ -517,7 +534,9 @@ TEST_P(PurchaseRaces, DeletingAVendorWaitsForItsFirstVoucherPostingAndIsRefused)
 {
     addVendor(QStringLiteral("V300"));
     const QString outcome = raceWithOpenWork(
-        [](Database& poster) { ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V300"), QStringLiteral("900")), true)); },
+        [](Database& poster) {
+            ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V300"), QStringLiteral("900")), true));
+        },
         [](Database& d) { return Vendor_Module::DeleteVendor(d, QStringLiteral("v300")).value_or(QStringLiteral("deleted")); });
     EXPECT_EQ(outcome.toStdString(), "This vendor cannot be deleted: it still has purchase documents.");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Vendor] WHERE [AP VEN ID] = 'V300'")).toInt(), 1);
@@ -533,7 +552,9 @@ TEST_P(PurchaseRaces, TwoVouchersOfOneNumberPostingAtOnceLeaveOneLedgerEntry)
     db().execDdl(QStringLiteral("DROP INDEX [AP Purchase Kind Number]"));
     const int second = voucherOn(db(), QStringLiteral("V300"), QStringLiteral("5512"));
     const QString outcome = raceWithOpenWork(
-        [](Database& poster) { ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V100"), QStringLiteral("5512")), true)); },
+        [](Database& poster) {
+            ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V100"), QStringLiteral("5512")), true));
+        },
         [second](Database& d) { return outcomeText(Purchasing_Module::PostVoucher(d, second, false)); });
     EXPECT_EQ(outcome.toStdString(), "The ledger already holds an entry \"VOU 5512\": a voucher of this number was posted before. "
                                      "Give the voucher another number to post it.");

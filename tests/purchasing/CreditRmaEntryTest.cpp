@@ -24,7 +24,10 @@ using UiDriver::click;
 
 namespace {
 
-QString returnDay(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+QString returnDay(int offset = 0)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 // What a rename may change.
 const QStringList kRenamedTables = {QStringLiteral("AP Purchase"), QStringLiteral("AP Payment Header"), QStringLiteral("GL Transaction"),
@@ -42,8 +45,7 @@ protected:
             numbers << r.value(0).toString();
         return numbers;
     }
-    template <class F>
-    void openEmpty(const QString& caption)
+    template <class F> void openEmpty(const QString& caption)
     {
         MessageScript script;
         script.expect(caption + QStringLiteral(" is empty. Creating new ") + caption + QLatin1Char('.'), QStringLiteral("Information"));
@@ -65,7 +67,6 @@ protected:
         click(button("cmdEnterInvoice"));
         script.verify();
     }
-
 };
 
 TEST_P(CreditRmaEntryTest, ACreditMemoPostsAsAnOpenCreditAndTakesTheVendorsNumber)
@@ -98,7 +99,8 @@ TEST_P(CreditRmaEntryTest, ACreditMemoPostsAsAnOpenCreditAndTakesTheVendorsNumbe
     const QSqlRecord credit = db().recordOf(QStringLiteral("SELECT * FROM [AP Payment Header]"));
     EXPECT_EQ(credit.value(QStringLiteral("AP PAY Check No")).toString(), QStringLiteral("CM ") + number);
     EXPECT_EQ(Money::fromVariant(credit.value(QStringLiteral("AP PAY UnApplied Amount"))), usd(80));
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [AP VEN Purchase Lifetime] FROM [AP Vendor] WHERE [AP VEN ID] = 'V1'"))),
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar(QStringLiteral("SELECT [AP VEN Purchase Lifetime] FROM [AP Vendor] WHERE [AP VEN ID] = 'V1'"))),
               usd(-80));
 
     replaceNumber(QStringLiteral("CR-9"));
@@ -154,7 +156,8 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
     EXPECT_EQ(Money::fromVariant(shown().value(QStringLiteral("AP PO Discount Amt"))), usd(1));
 
     MessageScript script;
-    script.expect(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"), Messages::Answer::Ok);
+    script.expect(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
+                  Messages::Answer::Ok);
     script.expect(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Answer::Yes);
     script.expect(QStringLiteral("Transaction Posted."), QString());
     click(button("cmdPost"));
@@ -237,7 +240,8 @@ TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
                              Refusal{unposted, QStringLiteral("RMA "), QStringLiteral("V-1"), VendorInvoiceRename::kNoRecord},
                              Refusal{rma, QStringLiteral("VOU "), QStringLiteral("V-1"), VendorInvoiceRename::kNoRecord},
                              // Another entry of the ledger has the number already.
-                             Refusal{rma, QStringLiteral("RMA "), QStringLiteral("V-9"), VendorInvoiceRename::kNumberInLedger.arg(QStringLiteral("RMA V-9"))}}) {
+                             Refusal{rma, QStringLiteral("RMA "), QStringLiteral("V-9"),
+                                     VendorInvoiceRename::kNumberInLedger.arg(QStringLiteral("RMA V-9"))}}) {
         SCOPED_TRACE(r.message.toStdString());
         const VendorInvoiceRename::Outcome out = VendorInvoiceRename::Rename(db(), {r.document, r.prefix, r.number});
         EXPECT_FALSE(out);

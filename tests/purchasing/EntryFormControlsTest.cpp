@@ -9,8 +9,8 @@
 
 #include <QPushButton>
 #include <functional>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using UiDriver::click;
 
@@ -18,8 +18,7 @@ namespace {
 
 using Opener = std::function<void(std::unique_ptr<PurchaseDocumentForm>&)>;
 
-template <class F>
-Opener opener()
+template <class F> Opener opener()
 {
     return [](std::unique_ptr<PurchaseDocumentForm>& form) { UiDriver::openWindow<F>(form); };
 }
@@ -57,9 +56,10 @@ TEST_P(EntryFormControlsTest, EachWindowCarriesItsOwnToolTips)
         QList<std::pair<const char*, const char*>> tips;
         QStringList absent;
     };
-    const QList<std::pair<const char*, const char*>> common = {
-        {"cmdEnterInvoice", "Enter the proper invoice number"}, {"cmdAddNewVend", "Add new vendor"},
-        {"cmdLookupAdd", "Find and add Vendor"},               {"cmdLookupVend", "Find and open Vendor"}};
+    const QList<std::pair<const char*, const char*>> common = {{"cmdEnterInvoice", "Enter the proper invoice number"},
+                                                               {"cmdAddNewVend", "Add new vendor"},
+                                                               {"cmdLookupAdd", "Find and add Vendor"},
+                                                               {"cmdLookupVend", "Find and open Vendor"}};
     const QList<Case> cases = {
         {kVoucherForm,
          {{"cmdLookupOrder", "Find and open order document"},
@@ -71,8 +71,8 @@ TEST_P(EntryFormControlsTest, EachWindowCarriesItsOwnToolTips)
          {QStringLiteral("cmdLookupOrderDocument"), QStringLiteral("cmdLookupRMA")}},
         {kCreditForm,
          {{"cmdLookupOrderDocument", "Find and open Order document"}, {"cmdLookupVendorInvoice", "Find and open Vendor invoice"}},
-         {QStringLiteral("cmdLookupOrder"), QStringLiteral("cmdUpdatedua(2)"), QStringLiteral("cmdUpdatedua(3)"), QStringLiteral("cmdUpdatedua(5)"),
-          QStringLiteral("cmdUpdatedua(244)"), QStringLiteral("cmdbankAccount")}},
+         {QStringLiteral("cmdLookupOrder"), QStringLiteral("cmdUpdatedua(2)"), QStringLiteral("cmdUpdatedua(3)"),
+          QStringLiteral("cmdUpdatedua(5)"), QStringLiteral("cmdUpdatedua(244)"), QStringLiteral("cmdbankAccount")}},
         {kRmaForm,
          {{"cmdLookupOrder", "Find and open Order Document"},
           {"cmdLookupRMA", "Find and open RMA #"},
@@ -105,7 +105,8 @@ TEST_P(EntryFormControlsTest, NumberBoxesTakeNoMoreThanTheirPostingCarries)
         EntryForm form;
         int number, invoice;
     };
-    const Case cases[] = {{kOrderForm, 44, 50}, {kReceivingForm, 46, 50}, {kVoucherForm, 46, 50}, {kCreditForm, 45, 50}, {kRmaForm, 46, 46}};
+    const Case cases[] = {
+        {kOrderForm, 44, 50}, {kReceivingForm, 46, 50}, {kVoucherForm, 46, 50}, {kCreditForm, 45, 50}, {kRmaForm, 46, 46}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form.type);
         open(c.form);
@@ -145,8 +146,8 @@ TEST_P(EntryFormControlsTest, TheCheckDateShowsWithoutLeadingZerosAndReadsBackAs
         click(button("cmdRefresh"));
         EXPECT_EQ(text("txtFields(7)"), QStringLiteral("03/01/2026"));
         EXPECT_EQ(text("txtFields(31)"), QStringLiteral("3/1/2026"));
-        for (const auto& [typed, stored, shownText] : {std::tuple{"12/5/2026", QDate(2026, 12, 5), "12/5/2026"},
-                                                        std::tuple{"04/09/2026", QDate(2026, 4, 9), "4/9/2026"}}) {
+        for (const auto& [typed, stored, shownText] :
+             {std::tuple{"12/5/2026", QDate(2026, 12, 5), "12/5/2026"}, std::tuple{"04/09/2026", QDate(2026, 4, 9), "4/9/2026"}}) {
             setText("txtFields(31)", QString::fromLatin1(typed));
             click(button("cmdUpdate"));
             EXPECT_EQ(DbValue::toDate(shown().value(QStringLiteral("AP PO Check Date"))), stored) << typed;

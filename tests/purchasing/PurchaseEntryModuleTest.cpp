@@ -47,10 +47,7 @@ TEST(PurchaseTotals, ALineCostsTheShownUnitCostTimesItsQuantity)
 
 class PurchaseCopyTest : public PurchasingTest {
 protected:
-    QSqlRecord header(int key)
-    {
-        return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key});
-    }
+    QSqlRecord header(int key) { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}); }
     double onOrder(const QString& item)
     {
         return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item}).toDouble();
@@ -63,8 +60,9 @@ protected:
 
 TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnOrder)
 {
-    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("123"),
-                                  {{QStringLiteral("A"), 5, usd(10)}, {QStringLiteral("A"), 3, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}, {QString(), 1, usd(1)}});
+    const int order = addDocument(
+        QStringLiteral("PO"), QStringLiteral("123"),
+        {{QStringLiteral("A"), 5, usd(10)}, {QStringLiteral("A"), 3, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}, {QString(), 1, usd(1)}});
     db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Recurring YN] = 1, [AP PO Amount Paid] = ? WHERE [AP PO Document No] = ?"),
               {usd(20).toVariant(), order});
 
@@ -83,7 +81,8 @@ TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnO
     EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {first.documentNo}), 4);
     EXPECT_EQ(onOrder(QStringLiteral("A")), 8);
     EXPECT_EQ(onOrder(QStringLiteral("B")), 2);
-    EXPECT_EQ(count(QStringLiteral("SYS Recurred"), QStringLiteral("[Document Type] = 'Receiving' AND [Document Number] = '123-1' AND [Reference] = 'V1' AND [Amount] = ?"),
+    EXPECT_EQ(count(QStringLiteral("SYS Recurred"),
+                    QStringLiteral("[Document Type] = 'Receiving' AND [Document Number] = '123-1' AND [Reference] = 'V1' AND [Amount] = ?"),
                     {source.value(QStringLiteral("AP PO Total Amount"))}),
               1);
 
@@ -291,8 +290,8 @@ TEST_P(PurchaseCopyTest, OnlyAnOrderConvertsAndNothingIsLeftOfARefusal)
                                                              QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")});
     EXPECT_FALSE(PE::ConvertOrder(db(), receiving).ok);
     EXPECT_FALSE(PE::ConvertOrder(db(), receiving + 100).ok);
-    EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("INV Items"),
-                                            QStringLiteral("SYS Recurred")}),
+    EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"),
+                                            QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")}),
               before);
 
     // An order without lines converts into a receiving without lines.
@@ -326,7 +325,8 @@ TEST_P(PurchaseCopyTest, ACopyNumberThatWouldNotFitTheBooksIsRefusedNotCut)
     }
     ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), last.documentNo, true).posted);
 
-    const QStringList tables{QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")};
+    const QStringList tables{QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("INV Items"),
+                             QStringLiteral("SYS Recurred")};
     const QStringList before = CompanyRows::tableRows(db(), tables);
     const PE::Copy tenth = PE::ConvertOrder(db(), order);
     EXPECT_FALSE(tenth.ok);
@@ -336,10 +336,11 @@ TEST_P(PurchaseCopyTest, ACopyNumberThatWouldNotFitTheBooksIsRefusedNotCut)
                                  .arg(room));
     const PE::Copy ofReceiving = PE::CopyDocument(db(), last.documentNo);
     EXPECT_FALSE(ofReceiving.ok);
-    EXPECT_EQ(ofReceiving.refusal, QStringLiteral("Document %1-9 can have no more copies: the next one's number, %1-9-1, is longer than the %2 "
-                                                  "characters the books hold of its number. Nothing was copied.")
-                                       .arg(longest)
-                                       .arg(room));
+    EXPECT_EQ(ofReceiving.refusal,
+              QStringLiteral("Document %1-9 can have no more copies: the next one's number, %1-9-1, is longer than the %2 "
+                             "characters the books hold of its number. Nothing was copied.")
+                  .arg(longest)
+                  .arg(room));
     EXPECT_EQ(CompanyRows::tableRows(db(), tables), before);
 }
 
@@ -365,7 +366,8 @@ TEST_P(PurchaseCopyTest, ACopyTakesTheFirstFreeSuffixOfAnyKind)
 TEST_P(PurchaseCopyTest, TheSuffixGoesPastSixteenBits)
 {
     db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
-                             "INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type]) SELECT '7-' || CAST(i AS VARCHAR(10)), 'Receiving' FROM n"));
+                             "INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type]) SELECT '7-' || CAST(i AS "
+                             "VARCHAR(10)), 'Receiving' FROM n"));
     EXPECT_EQ(PE::CopyNumber(db(), QStringLiteral("7")), QStringLiteral("7-32769"));
 }
 

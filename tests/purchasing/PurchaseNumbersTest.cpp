@@ -1,10 +1,10 @@
+#include "purchasing/engine/PurchaseNumbers.h"
 #include "PurchasingFixture.h"
 #include "platform/db/Clock.h"
-#include "purchasing/engine/PurchaseNumbers.h"
 
 #include <QDate>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace PN = PurchaseNumbers;
 
@@ -33,11 +33,16 @@ TEST_P(PurchaseNumbersTest, ANumberIsTakenOnlyByAnotherDocumentOrPayment)
     const QVariant none;
     const QList<Case> cases{
         {"order number of the kind", [&] { return PN::DocumentNumberTaken(d, QStringLiteral("Receiving"), QStringLiteral("R-1")); }, true},
-        {"order number of another kind", [&] { return PN::DocumentNumberTaken(d, QStringLiteral("Voucher"), QStringLiteral("R-1")); }, false},
-        {"vendor invoice of another document", [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("v1"), voucher); }, true},
-        {"vendor invoice, new document", [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V1"), none); }, true},
-        {"vendor invoice of the document itself", [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V1"), receiving); }, false},
-        {"vendor invoice of another vendor", [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V2"), voucher); }, false},
+        {"order number of another kind", [&] { return PN::DocumentNumberTaken(d, QStringLiteral("Voucher"), QStringLiteral("R-1")); },
+         false},
+        {"vendor invoice of another document",
+         [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("v1"), voucher); }, true},
+        {"vendor invoice, new document", [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V1"), none); },
+         true},
+        {"vendor invoice of the document itself",
+         [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V1"), receiving); }, false},
+        {"vendor invoice of another vendor",
+         [&] { return PN::VendorInvoiceTaken(d, QStringLiteral("INV-R-1"), QStringLiteral("V2"), voucher); }, false},
         {"check of another payment", [&] { return PN::CheckNumberTaken(d, QStringLiteral("400"), voucher); }, true},
         {"check of the document's own payment", [&] { return PN::CheckNumberTaken(d, QStringLiteral("300"), voucher); }, false},
         {"check of a payment, new document", [&] { return PN::CheckNumberTaken(d, QStringLiteral("300"), none); }, true},
@@ -57,7 +62,11 @@ TEST_P(PurchaseNumbersTest, AVoucherTakesItsNumberOnlyWhileItHasThePendingOne)
     const QString expected = QStringLiteral("VE12") + Clock::today().toString(QStringLiteral("MMdd")) + QString::number(voucher);
     EXPECT_EQ(PN::VoucherNumber(QStringLiteral("12"), voucher), expected);
     PN::GiveVoucherNumber(db(), voucher, QStringLiteral("12"));
-    auto number = [&] { return db().scalar(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {voucher}).toString(); };
+    auto number = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {voucher})
+            .toString();
+    };
     EXPECT_EQ(number(), expected);
     // Renumbered meanwhile: the number it has now stays.
     db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = 'TYPED' WHERE [AP PO Document No] = ?"), {voucher});

@@ -19,7 +19,10 @@
 
 namespace {
 
-QString typedDay(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+QString typedDay(int offset = 0)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 } // namespace
 
@@ -28,8 +31,7 @@ QString typedDay(int offset = 0) { return QDate::currentDate().addDays(offset).t
 class PurchaseTypingTest : public PurchaseFormTest {
 protected:
     QTableView* view() { return form->grid(); }
-    template <class F>
-    void openNew(const QString& emptyMessage)
+    template <class F> void openNew(const QString& emptyMessage)
     {
         MessageScript script;
         script.expect(emptyMessage, QStringLiteral("Information"));
@@ -45,11 +47,12 @@ protected:
     QStringList storedLines()
     {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Posting Account], [AP POD Description], [AP POD Item Total] "
-                                                            "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
-                                             {form->currentKey()}))
-            out << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|') +
-                       Money::fromVariant(r.value(2)).toNumberString(2);
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AP POD Posting Account], [AP POD Description], [AP POD Item Total] "
+                                      "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                       {form->currentKey()}))
+            out << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|')
+                       + Money::fromVariant(r.value(2)).toNumberString(2);
         return out;
     }
     QString combo(const char* name) { return form->combo(QString::fromLatin1(name))->currentText(); }
@@ -256,8 +259,10 @@ TEST_P(PurchaseTypingTest, ChoosingAVendorFillsTheEmptyListsFromItsRecordAndTheC
         bool paymentMethod;
     };
     const QList<Window> windows = {
-        {"order", [this] { openNew<frm_AP_Purchase_Entry>(QStringLiteral("Purchase Entry is empty. Creating new Purchase Entry.")); }, false},
-        {"receiving", [this] { openNew<frm_AP_Receiving_Entry>(QStringLiteral("Receiving Entry is empty. Creating new Receiving Entry.")); }, true},
+        {"order", [this] { openNew<frm_AP_Purchase_Entry>(QStringLiteral("Purchase Entry is empty. Creating new Purchase Entry.")); },
+         false},
+        {"receiving",
+         [this] { openNew<frm_AP_Receiving_Entry>(QStringLiteral("Receiving Entry is empty. Creating new Receiving Entry.")); }, true},
         {"voucher", [this] { openVoucher(); }, true},
         {"return", [this] { openNew<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry is empty. Creating new RMA Entry.")); }, true},
     };
@@ -321,7 +326,8 @@ TEST_P(PurchaseTypingTest, EveryEmptyRequiredBoxIsNamedInOneMessageAndAFreightBi
     setText("txtFields(7)", QString());
     {
         MessageScript script;
-        script.expect(QStringLiteral("There is an empty data in Ship Via, Payment Terms, Payment Method and Date"), QStringLiteral("Empty Data"));
+        script.expect(QStringLiteral("There is an empty data in Ship Via, Payment Terms, Payment Method and Date"),
+                      QStringLiteral("Empty Data"));
         UiDriver::click(button("cmdAdd"));
     }
     ASSERT_EQ(form->state(), DocumentForm::State::Adding);

@@ -1,7 +1,7 @@
 #include "PurchasingFixture.h"
+#include "companydata/SessionValues.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/RecordsetModel.h"
-#include "companydata/SessionValues.h"
 #include "platform/ui/TextLimit.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
@@ -26,18 +26,20 @@ using UiDriver::textOf;
 
 namespace {
 
-QString day(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
-QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+QString day(int offset = 0)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
+}
+QString todayDigits()
+{
+    return QDate::currentDate().toString(QStringLiteral("MMddyy"));
+}
 
 } // namespace
 
 class PurchaseWindowTest : public PurchaseFormTest {
 protected:
-    template <class F>
-    F* open()
-    {
-        return UiDriver::openWindow<F>(form);
-    }
+    template <class F> F* open() { return UiDriver::openWindow<F>(form); }
     // Fills what a new document lacks after Add: the vendor, the lists and the requested date.
     void fillHeader(bool receiving)
     {
@@ -59,7 +61,6 @@ protected:
         ASSERT_TRUE(lines()->setData(lines()->index(row, qtyColumn), QString::number(qty)));
         form->cmdCalculation_Click();
     }
-
 };
 
 TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)
@@ -129,7 +130,9 @@ TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)
                   QStringLiteral("Convert To Receiving"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdConvert"));
     EXPECT_EQ(gNewDocNumber, number);
-    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving' AND [AP PO Ext Document No] = ?"), {number}), 1);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving' AND [AP PO Ext Document No] = ?"),
+                    {number}),
+              1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 5);
 
     script.verify();
@@ -246,7 +249,8 @@ TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
                           Kind{true, QStringLiteral("Receiving Entry"), QStringLiteral("cmdLookupOrderDocument")}}) {
         SCOPED_TRACE(k.emptyName.toStdString());
         MessageScript script;
-        script.expect(k.emptyName + QStringLiteral(" is empty. Creating new ") + k.emptyName + QStringLiteral("."), QStringLiteral("Information"));
+        script.expect(k.emptyName + QStringLiteral(" is empty. Creating new ") + k.emptyName + QStringLiteral("."),
+                      QStringLiteral("Information"));
         if (k.receiving)
             open<frm_AP_Receiving_Entry>();
         else
@@ -357,8 +361,10 @@ TEST_P(PurchaseWindowTest, DeletingAnOrderTakesWhatItAwaitedOffOrder)
 TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
 {
     const int key = addDocument(QStringLiteral("PO"), QStringLiteral("42"), {});
-    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ship Method] = 'Pigeon', [AP PO Payment Terms] = 'Net 99' WHERE [AP PO Document No] = ?"),
-              {key});
+    db().exec(
+        QStringLiteral(
+            "UPDATE [AP Purchase] SET [AP PO Ship Method] = 'Pigeon', [AP PO Payment Terms] = 'Net 99' WHERE [AP PO Document No] = ?"),
+        {key});
     open<frm_AP_Purchase_Entry>();
     MessageScript script;
     EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("Pigeon"));
@@ -368,8 +374,9 @@ TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
     EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("Pigeon"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Ship Method] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
               QStringLiteral("Pigeon"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Payment Terms] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
-              QStringLiteral("Net 99"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT [AP PO Payment Terms] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
+        QStringLiteral("Net 99"));
 }
 
 // An empty list is named by its own caption, also where a box of the same number stands beside it (the
@@ -377,8 +384,9 @@ TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
 TEST_P(PurchaseWindowTest, AnEmptyListIsNamedByItsOwnCaption)
 {
     db().exec(QStringLiteral("DELETE FROM [LIST Payment Methods]"));
-    const QString noMethods = QStringLiteral("There is no data for Payment Method\nThe list is empty: its entries are made in Payment Methods "
-                                             "(Setup > Payment > Payment Methods).");
+    const QString noMethods = QStringLiteral(
+        "There is no data for Payment Method\nThe list is empty: its entries are made in Payment Methods "
+        "(Setup > Payment > Payment Methods).");
     QStringList shown;
     const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
         shown << m.text;

@@ -48,11 +48,13 @@ protected:
         for (const auto& [no, name] : {std::pair{"1010", "Bank"}, std::pair{"1300", "Inventory"}, std::pair{"2000", "Payables"},
                                        std::pair{"4900", "Discounts"}, std::pair{"5100", "Freight"}, std::pair{"5200", "Misc"}})
             CompanyRows::addAccount(d, QString::fromLatin1(no), QString::fromLatin1(name));
-        d.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES ('1010', 'Main', 100)"));
+        d.exec(QStringLiteral(
+            "INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES ('1010', 'Main', 100)"));
         CompanyRows::setMonthlyPeriods(d, QDate::currentDate().year());
-        for (const auto& [column, value] : {std::pair{"SYS COM Purchase AP Acct", "2000"}, std::pair{"SYS COM Purchase Discount Acct", "4900"},
-                                            std::pair{"SYS COM Purchase Inventory Acct", "1300"}, std::pair{"SYS COM Purchase Freight Acct", "5100"},
-                                            std::pair{"SYS COM Purchase Misc Acct", "5200"}})
+        for (const auto& [column, value] :
+             {std::pair{"SYS COM Purchase AP Acct", "2000"}, std::pair{"SYS COM Purchase Discount Acct", "4900"},
+              std::pair{"SYS COM Purchase Inventory Acct", "1300"}, std::pair{"SYS COM Purchase Freight Acct", "5100"},
+              std::pair{"SYS COM Purchase Misc Acct", "5200"}})
             CompanyRows::setCompany(d, QString::fromLatin1(column), QString::fromLatin1(value));
 
         PurchaseLookups::setVendorPick([](QWidget* w) { return pickVendor(w); });
@@ -71,10 +73,21 @@ protected:
     static bool pickVendor(QWidget* w)
     {
         auto* form = static_cast<DocumentForm*>(w);
-        const QStringList values{QStringLiteral("V1"), QStringLiteral("Supplies Co"), QStringLiteral("5 Dock Rd"), QString(),
-                                 QStringLiteral("Harbor"), QStringLiteral("ME"), QStringLiteral("04101"), QStringLiteral("USA"),
-                                 QStringLiteral("Supplies Co Remit"), QStringLiteral("PO Box 9"), QString(), QStringLiteral("Harbor"),
-                                 QStringLiteral("ME"), QStringLiteral("04102"), QStringLiteral("USA")};
+        const QStringList values{QStringLiteral("V1"),
+                                 QStringLiteral("Supplies Co"),
+                                 QStringLiteral("5 Dock Rd"),
+                                 QString(),
+                                 QStringLiteral("Harbor"),
+                                 QStringLiteral("ME"),
+                                 QStringLiteral("04101"),
+                                 QStringLiteral("USA"),
+                                 QStringLiteral("Supplies Co Remit"),
+                                 QStringLiteral("PO Box 9"),
+                                 QString(),
+                                 QStringLiteral("Harbor"),
+                                 QStringLiteral("ME"),
+                                 QStringLiteral("04102"),
+                                 QStringLiteral("USA")};
         for (int i = 0; i < values.size(); ++i)
             form->setText(QStringLiteral("txtFieldsVendor(%1)").arg(i), values[i]);
         return true;
@@ -98,13 +111,14 @@ protected:
         Money subtotal;
         for (const auto& [item, qty, cost] : lines)
             subtotal += cost.times(qty);
-        const int key = db().insertReturning(
-                                QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Date], "
-                                               "[AP PO Due Date], [AP PO Vendor ID], [AP PO Vendor Name], [AP PO Vendor Invoice No], "
-                                               "[AP PO Subtotal], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due]) "
-                                               "VALUES (?, ?, ?, ?, 'V1', 'Supplies Co', ?, ?, ?, ?, ?) RETURNING [AP PO Document No]"),
-                                {number, type, QDate::currentDate(), QDate::currentDate().addDays(30), QStringLiteral("INV-") + number,
-                                 subtotal.toVariant(), subtotal.toVariant(), amountPaid.toVariant(), (subtotal - amountPaid).toVariant()})
+        const int key = db().insertReturning(QStringLiteral(
+                                                 "INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Date], "
+                                                 "[AP PO Due Date], [AP PO Vendor ID], [AP PO Vendor Name], [AP PO Vendor Invoice No], "
+                                                 "[AP PO Subtotal], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due]) "
+                                                 "VALUES (?, ?, ?, ?, 'V1', 'Supplies Co', ?, ?, ?, ?, ?) RETURNING [AP PO Document No]"),
+                                             {number, type, QDate::currentDate(), QDate::currentDate().addDays(30),
+                                              QStringLiteral("INV-") + number, subtotal.toVariant(), subtotal.toVariant(),
+                                              amountPaid.toVariant(), (subtotal - amountPaid).toVariant()})
                             .toInt();
         for (const auto& [item, qty, cost] : lines)
             db().exec(QStringLiteral("INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Item ID], [AP POD Qty], "
@@ -117,8 +131,10 @@ protected:
 
     qlonglong count(const QString& table, const QString& where = QString(), const QVariantList& params = {})
     {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                           params)
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)
+                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                    params)
             .toLongLong();
     }
 
@@ -139,7 +155,10 @@ protected:
     void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
     RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
     // The stored row of the document the window shows.
-    QSqlRecord shown() { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {form->currentKey()}); }
+    QSqlRecord shown()
+    {
+        return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {form->currentKey()});
+    }
     // A new voucher's or return's lists and bank account, chosen as the user does (the bank through its
     // pick list).
     void chooseListsAndBank()

@@ -26,10 +26,17 @@ const QString kPrinter = QStringLiteral("Make sure a check is in the printer and
 const QString kPrinted = QStringLiteral("Did the check print correctly?");
 
 // Everything a receiving's posting may write, but the payments and the bank's numbers.
-const QStringList kPostedTables = {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Vendor"),
-                                   QStringLiteral("INV Items"), QStringLiteral("INV History"), QStringLiteral("PROJ History"),
-                                   QStringLiteral("GL Transaction"), QStringLiteral("GL Transaction Detail"), QStringLiteral("GL Chart Of Accounts"),
-                                   QStringLiteral("GL Account Totals"), QStringLiteral("AP Payment Invoice Cross Reference"),
+const QStringList kPostedTables = {QStringLiteral("AP Purchase"),
+                                   QStringLiteral("AP Purchase Detail"),
+                                   QStringLiteral("AP Vendor"),
+                                   QStringLiteral("INV Items"),
+                                   QStringLiteral("INV History"),
+                                   QStringLiteral("PROJ History"),
+                                   QStringLiteral("GL Transaction"),
+                                   QStringLiteral("GL Transaction Detail"),
+                                   QStringLiteral("GL Chart Of Accounts"),
+                                   QStringLiteral("GL Account Totals"),
+                                   QStringLiteral("AP Payment Invoice Cross Reference"),
                                    QStringLiteral("BANK Transaction")};
 
 } // namespace
@@ -41,8 +48,9 @@ protected:
     void openReceiving(double received = 3, double ordered = 5)
     {
         order = addDocument(QStringLiteral("PO"), QStringLiteral("300"), {{QStringLiteral("A"), ordered, usd(100)}});
-        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', [AP PO Ordered by] = 'E7', "
-                                 "[AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ? WHERE [AP PO Document No] = ?"),
+        db().exec(QStringLiteral(
+                      "UPDATE [AP Purchase] SET [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', [AP PO Ordered by] = 'E7', "
+                      "[AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ? WHERE [AP PO Document No] = ?"),
                   {QDate::currentDate(), order});
         const Purchase_Entry_Module::Copy copy = Purchase_Entry_Module::ConvertOrder(db(), order);
         ASSERT_TRUE(copy.ok);
@@ -64,8 +72,16 @@ protected:
         form->check(QStringLiteral("ChkCompCheck"))->setChecked(computerCheck);
         click(button("cmdUpdate"));
     }
-    QSqlRecord document() { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {receiving}); }
-    qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
+    QSqlRecord document()
+    {
+        return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {receiving});
+    }
+    qlonglong nextCheck()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'"))
+            .toLongLong();
+    }
 
     int order = 0;
     int receiving = 0;
@@ -169,7 +185,8 @@ TEST_P(ReceivingPostTest, APartialReceiptPaidByComputerCheckPosts)
     const QStringList ledger = CompanyRows::ledgerLines(db());
     EXPECT_TRUE(ledger.contains(QStringLiteral("1300 D300.00 C0.00"))) << ledger.join(QLatin1Char('\n')).toStdString();
     Money debits, credits;
-    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail]"))) {
+    for (const QSqlRecord& r :
+         db().rows(QStringLiteral("SELECT [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail]"))) {
         debits += Money::fromVariant(r.value(0));
         credits += Money::fromVariant(r.value(1));
     }
@@ -222,13 +239,17 @@ TEST_P(ReceivingPostTest, CancelAtThePrinterPostsNothing)
 {
     openReceiving();
     pay(QStringLiteral("120"));
-    const QStringList before = CompanyRows::tableRows(db(), kPostedTables + QStringList{QStringLiteral("AP Payment Header"), QStringLiteral("BANK Accounts")});
+    const QStringList before = CompanyRows::tableRows(db(), kPostedTables
+                                                                + QStringList{QStringLiteral("AP Payment Header"),
+                                                                              QStringLiteral("BANK Accounts")});
     MessageScript script;
     script.expect(kPrinter, QStringLiteral("Printing Check"), Messages::Answer::Cancel);
     script.expect(QStringLiteral("Transaction NOT Posted."), QString());
     click(button("cmdPost"));
     script.verify();
-    EXPECT_EQ(CompanyRows::tableRows(db(), kPostedTables + QStringList{QStringLiteral("AP Payment Header"), QStringLiteral("BANK Accounts")}), before);
+    EXPECT_EQ(CompanyRows::tableRows(db(),
+                                     kPostedTables + QStringList{QStringLiteral("AP Payment Header"), QStringLiteral("BANK Accounts")}),
+              before);
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -273,27 +294,32 @@ TEST_P(ReceivingPostTest, EachRefusalSaysWhy)
          QStringLiteral("You forgot to enter Ship Via"), QStringLiteral("Error Posting")},
         {"no date", [this] { setText("txtFields(7)", QString()); }, QStringLiteral("You forgot to enter Date: "),
          QStringLiteral("Error Posting")},
-        {"no check number", [this] { pay(QStringLiteral("10"), true, QString()); },
-         QStringLiteral("You forgot to enter Check Number"), QStringLiteral("Error Posting")},
-        {"no ordered by", [this] {
+        {"no check number", [this] { pay(QStringLiteral("10"), true, QString()); }, QStringLiteral("You forgot to enter Check Number"),
+         QStringLiteral("Error Posting")},
+        {"no ordered by",
+         [this] {
              setText("txtFieldsVendor(15)", QString());
              form->combo(QStringLiteral("cbPurchase(244)"))->setEditText(QString());
          },
          QStringLiteral("You forgot to enter Ordered By"), QStringLiteral("Error Posting")},
-        {"nothing received", [this] {
+        {"nothing received",
+         [this] {
              ASSERT_TRUE(lines()->setData(lines()->index(0, 3), QStringLiteral("0")));
              form->cmdCalculation_Click();
          },
          QStringLiteral("Cannot post with subtotal = 0!"), QStringLiteral("Error")},
         {"overpaid", [this] { pay(QStringLiteral("301")); }, QStringLiteral("Amount paid cannot exceed invoice total!"),
          QStringLiteral("Error")},
-        {"recurring", [this] {
+        {"recurring",
+         [this] {
              form->check(QStringLiteral("chkrecurr"))->setChecked(true);
              pay(QStringLiteral("10"));
          },
          QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error")},
-        {"no item", [this] {
-             db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Item ID] = NULL WHERE [AP POD Document No] = ?"), {receiving});
+        {"no item",
+         [this] {
+             db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Item ID] = NULL WHERE [AP POD Document No] = ?"),
+                       {receiving});
              form->document()->reread();
          },
          QStringLiteral("Must have at least one inventory item!"), QStringLiteral("Error")},

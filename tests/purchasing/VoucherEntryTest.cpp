@@ -26,23 +26,36 @@ using UiDriver::click;
 
 namespace {
 
-QString voucherDay(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+QString voucherDay(int offset = 0)
+{
+    return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 const QString kVoucherPrinter = QStringLiteral("Make sure a check is in the printer and press OK.");
 const QString kVoucherPrinted = QStringLiteral("Did the check print correctly?");
 const QString kNoVoucher = QStringLiteral("Voucher Entry is empty. Creating new Voucher Entry.");
 
 // Everything a voucher's posting may write, but the payments and the bank's numbers.
-const QStringList kVoucherTables = {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Vendor"),
-                                   QStringLiteral("GL Transaction"), QStringLiteral("GL Transaction Detail"), QStringLiteral("GL Chart Of Accounts"),
-                                   QStringLiteral("GL Account Totals"), QStringLiteral("AP Payment Invoice Cross Reference"),
-                                   QStringLiteral("Print Check Work")};
+const QStringList kVoucherTables = {QStringLiteral("AP Purchase"),
+                                    QStringLiteral("AP Purchase Detail"),
+                                    QStringLiteral("AP Vendor"),
+                                    QStringLiteral("GL Transaction"),
+                                    QStringLiteral("GL Transaction Detail"),
+                                    QStringLiteral("GL Chart Of Accounts"),
+                                    QStringLiteral("GL Account Totals"),
+                                    QStringLiteral("AP Payment Invoice Cross Reference"),
+                                    QStringLiteral("Print Check Work")};
 
 } // namespace
 
 class VoucherEntryTest : public PurchaseFormTest {
 protected:
-    qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
+    qlonglong nextCheck()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'"))
+            .toLongLong();
+    }
 
     // The voucher window on an empty kind: a new voucher with its header filled through the window's
     // pick lists and combos, not yet saved.
@@ -183,7 +196,8 @@ TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendo
 {
     enterPaidVoucher();
     EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(150.26));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Description] IN ('For 5200', 'For 5100')"))
+    EXPECT_EQ(db().scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Description] IN ('For 5200', 'For 5100')"))
                   .toInt(),
               2);
     EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$200.00"));
@@ -213,7 +227,8 @@ TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendo
     ASSERT_FALSE(payment.isEmpty());
     EXPECT_EQ(Money::fromVariant(payment.value(QStringLiteral("AP PAY Amount"))), usd(50));
     EXPECT_EQ(payment.value(QStringLiteral("AP PAY Bank Account")).toString(), QStringLiteral("1010"));
-    EXPECT_EQ(count(QStringLiteral("AP Payment Invoice Cross Reference"), QStringLiteral("[AP CROSS Payed ID] = ?"), {form->currentKey()}), 1);
+    EXPECT_EQ(count(QStringLiteral("AP Payment Invoice Cross Reference"), QStringLiteral("[AP CROSS Payed ID] = ?"), {form->currentKey()}),
+              1);
     const QSqlRecord vendor = db().recordOf(QStringLiteral("SELECT * FROM [AP Vendor] WHERE [AP VEN ID] = 'V1'"));
     EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Purchase Lifetime"))), usd(200));
     EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Payments Lifetime"))), usd(50));
@@ -233,7 +248,8 @@ TEST_P(VoucherEntryTest, AMisprintedCheckLeavesOnlyTheSpoiledCheckAndItsNumber)
 
     // The check was shown; what the posting wrote is gone, but the check's number stays spent.
     EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
-    EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables).join(QLatin1Char('\n')).toStdString(),
+              before.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(count(QStringLiteral("AP Payment Header")), 1);
     const QSqlRecord spoiled = db().recordOf(QStringLiteral("SELECT * FROM [AP Payment Header]"));
     EXPECT_EQ(spoiled.value(QStringLiteral("AP PAY Check No")).toString(), QStringLiteral("100"));
@@ -355,7 +371,8 @@ TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
     };
     const QList<Case> cases = {
         {"no lines", [] {}, QStringLiteral("Cannot post with subtotal = 0!"), QStringLiteral("Error")},
-        {"overpaid", [this] {
+        {"overpaid",
+         [this] {
              addLine(QStringLiteral("5200"), QStringLiteral("10"));
              setText("txtFields(36)", QStringLiteral("11"));
              UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
@@ -363,14 +380,16 @@ TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
              setText("txtFields(31)", voucherDay());
          },
          QStringLiteral("Cannot pay more than invoice amount!"), QStringLiteral("Error")},
-        {"paid without check number", [this] {
+        {"paid without check number",
+         [this] {
              addLine(QStringLiteral("5200"), QStringLiteral("10"));
              setText("txtFields(36)", QStringLiteral("5"));
              UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
              setText("txtFields(31)", voucherDay());
          },
          QStringLiteral("You forgot to enter Check Number"), QStringLiteral("Error Posting")},
-        {"no payment terms", [this] {
+        {"no payment terms",
+         [this] {
              addLine(QStringLiteral("5200"), QStringLiteral("10"));
              form->combo(QStringLiteral("cbPurchase(5)"))->setEditText(QString());
          },
@@ -398,8 +417,10 @@ TEST_P(VoucherEntryTest, ANumberTooLongForTheLedgerIsRefusedWithItsReason)
 {
     const QString number = QStringLiteral("V").repeated(47);
     const int voucher = addDocument(QStringLiteral("Voucher"), QStringLiteral("1"), {{QString(), 1, usd(10)}});
-    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ?, [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', "
-                             "[AP PO Ordered by] = 'E7', [AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ?, [AP PO Check Acct ID] = '1010' WHERE [AP PO Document No] = ?"),
+    db().exec(QStringLiteral(
+                  "UPDATE [AP Purchase] SET [AP PO Ext Document No] = ?, [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', "
+                  "[AP PO Ordered by] = 'E7', [AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ?, [AP PO Check Acct ID] "
+                  "= '1010' WHERE [AP PO Document No] = ?"),
               {number, QDate::currentDate(), voucher});
     UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
     ASSERT_TRUE(form->moveToKey(voucher));
@@ -501,7 +522,8 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
 {
     auto extNumbers = [this] {
         QStringList numbers;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] ORDER BY [AP PO Document No]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] ORDER BY [AP PO Document No]")))
             numbers << r.value(0).toString();
         return numbers;
     };
@@ -539,7 +561,6 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
     EXPECT_EQ(extNumbers(), (QStringList{first, ve, pending}));
 }
 
-
 // Two workstations adding a voucher at once were given one number: the one saving second takes the
 // next number and says so. A receiving of that number is no voucher's and takes nothing.
 TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo)
@@ -548,11 +569,14 @@ TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo
     const QString given = text("txtFields(12)");
     const auto other = company_->openSecondConnection();
     for (const char* kind : {"Receiving", "Voucher"})
-        other->exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Vendor ID]) VALUES (?, ?, 'V1')"),
-                    {given, QString::fromLatin1(kind)});
+        other->exec(
+            QStringLiteral(
+                "INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Vendor ID]) VALUES (?, ?, 'V1')"),
+            {given, QString::fromLatin1(kind)});
     // The next key but one on a server, whose refused insert used a key up.
     const qlonglong lastKey = db().scalar(QStringLiteral("SELECT MAX([AP PO Document No]) FROM [AP Purchase]")).toLongLong();
-    const QString next = QString::number(lastKey + (GetParam() == Backend::PostgreSQL ? 2 : 1)) + Clock::today().toString(QStringLiteral("MMddyy"));
+    const QString next = QString::number(lastKey + (GetParam() == Backend::PostgreSQL ? 2 : 1))
+                         + Clock::today().toString(QStringLiteral("MMddyy"));
     MessageScript script;
     script.expect(QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.").arg(given, next),
                   QStringLiteral("Information"));

@@ -50,8 +50,8 @@ protected:
     {
         {
             MessageScript script;
-            script.expect(kCreate.arg(checkNo), QStringLiteral("Create Receipt"), Messages::Icon::Question,
-                          Messages::Buttons::YesNo, Messages::Answer::Yes);
+            script.expect(kCreate.arg(checkNo), QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                          Messages::Answer::Yes);
             typeInto(form_, QStringLiteral("txtFields(5)"), checkNo, Typing::Replace);
             leave(form_, QStringLiteral("txtFields(5)"));
             // The user is typing a new receipt: Enter goes on with it.
@@ -370,7 +370,8 @@ TEST_P(CashReceiptsWindowTest, TheQuestionSaysWhenAReturnedCheckIsBookedOnAnothe
         click(form_, QStringLiteral("cmdNSF"));
     }
     EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
-    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5003'"))),
+    EXPECT_EQ(DbValue::toDate(
+                  db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5003'"))),
               QDate(2024, 6, 14));
     EXPECT_EQ(customer("C100").balance, before.balance + usd(60));
 }

@@ -70,14 +70,15 @@ protected:
 
     int addInvoice(const char* customer, const char* ext, const QDate& date, Money total, Money paid, const QString& terms)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                                      "[AR SALE Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
-                                      "[AR SALE Payment Terms], [AR SALE Posted YN]) VALUES ('Invoice', ?, ?, ?, ?, ?, ?, ?, 1) "
-                                      "RETURNING [AR SALE Document #]"),
-                       {QString::fromLatin1(ext), QString::fromLatin1(customer), date, QVariant::fromValue(total),
-                        QVariant::fromValue(paid), QVariant::fromValue(total - paid),
-                        terms.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(terms)})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                                 "[AR SALE Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
+                                 "[AR SALE Payment Terms], [AR SALE Posted YN]) VALUES ('Invoice', ?, ?, ?, ?, ?, ?, ?, 1) "
+                                 "RETURNING [AR SALE Document #]"),
+                             {QString::fromLatin1(ext), QString::fromLatin1(customer), date, QVariant::fromValue(total),
+                              QVariant::fromValue(paid), QVariant::fromValue(total - paid),
+                              terms.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(terms)})
             .toInt();
     }
 
@@ -98,10 +99,10 @@ protected:
     };
     Customer customer(const char* id)
     {
-        const QSqlRecord r = db().recordOf(
-            QStringLiteral("SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], [AR CUST Financial Period 1] "
-                           "FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"),
-            {QString::fromLatin1(id)});
+        const QSqlRecord r = db().recordOf(QStringLiteral(
+                                               "SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], [AR CUST Financial Period 1] "
+                                               "FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"),
+                                           {QString::fromLatin1(id)});
         return {Money::fromVariant(r.value(0)), Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))};
     }
 
@@ -109,20 +110,21 @@ protected:
     std::map<QString, Money> entryLines(const QString& documentNo)
     {
         std::map<QString, Money> out;
-        for (const QSqlRecord& r : db().rows(
-                 QStringLiteral("SELECT d.[GL TRANSD Account], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount] "
-                                "FROM [GL Transaction Detail] d JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
-                                "WHERE t.[GL TRANS Document #] = ?"),
-                 {documentNo}))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral(
+                           "SELECT d.[GL TRANSD Account], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount] "
+                           "FROM [GL Transaction Detail] d JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                           "WHERE t.[GL TRANS Document #] = ?"),
+                       {documentNo}))
             out[r.value(0).toString()] += Money::fromVariant(r.value(1)) - Money::fromVariant(r.value(2));
         return out;
     }
 
     Money accountBalance(const char* no)
     {
-        return Money::fromVariant(db().scalar(
-            QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
-            {QString::fromLatin1(no)}));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                        {QString::fromLatin1(no)}));
     }
 
     int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }

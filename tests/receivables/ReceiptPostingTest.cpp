@@ -1,13 +1,12 @@
 #include "ReceiptFixture.h"
 
+#include "ledger/engine/PeriodSettings.h"
+#include "platform/db/ResourceFiles.h"
+#include "posting/LedgerMessages.h"
 #include "receivables/engine/CashReceipts.h"
 #include "receivables/engine/Receipt_Module.h"
-#include "ledger/engine/PeriodSettings.h"
-#include "support/ShippedReports.h"
-#include "posting/LedgerMessages.h"
-#include "platform/db/ResourceFiles.h"
 #include "reports/clsReport.h"
-
+#include "support/ShippedReports.h"
 
 using CashReceipts::Column;
 
@@ -77,9 +76,11 @@ TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingB
     EXPECT_TRUE(stored->posted);
     EXPECT_EQ(stored->status, QStringLiteral("Posted"));
     EXPECT_EQ(stored->unapplied, Money());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}), 2);
-    const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Type], [GL TRANS Reference], [GL TRANS Description], "
-                                                           "[GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'CASH REC 5001-C100'"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}),
+              2);
+    const QSqlRecord header = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Type], [GL TRANS Reference], [GL TRANS Description], "
+                       "[GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'CASH REC 5001-C100'"));
     EXPECT_EQ(header.value(0).toString(), QStringLiteral("Cash Receipt"));
     EXPECT_EQ(header.value(1).toString(), QStringLiteral("Customer C100"));
     EXPECT_EQ(header.value(2).toString(), QStringLiteral("CASH REC 5001"));
@@ -101,7 +102,8 @@ TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingB
     const std::optional<Receipt> reversedReceipt = CashReceipts::Read(db(), r.id);
     EXPECT_TRUE(reversedReceipt->nsf);
     EXPECT_EQ(reversedReceipt->status, QStringLiteral("Posted"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}),
+              2);
 
     // The reversed receipt lists its documents with their stored figures: what they have paid now, beside
     // what the receipt had applied.
@@ -114,7 +116,8 @@ TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingB
                                    QStringLiteral("INV-2 paid $100.00 applied $312.00 balance $400.00")}));
 
     // The NSF entry's number is the one it wrote, whatever entries came after.
-    const int nsfEntry = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5001'")).toInt();
+    const int nsfEntry =
+        db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5001'")).toInt();
     EXPECT_EQ(nsf.entryNo, nsfEntry);
     EXPECT_FALSE(Receipt_Module::PostNSF(db(), r.id)) << "a receipt is reversed once";
 }
@@ -199,7 +202,9 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
          QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
                         "Nothing was posted.")},
         {"invoice no longer posted",
-         [this](Receipt&) { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {inv2}); },
+         [this](Receipt&) {
+             db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {inv2});
+         },
          QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
                         "Nothing was posted.")},
     };
@@ -277,13 +282,13 @@ TEST_P(ReceiptPostingTest, AReceiptOutsideThePeriodsPostsWhereEveryPostingDoes)
         r.date = c.date;
         CashReceipts::Save(db(), r);
         CashReceipts::RebuildTable(db(), r.customerId, r, r.date);
-        const Money before = Money::fromVariant(
-            db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
+        const Money before = Money::fromVariant(db().scalar(
+            QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
         MessageScript script;
         const Receipt_Module::Outcome out = Receipt_Module::PostReceipt(db(), r.id);
         ASSERT_TRUE(out) << out.message.toStdString();
-        const Money after = Money::fromVariant(
-            db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
+        const Money after = Money::fromVariant(db().scalar(
+            QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
         EXPECT_EQ(after - before, usd(100));
         if (c.warning) {
             ASSERT_EQ(out.notices.size(), 1);
@@ -390,8 +395,8 @@ TEST_P(ReceiptPostingTest, ACheckReturnedAfterItsMonthClosedIsReversedOnTheDayIt
         const char* name;
         std::initializer_list<int> closedPeriods;
         bool postByToday;
-        QDate agreed;    // the date the user was told; none: the one NSFDate gives
-        QDate dated;     // none: refused
+        QDate agreed; // the date the user was told; none: the one NSFDate gives
+        QDate dated;  // none: refused
         bool movedToToday;
         QString refusal;
     };
@@ -400,7 +405,12 @@ TEST_P(ReceiptPostingTest, ACheckReturnedAfterItsMonthClosedIsReversedOnTheDayIt
         {"its month closed", {5}, false, {}, today, true, {}},
         {"its month and today's closed", {5, 6}, false, {}, {}, false, closed},
         {"posted by today's date, today's month closed", {6}, true, {}, {}, false, closed},
-        {"its month closed after the user was told its date", {5}, false, received, {}, true,
+        {"its month closed after the user was told its date",
+         {5},
+         false,
+         received,
+         {},
+         true,
          QStringLiteral("The reversal would now be dated 06/14/2024, not 05/20/2024 as asked: a period was closed or opened "
                         "meanwhile. Nothing was marked NSF; mark it again to see its date.")},
     };
@@ -425,7 +435,8 @@ TEST_P(ReceiptPostingTest, ACheckReturnedAfterItsMonthClosedIsReversedOnTheDayIt
             EXPECT_EQ(dating.movedToToday, c.movedToToday);
         }
         const Receipt_Module::Outcome out = Receipt_Module::PostNSF(db(), r.id, c.agreed.isValid() ? c.agreed : dating.date);
-        const QSqlRecord entry = db().recordOf(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
+        const QSqlRecord entry = db().recordOf(QStringLiteral(
+                                                   "SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
                                                {Receipt_Module::NSFDocumentNo(r)});
         if (c.dated.isValid()) {
             ASSERT_TRUE(out) << out.message.toStdString();

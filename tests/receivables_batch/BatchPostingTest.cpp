@@ -38,7 +38,8 @@ const QString kZero = QStringLiteral("Cannot Post a Transaction with $0.00 amoun
 
 QString errorOn(const QString& number)
 {
-    return QStringLiteral("Error occurred on Document ID: ") + number + QChar(10) + QStringLiteral("Either fix document or do not select to post.");
+    return QStringLiteral("Error occurred on Document ID: ") + number + QChar(10)
+           + QStringLiteral("Either fix document or do not select to post.");
 }
 
 // Customer C100 with one stocked item; documents of every kind the batch posts, in the 2024 periods.
@@ -83,13 +84,18 @@ protected:
         for (const auto& [k, v] : extra)
             r[k] = v;
         const int doc = addDocument(QStringLiteral("Invoice"), ext, r);
-        addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", qty}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(amount)}});
+        addLine(doc, {{"AR SALED Item ID", "WIDGET"},
+                      {"AR SALED Qty", qty},
+                      {"AR SALED Units", "EACH"},
+                      {"AR SALED Item Total", money(amount)}});
         return doc;
     }
     int memo(const QString& type, const QString& ext, double amount)
     {
-        const int doc = addDocument(type, ext, {{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)},
-                                                {"AR SALE Balance Due", money(type == QLatin1String("Sales Memo") ? amount : 0)}});
+        const int doc = addDocument(type, ext,
+                                    {{"AR SALE Subtotal", money(amount)},
+                                     {"AR SALE Total", money(amount)},
+                                     {"AR SALE Balance Due", money(type == QLatin1String("Sales Memo") ? amount : 0)}});
         if (amount != 0)
             addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(amount)}});
         return doc;
@@ -97,7 +103,10 @@ protected:
     int salesReturn(const QString& ext, double amount, double qty)
     {
         const int doc = addDocument(QStringLiteral("Return"), ext, {{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)}});
-        addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", qty}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(amount)}});
+        addLine(doc, {{"AR SALED Item ID", "WIDGET"},
+                      {"AR SALED Qty", qty},
+                      {"AR SALED Units", "EACH"},
+                      {"AR SALED Item Total", money(amount)}});
         return doc;
     }
     int entries() { return count(QStringLiteral("GL Transaction")); }
@@ -162,7 +171,8 @@ TEST_P(BatchPostingTest, MixedBatchSkipsTheDocumentAnotherWorkstationPostedMeanw
         run = BatchPosting::Run(db());
     }
     EXPECT_EQ(run.outcome, BatchPosting::RunResult::Outcome::Ran);
-    EXPECT_EQ(statuses(run), (QStringList{"INV-A=Posted", "SM-B=Posted", "CM-C=Posted", "RET-D=Posted", "INV-E=Already Posted", "SM-ZERO="}));
+    EXPECT_EQ(statuses(run),
+              (QStringList{"INV-A=Posted", "SM-B=Posted", "CM-C=Posted", "RET-D=Posted", "INV-E=Already Posted", "SM-ZERO="}));
     for (int doc : {inv, sm, cm, ret, other})
         EXPECT_TRUE(posted(doc)) << doc;
     EXPECT_FALSE(posted(zero));
@@ -195,13 +205,15 @@ TEST_P(BatchPostingTest, ADocumentOpenAtAnotherWorkstationIsNotPosted)
     EXPECT_EQ(statuses(run), (QStringList{"INV-T=In Use", "INV-D=Posted"}));
     EXPECT_FALSE(posted(typed));
     EXPECT_TRUE(posted(done));
-    EXPECT_EQ(BatchRun::Summary(run), QStringLiteral("Posted (1): INV-D\nNot posted, open for editing at another workstation (1): INV-T (at ") +
-                                          DocumentLeases::workstationName() + QLatin1Char(')'));
+    EXPECT_EQ(BatchRun::Summary(run),
+              QStringLiteral("Posted (1): INV-D\nNot posted, open for editing at another workstation (1): INV-T (at ")
+                  + DocumentLeases::workstationName() + QLatin1Char(')'));
     // The run's own hold is gone with its transaction; the desk's stays.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Document Lease]")).toInt(), 1);
 
     // The desk died: its hold was last renewed longer ago than a hold lasts.
-    desk->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"), {DocumentLeases::kLapseSeconds + 1});
+    desk->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"),
+               {DocumentLeases::kLapseSeconds + 1});
     ASSERT_EQ(BatchPosting::Load(db()), 1);
     EXPECT_EQ(listed(), QStringList{"INV-T"});
     EXPECT_EQ(statuses(BatchPosting::Run(db())), QStringList{"INV-T=Posted"});
@@ -275,14 +287,16 @@ TEST_P(BatchPostingTest, ADocumentThatFailsTheCheckIsLeftAndNamedAndTheOthersAre
     const QList<Case> cases = {
         {"invoice without an item",
          [this] {
-             const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("INV-X"), {{"AR SALE Subtotal", money(20)}, {"AR SALE Total", money(20)}});
+             const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("INV-X"),
+                                         {{"AR SALE Subtotal", money(20)}, {"AR SALE Total", money(20)}});
              addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(20)}});
          },
          {{"Must have at least one inventory item!", "Error", none, ok, Messages::Answer::Ok},
           {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
         {"payment without a check number",
          [this] {
-             invoice(QStringLiteral("INV-X"), 20, 1, {{"AR SALE Amount Paid", money(5)}, {"AR SALE Check Acct ID", "1010"}, {"AR SALE Balance Due", money(15)}});
+             invoice(QStringLiteral("INV-X"), 20, 1,
+                     {{"AR SALE Amount Paid", money(5)}, {"AR SALE Check Acct ID", "1010"}, {"AR SALE Balance Due", money(15)}});
          },
          {{"You must enter a check number!", "Error", none, ok, Messages::Answer::Ok},
           {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
@@ -334,7 +348,8 @@ TEST_P(BatchPostingTest, ADocumentThatFailsTheCheckIsLeftAndNamedAndTheOthersAre
         const QString left = db().scalar(QStringLiteral("SELECT [Status] FROM [SYS Sales Batch] WHERE [Document ID] = 'INV-X'")).toString();
         EXPECT_EQ(left, QStringLiteral("Error"));
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Ext Document #] = 'INV-X' "
-                                             "AND COALESCE([AR SALE Posted YN], 0) = 1")).toInt(),
+                                             "AND COALESCE([AR SALE Posted YN], 0) = 1"))
+                      .toInt(),
                   0);
     }
 }
@@ -566,12 +581,19 @@ TEST_P(BatchPostingTest, OpeningADocumentReloadsTheListAndEscapeCloses)
 TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
 {
     addTaxGroup(QStringLiteral("ST"), {{QStringLiteral("ST1"), 5.0, QStringLiteral("2310")}});
-    invoice(QStringLiteral("INV-T"), 200, 5, {{"AR SALE Tax Group", "ST"}, {"AR SALE Taxable Subtotal", money(200)}, {"AR SALE Sales Tax", money(10)},
-                                             {"AR SALE Total", money(210)}, {"AR SALE Balance Due", money(210)}, {"AR SALE Posted YN", 1}});
+    invoice(QStringLiteral("INV-T"), 200, 5,
+            {{"AR SALE Tax Group", "ST"},
+             {"AR SALE Taxable Subtotal", money(200)},
+             {"AR SALE Sales Tax", money(10)},
+             {"AR SALE Total", money(210)},
+             {"AR SALE Balance Due", money(210)},
+             {"AR SALE Posted YN", 1}});
     db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ?"), {money(8.25)});
     const int cm = memo(QStringLiteral("Credit Memo"), QStringLiteral("CM-T"), 30);
     // The memo writes the customer's ID in other letters: the same customer, one group.
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Customer ID] = 'c100' WHERE [AR SALE Document #] = ?"), {cm});
+    db().exec(QStringLiteral(
+                  "UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Customer ID] = 'c100' WHERE [AR SALE Document #] = ?"),
+              {cm});
     invoice(QStringLiteral("INV-OPEN"), 70, 1);
     const struct {
         const char* file;
@@ -652,14 +674,16 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
         FaultSeam::disarm();
         const std::unique_ptr<Database> other = company_->openSecondConnection();
         const auto postedAt = [&](int doc) {
-            return other->scalar(QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}).toInt() != 0;
+            return other->scalar(QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}).toInt()
+                   != 0;
         };
         EXPECT_TRUE(postedAt(first));
         EXPECT_FALSE(postedAt(second));
         EXPECT_FALSE(postedAt(third));
         EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")).toInt(), 1);
-        EXPECT_DOUBLE_EQ(other->scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(),
-                         49.0);
+        EXPECT_DOUBLE_EQ(
+            other->scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(),
+            49.0);
         // The window lists what is stored: the two documents left.
         ASSERT_EQ(grid()->model()->rowCount(), 2);
         EXPECT_EQ((QStringList{cell(0, 2), cell(1, 2)}), (QStringList{"INV-2", "INV-3"}));
@@ -800,4 +824,3 @@ TEST_P(BatchPostingTest, CancelWhileTheBatchIsCheckedPostsNothing)
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);
 
 } // namespace
-

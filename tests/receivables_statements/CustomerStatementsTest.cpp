@@ -47,7 +47,8 @@ protected:
         apply(tiny, c, Money::fromUnits(50));
         addPayment({.checkNo = "CHK2", .customer = c1, .date = {2024, 6, 20}, .amount = usd(25), .unapplied = usd(25)});
         // A returned check and an unposted receipt are on no statement.
-        const int nsf = addPayment({.checkNo = "CHK3", .customer = c1, .date = {2024, 6, 10}, .amount = usd(10), .unapplied = usd(5), .nsf = true});
+        const int nsf = addPayment(
+            {.checkNo = "CHK3", .customer = c1, .date = {2024, 6, 10}, .amount = usd(10), .unapplied = usd(5), .nsf = true});
         apply(nsf, c, usd(5));
         addPayment({.checkNo = "CHK6", .customer = c1, .date = {2024, 6, 11}, .amount = usd(8), .unapplied = usd(8), .posted = false});
 
@@ -106,26 +107,26 @@ TEST_P(CustomerStatementsTest, TwoCustomersGetTheirLinesRunningBalanceAndAgingOn
     EXPECT_EQ(last, QStringLiteral("C200"));
 
     expectLines(QStringLiteral("C100"), {
-        {0, "Invoice", "INV-A", "Old", usd(100), usd(100)},
-        {1, "Finance Charge", "FC 7", "", usd(5), usd(105)},
-        {2, "Invoice", "INV-B", "", usd(200), usd(305)},
-        {3, "Payment", "CHK1", "Applied to INV-B", -usd(50), usd(255)},
-        {4, "Discount", "CHK1", "Applied to INV-B", -usd(2), usd(253)},
-        {5, "Sales Memo", "SM-1", "", usd(40), usd(293)},
-        {6, "Invoice", "INV-C", "", usd(300), usd(593)},
-        {7, "Payment", "CHK2", "Unapplied", -usd(25), usd(568)},
-    });
+                                            {0, "Invoice", "INV-A", "Old", usd(100), usd(100)},
+                                            {1, "Finance Charge", "FC 7", "", usd(5), usd(105)},
+                                            {2, "Invoice", "INV-B", "", usd(200), usd(305)},
+                                            {3, "Payment", "CHK1", "Applied to INV-B", -usd(50), usd(255)},
+                                            {4, "Discount", "CHK1", "Applied to INV-B", -usd(2), usd(253)},
+                                            {5, "Sales Memo", "SM-1", "", usd(40), usd(293)},
+                                            {6, "Invoice", "INV-C", "", usd(300), usd(593)},
+                                            {7, "Payment", "CHK2", "Unapplied", -usd(25), usd(568)},
+                                        });
     // Due today is current; 30, 60, 61 and 91 days past due fall in the next columns; credits leave the
     // column of their document; the unapplied receipt lowers what is current.
     EXPECT_EQ(agingOf(QStringLiteral("C100")), (AgingRow{usd(275), usd(40), usd(148), usd(5), usd(100), usd(568)}));
 
     expectLines(QStringLiteral("C200"), {
-        {0, "Invoice", "INV-E", "", usd(80), usd(80)},
-        {1, "Payment", "CHK4", "Applied to INV-E", -usd(30), usd(50)},
-        {2, "Invoice", "INV-F", "", usd(70), usd(120)},
-        {3, "Payment", "CHK4", "Applied to INV-F", -usd(20), usd(100)},
-        {4, "Payment", "CHK4", "Unapplied", -usd(50), usd(50)},
-    });
+                                            {0, "Invoice", "INV-E", "", usd(80), usd(80)},
+                                            {1, "Payment", "CHK4", "Applied to INV-E", -usd(30), usd(50)},
+                                            {2, "Invoice", "INV-F", "", usd(70), usd(120)},
+                                            {3, "Payment", "CHK4", "Applied to INV-F", -usd(20), usd(100)},
+                                            {4, "Payment", "CHK4", "Unapplied", -usd(50), usd(50)},
+                                        });
     // Not yet due counts as current, and the unapplied rest takes it to nothing.
     EXPECT_EQ(agingOf(QStringLiteral("C200")), (AgingRow{Money(), usd(50), Money(), Money(), Money(), usd(50)}));
     EXPECT_TRUE(CustomerStatements::Lines(db(), QStringLiteral("C300")).isEmpty());
@@ -239,14 +240,14 @@ TEST_P(CustomerStatementsTest, OtherLetterCaseUndatedDocumentsAndEveryKindOfCred
     CustomerStatements::BuildSelection(db());
     CustomerStatements::BuildSelected(db(), kToday);
     expectLines(QStringLiteral("C400"), {
-        {0, "Invoice", "INV-N", "", usd(10), usd(10)},
-        {1, "Invoice", "INV-W", "", usd(100), usd(110)},
-        {2, "Payment", "P1", "Applied to INV-W", -usd(60), usd(50)},
-        {3, "Discount", "P1", "Applied to INV-W", -usd(1), usd(49)},
-        {4, "Write Off", "P1", "Applied to INV-W", -usd(4), usd(45)},
-        {5, "Payment", "P2", "Applied to INV-W", -usd(5), usd(40)},
-        {6, "Payment", "P3", "Unapplied", -usd(3), usd(37)},
-    });
+                                            {0, "Invoice", "INV-N", "", usd(10), usd(10)},
+                                            {1, "Invoice", "INV-W", "", usd(100), usd(110)},
+                                            {2, "Payment", "P1", "Applied to INV-W", -usd(60), usd(50)},
+                                            {3, "Discount", "P1", "Applied to INV-W", -usd(1), usd(49)},
+                                            {4, "Write Off", "P1", "Applied to INV-W", -usd(4), usd(45)},
+                                            {5, "Payment", "P2", "Applied to INV-W", -usd(5), usd(40)},
+                                            {6, "Payment", "P3", "Unapplied", -usd(3), usd(37)},
+                                        });
     EXPECT_EQ(agingOf(QStringLiteral("C400")), (AgingRow{usd(27), Money(), Money(), Money(), Money(), usd(37)}));
     EXPECT_TRUE(CustomerStatements::Lines(db(), lower).isEmpty());
 
@@ -344,11 +345,21 @@ TEST_P(StatementWorkRowsTest, ABookWithPartPaidUnappliedAndCreditDocumentsWrites
         addCustomer(QString::fromLatin1(c), {true, false, {}});
     const QString d1 = QStringLiteral("D100");
     addDocument({.type = "Beginning Balance", .ext = "BB-1", .customer = d1, .total = usd(500), .description = "Opening"});
-    const int inv1 = addDocument({.ext = "INV-1", .customer = d1, .date = {2024, 3, 10}, .due = {2024, 4, 9}, .total = usd(1000),
-                                  .balanceDue = usd(275), .description = "Consulting"});
-    const int inv2 = addDocument({.ext = "INV-2", .customer = QStringLiteral("d100"), .date = {2024, 4, 20}, .due = {2024, 5, 20},
-                                  .total = usd(300), .balanceDue = Money::fromCents(1)});
-    addDocument({.type = "Finance Charge", .ext = "FC-1", .customer = d1, .date = {2024, 5, 31}, .due = {2024, 5, 31}, .total = usd(12, 50)});
+    const int inv1 = addDocument({.ext = "INV-1",
+                                  .customer = d1,
+                                  .date = {2024, 3, 10},
+                                  .due = {2024, 4, 9},
+                                  .total = usd(1000),
+                                  .balanceDue = usd(275),
+                                  .description = "Consulting"});
+    const int inv2 = addDocument({.ext = "INV-2",
+                                  .customer = QStringLiteral("d100"),
+                                  .date = {2024, 4, 20},
+                                  .due = {2024, 5, 20},
+                                  .total = usd(300),
+                                  .balanceDue = Money::fromCents(1)});
+    addDocument(
+        {.type = "Finance Charge", .ext = "FC-1", .customer = d1, .date = {2024, 5, 31}, .due = {2024, 5, 31}, .total = usd(12, 50)});
     addDocument({.type = "Sales Memo", .ext = "SM-1", .customer = d1, .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(80)});
     addDocument({.ext = "INV-3", .customer = d1, .date = {2024, 1, 5}, .due = {2024, 2, 4}, .total = usd(45, 67)});
     const int p1 = addPayment({.checkNo = "CHK-1", .customer = d1, .date = {2024, 6, 25}, .amount = usd(700)});
@@ -362,33 +373,34 @@ TEST_P(StatementWorkRowsTest, ABookWithPartPaidUnappliedAndCreditDocumentsWrites
     const QString d2 = QStringLiteral("D200");
     const int inv4 = addDocument({.ext = "INV-4", .customer = d2, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(210, 10)});
     apply(addPayment({.checkNo = "CHK-4", .customer = d2, .date = {2024, 6, 20}, .amount = usd(10, 10)}), inv4, usd(10, 10));
-    addPayment({.type = "Credit Memo", .checkNo = "CM-2", .customer = d2, .date = {2024, 6, 21}, .amount = usd(33, 33),
-                .unapplied = usd(33, 33)});
+    addPayment(
+        {.type = "Credit Memo", .checkNo = "CM-2", .customer = d2, .date = {2024, 6, 21}, .amount = usd(33, 33), .unapplied = usd(33, 33)});
     addPayment({.checkNo = "CHK-9", .customer = QStringLiteral("D300"), .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
 
     CustomerStatements::BuildSelection(db());
     CustomerStatements::BuildSelected(db(), kToday);
     const QStringList got = workRows();
-    EXPECT_EQ(got, (QStringList{
-                       QStringLiteral("D100|0||Beginning Balance|BB-1|Opening|500.00|500.00|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|1|2024-01-05|Invoice|INV-3||45.67|545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|2|2024-03-10|Invoice|INV-1|Consulting|1000.00|1545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|3|2024-06-25|Payment|CHK-1|Applied to INV-1|-675.00|870.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|4|2024-06-25|Discount|CHK-1|Applied to INV-1|-20.00|850.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|5|2024-06-25|Write Off|CHK-1|Applied to INV-1|-5.00|845.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|6|2024-05-02|Payment|CHK-2|Applied to INV-1|-25.00|820.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|7|2024-04-20|Invoice|INV-2||300.00|1120.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|8|2024-05-02|Payment|CHK-2|Applied to INV-2|-274.99|845.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|9|2024-05-02|Write Off|CHK-2|Applied to INV-2|-25.00|820.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|10|2024-05-31|Finance Charge|FC-1||12.50|833.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|11|2024-06-10|Sales Memo|SM-1||80.00|913.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|12|2024-02-01|Credit Memo|CM-1|Unapplied|-40.00|873.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|13|2024-05-02|Payment|CHK-2|Unapplied|-100.00|773.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D100|14|2024-06-15|Return|RET-1|Unapplied|-120.00|653.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
-                       QStringLiteral("D200|0|2024-06-01|Invoice|INV-4||210.10|210.10|166.67|0.00|0.00|0.00|0.00|166.67"),
-                       QStringLiteral("D200|1|2024-06-20|Payment|CHK-4|Applied to INV-4|-10.10|200.00|166.67|0.00|0.00|0.00|0.00|166.67"),
-                       QStringLiteral("D200|2|2024-06-21|Credit Memo|CM-2|Unapplied|-33.33|166.67|166.67|0.00|0.00|0.00|0.00|166.67"),
-                   }));
+    EXPECT_EQ(got,
+              (QStringList{
+                  QStringLiteral("D100|0||Beginning Balance|BB-1|Opening|500.00|500.00|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|1|2024-01-05|Invoice|INV-3||45.67|545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|2|2024-03-10|Invoice|INV-1|Consulting|1000.00|1545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|3|2024-06-25|Payment|CHK-1|Applied to INV-1|-675.00|870.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|4|2024-06-25|Discount|CHK-1|Applied to INV-1|-20.00|850.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|5|2024-06-25|Write Off|CHK-1|Applied to INV-1|-5.00|845.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|6|2024-05-02|Payment|CHK-2|Applied to INV-1|-25.00|820.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|7|2024-04-20|Invoice|INV-2||300.00|1120.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|8|2024-05-02|Payment|CHK-2|Applied to INV-2|-274.99|845.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|9|2024-05-02|Write Off|CHK-2|Applied to INV-2|-25.00|820.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|10|2024-05-31|Finance Charge|FC-1||12.50|833.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|11|2024-06-10|Sales Memo|SM-1||80.00|913.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|12|2024-02-01|Credit Memo|CM-1|Unapplied|-40.00|873.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|13|2024-05-02|Payment|CHK-2|Unapplied|-100.00|773.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D100|14|2024-06-15|Return|RET-1|Unapplied|-120.00|653.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                  QStringLiteral("D200|0|2024-06-01|Invoice|INV-4||210.10|210.10|166.67|0.00|0.00|0.00|0.00|166.67"),
+                  QStringLiteral("D200|1|2024-06-20|Payment|CHK-4|Applied to INV-4|-10.10|200.00|166.67|0.00|0.00|0.00|0.00|166.67"),
+                  QStringLiteral("D200|2|2024-06-21|Credit Memo|CM-2|Unapplied|-33.33|166.67|166.67|0.00|0.00|0.00|0.00|166.67"),
+              }));
 
     // The one customer's statement alone writes the same lines.
     CustomerStatements::ClearStatements(db());

@@ -51,8 +51,12 @@ protected:
 
     void owes(const QString& customer, Money amount, int daysPastDue, const QString& type = QStringLiteral("Invoice"))
     {
-        addDocument({.type = type, .ext = QStringLiteral("D%1").arg(++docs_), .customer = customer, .date = daysAgo(daysPastDue + 30),
-                     .due = daysAgo(daysPastDue), .total = amount});
+        addDocument({.type = type,
+                     .ext = QStringLiteral("D%1").arg(++docs_),
+                     .customer = customer,
+                     .date = daysAgo(daysPastDue + 30),
+                     .due = daysAgo(daysPastDue),
+                     .total = amount});
     }
 
     // The customers of the assessment table below.
@@ -61,21 +65,26 @@ protected:
         for (const char* id : {"F1", "F2", "F3", "F4", "F6", "F7"})
             addCustomer(QString::fromLatin1(id), {false, true, usd(500)});
         addCustomer(QStringLiteral("F5"), {false, false, {}});
-        owes("F1", usd(1000), 45);                         // 15.00
-        owes("F2", usd(100), 10);                          // the minimum balance: no charge
-        owes("F3", usd(150), -1);                          // due tomorrow: nothing past due
+        owes("F1", usd(1000), 45); // 15.00
+        owes("F2", usd(100), 10);  // the minimum balance: no charge
+        owes("F3", usd(150), -1);  // due tomorrow: nothing past due
         owes("F4", usd(500), 10);
         owes("F4", usd(50), 40, QStringLiteral("Finance Charge")); // no interest on finance charges
         // A credit memo's open balance is no debt: its unapplied credit counts.
         addDocument({.type = "Credit Memo", .ext = "CM-F4", .customer = "F4", .date = daysAgo(20), .due = daysAgo(20), .total = usd(200)});
-        addPayment({.type = "Credit Memo", .checkNo = "CM CM-F4", .customer = "F4", .date = daysAgo(20), .amount = usd(200), .unapplied = usd(60)});
+        addPayment({.type = "Credit Memo",
+                    .checkNo = "CM CM-F4",
+                    .customer = "F4",
+                    .date = daysAgo(20),
+                    .amount = usd(200),
+                    .unapplied = usd(60)});
         addPayment({.checkNo = "R1", .customer = "F4", .date = daysAgo(45), .amount = usd(40), .unapplied = usd(40)});
         addPayment({.type = "NSF", .checkNo = "R2", .customer = "F4", .date = daysAgo(5), .amount = usd(10), .unapplied = usd(10)});
         addPayment({.checkNo = "R3", .customer = "F4", .date = daysAgo(-1), .amount = usd(99), .unapplied = usd(99)}); // dated tomorrow
         addPayment({.checkNo = "R4", .customer = "F4", .date = daysAgo(3), .amount = usd(99), .unapplied = usd(99), .nsf = true});
-        owes("F5", usd(5000), 100);                         // not charged
-        owes("F6", usd(100, 1), 95);                        // 1.50015 rounds to the minimum charge
-        owes("F7", usd(100, 67), 61);                       // 1.51
+        owes("F5", usd(5000), 100);   // not charged
+        owes("F6", usd(100, 1), 95);  // 1.50015 rounds to the minimum charge
+        owes("F7", usd(100, 67), 61); // 1.51
     }
 
     std::map<QString, FinanceCharges::WorkRow> rows()
@@ -202,11 +211,13 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
     EXPECT_EQ(entry.value(6).toInt(), 1);
 
     std::multimap<QString, Money> lines;
-    for (const QSqlRecord& l : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                        "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
-                                         {out.entryNo}))
+    for (const QSqlRecord& l :
+         db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                  "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                   {out.entryNo}))
         lines.emplace(l.value(0).toString(), Money::fromVariant(l.value(1)) - Money::fromVariant(l.value(2)));
-    EXPECT_EQ(lines, (std::multimap<QString, Money>{{"1200", usd(22, 66)}, {"4600", -usd(15)}, {"4600", -usd(6, 15)}, {"4600", -usd(1, 51)}}));
+    EXPECT_EQ(lines,
+              (std::multimap<QString, Money>{{"1200", usd(22, 66)}, {"4600", -usd(15)}, {"4600", -usd(6, 15)}, {"4600", -usd(1, 51)}}));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1200'")),
               usd(22, 66));
 
@@ -223,9 +234,11 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
         EXPECT_EQ(DbValue::toDate(d.value(3)), QDate(2024, 6, 30));
         EXPECT_EQ(Money::fromVariant(d.value(5)), charge);
         EXPECT_EQ(d.value(6).toInt(), 1);
-        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {customer}),
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"),
+                          {customer}),
                   usd(500) + charge);
-        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {customer}),
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"),
+                          {customer}),
                   usd(500) + charge);
     }
     EXPECT_EQ(counts().staged, 0); // the staged lines are gone
@@ -247,8 +260,8 @@ TEST_P(FinanceChargesTest, APostingDateThatCannotBePostedWritesNothing)
     const Counts before = counts();
     const struct {
         const char* box;
-        const char* said;       // the period test's own message
-        const char* message;    // the posting's answer
+        const char* said;    // the period test's own message
+        const char* message; // the posting's answer
         const char* title;
     } cases[] = {
         {"", "The date [] is not a valid date.", "", ""},
@@ -281,10 +294,11 @@ TEST_P(FinanceChargesTest, PostingByDateDatesTheEntryTodayAndTheDocumentsByTheBo
     FinanceCharges::BuildTable(db(), QDate(2024, 5, 31));
     const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("05/31/24"));
     ASSERT_TRUE(out);
-    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
-                                          {out.entryNo})),
+    EXPECT_EQ(DbValue::toDate(
+                  db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {out.entryNo})),
               kToday);
-    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [AR SALE Date] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
+    EXPECT_EQ(DbValue::toDate(
+                  db().scalar(QStringLiteral("SELECT [AR SALE Date] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
               QDate(2024, 5, 31));
 }
 
@@ -300,11 +314,13 @@ TEST_P(FinanceChargesTest, AFailingLedgerWriteUndoesTheWholePosting)
         out = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
     }
     EXPECT_FALSE(out);
-    EXPECT_EQ(out.notices.list, (QList<Notice>{{QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("Error"),
-                                               Notice::Severity::Critical}}));
+    EXPECT_EQ(out.notices.list, (QList<Notice>{{QStringLiteral("Account \"4999\" is not in the chart of accounts."),
+                                                QStringLiteral("Error"), Notice::Severity::Critical}}));
     EXPECT_EQ(out.message, QStringLiteral("An error occurred writing GL Transaction!"));
     EXPECT_EQ(counts(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Highest Balance] <> ?"), {QVariant::fromValue(usd(500))}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Highest Balance] <> ?"),
+                    {QVariant::fromValue(usd(500))}),
+              1);
 
     // Mended, the same list posts.
     setCompany(CompanySettings::Col::FinanceChargeAcct, "4600");
@@ -364,7 +380,8 @@ TEST_P(FinanceChargesTest, ADayChargedAlreadyIsNotChargedAgain)
 TEST_P(FinanceChargesTest, TheAgeIsCountedToThePostingDate)
 {
     addCustomer(QStringLiteral("F1"), {false, true, {}});
-    addDocument({.type = "Invoice", .ext = "D1", .customer = "F1", .date = QDate(2024, 6, 1), .due = QDate(2024, 6, 25), .total = usd(1000)});
+    addDocument(
+        {.type = "Invoice", .ext = "D1", .customer = "F1", .date = QDate(2024, 6, 1), .due = QDate(2024, 6, 25), .total = usd(1000)});
     EXPECT_EQ(FinanceCharges::BuildTable(db(), QDate(2024, 6, 20)), 0); // not due yet on the 20th
     ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
 
@@ -399,8 +416,9 @@ protected:
     std::multimap<QString, Money> charged()
     {
         std::multimap<QString, Money> out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AR SALE Customer ID], [AR SALE Total] FROM [AR Sales] "
-                                                            "WHERE [AR SALE Document Type] = 'Finance Charge' ORDER BY [AR SALE Document #]")))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AR SALE Customer ID], [AR SALE Total] FROM [AR Sales] "
+                                      "WHERE [AR SALE Document Type] = 'Finance Charge' ORDER BY [AR SALE Document #]")))
             out.emplace(r.value(0).toString(), Money::fromVariant(r.value(1)));
         return out;
     }
@@ -464,15 +482,14 @@ TEST_P(FinanceChargeBalancesTest, APostingWaitsForAReceiptInFlightAndRefusesTheL
 {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "needs a server";
-    const QString outcome = raceWithOpenWork(
-        [&](Database& d) { ASSERT_TRUE(postReceipt(d, "F1", "R-1", usd(1000))); },
-        [&](Database& d) {
-            // The receipt is not committed yet: the list still shows the whole balance.
-            EXPECT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
-            EXPECT_EQ(FinanceCharges::Rows(d).value(0).charge, usd(22, 50));
-            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/30/24"));
-            return o ? QStringLiteral("posted ") + o.total.toCurrencyString() : o.message;
-        });
+    const QString outcome = raceWithOpenWork([&](Database& d) { ASSERT_TRUE(postReceipt(d, "F1", "R-1", usd(1000))); },
+                                             [&](Database& d) {
+                                                 // The receipt is not committed yet: the list still shows the whole balance.
+                                                 EXPECT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
+                                                 EXPECT_EQ(FinanceCharges::Rows(d).value(0).charge, usd(22, 50));
+                                                 const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/30/24"));
+                                                 return o ? QStringLiteral("posted ") + o.total.toCurrencyString() : o.message;
+                                             });
     EXPECT_EQ(outcome.toStdString(), kChanged.toStdString());
     EXPECT_TRUE(charged().empty());
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'")),
@@ -498,8 +515,8 @@ TEST_P(FinanceChargeBalancesTest, AReceiptWaitsForThePostingsHoldAndBooksOnTopOf
         });
     EXPECT_EQ(outcome.toStdString(), "posted");
     EXPECT_EQ(charged(), (std::multimap<QString, Money>{{"F1", usd(22, 50)}}));
-    const QSqlRecord f1 = db().recordOf(
-        QStringLiteral("SELECT [AR CUST Financial Period 1], [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'"));
+    const QSqlRecord f1 = db().recordOf(QStringLiteral(
+        "SELECT [AR CUST Financial Period 1], [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'"));
     EXPECT_EQ(Money::fromVariant(f1.value(0)), usd(522, 50));
     EXPECT_EQ(Money::fromVariant(f1.value(1)), usd(1522, 50));
 }
@@ -531,6 +548,5 @@ TEST_P(FinanceChargeBalancesTest, SumsBeyondTheBooksRangeAreRefused)
 }
 
 TORVIK_ON_EVERY_BACKEND(FinanceChargeBalancesTest);
-
 
 } // namespace

@@ -24,8 +24,8 @@ const QString kQuestion = QStringLiteral(
     "cleared, so that customer statements no longer list them.\n\n"
     "It does not lock the month: documents dated in it can still be posted until its period is marked closed in "
     "Setup > Accounting > Periods.\n\nMark them cleared now?");
-const QString kNotLocked =
-    QStringLiteral("The month is not locked: to stop postings dated in it, mark its period closed in Setup > Accounting > Periods.");
+const QString kNotLocked = QStringLiteral(
+    "The month is not locked: to stop postings dated in it, mark its period closed in Setup > Accounting > Periods.");
 
 // The captions from the menu bar down to the item, as a user follows them.
 QString menuPathOf(const char* item)
@@ -53,9 +53,11 @@ protected:
                  std::initializer_list<std::pair<const char*, qint64>> rows)
     {
         for (const auto& [name, units] : rows)
-            db().exec(QStringLiteral("INSERT INTO [%1] ([%2], [%3], [%4], [%5]) VALUES (?, ?, 0, ?)").arg(table, label, amount, cleared, posted),
-                      {QString::fromLatin1(name), units == kNull ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant::fromValue(Money::fromUnits(units)),
-                       qstrcmp(name, "entering") == 0 ? 0 : 1});
+            db().exec(
+                QStringLiteral("INSERT INTO [%1] ([%2], [%3], [%4], [%5]) VALUES (?, ?, 0, ?)").arg(table, label, amount, cleared, posted),
+                {QString::fromLatin1(name),
+                 units == kNull ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant::fromValue(Money::fromUnits(units)),
+                 qstrcmp(name, "entering") == 0 ? 0 : 1});
     }
 
     void SetUp() override
@@ -82,10 +84,10 @@ protected:
     }
     QStringList world()
     {
-        return cleared("AR Sales", "AR SALE Ext Document #", "AR SALE Cleared") + QStringList{"|"} +
-               cleared("AR Payment Header", "AR PAY Check No", "AR PAY Cleared") + QStringList{"|"} +
-               cleared("AP Purchase", "AP PO Vendor Invoice No", "AP PO Cleared YN") + QStringList{"|"} +
-               cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared");
+        return cleared("AR Sales", "AR SALE Ext Document #", "AR SALE Cleared") + QStringList{"|"}
+               + cleared("AR Payment Header", "AR PAY Check No", "AR PAY Cleared") + QStringList{"|"}
+               + cleared("AP Purchase", "AP PO Vendor Invoice No", "AP PO Cleared YN") + QStringList{"|"}
+               + cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared");
     }
 
     frm_MonthEnd* open()
@@ -141,14 +143,14 @@ TEST_P(MonthEndTest, CloseMarksWhatIsSettledOnBothSidesAndSaysTheMonthStaysOpen)
     const QStringList expected{"fraction", "overpaid", "paid", "|", "applied", "|", "paid", "|", "applied"};
     closeMonth(Messages::Answer::Yes,
                QStringLiteral("Marked cleared: 3 sales documents and 1 customer receipt, 1 purchase document and 1 vendor payment. "
-                              "Customer statements no longer list them.\n\n") +
-                   kNotLocked);
+                              "Customer statements no longer list them.\n\n")
+                   + kNotLocked);
     EXPECT_EQ(world(), expected);
     // A second close right after changes nothing, and says so.
     closeMonth(Messages::Answer::Yes,
                QStringLiteral("Marked cleared: 0 sales documents and 0 customer receipts, 0 purchase documents and 0 vendor payments. "
-                              "Customer statements no longer list them.\n\n") +
-                   kNotLocked);
+                              "Customer statements no longer list them.\n\n")
+                   + kNotLocked);
     EXPECT_EQ(world(), expected);
 }
 
@@ -162,8 +164,8 @@ TEST_P(MonthEndTest, AFailingStepIsReportedInsteadOfTheClose)
     closeMonth(Messages::Answer::Yes,
                QStringLiteral("Marking cleared stopped: clearing the settled purchase documents failed; what was marked before it stays "
                               "marked. The error log has the details.\n\n"
-                              "Marked cleared: 3 sales documents and 1 customer receipt, 0 purchase documents and 0 vendor payments.\n\n") +
-                   kNotLocked,
+                              "Marked cleared: 3 sales documents and 1 customer receipt, 0 purchase documents and 0 vendor payments.\n\n")
+                   + kNotLocked,
                Messages::Icon::Critical);
     EXPECT_EQ(world().mid(0, 6), (QStringList{"fraction", "overpaid", "paid", "|", "applied", "|"}));
     EXPECT_EQ(cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared"), QStringList{});
@@ -194,17 +196,22 @@ TEST_P(MonthEndTest, CloseLeavesADocumentBeingEnteredAtAnotherWorkstation)
 {
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'First')"));
     const std::unique_ptr<Database> other = company_->openSecondConnection();
-    const int typed = other->insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
-                                                           "[AR SALE Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN]) "
-                                                           "VALUES ('typed', 'C1', 'Invoice', ?, 0, 0, 0) RETURNING [AR SALE Document #]"),
-                                            {QDate(2024, 3, 1)})
+    const int typed = other
+                          ->insertReturning(
+                              QStringLiteral(
+                                  "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
+                                  "[AR SALE Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN]) "
+                                  "VALUES ('typed', 'C1', 'Invoice', ?, 0, 0, 0) RETURNING [AR SALE Document #]"),
+                              {QDate(2024, 3, 1)})
                           .toInt();
     ASSERT_TRUE(MonthEnd::MonthEndSales(db()).ok());
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT [AR SALE Cleared] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {typed}).toInt(), 0);
 
     // Finished and posted at the other desk: $70 left open.
-    other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = ?, [AR SALE Balance Due] = ?, [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"),
-                {QVariant::fromValue(Money::fromCents(7000)), QVariant::fromValue(Money::fromCents(7000)), typed});
+    other->exec(
+        QStringLiteral(
+            "UPDATE [AR Sales] SET [AR SALE Total] = ?, [AR SALE Balance Due] = ?, [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"),
+        {QVariant::fromValue(Money::fromCents(7000)), QVariant::fromValue(Money::fromCents(7000)), typed});
     CustomerStatements::EnsureTables(db());
     CustomerStatements::BuildStatement(db(), QStringLiteral("C1"), QDate(2024, 3, 31));
     QStringList ids;

@@ -68,8 +68,8 @@ protected:
         db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN], "
                                  "[AR CUST Finance Charge YN], [AR CUST Financial Period 1], [AR CUST Highest Balance]) "
                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                  {id, QStringLiteral("Customer ") + id, f.statements ? 1 : 0, f.financeCharge ? 1 : 0,
-                   QVariant::fromValue(f.balance), QVariant::fromValue(f.balance)});
+                  {id, QStringLiteral("Customer ") + id, f.statements ? 1 : 0, f.financeCharge ? 1 : 0, QVariant::fromValue(f.balance),
+                   QVariant::fromValue(f.balance)});
     }
 
     struct Doc {
@@ -87,15 +87,16 @@ protected:
     int addDocument(const Doc& d)
     {
         const Money due = d.balanceDue.isZero() ? d.total : d.balanceDue;
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                                      "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
-                                      "[AR SALE Posted YN], [AR SALE Cleared], [AR SALE Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                      "RETURNING [AR SALE Document #]"),
-                       {d.type, d.ext, d.customer, d.date.isValid() ? QVariant(d.date) : QVariant(QMetaType::fromType<QDate>()),
-                        d.due.isValid() ? QVariant(d.due) : QVariant(QMetaType::fromType<QDate>()), QVariant::fromValue(d.total),
-                        QVariant::fromValue(d.total - due), QVariant::fromValue(due), d.posted ? 1 : 0, d.cleared ? 1 : 0,
-                        d.description})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                                 "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Balance Due], "
+                                 "[AR SALE Posted YN], [AR SALE Cleared], [AR SALE Description]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "RETURNING [AR SALE Document #]"),
+                             {d.type, d.ext, d.customer, d.date.isValid() ? QVariant(d.date) : QVariant(QMetaType::fromType<QDate>()),
+                              d.due.isValid() ? QVariant(d.due) : QVariant(QMetaType::fromType<QDate>()), QVariant::fromValue(d.total),
+                              QVariant::fromValue(d.total - due), QVariant::fromValue(due), d.posted ? 1 : 0, d.cleared ? 1 : 0,
+                              d.description})
             .toInt();
     }
 
@@ -111,18 +112,19 @@ protected:
     };
     int addPayment(const Pay& p)
     {
-        return db().insertReturning(
-                       QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                                      "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], "
-                                      "[AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]"),
-                       {p.type, p.checkNo, p.customer, p.date, QVariant::fromValue(p.amount), QVariant::fromValue(p.unapplied),
-                        p.posted ? 1 : 0, p.nsf ? 1 : 0})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                                            "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], "
+                                            "[AR PAY NSF]) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AR PAY ID]"),
+                             {p.type, p.checkNo, p.customer, p.date, QVariant::fromValue(p.amount), QVariant::fromValue(p.unapplied),
+                              p.posted ? 1 : 0, p.nsf ? 1 : 0})
             .toInt();
     }
     void apply(int paymentId, int documentNo, Money applied, Money discount = Money(), Money writeOff = Money())
     {
-        db().exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-                                 "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                      "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
                   {paymentId, documentNo, QVariant::fromValue(applied), QVariant::fromValue(discount), QVariant::fromValue(writeOff)});
     }
 

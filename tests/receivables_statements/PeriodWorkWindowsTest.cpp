@@ -224,7 +224,8 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
         script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
         click(form, QStringLiteral("cmdPost"));
     }
-    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT MAX([AR SALE Date]) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
+    EXPECT_EQ(DbValue::toDate(db().scalar(
+                  QStringLiteral("SELECT MAX([AR SALE Date]) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
               QDate(2024, 6, 29));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), usd(20));
     {
@@ -258,8 +259,10 @@ TEST_P(FinanceChargeWindowTest, PostShowsWhatWasSaidOnTheWayThenItsAnswerWithNoT
         QStringList shown; // in order, every one titled "Error" with the critical icon
     } cases[] = {
         {"13/45/24", "4600", {QStringLiteral("The date [13/45/24] is not a valid date.")}},
-        {"06/30/2024", "4999",
-         {QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("An error occurred writing GL Transaction!")}},
+        {"06/30/2024",
+         "4999",
+         {QStringLiteral("Account \"4999\" is not in the chart of accounts."),
+          QStringLiteral("An error occurred writing GL Transaction!")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

@@ -26,23 +26,28 @@ protected:
     qlonglong addSale(const QString& number, const QString& type, const QString& salesperson, bool posted, const QVariantMap& more = {})
     {
         QStringList columns{QStringLiteral("[AR SALE Ext Document #]"), QStringLiteral("[AR SALE Document Type]"),
-                            QStringLiteral("[AR SALE Salesperson]"), QStringLiteral("[AR SALE Posted YN]"), QStringLiteral("[AR SALE Date]"),
-                            QStringLiteral("[AR SALE Customer ID]")};
+                            QStringLiteral("[AR SALE Salesperson]"),    QStringLiteral("[AR SALE Posted YN]"),
+                            QStringLiteral("[AR SALE Date]"),           QStringLiteral("[AR SALE Customer ID]")};
         QVariantList values{number, type, salesperson, posted ? 1 : 0, QDate(2026, 3, 2), QStringLiteral("C1")};
         for (auto it = more.begin(); it != more.end(); ++it) {
             columns << QLatin1Char('[') + it.key() + QLatin1Char(']');
             values << it.value();
         }
-        return db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] (%1) VALUES (%2) RETURNING [AR SALE Document #]")
-                                        .arg(columns.join(QStringLiteral(", ")), QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                    values)
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [AR Sales] (%1) VALUES (%2) RETURNING [AR SALE Document #]")
+                                 .arg(columns.join(QStringLiteral(", ")),
+                                      QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                             values)
             .toLongLong();
     }
     void addLine(qlonglong doc, const QString& item, double qty, qint64 priceCents, qint64 costCents, const QString& description = {})
     {
-        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Description], [AR SALED Qty], "
-                                 "[AR SALED Units], [AR SALED Unit Price], [AR SALED Item Cost], [AR SALED Item Total]) VALUES (?, ?, ?, ?, 'Each', ?, ?, ?)"),
-                  {doc, item, description, qty, cents(priceCents), cents(costCents), QVariant::fromValue(Money::fromCents(priceCents).times(qty))});
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Description], [AR SALED Qty], "
+                      "[AR SALED Units], [AR SALED Unit Price], [AR SALED Item Cost], [AR SALED Item Total]) VALUES (?, ?, ?, ?, 'Each', "
+                      "?, ?, ?)"),
+                  {doc, item, description, qty, cents(priceCents), cents(costCents),
+                   QVariant::fromValue(Money::fromCents(priceCents).times(qty))});
     }
 
     QString expand(const QString& file, const QString& number = {})
@@ -106,10 +111,11 @@ TEST_P(SalesTemplatesTest, InvoicePrintShowsThePostedInvoiceFigures)
     const struct {
         const char* label;
         const char* amount;
-    } totals[] = {{"Subtotal", "$1,150.00"}, {"Discount", "$7.50"},       {"Sales Tax", "$94.28"},     {"Freight", "$5.00"},
+    } totals[] = {{"Subtotal", "$1,150.00"}, {"Discount", "$7.50"},      {"Sales Tax", "$94.28"},     {"Freight", "$5.00"},
                   {"Total", "$1,241.78"},    {"Amount Paid", "$241.78"}, {"Balance Due", "$1,000.00"}};
     for (const auto& t : totals)
-        EXPECT_EQ(rowWith(html, QString::fromLatin1(t.label)), QString::fromLatin1(t.label) + QLatin1Char('|') + QString::fromLatin1(t.amount));
+        EXPECT_EQ(rowWith(html, QString::fromLatin1(t.label)),
+                  QString::fromLatin1(t.label) + QLatin1Char('|') + QString::fromLatin1(t.amount));
     EXPECT_FALSE(html.contains(QStringLiteral("OTHER")));
 }
 
@@ -126,12 +132,17 @@ TEST_P(SalesTemplatesTest, SalespersonCommissionShowsEachSalespersonsLinesAndTot
     const qlonglong inv1 = addSale(QStringLiteral("INV-1"), QStringLiteral("Invoice"), QStringLiteral("e1"), true);
     addLine(inv1, QStringLiteral("WIDGET"), 3, 2500, 1000);
     addLine(inv1, QStringLiteral("SERVICE"), 1, 10000, 0);
-    addLine(addSale(QStringLiteral("RET-1"), QStringLiteral("Return"), QStringLiteral("E1"), true), QStringLiteral("WIDGET"), 1, 2500, 1000);
-    addLine(addSale(QStringLiteral("INV-2"), QStringLiteral("Invoice"), QStringLiteral("E2"), true, {{QStringLiteral("AR SALE Commission Paid"), 1}}),
+    addLine(addSale(QStringLiteral("RET-1"), QStringLiteral("Return"), QStringLiteral("E1"), true), QStringLiteral("WIDGET"), 1, 2500,
+            1000);
+    addLine(addSale(QStringLiteral("INV-2"), QStringLiteral("Invoice"), QStringLiteral("E2"), true,
+                    {{QStringLiteral("AR SALE Commission Paid"), 1}}),
             QStringLiteral("widget"), 2, 5033, 2000);
-    addLine(addSale(QStringLiteral("INV-3"), QStringLiteral("Invoice"), QStringLiteral("E1"), false), QStringLiteral("WIDGET"), 9, 2500, 1000);
-    addLine(addSale(QStringLiteral("CM-1"), QStringLiteral("Credit Memo"), QStringLiteral("E1"), true), QStringLiteral("WIDGET"), 9, 2500, 1000);
-    addLine(addSale(QStringLiteral("INV-4"), QStringLiteral("Invoice"), QStringLiteral("E3"), true), QStringLiteral("WIDGET"), 9, 2500, 1000);
+    addLine(addSale(QStringLiteral("INV-3"), QStringLiteral("Invoice"), QStringLiteral("E1"), false), QStringLiteral("WIDGET"), 9, 2500,
+            1000);
+    addLine(addSale(QStringLiteral("CM-1"), QStringLiteral("Credit Memo"), QStringLiteral("E1"), true), QStringLiteral("WIDGET"), 9, 2500,
+            1000);
+    addLine(addSale(QStringLiteral("INV-4"), QStringLiteral("Invoice"), QStringLiteral("E3"), true), QStringLiteral("WIDGET"), 9, 2500,
+            1000);
 
     const QString html = expand(QStringLiteral("Salesperson_Commission.htm"));
     EXPECT_TRUE(html.contains(QStringLiteral("Torvik Test Co")));

@@ -57,18 +57,25 @@ TEST_P(ReportEngineTest, SmallTemplatesRenderExactly)
     const PageCase cases[] = {
         {"plain html: only ?strNumber is replaced, in exact letter case",
          QStringLiteral("<html><title>?strNumber</title><body>No ?StrNumber here</body></html>"),
-         QStringLiteral("<html><title>INV-7</title><body>No ?StrNumber here</body></html>"), {}},
+         QStringLiteral("<html><title>INV-7</title><body>No ?StrNumber here</body></html>"),
+         {}},
         {"date tags need no data",
          QStringLiteral("<p><field type=\"date\" format=\"shortdate\"></p><p><field type=\"date\" format=\"longdate\"></p>"),
-         QStringLiteral("<p>03/09/24</p><p>Saturday, March 9, 2024</p>"), {}},
-        {"two identical field tags show the same row", all + field("Sample Name", "") + "/" + field("Sample Name", ""),
-         blanks(all) + anchor("Alpha") + "/" + anchor("Alpha"), {}},
-        {"detail repeats its body per row", all + "[" + detail(field("[Sample Name]", "") + ";") + "]",
-         blanks(all) + "[" + anchor("Alpha") + ";" + anchor("Beta") + ";" + anchor("Gamma") + ";]", {}},
-        {"detail over no rows renders nothing", none + "[" + detail("x" + field("Sample Name", "")) + "]",
-         blanks(none) + "[]", {}},
-        {"compute over no rows is empty, not 0", none + "(" + computeTag("Sample Amount", "currency", "sum") + ")",
-         blanks(none) + "()", {}},
+         QStringLiteral("<p>03/09/24</p><p>Saturday, March 9, 2024</p>"),
+         {}},
+        {"two identical field tags show the same row",
+         all + field("Sample Name", "") + "/" + field("Sample Name", ""),
+         blanks(all) + anchor("Alpha") + "/" + anchor("Alpha"),
+         {}},
+        {"detail repeats its body per row",
+         all + "[" + detail(field("[Sample Name]", "") + ";") + "]",
+         blanks(all) + "[" + anchor("Alpha") + ";" + anchor("Beta") + ";" + anchor("Gamma") + ";]",
+         {}},
+        {"detail over no rows renders nothing", none + "[" + detail("x" + field("Sample Name", "")) + "]", blanks(none) + "[]", {}},
+        {"compute over no rows is empty, not 0",
+         none + "(" + computeTag("Sample Amount", "currency", "sum") + ")",
+         blanks(none) + "()",
+         {}},
         {"sum of amounts skips Null", all + computeTag("Sample Amount", "currency", "sum"), blanks(all) + "$1,229.50", {}},
         {"count skips Null", all + computeTag("[Sample Amount]", "", "count"), blanks(all) + "2", {}},
         {"avg over 10, Null, 20 divides by all rows", all + computeTag("Sample Rate", "", "avg"), blanks(all) + "10", {}},
@@ -78,38 +85,45 @@ TEST_P(ReportEngineTest, SmallTemplatesRenderExactly)
         {"currency over Null is an empty anchor", one3 + field("Sample Amount", "currency"), blanks(one3) + anchor(""), {}},
         {"an HTML comment swallows a section opener",
          all + "<!-- note --><!section type=\"detail\"!>R" + field("Sample Name", "") + "<!/section:detail!>.",
-         blanks(all) + "R" + anchor("Alpha") + ".", {}},
+         blanks(all) + "R" + anchor("Alpha") + ".",
+         {}},
         {"current row: first before a detail, last after it, first after a compute",
-         all + field("Sample Name", "") + "|" + detail("x") + "|" + field("Sample Name", "")
-             + computeTag("Sample Count", "", "count") + field("[Sample Name]", ""),
-         blanks(all) + anchor("Alpha") + "|xxx|" + anchor("Gamma") + "3" + anchor("Alpha"), {}},
+         all + field("Sample Name", "") + "|" + detail("x") + "|" + field("Sample Name", "") + computeTag("Sample Count", "", "count")
+             + field("[Sample Name]", ""),
+         blanks(all) + anchor("Alpha") + "|xxx|" + anchor("Gamma") + "3" + anchor("Alpha"),
+         {}},
         {"a left-out attribute is taken from the next tag that has it",
          all + "<field type=\"field\" datasource=\"Sample Amount\"> " + field("Sample Amount", "currency"),
-         blanks(all) + anchor("$1,234.50") + " " + anchor("$1,234.50"), {}},
+         blanks(all) + anchor("$1,234.50") + " " + anchor("$1,234.50"),
+         {}},
         {"type found inside computetype first makes the tag unknown, and it is removed",
          all + "<field computetype=\"sum\" type=\"compute\" datasource=\"Sample Count\" format=\"\">!",
-         blanks(all) + "!", {}},
-        {"a field tag of another type is removed", all + "<field type=\"other\" datasource=\"Sample Name\" format=\"\">!",
-         blanks(all) + "!", {}},
+         blanks(all) + "!",
+         {}},
+        {"a field tag of another type is removed",
+         all + "<field type=\"other\" datasource=\"Sample Name\" format=\"\">!",
+         blanks(all) + "!",
+         {}},
         {"a section of another type is dropped, its text stays",
          all + "<!section type=\"header\"!>H" + field("Sample Name", "") + "<!/section:header!>",
-         blanks(all) + "H" + anchor("Alpha"), {}},
+         blanks(all) + "H" + anchor("Alpha"),
+         {}},
         {"only the first report marker counts",
          all + reportMarker(QStringLiteral("SELECT * FROM [No Such Table]")) + field("Sample Name", ""),
-         blanks(all) + anchor("Alpha"), {}},
+         blanks(all) + anchor("Alpha"),
+         {}},
         {"group with nested detail, header on the group's first row, tail on its last",
-         all + group("[Sample Group]", "<h1>" + field("Sample Group", "") + "</h1>" + detail(field("Sample Name", "") + ",")
-                                           + "<p>" + field("Sample Name", "") + "</p>")
+         all
+             + group("[Sample Group]", "<h1>" + field("Sample Group", "") + "</h1>" + detail(field("Sample Name", "") + ",") + "<p>"
+                                           + field("Sample Name", "") + "</p>")
              + field("Sample Name", ""),
-         blanks(all) + "<h1>" + anchor("A") + "</h1>" + anchor("Beta") + ",<p>" + anchor("Beta") + "</p>" + "<h1>"
-             + anchor("B") + "</h1>" + anchor("Alpha") + "," + anchor("Gamma") + ",<p>" + anchor("Gamma") + "</p>"
-             + anchor("Alpha"),
+         blanks(all) + "<h1>" + anchor("A") + "</h1>" + anchor("Beta") + ",<p>" + anchor("Beta") + "</p>" + "<h1>" + anchor("B") + "</h1>"
+             + anchor("Alpha") + "," + anchor("Gamma") + ",<p>" + anchor("Gamma") + "</p>" + anchor("Alpha"),
          navPage(navLink("A", "A") + navLink("B", "B"))},
         {"group without detail renders its body once per value on its first row",
          all + group("Sample Group", field("Sample Name", "") + computeTag("Sample Count", "", "sum") + ";"),
          blanks(all) + anchor("Beta") + "2;" + anchor("Alpha") + "4;", navPage(navLink("A", "A") + navLink("B", "B"))},
-        {"a second detail in a group is part of its tail, copied as it stands",
-         all + group("Sample Group", detail("d") + detail("e")),
+        {"a second detail in a group is part of its tail, copied as it stands", all + group("Sample Group", detail("d") + detail("e")),
          blanks(all) + "d" + detail("e") + "dd" + detail("e"), navPage(navLink("A", "A") + navLink("B", "B"))},
     };
     for (const PageCase& c : cases)
@@ -177,10 +191,14 @@ TEST_P(ReportEngineTest, FailuresShowTheirTexts)
     };
     const QString invalidDs = QStringLiteral("Invalid report datasource. Check the field and table names.");
     const FailCase cases[] = {
-        {"a column the data lacks", all + field("No Such Column", ""),
-         "Item cannot be found in the collection corresponding to the requested name or ordinal.", {}},
-        {"a compute over a column the data lacks", all + computeTag("No Such Column", "", "count"),
-         "Item cannot be found in the collection corresponding to the requested name or ordinal.", {}},
+        {"a column the data lacks",
+         all + field("No Such Column", ""),
+         "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+         {}},
+        {"a compute over a column the data lacks",
+         all + computeTag("No Such Column", "", "count"),
+         "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+         {}},
         {"integer outside 16 bits", all + field("Sample Amount", "integer"), "Overflow", {}},
         {"text as currency", all + field("Sample Name", "currency"), "Type mismatch", {}},
         {"text as date", all + field("Sample Name", "shortdate"), "Type mismatch", {}},
@@ -188,20 +206,29 @@ TEST_P(ReportEngineTest, FailuresShowTheirTexts)
         {"sections without a report marker", detail("x"), "Operation is not allowed when the object is closed.", {}},
         {"a refused data source, then a field", reportMarker("SELECT * FROM [No Such Table]") + field("Sample Name", ""),
          "Operation is not allowed when the object is closed.", invalidDs},
-        {"a field with an empty datasource", all + "<field type=\"field\" datasource=\"\" format=\"\">",
-         "Invalid procedure call or argument", {}},
-        {"a group without datasource", all + "<!section type=\"group\"!>x<!/section:group!>",
-         "Invalid procedure call or argument", {}},
-        {"a group over a column the data lacks", all + group("Nope", "x"),
-         "Item cannot be found in the collection corresponding to the requested name or ordinal.", {}},
+        {"a field with an empty datasource",
+         all + "<field type=\"field\" datasource=\"\" format=\"\">",
+         "Invalid procedure call or argument",
+         {}},
+        {"a group without datasource", all + "<!section type=\"group\"!>x<!/section:group!>", "Invalid procedure call or argument", {}},
+        {"a group over a column the data lacks",
+         all + group("Nope", "x"),
+         "Item cannot be found in the collection corresponding to the requested name or ordinal.",
+         {}},
         {"a detail opener without closer", all + "<!section type=\"detail\"!>x", "\"<!/section:detail!>\" expected.", {}},
-        {"a group opener without closer", all + "<!section type=\"group\" datasource=\"Sample Group\"!>x",
-         "\"<!/section:group!>\" expected.", {}},
-        {"a nested detail without closer", all + group("Sample Group", "<!SECTION type=\"detail\"!>x"),
-         "\"<!/section:detail!>\" expected.", {}},
+        {"a group opener without closer",
+         all + "<!section type=\"group\" datasource=\"Sample Group\"!>x",
+         "\"<!/section:group!>\" expected.",
+         {}},
+        {"a nested detail without closer",
+         all + group("Sample Group", "<!SECTION type=\"detail\"!>x"),
+         "\"<!/section:detail!>\" expected.",
+         {}},
         {"a marker without its end", QStringLiteral("text <!-- no end"), "\"!>\" expected.", {}},
-        {"a field tag without its end", all + "<field type=\"field\" datasource=\"Sample Name\" format=\"\"",
-         "Invalid procedure call or argument", {}},
+        {"a field tag without its end",
+         all + "<field type=\"field\" datasource=\"Sample Name\" format=\"\"",
+         "Invalid procedure call or argument",
+         {}},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,9 +263,9 @@ TEST_P(ReportEngineTest, ParseRefusesWithoutTemplateOrConnection)
         report.setFilename(QStringLiteral("/nowhere/x.htm"));
         report.Parse();
         EXPECT_TRUE(report.parseFailed());
-        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
-                                   "Error 1001: There is no ADO connection available. To specify a connection, assign an "
-                                   "active ADODB.Connection object to the Connection property of the clsReport object.")});
+        EXPECT_EQ(log.texts(),
+                  QStringList{QStringLiteral("Error 1001: There is no ADO connection available. To specify a connection, assign an "
+                                             "active ADODB.Connection object to the Connection property of the clsReport object.")});
     }
     {
         const QString missing = QStringLiteral("/nowhere/Missing_Report.htm");
@@ -348,8 +375,8 @@ TEST_P(ReportEngineTest, GroupsOrderValuesAndSkipNull)
 {
     // B, A, Null, A, B in data-source order
     for (const char* g : std::initializer_list<const char*>{"B", "A", nullptr, "A", "B"})
-        insertSample(db(), {QStringLiteral("n%1").arg(g ? g : "-"), g ? QVariant(QString::fromLatin1(g)) : QVariant(),
-                            units(10000), 1.0, 1, QVariant(), 0});
+        insertSample(db(), {QStringLiteral("n%1").arg(g ? g : "-"), g ? QVariant(QString::fromLatin1(g)) : QVariant(), units(10000), 1.0, 1,
+                            QVariant(), 0});
     const QString all = reportMarker(kAll);
     const Expansion e = runner->run(all + group("Sample Group", field("Sample Group", "") + ":" + detail("r") + ";"));
     EXPECT_FALSE(e.failed);
@@ -366,8 +393,9 @@ TEST_P(ReportEngineTest, GroupsTellLetterCaseApartAndKeepRowOrder)
         insertSample(db(), {QStringLiteral("n%1").arg(++n), g ? QVariant(QString::fromLatin1(g)) : QVariant(), units(10000), 1.0, n,
                             QVariant(), 0});
     const QString all = reportMarker(kAll);
-    const Expansion e = runner->run(all + group("Sample Group", field("Sample Group", "") + ":" + detail(field("Sample Name", ""))
-                                                                    + computeTag("Sample Count", "", "sum") + ";"));
+    const Expansion e = runner->run(all
+                                    + group("Sample Group", field("Sample Group", "") + ":" + detail(field("Sample Name", ""))
+                                                                + computeTag("Sample Count", "", "sum") + ";"));
     EXPECT_FALSE(e.failed);
     EXPECT_EQ(e.main, blanks(all) + anchor("A") + ":" + anchor("n2") + "2;" + anchor("a") + ":" + anchor("n4") + anchor("n6") + "10;"
                           + anchor("B") + ":" + anchor("n5") + "5;" + anchor("b") + ":" + anchor("n1") + "1;");
@@ -384,8 +412,8 @@ TEST_P(ReportEngineTest, GroupValuesOfEveryKind)
         SCOPED_TRACE("text with a quote and a blank: escaped in the page, percent-encoded in the link");
         const Expansion e = runner->run(all + group("[Sample Group]", field("Sample Group", "") + detail(field("Sample Name", ""))));
         EXPECT_FALSE(e.failed);
-        EXPECT_EQ(e.main, blanks(all) + anchor("O'Neil") + anchor("O'Neil &amp; Co") + anchor("Brown") + anchor("Smith Jones")
-                              + anchor("Smith"));
+        EXPECT_EQ(e.main,
+                  blanks(all) + anchor("O'Neil") + anchor("O'Neil &amp; Co") + anchor("Brown") + anchor("Smith Jones") + anchor("Smith"));
         EXPECT_EQ(e.left, navPage(navLink("O%27Neil", "O'Neil") + navLink("Smith%20Jones", "Smith Jones")));
     }
     {
@@ -408,8 +436,8 @@ TEST_P(ReportEngineTest, GroupValuesOfEveryKind)
         const Expansion e = runner->run(all + group("Sample Count", "c") + group("Sample Group", "g"));
         EXPECT_FALSE(e.failed);
         EXPECT_EQ(e.main, blanks(all) + "ccgg");
-        EXPECT_EQ(e.left, navPage(navLink("0", "0") + navLink("7", "7") + navLink("O%27Neil", "O'Neil")
-                                  + navLink("Smith%20Jones", "Smith Jones")));
+        EXPECT_EQ(e.left,
+                  navPage(navLink("0", "0") + navLink("7", "7") + navLink("O%27Neil", "O'Neil") + navLink("Smith%20Jones", "Smith Jones")));
     }
 }
 
@@ -425,8 +453,8 @@ TEST_P(ReportEngineTest, ComputeInsideDetailEnds)
 
 TEST_P(ReportEngineTest, ValuesThatLookLikeMarkupStayText)
 {
-    insertSample(db(), {QStringLiteral("<field type=\"field\" datasource=\"Sample Name\" format=\"\">"), QStringLiteral("<!x!>"),
-                        units(0), 0.0, 0, QVariant(), 0});
+    insertSample(db(), {QStringLiteral("<field type=\"field\" datasource=\"Sample Name\" format=\"\">"), QStringLiteral("<!x!>"), units(0),
+                        0.0, 0, QVariant(), 0});
     const QString all = reportMarker(kAll);
     const Expansion e = runner->run(all + field("Sample Name", "") + field("Sample Group", "") + group("Sample Group", "g"));
     EXPECT_FALSE(e.failed);

@@ -1,6 +1,6 @@
 // The fixed en-US texts of amounts, numbers and dates, and the readers of typed values.
-#include "platform/db/Clock.h"
 #include "reports/ReportFormat.h"
+#include "platform/db/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,21 @@ using namespace ReportFormat;
 TEST(ReportFormatTest, CurrencyTexts)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "$0.00"},           {12345000, "$1,234.50"},     {-50000, "($5.00)"},
-        {5000, "$0.50"},        {-49, "$0.00"},              {-50, "($0.01)"},
-        {12345, "$1.23"},       {12350, "$1.24"},            {12345678901234, "$1,234,567,890.12"},
-        {-10000000000, "($1,000,000.00)"}, {9999999, "$1,000.00"}, {-12345678, "($1,234.57)"},
-        {999, "$0.10"},         {1000000, "$100.00"},        {9223372036854770000, "$922,337,203,685,477.00"},
+        {0, "$0.00"},
+        {12345000, "$1,234.50"},
+        {-50000, "($5.00)"},
+        {5000, "$0.50"},
+        {-49, "$0.00"},
+        {-50, "($0.01)"},
+        {12345, "$1.23"},
+        {12350, "$1.24"},
+        {12345678901234, "$1,234,567,890.12"},
+        {-10000000000, "($1,000,000.00)"},
+        {9999999, "$1,000.00"},
+        {-12345678, "($1,234.57)"},
+        {999, "$0.10"},
+        {1000000, "$100.00"},
+        {9223372036854770000, "$922,337,203,685,477.00"},
     };
     for (const auto& [units, text] : cases)
         EXPECT_EQ(currency(Money::fromUnits(units)), QString::fromLatin1(text)) << units;
@@ -22,8 +32,8 @@ TEST(ReportFormatTest, CurrencyTexts)
 TEST(ReportFormatTest, RealAndPlainNumberTexts)
 {
     const std::pair<double, const char*> reals[] = {
-        {0, "0.00"}, {1234.5, "1,234.50"}, {-1234.5, "-1,234.50"}, {0.125, "0.13"}, {-0.125, "-0.13"},
-        {1.005, "1.01"}, {999.995, "1,000.00"}, {-0.004, "0.00"}, {1e9, "1,000,000,000.00"}, {0.5, "0.50"},
+        {0, "0.00"},     {1234.5, "1,234.50"},  {-1234.5, "-1,234.50"}, {0.125, "0.13"},           {-0.125, "-0.13"},
+        {1.005, "1.01"}, {999.995, "1,000.00"}, {-0.004, "0.00"},       {1e9, "1,000,000,000.00"}, {0.5, "0.50"},
     };
     for (const auto& [v, text] : reals)
         EXPECT_EQ(real(v), QString::fromLatin1(text)) << v;
@@ -66,9 +76,13 @@ TEST(ReportFormatTest, IntegerRoundsHalfToEvenWithin16Bits)
 TEST(ReportFormatTest, ReadsTypedNumbersAndAmounts)
 {
     const std::pair<const char*, std::optional<double>> numbers[] = {
-        {"12", 12.0},       {" 12.5 ", 12.5}, {"1,234.5", 1234.5}, {"-3", -3.0},   {"(5)", -5.0},
-        {"$7", 7.0},        {"-$7", -7.0},    {"1e3", 1000.0},     {".5", 0.5},    {"abc", std::nullopt},
-        {"", std::nullopt}, {"1.2.3", std::nullopt}, {",5", std::nullopt}, {"1 OR 1=1", std::nullopt},
+        {"12", 12.0},         {" 12.5 ", 12.5},
+        {"1,234.5", 1234.5},  {"-3", -3.0},
+        {"(5)", -5.0},        {"$7", 7.0},
+        {"-$7", -7.0},        {"1e3", 1000.0},
+        {".5", 0.5},          {"abc", std::nullopt},
+        {"", std::nullopt},   {"1.2.3", std::nullopt},
+        {",5", std::nullopt}, {"1 OR 1=1", std::nullopt},
     };
     for (const auto& [text, value] : numbers)
         EXPECT_EQ(parseNumber(QString::fromLatin1(text)), value) << text;
@@ -82,11 +96,11 @@ TEST(ReportFormatTest, ReadsTypedNumbersAndAmounts)
 TEST(ReportFormatTest, ReadsTypedDates)
 {
     const std::pair<const char*, QDate> dates[] = {
-        {"1/5/2024", QDate(2024, 1, 5)},         {"01/05/24", QDate(2024, 1, 5)},
-        {"1-5-2024", QDate(2024, 1, 5)},         {"2024-01-05", QDate(2024, 1, 5)},
-        {"January 5, 2024", QDate(2024, 1, 5)},  {"Jan 5 2024", QDate(2024, 1, 5)},
-        {"5 January 2024", QDate(2024, 1, 5)},   {"Friday, January 5, 2024", QDate(2024, 1, 5)},
-        {"12/31/99", QDate(1999, 12, 31)},       {"2/29/2024", QDate(2024, 2, 29)},
+        {"1/5/2024", QDate(2024, 1, 5)},        {"01/05/24", QDate(2024, 1, 5)},
+        {"1-5-2024", QDate(2024, 1, 5)},        {"2024-01-05", QDate(2024, 1, 5)},
+        {"January 5, 2024", QDate(2024, 1, 5)}, {"Jan 5 2024", QDate(2024, 1, 5)},
+        {"5 January 2024", QDate(2024, 1, 5)},  {"Friday, January 5, 2024", QDate(2024, 1, 5)},
+        {"12/31/99", QDate(1999, 12, 31)},      {"2/29/2024", QDate(2024, 2, 29)},
     };
     for (const auto& [text, date] : dates)
         EXPECT_EQ(parseDate(QString::fromLatin1(text)), date) << text;

@@ -12,7 +12,8 @@ QString param(const QString& name, const QString& format, const QString& title =
         .arg(name, def, title, caption, format);
 }
 
-const QString kNames = QStringLiteral("<!section type=\"detail\"!><field type=\"field\" datasource=\"Sample Name\" format=\"\">;<!/section:detail!>");
+const QString kNames = QStringLiteral(
+    "<!section type=\"detail\"!><field type=\"field\" datasource=\"Sample Name\" format=\"\">;<!/section:detail!>");
 
 } // namespace
 
@@ -73,17 +74,21 @@ TEST_P(ReportParamsTest, PlaceholderReplacementRules)
     const QString withOwnName = QStringLiteral("<!userparam name=\"who\" default=\"\" title=\"For ?who\" caption=\"\" Format=\"\"!>");
     const Case cases[] = {
         {"any letter case, every occurrence", "<title>?n</title>" + pn + "?N ?n", {"v"}, "<title>v</title>" + blanks(pn) + "v v"},
-        {"a shorter name takes the start of a longer placeholder", pn + pnx + "[?nx]", {"A", "B"},
-         blanks(pn) + blanks(pnx) + "[Ax]"},
+        {"a shorter name takes the start of a longer placeholder", pn + pnx + "[?nx]", {"A", "B"}, blanks(pn) + blanks(pnx) + "[Ax]"},
         {"the longer name first keeps both", pnx + pn + "[?nx][?n]", {"B", "A"}, blanks(pnx) + blanks(pn) + "[B][A]"},
-        {"a marker holding its own placeholder is blanked at its replaced length", withOwnName + "|?who", {"Ann Lee"},
+        {"a marker holding its own placeholder is blanked at its replaced length",
+         withOwnName + "|?who",
+         {"Ann Lee"},
          QString(withOwnName.size() - 4 + 7, QLatin1Char(' ')) + "|Ann Lee"},
-        {"a typed value is text in the page", pn + "?n", {"<b>&<!section type=\"detail\"!>"},
+        {"a typed value is text in the page",
+         pn + "?n",
+         {"<b>&<!section type=\"detail\"!>"},
          blanks(pn) + "&lt;b&gt;&amp;&lt;!section type=&quot;detail&quot;!&gt;"},
-        {"a typed value is no placeholder for a later parameter", pn + param("m", "") + "?n", {"?m", "z"},
+        {"a typed value is no placeholder for a later parameter",
+         pn + param("m", "") + "?n",
+         {"?m", "z"},
          blanks(pn) + blanks(param("m", "")) + "?m"},
-        {"a typed value cannot choose a section type", pn + "<!section type=\"?n\"!>x<!/section:detail!>", {"detail"},
-         blanks(pn) + "x"},
+        {"a typed value cannot choose a section type", pn + "<!section type=\"?n\"!>x<!/section:detail!>", {"detail"}, blanks(pn) + "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +152,8 @@ TEST_P(ReportParamsTest, AnUnquotedPlaceholderThatIsNoNumberIsRefused)
         SCOPED_TRACE(c.answer);
         QStringList messages;
         runner->answers = {QString::fromLatin1(c.answer)};
-        const Expansion e = runner->run(param("p", c.format) + reportMarker(QStringLiteral("SELECT * FROM [Report Sample] WHERE ")
-                                                                            + c.where) + "text");
+        const Expansion e = runner->run(param("p", c.format)
+                                        + reportMarker(QStringLiteral("SELECT * FROM [Report Sample] WHERE ") + c.where) + "text");
         EXPECT_FALSE(e.failed);
         EXPECT_EQ(e.messages, QStringList{invalid});
         EXPECT_TRUE(e.main.endsWith(QStringLiteral("text")));

@@ -67,7 +67,8 @@ QVariant evaluate(QWebEngineView* view, const QString& script)
 const char* const kTemplate =
     "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>"
     "<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>"
-    "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" computetype=\"\"></h2>"
+    "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" "
+    "computetype=\"\"></h2>"
     "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
     "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
 
@@ -183,9 +184,9 @@ TEST_P(ReportRunTest, WritesBothPagesAndShowsThemInTheFrameset)
     EXPECT_TRUE(gReportViewerOpen);
 
     const QString marker = QStringLiteral("<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>");
-    const QString main = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>T</title></head><body>") + blanks(marker)
-                         + "<h2>" + anchor("A") + "</h2><p>" + anchor("Al") + "</p><h2>" + anchor("B") + "</h2><p>"
-                         + anchor("Zoë") + "</p><script>document.body.setAttribute('data-js', 'ran');</script></body></html>\r\n";
+    const QString main = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>T</title></head><body>") + blanks(marker) + "<h2>"
+                         + anchor("A") + "</h2><p>" + anchor("Al") + "</p><h2>" + anchor("B") + "</h2><p>" + anchor("Zoë")
+                         + "</p><script>document.body.setAttribute('data-js', 'ran');</script></body></html>\r\n";
     EXPECT_EQ(readAll(out("main.htm")), main.toUtf8());
     EXPECT_EQ(readAll(out("left.htm")), (navPage(navLink("A", "A") + navLink("B", "B")) + "\r\n").toUtf8());
     // The shared stylesheet is beside the pages that link it.
@@ -215,9 +216,9 @@ TEST_P(ReportRunTest, AFailedOrCancelledRunWritesNothingAndOpensNoViewer)
         SCOPED_TRACE("a failed parse");
         MessageLog log;
         Main_Access::RunReport(QStringLiteral("Broken.htm"), true);
-        EXPECT_EQ(log.texts(), (QStringList{
-                                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                                   error1002(resources_.filePath(QStringLiteral("Reports/Broken.htm")))}));
+        EXPECT_EQ(log.texts(),
+                  (QStringList{QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                               error1002(resources_.filePath(QStringLiteral("Reports/Broken.htm")))}));
     }
     {
         SCOPED_TRACE("a template that is not there: said once, by its name, in the menu's words");
@@ -257,7 +258,8 @@ TEST_P(ReportRunTest, CancellingALongReportWritesNothingOfIt)
     {
         Transaction tx(db());
         for (int i = 0; i < 2000; ++i)
-            insertSample(db(), {QStringLiteral("Row %1").arg(i), QStringLiteral("G%1").arg(i / 100), units(100), 1.0, 1, QDate(2024, 2, 1), 1});
+            insertSample(db(),
+                         {QStringLiteral("Row %1").arg(i), QStringLiteral("G%1").arg(i / 100), units(100), 1.0, 1, QDate(2024, 2, 1), 1});
         tx.commit();
     }
     QDir().mkpath(ReportFiles::outputFolder());
@@ -367,15 +369,18 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
     // Rows enough for the page to go out in several pieces before the parse ends.
     Transaction t(db());
     for (int i = 0; i < 5000; ++i)
-        insertSample(db(), {QStringLiteral("Row %1 \u00e9").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i / 800),
-                            units(i), 1.0, i, QDate(2024, 1, 1), 0});
+        insertSample(db(), {QStringLiteral("Row %1 \u00e9").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i / 800), units(i),
+                            1.0, i, QDate(2024, 1, 1), 0});
     t.commit();
-    const QByteArray body = "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
-                            "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\"></h2>"
-                            "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\"></p><!/section:detail!>"
-                            "<!/section:group!>";
-    writeFile(resources_.filePath(QStringLiteral("Reports/Long.htm")), body + "<field type=\"compute\" datasource=\"Sample Amount\" format=\"currency\" computetype=\"sum\">");
-    writeFile(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")), body + "<field type=\"compute\" datasource=\"Sample Name\" format=\"\" computetype=\"sum\">");
+    const QByteArray body =
+        "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
+        "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\"></h2>"
+        "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\"></p><!/section:detail!>"
+        "<!/section:group!>";
+    writeFile(resources_.filePath(QStringLiteral("Reports/Long.htm")),
+              body + "<field type=\"compute\" datasource=\"Sample Amount\" format=\"currency\" computetype=\"sum\">");
+    writeFile(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")),
+              body + "<field type=\"compute\" datasource=\"Sample Name\" format=\"\" computetype=\"sum\">");
 
     // The same page as the engine renders in memory, with its line end.
     TemplateRunner runner(&db());
@@ -397,7 +402,8 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
         EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Type mismatch"),
                                             error1002(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")))}));
         EXPECT_EQ(readAll(out("main.htm")), (expected.main + QStringLiteral("\r\n")).toUtf8());
-        EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList({QStringLiteral("main.htm*")}, QDir::Files), QStringList{QStringLiteral("main.htm")});
+        EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList({QStringLiteral("main.htm*")}, QDir::Files),
+                  QStringList{QStringLiteral("main.htm")});
     }
 }
 

@@ -1,9 +1,9 @@
 // A page rendered while its rows are read is the page rendered from all rows read first: each template
 // shape runs both ways, to memory and to a device, and the pages, navigation and messages must agree.
 #include "ReportTestSupport.h"
+#include "platform/db/Transaction.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
-#include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
 
 #include <QBuffer>
@@ -94,8 +94,8 @@ TEST_P(ReportStreamTest, StreamedPagesAreTheSnapshotPages)
     const QString byId = ordered(QStringLiteral("[Sample ID]"));
     const QString grand = computeTag("Sample Amount", "currency", "sum") + "|" + computeTag("Sample Rate", "", "avg") + "|"
                           + computeTag("Sample Rate", "real", "sum") + "|" + computeTag("Sample Amount", "", "count") + "|"
-                          + computeTag("Sample Count", "integer", "avg") + "|" + computeTag("Sample Count", "currency", "count")
-                          + "|" + computeTag("Sample Count", "", "max");
+                          + computeTag("Sample Count", "integer", "avg") + "|" + computeTag("Sample Count", "currency", "count") + "|"
+                          + computeTag("Sample Count", "", "max");
     struct Case {
         const char* name;
         QString text;
@@ -105,24 +105,31 @@ TEST_P(ReportStreamTest, StreamedPagesAreTheSnapshotPages)
         {"group with computes in its header and footer, grand totals after",
          "<h1>" + field("Sample Name") + "</h1>" + byGroup
              + group("[Sample Group]", "<h2>" + field("Sample Group") + computeTag("Sample Count", "", "sum") + "</h2>"
-                                           + detail(field("Sample Name") + field("Sample Amount", "currency") + ";")
-                                           + "<p>" + computeTag("Sample Amount", "currency", "sum") + field("Sample Name") + "</p>")
-             + "<b>" + grand + "</b>" + field("Sample Name"), 1},
+                                           + detail(field("Sample Name") + field("Sample Amount", "currency") + ";") + "<p>"
+                                           + computeTag("Sample Amount", "currency", "sum") + field("Sample Name") + "</p>")
+             + "<b>" + grand + "</b>" + field("Sample Name"),
+         1},
         {"group with plain footer fields, grand computes, then a field (the first row of all, a Null group's)",
          byGroup + group("Sample Group", field("Sample Group") + detail("r") + field("Sample Date", "shortdate")) + field("Sample Name")
-             + grand + field("Sample Name"), 1},
+             + grand + field("Sample Name"),
+         1},
         {"group footer: the last row's field, the group's computes, then its first row's field",
-         byGroup + group("Sample Group", "<h2>" + field("Sample Name") + "</h2>" + detail(field("Sample Amount", "currency") + ";")
-                                             + field("Sample Name") + computeTag("Sample Amount", "currency", "sum") + "/"
-                                             + computeTag("Sample Rate", "real", "avg") + "/" + computeTag("Sample Amount", "", "count")
-                                             + "/" + computeTag("Sample Count", "", "max") + field("Sample Name"))
-             + grand, 1},
-        {"group footer without computes after a nested detail", byGroup + group("Sample Group", detail(field("Sample Name")) + field("Sample Date", "shortdate")), 1},
+         byGroup
+             + group("Sample Group", "<h2>" + field("Sample Name") + "</h2>" + detail(field("Sample Amount", "currency") + ";")
+                                         + field("Sample Name") + computeTag("Sample Amount", "currency", "sum") + "/"
+                                         + computeTag("Sample Rate", "real", "avg") + "/" + computeTag("Sample Amount", "", "count") + "/"
+                                         + computeTag("Sample Count", "", "max") + field("Sample Name"))
+             + grand,
+         1},
+        {"group footer without computes after a nested detail",
+         byGroup + group("Sample Group", detail(field("Sample Name")) + field("Sample Date", "shortdate")), 1},
         {"group without a detail", byGroup + group("Sample Group", field("Sample Name") + computeTag("Sample Count", "", "sum") + ";"), 1},
         {"top-level detail with a footer: last row, compute, first row",
          byId + "<t>" + field("Sample Name") + "</t>" + detail(field("Sample Name") + field("Sample Active YN", "yesno") + ",")
-             + field("Sample Name") + grand + field("Sample Name"), 1},
-        {"rows out of group order: the snapshot sorts them", byId + group("Sample Group", field("Sample Group") + detail(field("Sample Name"))) + grand, 0},
+             + field("Sample Name") + grand + field("Sample Name"),
+         1},
+        {"rows out of group order: the snapshot sorts them",
+         byId + group("Sample Group", field("Sample Group") + detail(field("Sample Name"))) + grand, 0},
         {"letter case that the database orders otherwise",
          reportMarker(QStringLiteral("SELECT *, CASE WHEN [Sample ID] % 2 = 0 THEN 'a' ELSE 'A' END AS [Mixed] "
                                      "FROM [Report Sample] ORDER BY [Mixed], [Sample ID]"))
@@ -130,19 +137,22 @@ TEST_P(ReportStreamTest, StreamedPagesAreTheSnapshotPages)
          -1},
         {"an empty data source",
          reportMarker(QStringLiteral("SELECT * FROM [Report Sample] WHERE 1 = 0")) + "[" + field("Sample Name") + "]"
-             + group("Sample Group", "g") + "(" + grand + ")" + field("Sample Name"), 1},
-        {"an empty data source under a detail", reportMarker(QStringLiteral("SELECT * FROM [Report Sample] WHERE 1 = 0"))
-                                                    + detail("x") + field("Sample Name") + computeTag("Nope", "", "sum"), 1},
+             + group("Sample Group", "g") + "(" + grand + ")" + field("Sample Name"),
+         1},
+        {"an empty data source under a detail",
+         reportMarker(QStringLiteral("SELECT * FROM [Report Sample] WHERE 1 = 0")) + detail("x") + field("Sample Name")
+             + computeTag("Nope", "", "sum"),
+         1},
         {"a compute before the data section reads all rows first", byGroup + grand + group("Sample Group", "g"), 0},
         {"a compute in a top-level detail", byId + detail(computeTag("Sample Count", "", "sum") + ","), 0},
         {"two data sections", byGroup + detail("d") + group("Sample Group", "g") + grand, 0},
         {"a group column that is not there", byGroup + "x" + group("Nope", "g"), 0},
-        {"a compute over a column that is not there, after the rows", byGroup + group("Sample Group", "g") + computeTag("Nope", "", "sum"), 0},
+        {"a compute over a column that is not there, after the rows", byGroup + group("Sample Group", "g") + computeTag("Nope", "", "sum"),
+         0},
         {"a text column added up after the rows", byGroup + group("Sample Group", "g") + computeTag("Sample Name", "", "sum"), 0},
         {"a text column added up inside a group", byGroup + group("Sample Group", "g" + computeTag("Sample Name", "", "sum")), 0},
         {"a text column as a number in a detail", byId + detail(field("Sample Name", "real")), 0},
-        {"a detail opener without its closer inside a group",
-         byGroup + group("Sample Group", "<!section type=\"detail\"!>x"), 0},
+        {"a detail opener without its closer inside a group", byGroup + group("Sample Group", "<!section type=\"detail\"!>x"), 0},
         {"a field tag without its end after the rows", byId + detail("d") + "<field type=\"field\" datasource=\"Sample Name\"", 0},
     };
     for (const Case& c : cases) {
@@ -159,8 +169,9 @@ TEST_P(ReportStreamTest, AWrongColumnAfterARowFailsAsBefore)
     const Outcome o = expectSame("a detail field over a column that is not there",
                                  ordered(QStringLiteral("[Sample ID]")) + detail(field("Nope")));
     EXPECT_TRUE(o.failed);
-    EXPECT_EQ(o.messages, (QStringList{QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                                       error1002(QStringLiteral("<template>"))}));
+    EXPECT_EQ(o.messages,
+              (QStringList{QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                           error1002(QStringLiteral("<template>"))}));
 }
 
 TEST_P(ReportStreamTest, ACancelledPromptRendersNothing)
@@ -214,8 +225,9 @@ TEST_P(ReportStreamTest, ARowTheDatabaseFailsOnFailsTheParse)
     // The third row's value overflows when it is fetched: the rows before it are no report.
     seed();
     const Outcome o = expectSame("a failure while the rows are fetched",
-                                 reportMarker(QStringLiteral("SELECT [Sample Name], CASE WHEN [Sample ID] = 3 THEN abs(-9223372036854775807 - 1) "
-                                                             "ELSE 1 END AS [X] FROM [Report Sample] ORDER BY [Sample ID]"))
+                                 reportMarker(
+                                     QStringLiteral("SELECT [Sample Name], CASE WHEN [Sample ID] = 3 THEN abs(-9223372036854775807 - 1) "
+                                                    "ELSE 1 END AS [X] FROM [Report Sample] ORDER BY [Sample ID]"))
                                      + detail(field("Sample Name")));
     EXPECT_TRUE(o.failed);
     ASSERT_FALSE(o.messages.isEmpty());

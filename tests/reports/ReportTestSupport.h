@@ -7,9 +7,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,8 +17,7 @@
 
 // Runs `act` once on the first window of type T that is shown from now on (a modal dialog runs its
 // own event loop, so the test acts from inside it).
-template <typename T>
-class WhenShown : public QObject {
+template <typename T> class WhenShown : public QObject {
 public:
     explicit WhenShown(std::function<void(T*)> act) : act_(std::move(act)) { QCoreApplication::instance()->installEventFilter(this); }
     ~WhenShown() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -78,16 +77,15 @@ private:
 // The small table the report tests read.
 inline void createReportSample(Database& db)
 {
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [Report Sample] ("
-        " [Sample ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [Sample Name] VARCHAR(60),"
-        " [Sample Group] VARCHAR(20),"
-        " [Sample Amount] BIGINT,"
-        " [Sample Rate] DOUBLE PRECISION,"
-        " [Sample Count] INTEGER,"
-        " [Sample Date] DATE,"
-        " [Sample Active YN] SMALLINT DEFAULT 0)"));
+    db.execDdl(QStringLiteral("CREATE TABLE [Report Sample] ("
+                              " [Sample ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " [Sample Name] VARCHAR(60),"
+                              " [Sample Group] VARCHAR(20),"
+                              " [Sample Amount] BIGINT,"
+                              " [Sample Rate] DOUBLE PRECISION,"
+                              " [Sample Count] INTEGER,"
+                              " [Sample Date] DATE,"
+                              " [Sample Active YN] SMALLINT DEFAULT 0)"));
 }
 
 struct SampleRow {
@@ -195,8 +193,8 @@ inline QString anchor(const QString& v)
 }
 inline QString navLink(const QString& href, const QString& text)
 {
-    return QStringLiteral("<font face=\"Verdana\" size=\"2\"><b><a href=\"main.htm#") + href
-           + QStringLiteral("\" target=\"main\">") + text + QStringLiteral("</a></b></font><BR>");
+    return QStringLiteral("<font face=\"Verdana\" size=\"2\"><b><a href=\"main.htm#") + href + QStringLiteral("\" target=\"main\">") + text
+           + QStringLiteral("</a></b></font><BR>");
 }
 inline QString navPage(const QString& links)
 {

@@ -1,7 +1,7 @@
 // The parameter prompt's Format checks and the report period dialog.
+#include "reports/UserParam.h"
 #include "ReportTestSupport.h"
 #include "reports/ReportPeriod.h"
-#include "reports/UserParam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,8 +13,7 @@
 namespace {
 
 // Runs `act` on the modal dialog once it is shown.
-template <typename T>
-std::unique_ptr<WhenShown<T>> onModal(std::function<void(T*)> act)
+template <typename T> std::unique_ptr<WhenShown<T>> onModal(std::function<void(T*)> act)
 {
     return std::make_unique<WhenShown<T>>(std::move(act));
 }

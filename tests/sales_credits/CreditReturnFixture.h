@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <memory>
 
-inline QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+inline QString dateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 // The sales windows' company with what a real credit memo or return posting needs besides: the
 // company's sales accounts, open periods for this year, the returned item in stock and customer figures.
@@ -23,8 +26,14 @@ protected:
         SalesTest::SetUp();
         // These windows have bill-to boxes only.
         SalesLookups::setCustomerPick([](QWidget* w) {
-            const QStringList values{QStringLiteral("C1"), QStringLiteral("Acme"), QStringLiteral("1 Main St"), QString(),
-                                     QStringLiteral("Springfield"), QString(), QString(), QString()};
+            const QStringList values{QStringLiteral("C1"),
+                                     QStringLiteral("Acme"),
+                                     QStringLiteral("1 Main St"),
+                                     QString(),
+                                     QStringLiteral("Springfield"),
+                                     QString(),
+                                     QString(),
+                                     QString()};
             for (int i = 0; i < 8; ++i)
                 w->findChild<QLineEdit*>(QStringLiteral("txtFieldsCust(%1)").arg(i))->setText(values[i]);
             return true;
@@ -36,17 +45,19 @@ protected:
                       {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
         using C = CompanySettings::Col;
         const std::pair<QString, QVariant> settings[] = {
-            {C::SalesARAcct, "1200"},       {C::SalesSalesAcct, "4000"},  {C::SalesDiscountAcct, "4400"}, {C::SalesFreightAcct, "4300"},
-            {C::SalesInventoryAcct, "1400"}, {C::SalesCOGSAcct, "5000"}, {C::SalesReturnAcct, "4100"},    {C::SalesAcctDefault, 0},
-            {C::GLPostByDate, 0},
+            {C::SalesARAcct, "1200"},      {C::SalesSalesAcct, "4000"},     {C::SalesDiscountAcct, "4400"},
+            {C::SalesFreightAcct, "4300"}, {C::SalesInventoryAcct, "1400"}, {C::SalesCOGSAcct, "5000"},
+            {C::SalesReturnAcct, "4100"},  {C::SalesAcctDefault, 0},        {C::GLPostByDate, 0},
         };
         for (const auto& [column, value] : settings)
             CompanySettings::write(db(), column, value);
         setPeriods({});
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Unit], [INV ITEM Price], "
-                                 "[INV ITEM Average Cost], [INV ITEM Qty On Hand], [INV ITEM Taxable YN]) VALUES ('WIDGET', 'Blue widget', 'Each', ?, ?, 10, 1)"),
+                                 "[INV ITEM Average Cost], [INV ITEM Qty On Hand], [INV ITEM Taxable YN]) VALUES ('WIDGET', 'Blue widget', "
+                                 "'Each', ?, ?, 10, 1)"),
                   {QVariant::fromValue(usd(10)), QVariant::fromValue(usd(4))});
-        db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Sales YTD] = ?, [AR CUST Sales Lifetime] = ?, [AR CUST Financial Period 1] = ?"),
+        db().exec(QStringLiteral(
+                      "UPDATE [AR Customer] SET [AR CUST Sales YTD] = ?, [AR CUST Sales Lifetime] = ?, [AR CUST Financial Period 1] = ?"),
                   {QVariant::fromValue(usd(500)), QVariant::fromValue(usd(900)), QVariant::fromValue(usd(300))});
         product.salesAccount = QStringLiteral("4000");
     }
@@ -59,16 +70,9 @@ protected:
     }
 
     // Monthly periods of this year, the given ones closed.
-    void setPeriods(std::initializer_list<int> closed)
-    {
-        CompanyRows::setMonthlyPeriods(db(), QDate::currentDate().year(), closed);
-    }
+    void setPeriods(std::initializer_list<int> closed) { CompanyRows::setMonthlyPeriods(db(), QDate::currentDate().year(), closed); }
 
-    template <class F>
-    F* open()
-    {
-        return UiDriver::openWindow<F>(form);
-    }
+    template <class F> F* open() { return UiDriver::openWindow<F>(form); }
     QPushButton* button(const QString& name) { return form->button(name); }
     QString text(const QString& name) { return UiDriver::textOf(form.get(), name); }
     void setText(const QString& name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), name, t)) << name.toStdString(); }
@@ -76,7 +80,8 @@ protected:
     int shownDocument() { return text(QStringLiteral("txtFields(2)")).toInt(); }
     Money customerMoney(const QString& column)
     {
-        return Money::fromVariant(db().scalar(QStringLiteral("SELECT [%1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'").arg(column)));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'").arg(column)));
     }
     QStringList ledgerLines() { return CompanyRows::ledgerLines(db()); }
     // Everything a posting may write, to compare before and after one that must change nothing.

@@ -42,8 +42,8 @@ TEST_P(CreditReturnLinesTest, ACreditMemoLineKeepsItsTypedDescription)
     // A line without its account takes no keys, and says so.
     {
         MessageScript script;
-        script.expect(QStringLiteral("Choose the line's account first, with the button in its Account No cell."), QStringLiteral("Credit Memo"),
-                      Icon::Information, Buttons::Ok);
+        script.expect(QStringLiteral("Choose the line's account first, with the button in its Account No cell."),
+                      QStringLiteral("Credit Memo"), Icon::Information, Buttons::Ok);
         GridTyping::clickCell(view(), 0, 1);
         script.verify();
         EXPECT_EQ(view()->currentIndex().column(), 0);
@@ -65,7 +65,6 @@ TEST_P(CreditReturnLinesTest, ACreditMemoLineKeepsItsTypedDescription)
 
 TORVIK_ON_EVERY_BACKEND(CreditReturnLinesTest);
 
-
 TEST_P(CreditReturnLinesTest, AReturnLineShowsTheAccountItsPostingDebits)
 {
     openActive(false);
@@ -85,7 +84,9 @@ TEST_P(CreditReturnLinesTest, AReturnLineShowsTheAccountItsPostingDebits)
     GridTyping::clickCell(view(), 0, 2);
     ASSERT_TRUE(GridTyping::typeKeys(view(), QStringLiteral("3")));
     MessageScript script;
-    script.expect(QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), Icon::Question, Buttons::YesNo, Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), Icon::Question, Buttons::YesNo,
+                Answer::Yes)
         .expect(QStringLiteral("Transaction Posted."), QString(), Icon::Information, Buttons::Ok);
     click(button(QStringLiteral("cmdPostInvoice")));
     script.verify();

@@ -70,8 +70,9 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(text(QStringLiteral("txtFields(26)")), QStringLiteral("$16.50"));
     EXPECT_EQ(text(QStringLiteral("txtFields(30)")), QStringLiteral("$216.50"));
 
-    script.expect(QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), Icon::Question, Buttons::YesNo,
-                  Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), Icon::Question,
+                Buttons::YesNo, Answer::Yes)
         .expect(QStringLiteral("Transaction Posted."), QString(), Icon::Information, Buttons::Ok);
     click(button(QStringLiteral("cmdPostInvoice")));
     script.verify();
@@ -149,18 +150,21 @@ TEST_P(CreditReturnTest, ReturnEnteredSavedAndPosted)
     EXPECT_EQ(text(QStringLiteral("txtFields(26)")), QStringLiteral("$2.48"));
     EXPECT_EQ(text(QStringLiteral("txtFields(30)")), QStringLiteral("$32.48"));
 
-    script.expect(QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), Icon::Question, Buttons::YesNo, Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), Icon::Question, Buttons::YesNo,
+                Answer::Yes)
         .expect(QStringLiteral("Transaction Posted."), QString(), Icon::Information, Buttons::Ok);
     click(button(QStringLiteral("cmdPostInvoice")));
     script.verify();
 
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(32.48));
-    EXPECT_EQ(ledgerLines(), (QStringList{QStringLiteral("4100 D30.00 C0.00"), QStringLiteral("4000 D2.48 C0.00"),
-                                          QStringLiteral("1200 D0.00 C32.48"), QStringLiteral("1400 D12.00 C0.00"),
-                                          QStringLiteral("5000 D0.00 C12.00")}));
+    EXPECT_EQ(ledgerLines(),
+              (QStringList{QStringLiteral("4100 D30.00 C0.00"), QStringLiteral("4000 D2.48 C0.00"), QStringLiteral("1200 D0.00 C32.48"),
+                           QStringLiteral("1400 D12.00 C0.00"), QStringLiteral("5000 D0.00 C12.00")}));
     // The goods are back in stock and the customer's sales and balance are lowered.
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(), 13);
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(), 13);
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(467.52));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales Lifetime")), usd(867.52));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(267.52));
@@ -186,12 +190,15 @@ protected:
         db().exec(QStringLiteral("DELETE FROM [AR Sales Detail]"));
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         const int doc = addDocument(credit ? QStringLiteral("Credit Memo") : QStringLiteral("Return"), QStringLiteral("G1"));
-        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE PO ID] = 'G1', [AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', "
-                                 "[AR SALE Recur Type] = 'Never', [AR SALE Due Date] = [AR SALE Date], [AR SALE Ship Date] = [AR SALE Date], "
-                                 "[AR SALE Tax Percent] = 0, [AR SALE Amount Paid] = 0"));
-        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Posting Account], [AR SALED Qty], "
-                                 "[AR SALED Item Total], [AR SALED Tax]) VALUES (?, ?, '4010', 1, ?, 0)"),
-                  {doc, credit ? QVariant() : QVariant(QStringLiteral("WIDGET")), QVariant::fromValue(usd(amount))});
+        db().exec(QStringLiteral(
+            "UPDATE [AR Sales] SET [AR SALE PO ID] = 'G1', [AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', "
+            "[AR SALE Recur Type] = 'Never', [AR SALE Due Date] = [AR SALE Date], [AR SALE Ship Date] = [AR SALE Date], "
+            "[AR SALE Tax Percent] = 0, [AR SALE Amount Paid] = 0"));
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Posting Account], [AR SALED Qty], "
+                "[AR SALED Item Total], [AR SALED Tax]) VALUES (?, ?, '4010', 1, ?, 0)"),
+            {doc, credit ? QVariant() : QVariant(QStringLiteral("WIDGET")), QVariant::fromValue(usd(amount))});
         if (credit)
             open<frm_AR_Credit_Entry>();
         else
@@ -202,7 +209,8 @@ protected:
     // Expects the window's question before a posting, answered as given.
     void expectQuestion(MessageScript& script, bool credit, Answer answer = Answer::Yes)
     {
-        script.expect(credit ? QStringLiteral("Are you sure you want to Post this Credit Memo?") : QStringLiteral("Are you sure you want to Post this Return?"),
+        script.expect(credit ? QStringLiteral("Are you sure you want to Post this Credit Memo?")
+                             : QStringLiteral("Are you sure you want to Post this Return?"),
                       credit ? QStringLiteral("Confirmation") : QStringLiteral("Posting"), Icon::Question, Buttons::YesNo, answer);
     }
 };
@@ -229,14 +237,15 @@ TEST_P(CreditReturnGuardsTest, EachGuardRefusesInItsOrderWithItsText)
         click(button(QStringLiteral("cmdCalculation")));
         ASSERT_EQ(text(QStringLiteral("txtFields(24)")), QStringLiteral("-$10.00"));
         setText(QStringLiteral("txtFields(14)"), QString());
-        script.expect(QStringLiteral("There is an empty data in Purchase Order "), QStringLiteral("Empty Data"), Icon::Information, Buttons::Ok);
+        script.expect(QStringLiteral("There is an empty data in Purchase Order "), QStringLiteral("Empty Data"), Icon::Information,
+                      Buttons::Ok);
         post();
         script.verify();
         setText(QStringLiteral("txtFields(14)"), QStringLiteral("G1"));
 
         // 3. The pre-post check: a negative amount is no credit.
-        script.expect(QStringLiteral("Must have at least one inventory item! This notification will end the process"), QStringLiteral("Error"),
-                      Icon::None, Buttons::Ok);
+        script.expect(QStringLiteral("Must have at least one inventory item! This notification will end the process"),
+                      QStringLiteral("Error"), Icon::None, Buttons::Ok);
         post();
         script.verify();
 
@@ -250,7 +259,8 @@ TEST_P(CreditReturnGuardsTest, EachGuardRefusesInItsOrderWithItsText)
         // 5. A default sales account missing.
         CompanySettings::write(db(), CompanySettings::Col::SalesFreightAcct, QVariant());
         expectQuestion(script, k.credit);
-        script.expect(QStringLiteral("Field   [SYS Com Sales Freight Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
+        script
+            .expect(QStringLiteral("Field   [SYS Com Sales Freight Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
                                    "Please,   set   [GL Sales Freight]   in   Sales Setup"),
                     QString(), Icon::Warning, Buttons::Ok)
             .expect(QStringLiteral("Transaction NOT Posted."), QString(), Icon::Information, Buttons::Ok);
@@ -261,8 +271,9 @@ TEST_P(CreditReturnGuardsTest, EachGuardRefusesInItsOrderWithItsText)
         // 6. The posting routine refuses: a closed period. Nothing was written.
         setPeriods({QDate::currentDate().month()});
         expectQuestion(script, k.credit);
-        script.expect(QStringLiteral("Unable to post transaction to a closed period."), k.credit ? QStringLiteral("Post Invoice Error")
-                                                                                                 : QStringLiteral("Post Return Error"))
+        script
+            .expect(QStringLiteral("Unable to post transaction to a closed period."),
+                    k.credit ? QStringLiteral("Post Invoice Error") : QStringLiteral("Post Return Error"))
             .expect(QStringLiteral("Transaction NOT Posted."), QString(), Icon::Information, Buttons::Ok);
         post();
         script.verify();
@@ -359,7 +370,8 @@ TEST_P(CreditReturnGuardsTest, PostedDocumentsCannotChangeTotalsIncluded)
         EXPECT_EQ(text(QStringLiteral("txtFields(24)")), QStringLiteral("$25.00"));
         EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("5")));
         EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(25));
-        script.expect(QStringLiteral("Duplicate Posting is not allowed"), credit ? QStringLiteral("Error Posting") : QStringLiteral("Error Invoice Posting"));
+        script.expect(QStringLiteral("Duplicate Posting is not allowed"),
+                      credit ? QStringLiteral("Error Posting") : QStringLiteral("Error Invoice Posting"));
         form->cmdPost_Click();
         script.verify();
         // Delete refuses a posted document and keeps its lines.
@@ -421,22 +433,23 @@ TEST_P(CreditReturnGuardsTest, RequiredBoxesAreNamedInTheirOrder)
     const QString customer = QStringLiteral("There is an empty data either in Customer ID");
     const Kind kinds[] = {
         {true,
-         {"txtFieldsCust(0)", "txtFields(14)", "cbPurchase(2)", "cbPurchase(6)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)",
-          "txtFields(6)"},
-         {customer, e + "Purchase Order ", e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recuring ", e + "Date: ",
-          e + "Due Date"},
+         {"txtFieldsCust(0)", "txtFields(14)", "cbPurchase(2)", "cbPurchase(6)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)",
+          "txtFields(7)", "txtFields(6)"},
+         {customer, e + "Purchase Order ", e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recuring ",
+          e + "Date: ", e + "Due Date"},
          e + "Customer ID, Purchase Order, Ship Via, Salesperson, Sales Tax, Payment Terms, Recuring, Date and Due Date"},
         {false,
-         {"txtFieldsCust(0)", "cbPurchase(2)", "cbPurchase(244)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)", "txtFields(6)",
-          "txtFields(20)", "txtFields(14)"},
-         {customer, e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recurring ", e + "Date: ", e + "Due Date: ",
-          e + "Ship Date: ", e + "Purchase Order "},
+         {"txtFieldsCust(0)", "cbPurchase(2)", "cbPurchase(244)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)",
+          "txtFields(6)", "txtFields(20)", "txtFields(14)"},
+         {customer, e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recurring ",
+          e + "Date: ", e + "Due Date: ", e + "Ship Date: ", e + "Purchase Order "},
          e + "Customer ID, Ship Via, Salesperson, Sales Tax, Payment Terms, Recurring, Date, Due Date, Ship Date and Purchase Order"},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.credit ? "credit memo" : "return");
         MessageScript script;
-        script.expect(k.credit ? QStringLiteral("Credit Entry is empty. Creating new Credit Entry.") : QStringLiteral("Return Entry is empty. Creating new Return Entry."),
+        script.expect(k.credit ? QStringLiteral("Credit Entry is empty. Creating new Credit Entry.")
+                               : QStringLiteral("Return Entry is empty. Creating new Return Entry."),
                       QStringLiteral("Information"));
         if (k.credit)
             open<frm_AR_Credit_Entry>();
@@ -479,8 +492,10 @@ TEST_P(CreditReturnGuardsTest, RequiredBoxesAreNamedInTheirOrder)
 TEST_P(CreditReturnGuardsTest, BothRecurrenceSpellingsGiveTheNextDate)
 {
     const std::pair<const char*, QDate> cases[] = {
-        {"Quarterly", QDate::currentDate().addMonths(3)}, {"Quartely", QDate::currentDate().addMonths(3)},
-        {"Annually", QDate::currentDate().addYears(1)},   {"Anually", QDate::currentDate().addYears(1)},
+        {"Quarterly", QDate::currentDate().addMonths(3)},
+        {"Quartely", QDate::currentDate().addMonths(3)},
+        {"Annually", QDate::currentDate().addYears(1)},
+        {"Anually", QDate::currentDate().addYears(1)},
         {"Never", QDate()},
     };
     for (const auto& [type, next] : cases) {

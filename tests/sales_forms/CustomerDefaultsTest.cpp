@@ -24,9 +24,10 @@ protected:
         d.exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T2', 'ST')"));
         d.exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('E2', 'Bob')"));
         d.exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('E3', 'Cy')"));
-        d.exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Salesperson], [AR CUST Payment Terms], "
-                              "[AR CUST Tax Group], [AR CUST Discount %], [AR CUST Credit Limit], [AR CUST Financial Period 1]) "
-                              "VALUES ('C2', 'Birch', 'E2', 'Net 10', 'Rural', 5, 0, 0)"));
+        d.exec(QStringLiteral(
+            "INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Salesperson], [AR CUST Payment Terms], "
+            "[AR CUST Tax Group], [AR CUST Discount %], [AR CUST Credit Limit], [AR CUST Financial Period 1]) "
+            "VALUES ('C2', 'Birch', 'E2', 'Net 10', 'Rural', 5, 0, 0)"));
         // The pick list writes the customer into whichever boxes the window has.
         SalesLookups::setCustomerPick([this](QWidget* w) {
             for (const char* block : {"txtFieldsCust(%1)", "txtFieldsShip(%1)"})
@@ -62,8 +63,7 @@ protected:
         int salesperson;
         std::function<void(std::unique_ptr<QWidget>&)> open;
     };
-    template <class F>
-    static Window window(const char* emptyName, int salesperson)
+    template <class F> static Window window(const char* emptyName, int salesperson)
     {
         return {emptyName, salesperson, [](std::unique_ptr<QWidget>& holder) { UiDriver::openWindow<F>(holder); }};
     }

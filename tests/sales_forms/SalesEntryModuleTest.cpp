@@ -27,11 +27,11 @@ TEST(SalesLineTotal, PriceAsShownTimesQuantityLessDiscountToTheCent)
         double disc;
         double total;
     } cases[] = {
-        {3, 10, 10, 27},         // the discount comes off the line
-        {3, 10.006, 0, 30.03},   // the price enters as shown, to the cent
-        {0, 10, 0, 0},           // a picked item before its quantity
-        {1, 0.99, 12.5, 0.87},   // 0.86625: stored to the cent, half up
-        {7, 1.115, 0, 7.84},     // 1.115 is shown as 1.12
+        {3, 10, 10, 27},       // the discount comes off the line
+        {3, 10.006, 0, 30.03}, // the price enters as shown, to the cent
+        {0, 10, 0, 0},         // a picked item before its quantity
+        {1, 0.99, 12.5, 0.87}, // 0.86625: stored to the cent, half up
+        {7, 1.115, 0, 7.84},   // 1.115 is shown as 1.12
     };
     for (const auto& c : cases)
         EXPECT_EQ(SE::LineTotal(c.qty, usd(c.price), c.disc), usd(c.total)) << c.qty << " x " << c.price << " less " << c.disc << "%";
@@ -159,7 +159,8 @@ TEST_P(SalesModuleDbTest, InvoicePostChecksOnATableOfCases)
         {withItem, 50, "110000", -10, "101", "Amount paid cannot exceed invoice total!"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SE::ValidateInvoicePost(db(), c.doc, usd(c.paid), QString::fromLatin1(c.bank), usd(c.balance), QString::fromLatin1(c.check)),
+        EXPECT_EQ(SE::ValidateInvoicePost(db(), c.doc, usd(c.paid), QString::fromLatin1(c.bank), usd(c.balance),
+                                          QString::fromLatin1(c.check)),
                   QString::fromLatin1(c.message))
             << c.message;
 }
@@ -167,8 +168,10 @@ TEST_P(SalesModuleDbTest, InvoicePostChecksOnATableOfCases)
 TEST_P(SalesModuleDbTest, CreditLimitOfZeroOrLessOrAMissingCustomerMeansNoLimit)
 {
     auto set = [&](const QVariant& limit, const QVariant& balance) {
-        db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'C1'"),
-                  {limit, balance});
+        db().exec(
+            QStringLiteral(
+                "UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'C1'"),
+            {limit, balance});
     };
     const QVariant none = QVariant::fromValue(qlonglong(0));
     set(none, none);
@@ -190,12 +193,14 @@ TEST_P(SalesModuleDbTest, CreditLimitOfZeroOrLessOrAMissingCustomerMeansNoLimit)
     // The document may write the customer's ID in other letters: the same customer, the same limit.
     EXPECT_TRUE(SE::CheckCreditLimit(db(), QStringLiteral("c1"), usd(150)));
     EXPECT_EQ(SE::CreditLimitQuestion(*over),
-              QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $1,000.00\rPrevious Balance : $900.00\r"
-                             "New Request       : $150.00\rCurrent Balance   : $1,050.00\r\rWould you like to Continue?"));
+              QStringLiteral(
+                  "New balance will exceed customers credit limit!\rCredit Limit            : $1,000.00\rPrevious Balance : $900.00\r"
+                  "New Request       : $150.00\rCurrent Balance   : $1,050.00\r\rWould you like to Continue?"));
     set(QVariant::fromValue(usd(0.75)), QVariant::fromValue(usd(0.40)));
     over = SE::CheckCreditLimit(db(), QStringLiteral("C1"), usd(0.50));
     ASSERT_TRUE(over);
-    EXPECT_TRUE(SE::CreditLimitQuestion(*over).contains(QStringLiteral(": $.75\rPrevious Balance : $.40\rNew Request       : $.50\rCurrent Balance   : $.90")));
+    EXPECT_TRUE(SE::CreditLimitQuestion(*over).contains(
+        QStringLiteral(": $.75\rPrevious Balance : $.40\rNew Request       : $.50\rCurrent Balance   : $.90")));
 }
 
 TEST_P(SalesModuleDbTest, TaxRateSumsTheGroupsTaxes)
@@ -219,7 +224,8 @@ TEST_P(SalesModuleDbTest, LineSumsReadTheStoredLines)
 TEST_P(SalesModuleDbTest, RepositoryRefusesToDeleteAPostedDocumentAndDeletesLinesWithTheHeader)
 {
     const DocumentRepository repo({QStringLiteral("AR Sales"), QStringLiteral("AR SALE Document #"), QStringLiteral("AR Sales Detail"),
-                                   QStringLiteral("AR SALED Document #"), QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")});
+                                   QStringLiteral("AR SALED Document #"), QStringLiteral("AR SALE Posted YN"),
+                                   QStringLiteral("projARSales5")});
     EXPECT_EQ(repo.nextNumber(db()), QStringLiteral("0"));
     const int posted = addDocument(QStringLiteral("Invoice"), QStringLiteral("1"), true);
     addLine(posted, QStringLiteral("A"), 10, true);
@@ -247,11 +253,14 @@ TEST_P(SalesModuleDbTest, ADeleteWaitsForAPostingInFlightAndIsRefused)
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "needs a server";
     const DocumentRepository repo({QStringLiteral("AR Sales"), QStringLiteral("AR SALE Document #"), QStringLiteral("AR Sales Detail"),
-                                   QStringLiteral("AR SALED Document #"), QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")});
+                                   QStringLiteral("AR SALED Document #"), QStringLiteral("AR SALE Posted YN"),
+                                   QStringLiteral("projARSales5")});
     const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("5"));
     addLine(doc, QStringLiteral("A"), 10, true);
     const QString outcome = raceWithOpenWork(
-        [doc](Database& poster) { poster.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc}); },
+        [doc](Database& poster) {
+            poster.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
+        },
         [&repo, doc](Database& d) { return repo.deleteDocument(d, doc) ? QStringLiteral("deleted") : QStringLiteral("refused"); });
     EXPECT_EQ(outcome, QStringLiteral("refused"));
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 1);

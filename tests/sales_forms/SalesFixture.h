@@ -24,10 +24,11 @@ protected:
         CompanyTest::SetUp();
         Database& d = db();
         if (!d.relationExists(QStringLiteral("AR Customer")))
-            d.execDdl(QStringLiteral("CREATE TABLE [AR Customer] ([AR CUST Customer ID] VARCHAR(20) PRIMARY KEY, [AR CUST Name] VARCHAR(50), "
-                                     "[AR CUST Address 1] VARCHAR(50), [AR CUST City] VARCHAR(50), [AR CUST Salesperson] VARCHAR(20), "
-                                     "[AR CUST Payment Terms] VARCHAR(50), [AR CUST Tax Group] VARCHAR(50), [AR CUST Discount %] DOUBLE PRECISION, "
-                                     "[AR CUST Credit Limit] BIGINT, [AR CUST Financial Period 1] BIGINT)"));
+            d.execDdl(QStringLiteral(
+                "CREATE TABLE [AR Customer] ([AR CUST Customer ID] VARCHAR(20) PRIMARY KEY, [AR CUST Name] VARCHAR(50), "
+                "[AR CUST Address 1] VARCHAR(50), [AR CUST City] VARCHAR(50), [AR CUST Salesperson] VARCHAR(20), "
+                "[AR CUST Payment Terms] VARCHAR(50), [AR CUST Tax Group] VARCHAR(50), [AR CUST Discount %] DOUBLE PRECISION, "
+                "[AR CUST Credit Limit] BIGINT, [AR CUST Financial Period 1] BIGINT)"));
         if (!d.relationExists(QStringLiteral("EMP Employees")))
             d.execDdl(QStringLiteral("CREATE TABLE [EMP Employees] ([EMP ID] VARCHAR(20) PRIMARY KEY, [EMP Name] VARCHAR(50))"));
         d.forgetCatalog();
@@ -36,7 +37,8 @@ protected:
         d.exec(QStringLiteral("INSERT INTO [LIST Payment Methods] ([LIST PAY Method]) VALUES ('Check')"));
         d.exec(QStringLiteral("INSERT INTO [LIST Payment Terms] ([LIST PAY Description], [LIST PAY Net Days]) VALUES ('Net 10', 10)"));
         d.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Description], [SYS TAX Percent]) VALUES ('ST', 'State', 6)"));
-        d.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Description], [SYS TAX Percent]) VALUES ('CT', 'City', 2.25)"));
+        d.exec(
+            QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Description], [SYS TAX Percent]) VALUES ('CT', 'City', 2.25)"));
         d.exec(QStringLiteral("INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('T1', 'Metro')"));
         d.exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T1', 'ST')"));
         d.exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T1', 'CT')"));
@@ -68,7 +70,8 @@ protected:
     // What the customer pick list writes into a sales window.
     static bool pickCustomer(QWidget* w, const QString& id, const QString& name)
     {
-        const QStringList values{id, name, QStringLiteral("1 Main St"), QString(), QStringLiteral("Springfield"), QString(), QString(), QString()};
+        const QStringList values{id,        name,     QStringLiteral("1 Main St"), QString(), QStringLiteral("Springfield"), QString(),
+                                 QString(), QString()};
         for (int i = 0; i < 8; ++i) {
             w->findChild<QLineEdit*>(QStringLiteral("txtFieldsCust(%1)").arg(i))->setText(values[i]);
             w->findChild<QLineEdit*>(QStringLiteral("txtFieldsShip(%1)").arg(i))->setText(values[i]);
@@ -81,7 +84,8 @@ protected:
     bool fakePost(Database& d, int doc)
     {
         ++posts;
-        const qlonglong total = d.scalar(QStringLiteral("SELECT [AR SALE Total] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}).toLongLong();
+        const qlonglong total = d.scalar(QStringLiteral("SELECT [AR SALE Total] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc})
+                                    .toLongLong();
         const int entry = d.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Amount], "
                                                            "[GL TRANS Posted YN]) VALUES (?, ?, 1) RETURNING [GL TRANS Number]"),
                                             {QStringLiteral("INV %1").arg(doc), total})
@@ -99,17 +103,20 @@ protected:
     // A stored document as another routine would store it.
     int addDocument(const QString& type, const QString& number, bool posted = false, const QString& customer = QStringLiteral("C1"))
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Customer ID], "
-                                                   "[AR SALE Bill To], [AR SALE Shipping ID], [AR SALE Salesperson], [AR SALE Tax Group], "
-                                                   "[AR SALE Posted YN], [AR SALE Date], [AR SALE Total]) "
-                                                   "VALUES (?, ?, ?, 'Acme', ?, 'E1', 'T1', ?, ?, 0) RETURNING [AR SALE Document #]"),
-                                    {number, type, customer, customer, posted ? 1 : 0, QDate::currentDate()})
+        return db()
+            .insertReturning(QStringLiteral(
+                                 "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Customer ID], "
+                                 "[AR SALE Bill To], [AR SALE Shipping ID], [AR SALE Salesperson], [AR SALE Tax Group], "
+                                 "[AR SALE Posted YN], [AR SALE Date], [AR SALE Total]) "
+                                 "VALUES (?, ?, ?, 'Acme', ?, 'E1', 'T1', ?, ?, 0) RETURNING [AR SALE Document #]"),
+                             {number, type, customer, customer, posted ? 1 : 0, QDate::currentDate()})
             .toInt();
     }
     void addLine(int doc, const QString& item, double total, bool taxable)
     {
-        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Item Total], [AR SALED Tax]) "
-                                 "VALUES (?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Item Total], [AR SALED Tax]) "
+                      "VALUES (?, ?, ?, ?)"),
                   {doc, item, QVariant::fromValue(usd(total)), taxable ? 1 : 0});
     }
     QVariant headerValue(int doc, const QString& column)
@@ -119,8 +126,14 @@ protected:
     Money headerMoney(int doc, const QString& column) { return Money::fromVariant(headerValue(doc, column)); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
 
-    SalesLookups::Product product{QStringLiteral("WIDGET"), QStringLiteral("Blue widget"), QStringLiteral("Each"), QStringLiteral("400000"),
-                                  usd(4), usd(10), usd(10), true};
+    SalesLookups::Product product{QStringLiteral("WIDGET"),
+                                  QStringLiteral("Blue widget"),
+                                  QStringLiteral("Each"),
+                                  QStringLiteral("400000"),
+                                  usd(4),
+                                  usd(10),
+                                  usd(10),
+                                  true};
     bool postAnswer = true;
     int posts = 0;
 };

@@ -10,8 +10,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using UiDriver::click;
@@ -95,7 +95,8 @@ protected:
     void postOwed()
     {
         MessageScript script;
-        script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        script
+            .expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
             .expect(QStringLiteral("Transaction Posted."), QString());
         click(form->button(QStringLiteral("cmdPostInvoice")));
         script.verify();

@@ -21,8 +21,7 @@ struct WindowTips {
     QList<std::pair<const char*, const char*>> tips; // control, tool tip as the bookkeeper reads it
 };
 
-template <class F>
-std::function<DocumentForm*(std::unique_ptr<DocumentForm>&)> opener()
+template <class F> std::function<DocumentForm*(std::unique_ptr<DocumentForm>&)> opener()
 {
     return [](std::unique_ptr<DocumentForm>& holder) { return UiDriver::openWindow<F>(holder); };
 }

@@ -43,8 +43,14 @@ using UiDriver::textOf;
 
 namespace {
 
-QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
-QString shipDate() { return QDate::currentDate().addDays(3).toString(QStringLiteral("MM/dd/yyyy")); }
+QString todayDigits()
+{
+    return QDate::currentDate().toString(QStringLiteral("MMddyy"));
+}
+QString shipDate()
+{
+    return QDate::currentDate().addDays(3).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 } // namespace
 
@@ -55,11 +61,7 @@ protected:
         UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
-    template <class F>
-    F* open()
-    {
-        return UiDriver::openWindow<F>(form);
-    }
+    template <class F> F* open() { return UiDriver::openWindow<F>(form); }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
     void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
@@ -212,8 +214,10 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
     EXPECT_EQ(line.value(QStringLiteral("AR SALED Posting Account")).toString(), QStringLiteral("400000"));
     // The ledger entry the posting wrote carries the stored total.
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(32.48));
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"))), usd(32.48));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))),
+              usd(32.48));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"))),
+              usd(32.48));
 
     // A second Post is refused.
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
@@ -270,7 +274,8 @@ TEST_P(SalesWindowTest, AnInvoiceForACustomerDeletedMeanwhileIsNotSaved)
         auto other = company_->openSecondConnection();
         other->exec(QStringLiteral("DELETE FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'"));
     }
-    script.expect(QStringLiteral("Errors occurred during the update. The customer \"C1\" of this document is not in the customer list."), QString());
+    script.expect(QStringLiteral("Errors occurred during the update. The customer \"C1\" of this document is not in the customer list."),
+                  QString());
     click(button("cmdAdd"));
     script.verify();
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
@@ -401,7 +406,8 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
 
     // Every empty box is named in one message, by the captions the window shows; the first takes the focus.
     ASSERT_TRUE(UiDriver::showActive(form.get()));
-    script.expect(QStringLiteral("There is an empty data in Customer ID, Ship To ID, Ship Via, Salesperson, Sales Tax, Payment Terms and Ship Date"),
+    script.expect(QStringLiteral(
+                      "There is an empty data in Customer ID, Ship To ID, Ship Via, Salesperson, Sales Tax, Payment Terms and Ship Date"),
                   QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdAdd"));
     EXPECT_EQ(form->state(), DocumentForm::State::Adding);
@@ -442,8 +448,9 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
               {QVariant::fromValue(usd(20)), QVariant::fromValue(usd(0))});
     lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
     ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
-    script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
-                                 "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
+    script.expect(QStringLiteral(
+                      "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
+                      "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
                   QStringLiteral("Corvane Accounting"), Messages::Answer::No);
     click(button("cmdPostInvoice"));
     script.verify();
@@ -511,8 +518,10 @@ TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
     setText("txtFields(32)", QStringLiteral("Rush order"));
     auto other = company_->openSecondConnection();
     other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
-    script.expect(QStringLiteral("This document is posted and cannot be changed.\n\nIt was posted at another workstation: the window shows it as stored."),
-                  QStringLiteral("Error"));
+    script.expect(
+        QStringLiteral(
+            "This document is posted and cannot be changed.\n\nIt was posted at another workstation: the window shows it as stored."),
+        QStringLiteral("Error"));
     click(button("cmdUpdate"));
     script.verify();
     QCoreApplication::processEvents();
@@ -659,8 +668,9 @@ TEST_P(SalesWindowTest, ATypedDocumentDateSetsTheDueDateFromTheTerms)
         SCOPED_TRACE(w.type);
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         const int doc = addDocument(QString::fromLatin1(w.type), QStringLiteral("D1"));
-        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Payment Terms] = 'Net 10', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?, "
-                                 "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Method] = 'Check'"),
+        db().exec(QStringLiteral(
+                      "UPDATE [AR Sales] SET [AR SALE Payment Terms] = 'Net 10', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?, "
+                      "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Method] = 'Check'"),
                   {QDate::currentDate().addDays(30), QDate::currentDate()});
         MessageScript script;
         w.open();
@@ -714,7 +724,8 @@ TEST_P(SalesWindowTest, TheProjectPickListsTheCustomersProjects)
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         const int doc = addDocument(QString::fromLatin1(w.type), QStringLiteral("J1"));
         addLine(doc, QStringLiteral("WIDGET"), 10, false);
-        addLine(addDocument(QString::fromLatin1(w.type), QStringLiteral("J2"), false, QStringLiteral("C3")), QStringLiteral("WIDGET"), 10, false);
+        addLine(addDocument(QString::fromLatin1(w.type), QStringLiteral("J2"), false, QStringLiteral("C3")), QStringLiteral("WIDGET"), 10,
+                false);
         db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '400000'"));
         MessageScript script;
         w.open();
@@ -734,13 +745,15 @@ TEST_P(SalesWindowTest, TheProjectPickListsTheCustomersProjects)
         lines()->pressButton(lines()->index(0, w.projectColumn));
         EXPECT_EQ(listed, (QStringList{QStringLiteral("P1"), QStringLiteral("P3")}));
         EXPECT_EQ(lines()->index(0, w.projectColumn).data().toString(), QStringLiteral("P3"));
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Project] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toString(),
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Project] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc})
+                      .toString(),
                   QStringLiteral("P3"));
 
         // The customer without projects.
         click(button("cmdNext"));
         ASSERT_EQ(text("txtFieldsCust(0)"), QStringLiteral("C3"));
-        script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
         lines()->pressButton(lines()->index(0, w.projectColumn));
         script.verify();
         EXPECT_TRUE(lines()->index(0, w.projectColumn).data().toString().isEmpty());
@@ -867,9 +880,11 @@ TEST_P(SalesWindowTest, SalesMemoRoundTrip)
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(108.25));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(108.25));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Posting Account] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toString(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Posting Account] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc})
+                  .toString(),
               QStringLiteral("400000"));
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(108.25));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))),
+              usd(108.25));
 }
 
 // 15.00 taxed at 8.25% is 1.2375: the memo shows 1.24 and 16.24, and stores its balance due as shown,
@@ -1141,7 +1156,6 @@ TEST_P(SalesWindowTest, ARequiredListWithNothingToChooseFromSaysWhereItsEntriesA
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);
 
-
 // An invoice a workstation left unfinished (its hold lapsed when it died) is named in the caption row
 // and shown by one click; one open at another workstation, or in this window, is not waiting.
 TEST_P(SalesWindowTest, UnpostedDocumentsNoWindowHoldsAreShownAsWaiting)
@@ -1197,7 +1211,8 @@ TEST_P(SalesWindowTest, AHoldIsNotRenewedInsideAnotherRunsTransaction)
     ASSERT_NE(renewal, nullptr);
     renewal->setInterval(0);
     const auto renewedAt = [&] {
-        return db().scalar(QStringLiteral("SELECT [SYS DL Renewed] FROM [SYS Document Lease] WHERE [SYS DL Document #] = ?"), {shown})
+        return db()
+            .scalar(QStringLiteral("SELECT [SYS DL Renewed] FROM [SYS Document Lease] WHERE [SYS DL Document #] = ?"), {shown})
             .toLongLong();
     };
     db().exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - 100"));

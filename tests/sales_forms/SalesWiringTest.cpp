@@ -1,8 +1,8 @@
 #include "SalesFixture.h"
 #include "companydata/CompanySettings.h"
-#include "lookups/PickList.h"
 #include "customers/CustomerWindows.h"
 #include "customers/frm_AR_Customer.h"
+#include "lookups/PickList.h"
 #include "platform/ui/Forms.h"
 #include "sales/SalesWindows.h"
 #include "sales/frm_AR_Credit_Entry.h"
@@ -58,9 +58,14 @@ protected:
         }
         CompanySettings::write(d, C::FiscalStartDate, QDate(year, 1, 1));
         CompanySettings::write(d, C::FiscalEndDate, QDate(year, 12, 31));
-        for (const auto& [column, account] : {std::pair{C::SalesARAcct, "120000"}, {C::SalesSalesAcct, "400000"}, {C::SalesDiscountAcct, "440000"},
-                                              {C::SalesFreightAcct, "430000"}, {C::SalesMiscAcct, "400000"}, {C::SalesInventoryAcct, "140000"},
-                                              {C::SalesCOGSAcct, "500000"}, {C::SalesReturnAcct, "410000"}})
+        for (const auto& [column, account] : {std::pair{C::SalesARAcct, "120000"},
+                                              {C::SalesSalesAcct, "400000"},
+                                              {C::SalesDiscountAcct, "440000"},
+                                              {C::SalesFreightAcct, "430000"},
+                                              {C::SalesMiscAcct, "400000"},
+                                              {C::SalesInventoryAcct, "140000"},
+                                              {C::SalesCOGSAcct, "500000"},
+                                              {C::SalesReturnAcct, "410000"}})
             CompanySettings::write(d, column, QString::fromLatin1(account));
         CompanySettings::write(d, C::SalesAcctDefault, 0);
         CompanySettings::write(d, C::GLPostByDate, 0);
@@ -107,7 +112,8 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
     open();
     SalesLookups::setCustomerPick([](QWidget* w) { return pickCustomer(w, QStringLiteral("C1"), QStringLiteral("Acme")); });
     click(form->button(QStringLiteral("cmdLookupAdd")));
-    ASSERT_TRUE(UiDriver::setText(form.get(), QStringLiteral("txtFields(20)"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
+    ASSERT_TRUE(
+        UiDriver::setText(form.get(), QStringLiteral("txtFields(20)"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
     click(form->button(QStringLiteral("cmdAdd")));
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     auto* lines = static_cast<RecordsetModel*>(form->grid()->model());
@@ -123,10 +129,12 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
     // Receivable 32.48 against sales 30.00 and the tax of 2.48, which falls back to the sales account.
-    const QSqlRecord sums = db().recordOf(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]), SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"));
+    const QSqlRecord sums = db().recordOf(
+        QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]), SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"));
     EXPECT_EQ(Money::fromVariant(sums.value(0)), usd(32.48));
     EXPECT_EQ(Money::fromVariant(sums.value(1)), usd(32.48));
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '120000'"))),
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral(
+                  "SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '120000'"))),
               usd(32.48));
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     EXPECT_EQ(posts, 0); // not the stand-in
@@ -148,7 +156,8 @@ TEST_P(SalesWiringTest, ThePostingsRefusalIsShownWhenNoTransactionIsOpen)
     open();
     SalesLookups::setCustomerPick([](QWidget* w) { return pickCustomer(w, QStringLiteral("C1"), QStringLiteral("Acme")); });
     click(form->button(QStringLiteral("cmdLookupAdd")));
-    ASSERT_TRUE(UiDriver::setText(form.get(), QStringLiteral("txtFields(20)"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
+    ASSERT_TRUE(
+        UiDriver::setText(form.get(), QStringLiteral("txtFields(20)"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
     click(form->button(QStringLiteral("cmdAdd")));
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     auto* lines = static_cast<RecordsetModel*>(form->grid()->model());

@@ -31,8 +31,7 @@ protected:
         const char* emptyName;
         std::function<QWidget*(std::unique_ptr<QWidget>&)> open;
     };
-    template <class F>
-    static Window window(const char* emptyName)
+    template <class F> static Window window(const char* emptyName)
     {
         return {emptyName, [](std::unique_ptr<QWidget>& holder) { return UiDriver::openWindow<F>(holder); }};
     }
@@ -91,7 +90,8 @@ TEST_P(ShipToPickTest, TheGenericLookupListsTheCustomersShipTosOrSaysThereAreNon
 
         // No ship-to of the customer: said in the lookup's words, and no empty list opens.
         addShipTo(QStringLiteral("OTHER"), QStringLiteral("ELSEWHERE"), QStringLiteral("Not theirs"), QStringLiteral("Bergen"));
-        script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
         EXPECT_EQ(clickShipTo(), QString());
         script.verify();
         EXPECT_EQ(shipBoxes(), picked);
@@ -114,10 +114,10 @@ TEST_P(ShipToPickTest, TheGenericLookupListsTheCustomersShipTosOrSaysThereAreNon
         EXPECT_EQ(caption, QStringLiteral("Lookup - Shipping Address"));
         EXPECT_EQ(ids, (QStringList{QStringLiteral("DOCK"), QStringLiteral("WAREHOUSE")}));
         EXPECT_EQ(captions, (QStringList{QStringLiteral("Shipping ID"), QStringLiteral("Place Name"), QStringLiteral("Address 1"),
-                                         QStringLiteral("Address 2"), QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Postal"),
-                                         QStringLiteral("Country")}));
-        EXPECT_EQ(shipBoxes(), (QStringList{QStringLiteral("WAREHOUSE"), QStringLiteral("Main warehouse"), QStringLiteral("9 Dock Rd"), QString(),
-                                            QStringLiteral("Oslo"), QString(), QString(), QStringLiteral("Norway")}));
+                                         QStringLiteral("Address 2"), QStringLiteral("City"), QStringLiteral("State"),
+                                         QStringLiteral("Postal"), QStringLiteral("Country")}));
+        EXPECT_EQ(shipBoxes(), (QStringList{QStringLiteral("WAREHOUSE"), QStringLiteral("Main warehouse"), QStringLiteral("9 Dock Rd"),
+                                            QString(), QStringLiteral("Oslo"), QString(), QString(), QStringLiteral("Norway")}));
         UiDriver::discardWindow(form);
     }
 }

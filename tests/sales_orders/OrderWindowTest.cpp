@@ -29,8 +29,14 @@ using UiDriver::textOf;
 
 namespace {
 
-QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
-QString dateText(int days) { return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
+QString todayDigits()
+{
+    return QDate::currentDate().toString(QStringLiteral("MMddyy"));
+}
+QString dateText(int days)
+{
+    return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 } // namespace
 
@@ -41,11 +47,7 @@ protected:
         UiDriver::discardWindow(form);
         OrderTest::TearDown();
     }
-    template <class F>
-    F* open()
-    {
-        return UiDriver::openWindow<F>(form);
-    }
+    template <class F> F* open() { return UiDriver::openWindow<F>(form); }
     void closeForm() { UiDriver::discardWindow(form); }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
@@ -66,7 +68,8 @@ protected:
     }
     Money ledger(const char* column)
     {
-        return Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([%1]) FROM [GL Transaction Detail]").arg(QString::fromLatin1(column))));
+        return Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT SUM([%1]) FROM [GL Transaction Detail]").arg(QString::fromLatin1(column))));
     }
 
     std::unique_ptr<OrderDocumentForm> form;
@@ -160,8 +163,9 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     setText("txtFields(14)", QStringLiteral("PO-1"));
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
 
-    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
-                  Messages::Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                 QStringLiteral("Posting"), Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created and posted successfully."), QString())
@@ -228,8 +232,9 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     EXPECT_EQ(cell(0, 8), QStringLiteral("$60.00"));
     click(button("cmdCalculation"));
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$64.95"));
-    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
-                  Messages::Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                 QStringLiteral("Posting"), Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created and posted successfully."), QString());
@@ -264,8 +269,9 @@ TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
 
     MessageScript script;
     // Nothing to invoice on any line.
-    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
-                  Messages::Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                Messages::Answer::Yes)
         .expect(QStringLiteral("There is no quantity to invoice"), QStringLiteral("Error Creation"), Messages::Icon::Critical,
                 Messages::Buttons::Ok);
     click(button("cmdCreateInvoice"));
@@ -285,8 +291,9 @@ TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
     // Posting declined: made, unposted, the order marked.
     type(0, 3, QStringLiteral("5"));
     click(button("cmdCalculation"));
-    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
-                  Messages::Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                 QStringLiteral("Posting"), Messages::Answer::No)
         .expect(QStringLiteral("Invoice created but not posted."), QString());
@@ -305,8 +312,9 @@ TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
 TEST_P(OrderWindowTest, CreateInvoiceAsksOnlyForWhatTheInvoiceNeeds)
 {
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("700"), QString());
-    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', [AR ORDER Ship Date] = ?, "
-                             "[AR ORDER Amount Paid] = 0, [AR ORDER Check Number] = NULL"),
+    db().exec(QStringLiteral(
+                  "UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', [AR ORDER Ship Date] = ?, "
+                  "[AR ORDER Amount Paid] = 0, [AR ORDER Check Number] = NULL"),
               {QDate(2026, 3, 5)});
     addOrderLine(order, QStringLiteral("A"), 5, 5, 50);
     open<frm_AR_Order_Entry>();
@@ -363,8 +371,9 @@ TEST_P(OrderWindowTest, APostingThatFailsLeavesTheInvoiceUnposted)
     postAnswer = false;
     open<frm_AR_Order_Entry>();
     MessageScript script;
-    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
-                  Messages::Answer::Yes)
+    script
+        .expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                 QStringLiteral("Posting"), Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created but not posted."), QString());

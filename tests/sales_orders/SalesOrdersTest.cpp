@@ -1,10 +1,10 @@
+#include "sales/engine/SalesOrders.h"
 #include "OrderFixture.h"
 #include "companydata/DocumentRepository.h"
-#include "platform/db/DbError.h"
-#include "support/ShippedReports.h"
 #include "companydata/SessionValues.h"
-#include "sales/engine/SalesOrders.h"
+#include "platform/db/DbError.h"
 #include "support/MessageScript.h"
+#include "support/ShippedReports.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +103,10 @@ TEST_P(SalesOrdersTest, BackorderCopiesWhatIsLeftOver)
     db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Invoiced] = 1, [AR ORDER Recur Type] = 'Monthly', [AR ORDER Freight] = ? "
                              "WHERE [AR ORDER Document #] = ?"),
               {QVariant::fromValue(usd(7)), order});
-    addOrderLine(order, QStringLiteral("PART"), 10, 4, 40);  // 6 left
-    addOrderLine(order, QStringLiteral("FULL"), 5, 5, 50);   // nothing left
-    addOrderLine(order, QStringLiteral("OVER"), 3, 5, 50);   // invoiced more than ordered
-    addOrderLine(order, QStringLiteral("NONE"), 5, 0, 0);    // all of it left
+    addOrderLine(order, QStringLiteral("PART"), 10, 4, 40); // 6 left
+    addOrderLine(order, QStringLiteral("FULL"), 5, 5, 50);  // nothing left
+    addOrderLine(order, QStringLiteral("OVER"), 3, 5, 50);  // invoiced more than ordered
+    addOrderLine(order, QStringLiteral("NONE"), 5, 0, 0);   // all of it left
     const Backorder made = CreateBackorder(db(), order);
     ASSERT_EQ(made.outcome, BackorderOutcome::Created);
     EXPECT_TRUE(made.notices.isEmpty());
@@ -121,7 +121,8 @@ TEST_P(SalesOrdersTest, BackorderCopiesWhatIsLeftOver)
     EXPECT_EQ(b.value(QStringLiteral("AR ORDER Recur Type")).toString(), QStringLiteral("Never"));
     EXPECT_EQ(b.value(QStringLiteral("AR ORDER PO ID")).toString(), QStringLiteral("PO-7"));
     EXPECT_EQ(b.value(QStringLiteral("AR ORDER Check Number")).toString(), QString());
-    for (const char* zero : {"AR ORDER Subtotal", "AR ORDER Sales Tax", "AR ORDER Discount Amount", "AR ORDER Total", "AR ORDER Amount Paid"})
+    for (const char* zero :
+         {"AR ORDER Subtotal", "AR ORDER Sales Tax", "AR ORDER Discount Amount", "AR ORDER Total", "AR ORDER Amount Paid"})
         EXPECT_EQ(Money::fromVariant(b.value(QString::fromLatin1(zero))), Money()) << zero;
     // Kept from the order.
     EXPECT_EQ(Money::fromVariant(b.value(QStringLiteral("AR ORDER Balance Due"))), usd(44.13));
@@ -216,7 +217,8 @@ TEST_P(SalesOrdersTest, AnInvoicedOrderIsLockedInTheRepository)
 {
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("860"));
     const DocumentRepository repo({QStringLiteral("AR Order"), QStringLiteral("AR ORDER Document #"), QStringLiteral("AR Order Detail"),
-                                   QStringLiteral("AR ORDERD Document #"), QStringLiteral("AR ORDER Invoiced"), QStringLiteral("projARSales7")});
+                                   QStringLiteral("AR ORDERD Document #"), QStringLiteral("AR ORDER Invoiced"),
+                                   QStringLiteral("projARSales7")});
     EXPECT_FALSE(repo.isLocked(db(), order));
     db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Invoiced] = 1"));
     EXPECT_TRUE(repo.isLocked(db(), order));
@@ -240,12 +242,13 @@ TEST_P(SalesOrdersTest, InvoiceNumbersPassOverNumbersInUse)
 
 TEST_P(SalesOrdersTest, InvoiceFromAnOrderTakesTheQuantitiesToInvoice)
 {
-    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM New Price]) VALUES ('PART', 'Part', ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM New Price]) VALUES ('PART', 'Part', ?)"),
               {QVariant::fromValue(usd(3.5))});
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("1000"));
-    addOrderLine(order, QStringLiteral("part"), 10, 4, 40); // the item in other letters: its cost all the same
+    addOrderLine(order, QStringLiteral("part"), 10, 4, 40);        // the item in other letters: its cost all the same
     addOrderLine(order, QStringLiteral("GHOST"), 2, 2, 20, false); // no such item: no cost
-    addOrderLine(order, QStringLiteral("LATER"), 5, 0, 0);        // nothing to invoice yet
+    addOrderLine(order, QStringLiteral("LATER"), 5, 0, 0);         // nothing to invoice yet
     const std::optional<OrderInvoice> inv = CreateInvoiceFromOrder(db(), order);
     ASSERT_TRUE(inv);
     EXPECT_EQ(inv->invoiceNumber, QStringLiteral("1000"));
@@ -269,8 +272,9 @@ TEST_P(SalesOrdersTest, InvoiceFromAnOrderTakesTheQuantitiesToInvoice)
     EXPECT_EQ(Money::fromVariant(h.value(QStringLiteral("AR SALE Amount Paid"))), usd(10));
     EXPECT_EQ(Money::fromVariant(h.value(QStringLiteral("AR SALE Balance Due"))), usd(44.13));
 
-    const QList<QSqlRecord> lines = db().rows(
-        QStringLiteral("SELECT * FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]"), {inv->invoiceDocument});
+    const QList<QSqlRecord> lines = db().rows(QStringLiteral(
+                                                  "SELECT * FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]"),
+                                              {inv->invoiceDocument});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].value(QStringLiteral("AR SALED Item Id")).toString(), QStringLiteral("part"));
     EXPECT_DOUBLE_EQ(lines[0].value(QStringLiteral("AR SALED Qty")).toDouble(), 4);
@@ -340,7 +344,6 @@ TEST_P(SalesOrdersTest, OrderNumbersAreUnique)
     addOrder(QStringLiteral("Quote"), QStringLiteral("77"));
     EXPECT_THROW(addOrder(QStringLiteral("Order"), QStringLiteral("77")), DbError);
 }
-
 
 // The quote, order and register templates run through the report engine on stored documents.
 TEST_P(SalesOrdersTest, TemplatesShowTheDocuments)

@@ -26,8 +26,13 @@ TEST_P(GoldenPostingTest, InvoiceExample)
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales Lifetime")), usd(132.50));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(100.00));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Highest Balance")), usd(100.00));
-    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices YTD"), QStringLiteral("AR CUST Customer ID"), "C100").toInt(), 1);
-    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices Lifetime"), QStringLiteral("AR CUST Customer ID"), "C100").toInt(), 1);
+    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices YTD"), QStringLiteral("AR CUST Customer ID"), "C100")
+                  .toInt(),
+              1);
+    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices Lifetime"), QStringLiteral("AR CUST Customer ID"),
+                      "C100")
+                  .toInt(),
+              1);
 
     const QList<QSqlRecord> pays = payments();
     ASSERT_EQ(pays.size(), 1);
@@ -66,9 +71,18 @@ TEST_P(GoldenPostingTest, InvoiceExample)
     EXPECT_EQ(h.value("GL TRANS Posted YN").toInt(), 1);
     EXPECT_EQ(h.value("GL TRANS System Generated").toInt(), 1);
     EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(196.12));
-    EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 100.00, 0}, {"1010", 32.50, 0}, {"4400", 12.50, 0}, {"4010", 0, 60.00},
-                                            {"4000", 0, 40.00}, {"4500", 0, 25.00}, {"2310", 0, 5.00}, {"2320", 0, 2.50},
-                                            {"4300", 0, 12.50}, {"1400", 0, 24.00}, {"5000", 24.00, 0}, {"1410", 0, 27.12},
+    EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 100.00, 0},
+                                            {"1010", 32.50, 0},
+                                            {"4400", 12.50, 0},
+                                            {"4010", 0, 60.00},
+                                            {"4000", 0, 40.00},
+                                            {"4500", 0, 25.00},
+                                            {"2310", 0, 5.00},
+                                            {"2320", 0, 2.50},
+                                            {"4300", 0, 12.50},
+                                            {"1400", 0, 24.00},
+                                            {"5000", 24.00, 0},
+                                            {"1410", 0, 27.12},
                                             {"5010", 27.12, 0}}));
     EXPECT_EQ(balance(QStringLiteral("1200")), usd(100.00));
     EXPECT_EQ(balance(QStringLiteral("4010")), usd(-60.00));
@@ -110,8 +124,14 @@ TEST_P(GoldenPostingTest, ReturnExample)
     EXPECT_EQ(h.value("GL TRANS Type").toString(), QStringLiteral("Return"));
     EXPECT_EQ(h.value("GL TRANS System Generated").toInt(), 0);
     EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(183.75));
-    EXPECT_EQ(ledgerLines(), expectedLines({{"4100", 110.00, 0}, {"2310", 6.25, 0}, {"4300", 7.50, 0}, {"1200", 0, 113.75},
-                                            {"4400", 0, 10.00}, {"1400", 45.00, 0}, {"5000", 0, 45.00}, {"1410", 15.00, 0},
+    EXPECT_EQ(ledgerLines(), expectedLines({{"4100", 110.00, 0},
+                                            {"2310", 6.25, 0},
+                                            {"4300", 7.50, 0},
+                                            {"1200", 0, 113.75},
+                                            {"4400", 0, 10.00},
+                                            {"1400", 45.00, 0},
+                                            {"5000", 0, 45.00},
+                                            {"1410", 15.00, 0},
                                             {"5010", 0, 15.00}}));
     EXPECT_TRUE(posted(doc));
 }
@@ -143,8 +163,13 @@ TEST_P(GoldenPostingTest, SalesMemoExample)
     EXPECT_EQ(h.value("GL TRANS Type").toString(), QStringLiteral("Sales Memo"));
     EXPECT_EQ(h.value("GL TRANS System Generated").toInt(), 1);
     EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(226.40));
-    EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 116.40, 0}, {"1010", 100.00, 0}, {"4950", 10.00, 0}, {"2310", 0, 11.40},
-                                            {"4900", 0, 15.00}, {"4000", 0, 120.00}, {"4010", 0, 80.00}}));
+    EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 116.40, 0},
+                                            {"1010", 100.00, 0},
+                                            {"4950", 10.00, 0},
+                                            {"2310", 0, 11.40},
+                                            {"4900", 0, 15.00},
+                                            {"4000", 0, 120.00},
+                                            {"4010", 0, 80.00}}));
     EXPECT_TRUE(posted(doc));
 }
 
@@ -153,8 +178,11 @@ TEST_P(GoldenPostingTest, AnOverpaidSalesMemoCreditsTheExcessToReceivables)
     setCompany(CompanySettings::Col::SalesARAcct, "1200");
     addCustomer(QStringLiteral("C100"), {{"AR CUST Financial Period 1", money(50)}});
     const int doc = addDocument(QStringLiteral("Sales Memo"), QStringLiteral("SM8"),
-                                {{"AR SALE Check Acct ID", "1010"}, {"AR SALE Check Number", "77"}, {"AR SALE Amount Paid", money(230)},
-                                 {"AR SALE Subtotal", money(216.40)}, {"AR SALE Total", money(216.40)}});
+                                {{"AR SALE Check Acct ID", "1010"},
+                                 {"AR SALE Check Number", "77"},
+                                 {"AR SALE Amount Paid", money(230)},
+                                 {"AR SALE Subtotal", money(216.40)},
+                                 {"AR SALE Total", money(216.40)}});
     addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(216.40)}});
     MessageScript script;
     ASSERT_TRUE(Sales_Module::PostSalesMemo(doc, true));
@@ -184,8 +212,10 @@ TEST_P(GoldenPostingTest, CreditMemoExample)
     EXPECT_EQ(h.value("GL TRANS Document #").toString(), QStringLiteral("CREDIT MEMO 1001"));
     EXPECT_EQ(h.value("GL TRANS Type").toString(), QStringLiteral("Credit Memo"));
     EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(167.00));
-    EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 0, 157.00}, {"4900", 0, 10.00}, {"2200", 12.00, 0}, {"4800", 5.00, 0},
-                                            {"4000", 100.00, 0}, {"4010", 50.00, 0}}));
+    EXPECT_EQ(
+        ledgerLines(),
+        expectedLines(
+            {{"1200", 0, 157.00}, {"4900", 0, 10.00}, {"2200", 12.00, 0}, {"4800", 5.00, 0}, {"4000", 100.00, 0}, {"4010", 50.00, 0}}));
     EXPECT_EQ(balance(QStringLiteral("1200")), usd(-157.00));
     // A credit memo leaves the customer's figures alone.
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), Money());
@@ -197,11 +227,15 @@ TEST_P(GoldenPostingTest, ACentOfTaxRoundingGoesOnTheLastTaxLineSoTheEntryBalanc
     // Two taxes of 5% and 2.5% on 150.00 give 7.50 and 3.75; the document stores 11.26 (its own rounding).
     using C = CompanySettings::Col;
     setCompany(C::SalesARAcct, "1200");
-    addTaxGroup(QStringLiteral("TWO"), {{QStringLiteral("A5"), 5.0, QStringLiteral("2310")}, {QStringLiteral("B25"), 2.5, QStringLiteral("2320")}});
+    addTaxGroup(QStringLiteral("TWO"),
+                {{QStringLiteral("A5"), 5.0, QStringLiteral("2310")}, {QStringLiteral("B25"), 2.5, QStringLiteral("2320")}});
     addCustomer(QStringLiteral("C100"));
     const int doc = addDocument(QStringLiteral("Credit Memo"), QStringLiteral("1002"),
-                                {{"AR SALE Tax Group", "TWO"}, {"AR SALE Subtotal", money(150.00)}, {"AR SALE Taxable Subtotal", money(150.00)},
-                                 {"AR SALE Sales Tax", money(11.26)}, {"AR SALE Total", money(161.26)}});
+                                {{"AR SALE Tax Group", "TWO"},
+                                 {"AR SALE Subtotal", money(150.00)},
+                                 {"AR SALE Taxable Subtotal", money(150.00)},
+                                 {"AR SALE Sales Tax", money(11.26)},
+                                 {"AR SALE Total", money(161.26)}});
     addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(150.00)}});
     MessageScript script;
     ASSERT_TRUE(Sales_Module::PostCreditMemo(doc, true));

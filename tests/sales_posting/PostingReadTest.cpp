@@ -31,8 +31,8 @@ protected:
     {
         QStringList out;
         for (auto it = in.items.cbegin(); it != in.items.cend(); ++it)
-            out << (it.key() + QStringLiteral("=") + (it->has_value() ? (*it)->id + QLatin1Char(' ') + (*it)->averageCost.toPlainString(2)
-                                                                        : QStringLiteral("none")));
+            out << (it.key() + QStringLiteral("=")
+                    + (it->has_value() ? (*it)->id + QLatin1Char(' ') + (*it)->averageCost.toPlainString(2) : QStringLiteral("none")));
         out.sort();
         return out;
     }

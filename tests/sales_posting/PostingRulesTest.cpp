@@ -50,8 +50,8 @@ protected:
         return l;
     }
 
-    static Item item(const QString& id, Money average, Money standard = Money(), const QString& sales = {},
-                     const QString& inventory = {}, const QString& cogs = {})
+    static Item item(const QString& id, Money average, Money standard = Money(), const QString& sales = {}, const QString& inventory = {},
+                     const QString& cogs = {})
     {
         return Item{id, average, standard, sales, inventory, cogs};
     }
@@ -79,8 +79,11 @@ protected:
     {
         addCustomer(QStringLiteral("C100"), customer);
         const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"),
-                                    {{"AR SALE Check Acct ID", "1010"}, {"AR SALE Check Number", "1"}, {"AR SALE Amount Paid", money(paid)},
-                                     {"AR SALE Subtotal", money(total)}, {"AR SALE Total", money(total)}});
+                                    {{"AR SALE Check Acct ID", "1010"},
+                                     {"AR SALE Check Number", "1"},
+                                     {"AR SALE Amount Paid", money(paid)},
+                                     {"AR SALE Subtotal", money(total)},
+                                     {"AR SALE Total", money(total)}});
         addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(total)}});
         return doc;
     }
@@ -220,7 +223,13 @@ TEST_P(PostingRulesTest, TheCustomersFigures)
     const QList<Case> cases{
         {"part paid", 110, 30, {}, 80, 80, 30},
         {"paid in full", 110, 110, {{"AR CUST Financial Period 1", money(400)}, {"AR CUST Highest Balance", money(450)}}, 400, 450, 110},
-        {"a new highest balance", 100, 20, {{"AR CUST Financial Period 1", money(400)}, {"AR CUST Highest Balance", money(450)}}, 480, 480, 20},
+        {"a new highest balance",
+         100,
+         20,
+         {{"AR CUST Financial Period 1", money(400)}, {"AR CUST Highest Balance", money(450)}},
+         480,
+         480,
+         20},
         {"below the highest", 100, 20, {{"AR CUST Financial Period 1", money(400)}, {"AR CUST Highest Balance", money(500)}}, 480, 500, 20},
     };
     for (const Case& c : cases) {
@@ -288,16 +297,21 @@ TEST_P(PostingRulesTest, TheNextDateOfARecurringDocument)
     db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Recur Type] = 'Monthly'"));
     MessageScript script;
     ASSERT_TRUE(Sales_Module::PostInvoice(doc, true));
-    EXPECT_EQ(DbValue::toDate(valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Next Recur"), QStringLiteral("AR SALE Document #"), doc)),
+    EXPECT_EQ(DbValue::toDate(
+                  valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Next Recur"), QStringLiteral("AR SALE Document #"), doc)),
               QDate(2024, 4, 15));
 }
 
 TEST_P(PostingRulesTest, CyRoundCentsHalvesToTheEvenCentOverTheWholeRange)
 {
     const std::pair<qint64, qint64> cases[] = {
-        {16250, 16200}, {16350, 16400}, {-16250, -16200}, {16251, 16300}, {-16251, -16300},
-        {214748364750, 214748364800},             // beyond a 32-bit count of cents
-        {300000000000050, 300000000000000},       // 30,000,000,000.005
+        {16250, 16200},
+        {16350, 16400},
+        {-16250, -16200},
+        {16251, 16300},
+        {-16251, -16300},
+        {214748364750, 214748364800},       // beyond a 32-bit count of cents
+        {300000000000050, 300000000000000}, // 30,000,000,000.005
         {9000000000000001250, 9000000000000001200},
     };
     for (const auto& [units, rounded] : cases)
@@ -310,11 +324,12 @@ TEST_P(PostingRulesTest, TheBreakQuantityOfTheLinesItemAndUnit)
     addBreak(QStringLiteral("BOLTS"), QStringLiteral("CASE"), 144);
     addBreak(QStringLiteral("NUTS"), QStringLiteral("BOX"), 0);
     const std::tuple<QVariant, QVariant, double> cases[] = {
-        {"BOLTS", "BOX", 12}, {"BOLTS", "CASE", 144}, {"BOLTS", "EACH", 1}, {"BOLTS", "", 1}, {"BOLTS", QVariant(), 1},
-        {QVariant(), "BOX", 1}, {"  ", "BOX", 1},     {"NUTS", "BOX", 1},   {"SCREWS", "BOX", 1},
+        {"BOLTS", "BOX", 12},   {"BOLTS", "CASE", 144}, {"BOLTS", "EACH", 1}, {"BOLTS", "", 1},     {"BOLTS", QVariant(), 1},
+        {QVariant(), "BOX", 1}, {"  ", "BOX", 1},       {"NUTS", "BOX", 1},   {"SCREWS", "BOX", 1},
     };
     for (const auto& [item, unit, qty] : cases) {
-        EXPECT_EQ(Utility_Module::GetBreakQty(db(), item, unit), qty) << item.toString().toStdString() << "/" << unit.toString().toStdString();
+        EXPECT_EQ(Utility_Module::GetBreakQty(db(), item, unit), qty)
+            << item.toString().toStdString() << "/" << unit.toString().toStdString();
         EXPECT_EQ(Utility_Module::GetBreakQty(item, unit), qty);
     }
 }

@@ -124,9 +124,11 @@ TEST_P(PostingSafetyTest, APostedOrForeignDocumentIsRefused)
         QString title;
     };
     const QList<Case> cases{
-        {[&] { return Sales_Module::PostInvoice(doc, true); }, QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error")},
+        {[&] { return Sales_Module::PostInvoice(doc, true); }, QStringLiteral("Duplicate Posting is not allowed"),
+         QStringLiteral("Post Invoice Error")},
         {[&] { return Sales_Module::PostSalesMemo(doc, true); },
-         QStringLiteral("Document 105 is of type \"Invoice\" and cannot be posted as \"Sales Memo\"."), QStringLiteral("Post Invoice Error")},
+         QStringLiteral("Document 105 is of type \"Invoice\" and cannot be posted as \"Sales Memo\"."),
+         QStringLiteral("Post Invoice Error")},
         {[&] { return Sales_Module::PostReturn(doc, true); },
          QStringLiteral("Document 105 is of type \"Invoice\" and cannot be posted as \"Return\"."), QStringLiteral("Post Return Error")},
         {[&] { return Sales_Module::PostInvoice(99999, true); }, QStringLiteral("Sales document # 99999 was not found."),
@@ -164,7 +166,8 @@ TEST_P(PostingSafetyTest, AClosedPeriodIsRefusedWithTheRoutinesTitle)
 TEST_P(PostingSafetyTest, TheRequiredAccountOfACreditMemoOrReturnMustBeSet)
 {
     const int memo = creditMemoExample();
-    const int ret = addDocument(QStringLiteral("Return"), QStringLiteral("R1"), {{"AR SALE Subtotal", money(10)}, {"AR SALE Total", money(10)}});
+    const int ret = addDocument(QStringLiteral("Return"), QStringLiteral("R1"),
+                                {{"AR SALE Subtotal", money(10)}, {"AR SALE Total", money(10)}});
     setCompany(CompanySettings::Col::SalesARAcct, " ");
     const QStringList before = world();
     MessageScript script;
@@ -323,9 +326,15 @@ TEST_P(PostingSafetyTest, TwoWorkstationsPostingInvoicesOfOneCustomerAndItemAtOn
     for (int w = 0; w < 2; ++w)
         for (int i = 0; i < kPerWorker; ++i) {
             const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("W%1-%2").arg(w).arg(i),
-                                        {{"AR SALE Check Acct ID", "1010"}, {"AR SALE Check Number", QStringLiteral("%1%2").arg(w).arg(i)},
-                                         {"AR SALE Amount Paid", money(4.00)}, {"AR SALE Subtotal", money(10.00)}, {"AR SALE Total", money(10.00)}});
-            addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", 1}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(10.00)}});
+                                        {{"AR SALE Check Acct ID", "1010"},
+                                         {"AR SALE Check Number", QStringLiteral("%1%2").arg(w).arg(i)},
+                                         {"AR SALE Amount Paid", money(4.00)},
+                                         {"AR SALE Subtotal", money(10.00)},
+                                         {"AR SALE Total", money(10.00)}});
+            addLine(doc, {{"AR SALED Item ID", "WIDGET"},
+                          {"AR SALED Qty", 1},
+                          {"AR SALED Units", "EACH"},
+                          {"AR SALED Item Total", money(10.00)}});
             docs[w] << doc;
         }
     int posted[2] = {0, 0};
@@ -343,7 +352,9 @@ TEST_P(PostingSafetyTest, TwoWorkstationsPostingInvoicesOfOneCustomerAndItemAtOn
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(10.00 * n));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Payments Lifetime")), usd(4.00 * n));
     EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(6.00 * n));
-    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices YTD"), QStringLiteral("AR CUST Customer ID"), "C100").toInt(), n);
+    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices YTD"), QStringLiteral("AR CUST Customer ID"), "C100")
+                  .toInt(),
+              n);
     EXPECT_EQ(onHand(QStringLiteral("WIDGET")), 50 - n);
     EXPECT_EQ(balance(QStringLiteral("1200")), usd(6.00 * n));
     EXPECT_EQ(balance(QStringLiteral("1010")), usd(4.00 * n));
@@ -413,15 +424,19 @@ TEST_P(CustomerDeleteRaceTest, DeletingACustomerWaitsForItsFirstInvoicePostingAn
     addCustomer(QStringLiteral("C300"));
     const QString outcome = raceWithOpenWork(
         [](Database& poster) {
-            const int doc = poster.insertReturning(
-                                      QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Date], "
-                                                     "[AR SALE Posted YN], [AR SALE Customer ID], [AR SALE Subtotal], [AR SALE Total]) "
-                                                     "VALUES ('Invoice', '300', ?, 0, 'C300', ?, ?) RETURNING [AR SALE Document #]"),
-                                      {QDate(2024, 3, 15), money(25), money(25)})
+            const int doc = poster
+                                .insertReturning(
+                                    QStringLiteral(
+                                        "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Date], "
+                                        "[AR SALE Posted YN], [AR SALE Customer ID], [AR SALE Subtotal], [AR SALE Total]) "
+                                        "VALUES ('Invoice', '300', ?, 0, 'C300', ?, ?) RETURNING [AR SALE Document #]"),
+                                    {QDate(2024, 3, 15), money(25), money(25)})
                                 .toInt();
-            poster.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Row Type], [AR SALED Posting Account], "
-                                       "[AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost], [AR SALED Tax]) VALUES (?, 'N', '4500', 1, ?, 0, 0)"),
-                        {doc, money(25)});
+            poster.exec(
+                QStringLiteral(
+                    "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Row Type], [AR SALED Posting Account], "
+                    "[AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost], [AR SALED Tax]) VALUES (?, 'N', '4500', 1, ?, 0, 0)"),
+                {doc, money(25)});
             ASSERT_TRUE(Sales_Module::PostInvoice(poster, doc, true));
         },
         [](Database& d) { return Customer_Module::DeleteCustomer(d, QStringLiteral("c300")).value_or(QStringLiteral("deleted")); });

@@ -30,11 +30,11 @@ protected:
     {
         CompanyTest::SetUp();
         SalesPosting::setToday(QDate(2024, 6, 14));
-        for (const char* no : {"1010", "1200", "1400", "1410", "2200", "2310", "2320", "4000", "4010", "4020", "4100", "4300",
-                               "4400", "4500", "4800", "4900", "4950", "5000", "5010"})
+        for (const char* no : {"1010", "1200", "1400", "1410", "2200", "2310", "2320", "4000", "4010", "4020", "4100", "4300", "4400",
+                               "4500", "4800", "4900", "4950", "5000", "5010"})
             addAccount(QString::fromLatin1(no));
-        insert(QStringLiteral("GL Chart Of Accounts"), {{"GL COA Account No", "1000"}, {"GL COA Account Name", "ASSETS"},
-                                                         {"GL COA Asset Type", "Report Title"}});
+        insert(QStringLiteral("GL Chart Of Accounts"),
+               {{"GL COA Account No", "1000"}, {"GL COA Account Name", "ASSETS"}, {"GL COA Asset Type", "Report Title"}});
         setPeriods();
     }
 
@@ -57,7 +57,8 @@ protected:
             marks << QStringLiteral("?");
             values << asStored(table, col, value);
         }
-        const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (returning.isEmpty()) {
             db().exec(sql, values);
             return {};
@@ -134,7 +135,7 @@ protected:
     int addDocument(const QString& type, const QString& ext, const Row& extra = {})
     {
         Row r{{"AR SALE Document Type", type}, {"AR SALE Ext Document #", ext}, {"AR SALE Date", QDate(2024, 3, 15)},
-              {"AR SALE Posted YN", 0}, {"AR SALE Customer ID", "C100"}, {"AR SALE Bill To", "Customer C100"}};
+              {"AR SALE Posted YN", 0},        {"AR SALE Customer ID", "C100"}, {"AR SALE Bill To", "Customer C100"}};
         for (const auto& [k, v] : extra)
             r[k] = v;
         return insert(QStringLiteral("AR Sales"), r, QStringLiteral("AR SALE Document #")).toInt();
@@ -164,14 +165,17 @@ protected:
     }
     bool posted(int doc)
     {
-        return valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Posted YN"), QStringLiteral("AR SALE Document #"), doc).toInt() != 0;
+        return valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Posted YN"), QStringLiteral("AR SALE Document #"), doc).toInt()
+               != 0;
     }
     // The lines' item costs, in line order.
     QList<Money> itemCosts(int doc)
     {
         QList<Money> out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AR SALED Item Cost] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? "
-                                                            "ORDER BY [AR SALED ID]"), {doc}))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AR SALED Item Cost] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? "
+                                      "ORDER BY [AR SALED ID]"),
+                       {doc}))
             out << Money::fromStored(r.value(0));
         return out;
     }

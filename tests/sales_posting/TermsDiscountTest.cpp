@@ -6,8 +6,10 @@ class TermsDiscountTest : public SalesPostingTest {
 protected:
     void addTerms(const QString& description, const QVariant& percent, const QVariant& days)
     {
-        insert(QStringLiteral("LIST Payment Terms"),
-               {{"LIST PAY Description", description}, {"LIST PAY Net Days", 30}, {"LIST PAY Discount", percent}, {"LIST PAY Discount Days", days}});
+        insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", description},
+                                                      {"LIST PAY Net Days", 30},
+                                                      {"LIST PAY Discount", percent},
+                                                      {"LIST PAY Discount Days", days}});
     }
     int document(const QVariant& terms, double total, const QDate& date = QDate(2024, 3, 1))
     {

@@ -3,6 +3,7 @@
 #include "SetupFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/TextLimit.h"
 #include "setup/frm_LIST_Customer_Types.h"
 #include "setup/frm_LIST_Employee_Types.h"
 #include "setup/frm_LIST_Item_Catagories.h"
@@ -11,7 +12,6 @@
 #include "setup/frm_LIST_Project_Types.h"
 #include "setup/frm_LIST_Shipping_Methods.h"
 #include "setup/frm_LIST_Vendor_Types.h"
-#include "platform/ui/TextLimit.h"
 
 #include <QPlainTextEdit>
 
@@ -340,10 +340,10 @@ TEST_P(CodeListsTest, AfterTheLastRowGoesOnlyTheEmployeeFormEnablesDeleteAgain)
 TEST_P(CodeListsTest, EveryCodeListRefusesANameDifferingOnlyInLetterCase)
 {
     const std::pair<const char*, const char*> lists[] = {
-        {"LIST Item Categories", "Category"},       {"LIST Payment Methods", "LIST PAY Method"},
-        {"LIST Customer Types", "Customer Type"},   {"LIST Item Types", "Type"},
+        {"LIST Item Categories", "Category"},           {"LIST Payment Methods", "LIST PAY Method"},
+        {"LIST Customer Types", "Customer Type"},       {"LIST Item Types", "Type"},
         {"LIST Payment Terms", "LIST PAY Description"}, {"LIST Employee Types", "LIST EMPLOYEE Types"},
-        {"LIST Project Types", "LIST PROJECT Types"}, {"LIST Shipping Methods", "LIST SHIP Method"},
+        {"LIST Project Types", "LIST PROJECT Types"},   {"LIST Shipping Methods", "LIST SHIP Method"},
         {"LIST Vendor Types", "LIST VENDOR Types"},
     };
     for (const auto& [table, name] : lists) {
@@ -395,7 +395,8 @@ TEST_P(CodeListsTest, ListWindowsShowTheirDuplicateMessageForANameInOtherLetterC
             click(f, "cmdUpdate");
         }
         EXPECT_EQ(column(QStringLiteral("SELECT [%1] FROM [%2]").arg(QLatin1String(c.column), QLatin1String(c.table))),
-                  QStringList{QString::fromUtf8(c.stored)}) << c.table;
+                  QStringList{QString::fromUtf8(c.stored)})
+            << c.table;
         closeForm(f);
     }
 }

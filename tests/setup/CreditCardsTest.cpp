@@ -3,8 +3,8 @@
 #include "SetupFixture.h"
 
 #include "platform/ui/Menu_Calendar.h"
-#include "setup/frm_LIST_Credit_Cards.h"
 #include "platform/ui/TextLimit.h"
+#include "setup/frm_LIST_Credit_Cards.h"
 #include "support/CompanyRows.h"
 
 #include <QCalendarWidget>
@@ -146,9 +146,8 @@ TEST_P(CreditCardsTest, AnInstalledAccountLookupFillsTheAccountBox)
 {
     addAccount("2100", "Card Payable");
     addCard("Visa", "1000");
-    frm_LIST_Credit_Cards::setAccountLookup([](frm_LIST_Credit_Cards& form) {
-        static_cast<QLineEdit*>(form.txtFields(0))->setText("2100");
-    });
+    frm_LIST_Credit_Cards::setAccountLookup(
+        [](frm_LIST_Credit_Cards& form) { static_cast<QLineEdit*>(form.txtFields(0))->setText("2100"); });
     auto* f = open<frm_LIST_Credit_Cards>();
     ASSERT_TRUE(click(f, "btCCardAcc"));
     EXPECT_EQ(box(f, 0)->text(), "2100");

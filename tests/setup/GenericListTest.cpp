@@ -2,8 +2,8 @@
 // duplicate and delete messages, a switch that leaves no half-made row, the two flags on closing.
 #include "SetupFixture.h"
 
-#include "setup/frm_LIST_ALL_Types.h"
 #include "platform/ui/TextLimit.h"
+#include "setup/frm_LIST_ALL_Types.h"
 
 #include <QRadioButton>
 
@@ -82,8 +82,7 @@ TEST_P(GenericListTest, DeleteAsksAndNavigationNeedsNoKey)
     UiDriver::setText(f, "txtFields(0)", "");
     click(f, "cmdNext");
     EXPECT_EQ(status(f), "Record: 2 of 2");
-    EXPECT_EQ(column("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods] ORDER BY [Shipping Method ID]"),
-              (QStringList{"", "FedEx"}));
+    EXPECT_EQ(column("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods] ORDER BY [Shipping Method ID]"), (QStringList{"", "FedEx"}));
 }
 
 TEST_P(GenericListTest, SwitchingListsDropsTheRowBeingAddedAndBrowsesTheOther)

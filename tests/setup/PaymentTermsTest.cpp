@@ -106,8 +106,8 @@ TEST_P(PaymentTermsTest, ADuplicateDescriptionIsRefused)
     type(f, 0, "Net 30");
     {
         MessageScript script;
-        script.expect("Item with that description already exists, enter different description!", "Information!",
-                      Messages::Icon::None, Messages::Buttons::Ok);
+        script.expect("Item with that description already exists, enter different description!", "Information!", Messages::Icon::None,
+                      Messages::Buttons::Ok);
         click(f, "cmdUpdate");
     }
     EXPECT_EQ(box(f, 0)->text(), "");

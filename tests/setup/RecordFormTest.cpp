@@ -2,8 +2,8 @@
 // cancel, update and its refusals, delete, refresh, navigation by buttons and keys, the status label.
 #include "SetupFixture.h"
 
-#include "setup/frm_LIST_Customer_Types.h"
 #include "platform/ui/FormState.h"
+#include "setup/frm_LIST_Customer_Types.h"
 
 #include <QPointer>
 #include <functional>
@@ -334,7 +334,8 @@ TEST_P(RecordFormTest, ClosingWithAChangeAsksToSaveIt)
         {
             MessageScript script;
             if (c.answer)
-                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                              *c.answer);
             gClosingAllForms = c.closingAll;
             click(f, "cmdClose");
             gClosingAllForms = false;
@@ -363,7 +364,8 @@ TEST_P(RecordFormTest, AFailedSaveOnClosingKeepsTheWindowOpen)
     type(f, 0, "Wholesale");
     {
         MessageScript script;
-        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Yes);
         script.expect(kDuplicate, QStringLiteral("Information!"));
         click(f, "cmdClose");
     }

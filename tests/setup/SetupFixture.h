@@ -3,10 +3,10 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
+#include "common/RecordForm.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Forms.h"
-#include "common/RecordForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +48,7 @@ protected:
         CompanyTest::TearDown();
     }
 
-    template <class T>
-    T* open()
+    template <class T> T* open()
     {
         T* form = Forms::get<T>();
         form->Show();
@@ -95,10 +94,7 @@ protected:
     }
 
     static QPushButton* button(QWidget* form, const char* name) { return UiDriver::child<QPushButton>(form, QString::fromLatin1(name)); }
-    static QLineEdit* box(QWidget* form, int index)
-    {
-        return UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(%1)").arg(index));
-    }
+    static QLineEdit* box(QWidget* form, int index) { return UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(%1)").arg(index)); }
     static QString status(QWidget* form) { return UiDriver::textOf(form, QStringLiteral("lblStatus")); }
     static QString caption(QWidget* form) { return UiDriver::textOf(form, QStringLiteral("cmdAdd")); }
     static bool click(QWidget* form, const char* name) { return UiDriver::click(form, QString::fromLatin1(name)); }
@@ -111,7 +107,8 @@ protected:
     static QStringList usable(QWidget* form)
     {
         QStringList out;
-        for (const char* n : {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdRefresh", "cmdClose", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
+        for (const char* n :
+             {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdRefresh", "cmdClose", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
             if (auto* b = form->findChild<QPushButton*>(QString::fromLatin1(n)); b && b->isVisibleTo(form) && b->isEnabled())
                 out << QString::fromLatin1(n);
         return out;

@@ -20,10 +20,11 @@
 
 namespace {
 
-const char* const kItems[] = {"mnuDataLIST_Item_Catagories", "mnuSetupItemTypes", "mnuDataLIST_Customer_Types",
-                              "mnuDataLIST_Vendor_Types", "mnuDataLIST_Shipping_Methods", "mnuDataLIST_Payment_Terms",
-                              "mnuDataLIST_Payment_Methods", "mnuDatafrmLISTCreditCards", "mnuDataLIST_Employee_Types",
-                              "mnuDataLIST_Project_Types"};
+const char* const kItems[] = {"mnuDataLIST_Item_Catagories",  "mnuSetupItemTypes",
+                              "mnuDataLIST_Customer_Types",   "mnuDataLIST_Vendor_Types",
+                              "mnuDataLIST_Shipping_Methods", "mnuDataLIST_Payment_Terms",
+                              "mnuDataLIST_Payment_Methods",  "mnuDatafrmLISTCreditCards",
+                              "mnuDataLIST_Employee_Types",   "mnuDataLIST_Project_Types"};
 
 class SetupMenuTest : public SetupFormTest {
 protected:
@@ -115,8 +116,7 @@ TEST_P(SetupMenuTest, TheCreditCardWindowOpensTheAccountPickList)
         QAbstractItemModel* m = grid->model();
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 0).data().toString() == QLatin1String("210000"))
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                   grid->visualRect(m->index(r, 0)).center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(m->index(r, 0)).center());
     });
     ASSERT_TRUE(click(f, "btCCardAcc"));
     UiDriver::processDeferredDeletes();

@@ -42,8 +42,7 @@ TEST_P(StoredBlanksTest, AStoredBlankReadsEmptyAndWhatIsTypedIsStoredWithoutIt)
          [this]() -> RecordForm* { return open<frm_LIST_Project_Types>(); }, 1,
          "SELECT [LIST PROJECT Description] FROM [LIST Project Types] WHERE [LIST PROJECT Types] = 'T1'"},
         {"Payment Terms", "INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES (' ')",
-         [this]() -> RecordForm* { return open<frm_LIST_Payment_Terms>(); }, 0,
-         "SELECT [LIST PAY Description] FROM [LIST Payment Terms]"},
+         [this]() -> RecordForm* { return open<frm_LIST_Payment_Terms>(); }, 0, "SELECT [LIST PAY Description] FROM [LIST Payment Terms]"},
         {"Company", nullptr, [this]() -> RecordForm* { return open<frm_SYS_Setup_Company>(); }, 3,
          "SELECT [SYS COM Address 2] FROM [SYS Company]"},
     };

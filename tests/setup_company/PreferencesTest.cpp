@@ -4,18 +4,18 @@
 #include "support/CompanyRows.h"
 
 #include "companydata/CompanySettings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
+#include "platform/ui/TextLimit.h"
 #include "setup/frm_SYS_Setup_Company.h"
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
+#include <QAbstractItemView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QLineEdit>
-#include <QAbstractItemView>
-#include "platform/ui/Forms.h"
-#include "platform/ui/SaveOnClose.h"
-#include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,10 +30,7 @@ const QString kClosePrompt = QStringLiteral("\n\nClose the window anyway? Change
 class PreferencesTest : public SetupFormTest {
 protected:
     qlonglong rows() { return db().scalar("SELECT COUNT(*) FROM [SYS Company]").toLongLong(); }
-    QVariant stored(const QString& column)
-    {
-        return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column));
-    }
+    QVariant stored(const QString& column) { return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column)); }
     void fillPurchases(frm_SYS_Setup_Purchases* f)
     {
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8})
@@ -90,9 +87,18 @@ TEST_P(PreferencesTest, PurchasingNamesTheBoxThatIsReallyEmpty)
     } steps[] = {
         {[] {}, "GL Purchase Number:"},
         {[&] { type(f, 0, "2000"); }, "Period 1"},
-        {[&] { type(f, 12, "30"); type(f, 13, "60"); type(f, 14, "90"); }, "Age Invoices By"},
+        {[&] {
+             type(f, 12, "30");
+             type(f, 13, "60");
+             type(f, 14, "90");
+         },
+         "Age Invoices By"},
         {[&] { f->optAgeInvoice(2)->click(); }, "GL Purchase AP Account:"},
-        {[&] { for (int i = 1; i <= 7; ++i) type(f, i, "100"); }, "GL Purchase Write Off Account:"},
+        {[&] {
+             for (int i = 1; i <= 7; ++i)
+                 type(f, i, "100");
+         },
+         "GL Purchase Write Off Account:"},
     };
     for (const auto& s : steps) {
         s.fill();
@@ -216,7 +222,8 @@ TEST_P(PreferencesTest, PurchasingUpdateStoresWhatWasTypedAndNamesTheEmptyBox)
     empty(6);
     {
         MessageScript script;
-        script.expect("GL Purchase Discount Account: data must be filled" + saved, "Error", Messages::Icon::Critical, Messages::Buttons::Ok);
+        script.expect("GL Purchase Discount Account: data must be filled" + saved, "Error", Messages::Icon::Critical,
+                      Messages::Buttons::Ok);
         click(f, "cmdUpdate");
     }
     EXPECT_TRUE(stored(C::PurchaseDiscountAcct).toString().trimmed().isEmpty());
@@ -534,7 +541,7 @@ TEST_P(PreferencesTest, KeysTypedOnAfterLeavingAListGoIntoTheNextBoxBeforeItsMes
     UiDriver::click(number);
     QTest::keyClicks(number, "12");
     QTimer::singleShot(50, number, [number] { QTest::keyClick(number, Qt::Key_3); }); // and on, a moment later
-    EXPECT_EQ(ship->currentText(), "UPS"); // replaced at once
+    EXPECT_EQ(ship->currentText(), "UPS");                                            // replaced at once
     EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
     Messages::setHandler(previous);
     EXPECT_EQ(asked, QStringList{"There is no such selection | 123"});

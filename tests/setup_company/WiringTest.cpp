@@ -2,8 +2,8 @@
 // and the checklist's buttons opening the module windows.
 #include "setup/SetupFixture.h"
 
-#include "platform/ui/MenuDispatch.h"
 #include "lookups/PickList.h"
+#include "platform/ui/MenuDispatch.h"
 #include "setup/SetupMenuEntries.h"
 #include "setup/frm_SYS_Setup_Checklist.h"
 #include "setup/frm_SYS_Setup_Company.h"
@@ -104,8 +104,8 @@ TEST_P(WiringTest, AnAccountButtonFillsItsOwnBox)
     EXPECT_EQ(db().scalar("SELECT [SYS COM Purchase Freight Acct] FROM [SYS Company]").toString(), "5100");
     {
         MessageScript script;
-        script.expect("GL Purchase Number: data must be filled\n\nClose the window anyway? Changes not saved are discarded.",
-                      "Error", Messages::Answer::Yes);
+        script.expect("GL Purchase Number: data must be filled\n\nClose the window anyway? Changes not saved are discarded.", "Error",
+                      Messages::Answer::Yes);
         closeForm(p);
     }
 
@@ -153,8 +153,7 @@ TEST_P(WiringTest, TheMemberGridTakesAPickedAuthority)
     });
     f->grdDataGrid_ButtonClick(0);
     UiDriver::processDeferredDeletes();
-    EXPECT_EQ(db().scalar("SELECT [SYS TAXGRPD Tax ID] FROM [SYS Tax Group Detail] WHERE [SYS TAXGRPD Group ID] = 'G1'").toString(),
-              "LA");
+    EXPECT_EQ(db().scalar("SELECT [SYS TAXGRPD Tax ID] FROM [SYS Tax Group Detail] WHERE [SYS TAXGRPD Group ID] = 'G1'").toString(), "LA");
     EXPECT_EQ(grid->model()->rowCount(), 2);
     closeForm(f);
 }

@@ -33,8 +33,7 @@ inline void setMonthlyPeriods(Database& db, int year, std::initializer_list<int>
 }
 
 // An account of the chart; a type or balance type left out stays empty (NULL).
-inline void addAccount(Database& db, const QString& no, const QString& name, const QVariant& type = {},
-                       const QVariant& balanceType = {})
+inline void addAccount(Database& db, const QString& no, const QString& name, const QVariant& type = {}, const QVariant& balanceType = {})
 {
     db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
                            "[GL COA Balance Type]) VALUES (?, ?, ?, ?)"),
@@ -65,8 +64,9 @@ inline QStringList ledgerLines(Database& db)
     QStringList out;
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
                                                       "FROM [GL Transaction Detail] ORDER BY [GL TRANSD ID]")))
-        out << QStringLiteral("%1 D%2 C%3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                Money::fromVariant(r.value(2)).toPlainString(2));
+        out << QStringLiteral("%1 D%2 C%3")
+                   .arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
+                        Money::fromVariant(r.value(2)).toPlainString(2));
     return out;
 }
 

@@ -38,7 +38,7 @@ bool offers(Messages::Buttons b, Messages::Answer a)
 std::string describe(const Messages::Message& m)
 {
     return "\"" + m.text.toStdString() + "\" (title \"" + m.title.toStdString() + "\", icon " + iconName(m.icon) + ", buttons "
-        + buttonsName(m.buttons) + ")";
+           + buttonsName(m.buttons) + ")";
 }
 
 } // namespace
@@ -126,8 +126,7 @@ bool MessageScript::waitForAll(int timeoutMs)
 void MessageScript::verify()
 {
     for (const Expected& e : std::as_const(expected_))
-        ADD_FAILURE() << "Expected message was not shown: \"" << e.text.toStdString() << "\" (title \"" << e.title.toStdString()
-                      << "\")";
+        ADD_FAILURE() << "Expected message was not shown: \"" << e.text.toStdString() << "\" (title \"" << e.title.toStdString() << "\")";
     expected_.clear();
 }
 
@@ -142,8 +141,8 @@ Messages::Answer MessageScript::answer(const Messages::Message& m)
     const QString title = e.title.isEmpty() ? Messages::programTitle() : e.title;
     if (e.text != m.text) {
         // Likely a message the script does not know of: the expected one may still come.
-        ADD_FAILURE() << "Unexpected message " << describe(m) << "; the next expected is \"" << e.text.toStdString()
-                      << "\"; answered " << answerName(safeAnswer(m.buttons));
+        ADD_FAILURE() << "Unexpected message " << describe(m) << "; the next expected is \"" << e.text.toStdString() << "\"; answered "
+                      << answerName(safeAnswer(m.buttons));
         return safeAnswer(m.buttons);
     }
     const Expected matched = expected_.takeFirst();

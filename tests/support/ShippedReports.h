@@ -14,9 +14,9 @@
 namespace ShippedReports {
 
 struct Run {
-    std::optional<QDate> today; // the report's today; the clock's when not given
-    QString docNumber;          // the document a document template prints
-    bool noPrompts = false;     // a template that asks for a value fails the test
+    std::optional<QDate> today;        // the report's today; the clock's when not given
+    QString docNumber;                 // the document a document template prints
+    bool noPrompts = false;            // a template that asks for a value fails the test
     QStringList* navigation = nullptr; // when given: the viewer's list, the text of each link in order
 };
 

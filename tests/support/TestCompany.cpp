@@ -99,14 +99,18 @@ void failUpdatesOf(Database& db, const QString& table, UpdateFailure how)
 {
     const QString t = db.dialect().quoteIdentifier(table);
     if (db.backend() == Backend::PostgreSQL) {
-        const QString body = how == UpdateFailure::DiskFull  ? QStringLiteral("RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''")
+        const QString body = how == UpdateFailure::DiskFull
+                                 ? QStringLiteral("RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''")
                              : how == UpdateFailure::Refused ? QStringLiteral("RAISE EXCEPTION ''refused by a rule of the database''")
                                                              : QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW");
-        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION torvik_fail_updates() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN %1; END'").arg(body));
-        db.exec(QStringLiteral("CREATE TRIGGER torvik_fail_updates BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION torvik_fail_updates()").arg(t));
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION torvik_fail_updates() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN %1; END'")
+                    .arg(body));
+        db.exec(QStringLiteral("CREATE TRIGGER torvik_fail_updates BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION torvik_fail_updates()")
+                    .arg(t));
     } else {
         db.exec(QStringLiteral("CREATE TRIGGER torvik_fail_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                    .arg(t, how == UpdateFailure::DiskFull ? QStringLiteral("database or disk is full") : QStringLiteral("refused by a rule of the database")));
+                    .arg(t, how == UpdateFailure::DiskFull ? QStringLiteral("database or disk is full")
+                                                           : QStringLiteral("refused by a rule of the database")));
     }
 }
 

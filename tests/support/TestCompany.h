@@ -7,11 +7,11 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
-#include <functional>
 #include <optional>
+#include <thread>
 
 // The backends the suite runs on: SQLite always, PostgreSQL when $TORVIK_TEST_PG names a server
 // ("Data Source=host:port;User ID=...;Password=...").
@@ -88,8 +88,11 @@ protected:
             }
             ended = true;
         });
-        while (!ended && db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                    "AND wait_event_type = 'Lock'")).toInt() == 0)
+        while (!ended
+               && db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                             "AND wait_event_type = 'Lock'"))
+                          .toInt()
+                      == 0)
             std::this_thread::yield();
         held.commit();
         other.join();
@@ -98,8 +101,7 @@ protected:
     std::unique_ptr<TestCompany> company_;
 };
 
-#define TORVIK_ON_EVERY_BACKEND(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(testBackends()), backendName)
+#define TORVIK_ON_EVERY_BACKEND(Suite) INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(testBackends()), backendName)
 
 // Writes over every page of an SQLite company file but its first, the schema's, as another program may:
 // the file still opens, and reading its rows finds them malformed. False when the file is too small to

@@ -12,8 +12,7 @@
 namespace UiDriver {
 
 // The descendant of root with the name and type; a failure (and null) when there is none.
-template <class T>
-T* child(QWidget* root, const QString& objectName)
+template <class T> T* child(QWidget* root, const QString& objectName)
 {
     if (!root) {
         ADD_FAILURE() << "No window to look for \"" << objectName.toStdString() << "\" in";
@@ -79,8 +78,7 @@ bool showActive(QWidget* window);
 
 // Makes a window of type F owned by `holder` (closing it does not delete it), at a readable size, and
 // shows it.
-template <class F, class Holder>
-F* openWindow(std::unique_ptr<Holder>& holder)
+template <class F, class Holder> F* openWindow(std::unique_ptr<Holder>& holder)
 {
     auto* f = new F();
     f->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -91,8 +89,7 @@ F* openWindow(std::unique_ptr<Holder>& holder)
 }
 
 // Closes the window `holder` owns, if any, as the user would (its close handling runs), and destroys it.
-template <class Holder>
-void closeWindow(std::unique_ptr<Holder>& holder)
+template <class Holder> void closeWindow(std::unique_ptr<Holder>& holder)
 {
     if (holder)
         holder->close();
@@ -116,8 +113,7 @@ template <class Holder> void discardWindow(std::unique_ptr<Holder>& holder)
 void processDeferredDeletes();
 
 // Runs an action and waits for a signal it causes (at once or later, from the event loop).
-template <class Sender, class Signal, class Action>
-bool expectSignal(Sender* sender, Signal signal, Action&& action, int timeoutMs = 5000)
+template <class Sender, class Signal, class Action> bool expectSignal(Sender* sender, Signal signal, Action&& action, int timeoutMs = 5000)
 {
     QSignalSpy spy(sender, signal);
     action();
@@ -125,8 +121,7 @@ bool expectSignal(Sender* sender, Signal signal, Action&& action, int timeoutMs 
 }
 
 // Waits for the next emission of a signal.
-template <class Sender, class Signal>
-bool waitForSignal(Sender* sender, Signal signal, int timeoutMs = 5000)
+template <class Sender, class Signal> bool waitForSignal(Sender* sender, Signal signal, int timeoutMs = 5000)
 {
     QSignalSpy spy(sender, signal);
     return spy.wait(timeoutMs);

@@ -69,7 +69,8 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_FALSE(f->isAdding());
     EXPECT_TRUE(box(f, 0)->isReadOnly());
     EXPECT_EQ(column("SELECT [AP VEN ID] || '|' || [AP VEN Name] || '|' || [AP VEN Phone] || '|' || [AP VEN Default Terms] || '|' || "
-                     "COALESCE([AP VEN Address 2], '') || '|' || COALESCE([AP VEN Notes], '') || '|' || [AP VEN Purchase Lifetime] FROM [AP Vendor]"),
+                     "COALESCE([AP VEN Address 2], '') || '|' || COALESCE([AP VEN Notes], '') || '|' || [AP VEN Purchase Lifetime] FROM "
+                     "[AP Vendor]"),
               QStringList{"ACME|Acme Supply|(555) 010-0|Net 30|||0"}); // empty boxes are stored empty
 
     type(f, 2, "Acme Supply AS");
@@ -149,8 +150,7 @@ TEST_P(VendorFormTest, AnEmptyVendorTypeListIsNotedInItsBox)
         auto* f = open<frm_AP_Vendor>();
         m.verify();
         QComboBox* types = f->cbfields(1);
-        EXPECT_EQ(types->lineEdit() ? types->lineEdit()->placeholderText() : types->placeholderText(), "Add in Vendor Types")
-            << opening;
+        EXPECT_EQ(types->lineEdit() ? types->lineEdit()->placeholderText() : types->placeholderText(), "Add in Vendor Types") << opening;
         EXPECT_EQ(f->cbfields(2)->count(), 1) << "the terms list is filled";
         if (opening == 1) {
             MessageScript t;
@@ -248,9 +248,8 @@ TEST_P(VendorFormTest, TheDrillDownHandsEachDocumentKindToItsEntryWindow)
         opened << "voucher " + number;
         return true;
     });
-    VendorWindows::setDocumentOpener(VendorWindows::PurchaseDocument::RMA, [&](const QString&) -> bool {
-        throw DbError(DbError::Kind::NotFound, "gone");
-    });
+    VendorWindows::setDocumentOpener(VendorWindows::PurchaseDocument::RMA,
+                                     [&](const QString&) -> bool { throw DbError(DbError::Kind::NotFound, "gone"); });
     auto* vendors = open<frm_AP_Vendor>();
     click(vendors, "TranBut");
     auto* d = Forms::find<frm_AP_Vend_Drill>();

@@ -37,8 +37,9 @@ TEST_P(VendorLookupsTest, APurchaseDocumentGetsTheVendorAndRemitToBlocksButNoPho
 {
     addVendor("ACME", "Acme Supply");
     addVendor("BETA", "Beta AS");
-    db().exec("UPDATE [AP Vendor] SET [AP VEN Address 1] = '1 Dock Rd', [AP VEN Postal] = '5003', [AP VEN Phone] = '555', "
-              "[AP VEN Remit Name] = 'Acme Finance', [AP VEN Remit City] = 'Oslo', [AP VEN Remit Phone] = '777' WHERE [AP VEN ID] = 'ACME'");
+    db().exec(
+        "UPDATE [AP Vendor] SET [AP VEN Address 1] = '1 Dock Rd', [AP VEN Postal] = '5003', [AP VEN Phone] = '555', "
+        "[AP VEN Remit Name] = 'Acme Finance', [AP VEN Remit City] = 'Oslo', [AP VEN Remit Phone] = '777' WHERE [AP VEN ID] = 'ACME'");
     std::unique_ptr<QWidget> voucher(opener("frm_AP_Voucher_Entry", 16));
     PickListDriver::whenOpens([](PickList& l) {
         EXPECT_EQ(l.windowTitle(), "Vendor Particular");

@@ -29,8 +29,7 @@ protected:
         Clock::setToday(std::nullopt);
         VendorsTest::TearDown();
     }
-    template <class W>
-    W* openFor(const QString& button)
+    template <class W> W* openFor(const QString& button)
     {
         auto* vendors = open<frm_AP_Vendor>();
         UiDriver::click(vendors, button);
@@ -153,11 +152,14 @@ TEST_P(VendorOpeningBalancesTest, OpeningRowsKeepWhatIsOwedAndWhatIsUnappliedToT
         const char* unapplied;
         const char* typed;
         const char* expected;
-    } payments[] = {{"100.00", "100.00", "150.00", "150.00"}, {"100.00", "70.00", "150.00", "120.00"},
-                    {"100.25", "0", "100.25", "0"},          {"59.99", "12.34", "60.01", "12.36"}};
+    } payments[] = {{"100.00", "100.00", "150.00", "150.00"},
+                    {"100.00", "70.00", "150.00", "120.00"},
+                    {"100.25", "0", "100.25", "0"},
+                    {"59.99", "12.34", "60.01", "12.36"}};
     for (const auto& c : payments) {
         const qlonglong id = addPayment("ACME", "Beg Balance Receipt", QDate(2026, 1, 31), amount(c.stored).toDouble());
-        db().exec("UPDATE [AP Payment Header] SET [AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ?", {amount(c.unapplied).toVariant(), id});
+        db().exec("UPDATE [AP Payment Header] SET [AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ?",
+                  {amount(c.unapplied).toVariant(), id});
         auto rs = openRow(QStringLiteral("AP Payment Header"), QStringLiteral("AP PAY ID"), id);
         rs->setValue(QStringLiteral("AP PAY Amount"), amount(c.typed).toVariant());
         VendorOpeningBalances::paymentAmountSet(*rs);

@@ -42,15 +42,15 @@ TEST_P(VendorStatisticsTest, RecalculateTakesPostedDocumentsAndPaymentsByPeriod)
     addVendor("V2");
     addPurchase("V1", "Receiving", QDate(2026, 1, 1), 500);
     addPurchase("V1", "Credit Memo", QDate(2026, 3, 1), 120);
-    addPurchase("V1", "RMA", QDate(2026, 2, 1), 30, true, 30);  // refunded: lowers purchases and payments
-    addPurchase("V1", "Voucher", QDate(2027, 1, 5), 5);          // later years count in YTD too
+    addPurchase("V1", "RMA", QDate(2026, 2, 1), 30, true, 30); // refunded: lowers purchases and payments
+    addPurchase("V1", "Voucher", QDate(2027, 1, 5), 5);        // later years count in YTD too
     addPurchase("V1", "Voucher", QDate(2025, 12, 31), 200);
     addPurchase("V1", "Beginning Balance", QDate(2025, 1, 1), 40);
-    addPurchase("V1", "RMA", QDate(2025, 6, 1), 10);             // no refund
+    addPurchase("V1", "RMA", QDate(2025, 6, 1), 10);               // no refund
     addPurchase("V1", "Receiving", QDate(2026, 2, 2), 999, false); // not posted
-    addPurchase("V1", "PO", QDate(2026, 2, 3), 300);             // an order is no purchase
-    addPurchase("v1", "Receiving", QDate(2024, 5, 5), 7);        // the same vendor, other letter case
-    addPurchase("V1", "Receiving", QDate(), 3);                  // undated: lifetime only
+    addPurchase("V1", "PO", QDate(2026, 2, 3), 300);               // an order is no purchase
+    addPurchase("v1", "Receiving", QDate(2024, 5, 5), 7);          // the same vendor, other letter case
+    addPurchase("V1", "Receiving", QDate(), 3);                    // undated: lifetime only
     addPurchase("V2", "Receiving", QDate(2026, 2, 2), 500);
     addPayment("V1", "Check", QDate(2026, 4, 1), 60);
     addPayment("V1", "Check", QDate(2026, 4, 2), 70, true, true); // void
@@ -91,11 +91,12 @@ TEST_P(VendorStatisticsTest, AppliedChangesMatchRecalculateAfterEachEvent)
     const Event events[] = {
         {"receiving this year", [&] { addPurchase("V1", "Receiving", QDate(2026, 2, 1), 500); }, QDate(2026, 2, 1),
          Change{usd(500), 1, {}, 0, usd(500)}},
-        {"receiving paid at entry", [&] {
+        {"receiving paid at entry",
+         [&] {
              addPurchase("V1", "Receiving", QDate(2026, 2, 2), 80, true, 80);
              addPayment("V1", "Check", QDate(2026, 2, 2), 80);
-         }, QDate(2026, 2, 2),
-         Change{usd(80), 1, usd(80), 1, {}}},
+         },
+         QDate(2026, 2, 2), Change{usd(80), 1, usd(80), 1, {}}},
         {"opening invoice last year", [&] { addPurchase("V1", "Beginning Balance", QDate(2025, 3, 1), 40); }, QDate(2025, 3, 1),
          Change{usd(40), 1, {}, 0, usd(40)}},
         {"credit memo", [&] { addPurchase("V1", "Credit Memo", QDate(2026, 3, 1), 120); }, QDate(2026, 3, 1),
@@ -106,11 +107,10 @@ TEST_P(VendorStatisticsTest, AppliedChangesMatchRecalculateAfterEachEvent)
          Change{-usd(10), 0, {}, 0, -usd(10)}},
         {"payment", [&] { payment = addPayment("V1", "Check", QDate(2026, 4, 1), 60); }, QDate(2026, 4, 1),
          Change{{}, 0, usd(60), 1, -usd(60)}},
-        {"void of that payment",
-         [&] { db().exec("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?", {payment}); },
+        {"void of that payment", [&] { db().exec("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?", {payment}); },
          QDate(2026, 4, 1), Change{{}, 0, -usd(60), -1, usd(60)}},
-        {"opening payment two years back", [&] { addPayment("V1", "Beg Balance Payment", QDate(2024, 1, 1), 15); },
-         QDate(2024, 1, 1), Change{{}, 0, usd(15), 1, -usd(15)}},
+        {"opening payment two years back", [&] { addPayment("V1", "Beg Balance Payment", QDate(2024, 1, 1), 15); }, QDate(2024, 1, 1),
+         Change{{}, 0, usd(15), 1, -usd(15)}},
         {"voucher next year", [&] { addPurchase("V1", "Voucher", QDate(2027, 1, 2), 5); }, QDate(2027, 1, 2),
          Change{usd(5), 1, {}, 0, usd(5)}},
         {"undated voucher", [&] { addPurchase("V1", "Voucher", QDate(), 3); }, QDate(), Change{usd(3), 1, {}, 0, usd(3)}},
@@ -143,7 +143,9 @@ TEST_P(VendorStatisticsTest, TheAgingTotalIsTheSumOfTheAgingColumns)
     auto total = [&](const char* id) {
         return money(QStringLiteral("SELECT [AP VEN Financial Total] FROM [AP Vendor] WHERE [AP VEN ID] = '%1'").arg(id));
     };
-    const std::pair<const char*, Money> changes[] = {{"voucher", usd(100)}, {"payment", usd(-75)}, {"void", usd(75)},
+    const std::pair<const char*, Money> changes[] = {{"voucher", usd(100)},
+                                                     {"payment", usd(-75)},
+                                                     {"void", usd(75)},
                                                      {"credit memo", usd(-20)}};
     Money owed = usd(-40);
     for (const auto& [what, by] : changes) {

@@ -24,24 +24,25 @@ public:
                   "VALUES (?, ?, 'Bergen', 'Net 30')",
                   {id, name.isEmpty() ? id + " Supply" : name});
     }
-    qlonglong addPurchase(const QString& vendor, const QString& type, const QDate& date, double total, bool posted = true,
-                          double paid = 0)
+    qlonglong addPurchase(const QString& vendor, const QString& type, const QDate& date, double total, bool posted = true, double paid = 0)
     {
         static int n = 0;
-        return db().insertReturning("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Vendor ID], [AP PO Document Type], "
-                                    "[AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], [AP PO Posted YN]) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AP PO Document No]",
-                                    {QStringLiteral("P%1").arg(++n), vendor, type, date, Money::fromDouble(total).toVariant(),
-                                     Money::fromDouble(paid).toVariant(), Money::fromDouble(total - paid).toVariant(), posted ? 1 : 0})
+        return db()
+            .insertReturning("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Vendor ID], [AP PO Document Type], "
+                             "[AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], [AP PO Posted YN]) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING [AP PO Document No]",
+                             {QStringLiteral("P%1").arg(++n), vendor, type, date, Money::fromDouble(total).toVariant(),
+                              Money::fromDouble(paid).toVariant(), Money::fromDouble(total - paid).toVariant(), posted ? 1 : 0})
             .toLongLong();
     }
     qlonglong addPayment(const QString& vendor, const QString& type, const QDate& date, double amount, bool posted = true,
                          bool isVoid = false)
     {
-        return db().insertReturning("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Type], [AP PAY Transaction Date], "
-                                    "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], [AP PAY Void]) "
-                                    "VALUES (?, ?, ?, ?, 0, ?, ?) RETURNING [AP PAY ID]",
-                                    {vendor, type, date, Money::fromDouble(amount).toVariant(), posted ? 1 : 0, isVoid ? 1 : 0})
+        return db()
+            .insertReturning("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Type], [AP PAY Transaction Date], "
+                             "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], [AP PAY Void]) "
+                             "VALUES (?, ?, ?, ?, 0, ?, ?) RETURNING [AP PAY ID]",
+                             {vendor, type, date, Money::fromDouble(amount).toVariant(), posted ? 1 : 0, isVoid ? 1 : 0})
             .toLongLong();
     }
     Money money(const QString& sql, const QVariantList& params = {}) { return Money::fromVariant(db().scalar(sql, params)); }

@@ -57,8 +57,10 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& bank)
         const char* what;
     };
     const Holder holders[] = {
-        {"BANK Transaction", "[BANK TRANS Type] = 'Deposit Slip' AND (LOWER([BANK TRANS Bank Acct 1]) = LOWER(?) "
-                             "OR LOWER([BANK TRANS Bank Acct 2]) = LOWER(?))", "deposit slips"},
+        {"BANK Transaction",
+         "[BANK TRANS Type] = 'Deposit Slip' AND (LOWER([BANK TRANS Bank Acct 1]) = LOWER(?) "
+         "OR LOWER([BANK TRANS Bank Acct 2]) = LOWER(?))",
+         "deposit slips"},
         {"BANK Transaction", "LOWER([BANK TRANS Bank Acct 1]) = LOWER(?) OR LOWER([BANK TRANS Bank Acct 2]) = LOWER(?)",
          "bank transactions"},
         {"AR Payment Header", "LOWER([AR PAY Bank Account]) = LOWER(?)", "customer receipts"},
@@ -100,9 +102,9 @@ QString FreeNumber(Database& db, const QString& type, const QString& number)
             return candidate;
         candidate = NextNumber(db, step);
     }
-    throw DbError(DbError::Kind::UniqueViolation,
-                  QStringLiteral("No free number was found for the new bank transaction %1. Nothing was saved; give it another number.")
-                      .arg(number));
+    throw DbError(
+        DbError::Kind::UniqueViolation,
+        QStringLiteral("No free number was found for the new bank transaction %1. Nothing was saved; give it another number.").arg(number));
 }
 
 std::optional<QString> NumberRefusal(Database& db, qint64 id, const QString& type, const QString& number)

@@ -28,10 +28,22 @@ const QStringList& CountingDebitTypes()
     return t;
 }
 
-bool isCredit(const QString& type) { return CreditTypes().contains(type); }
-bool isDebit(const QString& type) { return DebitTypes().contains(type); }
-bool counts(const QString& type) { return isCredit(type) || CountingDebitTypes().contains(type); }
-bool inLedger(const QString& type) { return counts(type) && type != BankTypes::DepositSlip; }
+bool isCredit(const QString& type)
+{
+    return CreditTypes().contains(type);
+}
+bool isDebit(const QString& type)
+{
+    return DebitTypes().contains(type);
+}
+bool counts(const QString& type)
+{
+    return isCredit(type) || CountingDebitTypes().contains(type);
+}
+bool inLedger(const QString& type)
+{
+    return counts(type) && type != BankTypes::DepositSlip;
+}
 
 namespace {
 

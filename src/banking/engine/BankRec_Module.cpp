@@ -3,15 +3,15 @@
 #include "banking/engine/BankRecWorksheet.h"
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
-#include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Validation_Module.h"
 
 #include <QDateTime>
 
@@ -62,8 +62,7 @@ void recordDetail(Database& db, const BankRecWorksheet::Header& h, const BankIte
             {h.bank, h.cutoffDate, i.sourceId, i.docNo, i.date, i.description, i.type, QVariant::fromValue(i.amount)});
 }
 
-std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today, Notices& notices,
-                                 Notices& logged)
+std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today, Notices& notices, Notices& logged)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QDate date = company.glPostByDate() == 1 || !h.cutoffDate.isValid() ? today : h.cutoffDate;

@@ -12,7 +12,10 @@ inline const QString Deposit = QStringLiteral("Deposit");
 inline const QString DepositSlip = QStringLiteral("Deposit Slip");
 
 // The window's type list, in its order.
-inline QStringList all() { return {Withdrawal, TransferFrom, TransferTo, Deposit, DepositSlip}; }
+inline QStringList all()
+{
+    return {Withdrawal, TransferFrom, TransferTo, Deposit, DepositSlip};
+}
 
 // The entry window's kinds, one per option button (index 0 to 3), and the type each stores.
 enum class Kind { None = 0, Withdrawal = 1, Deposit = 2, Transfer = 3, DepositSlip = 4 };

@@ -5,18 +5,18 @@
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
 #include "companydata/SessionValues.h"
-#include "posting/Utility_Module.h"
-#include "posting/AccountBalances.h"
-#include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Utility_Module.h"
+#include "posting/Validation_Module.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -34,10 +34,10 @@ const QString kPostedStays = QStringLiteral("This transaction has been posted: i
 
 struct Routine {
     QString procName;
-    QString type;        // the stored type it posts
+    QString type; // the stored type it posts
     LedgerSources::Source source;
-    QString failure;     // shown when the ledger refuses the entry
-    bool bankIsDebited;  // Bank Acct 1 takes the debit line (a deposit)
+    QString failure;    // shown when the ledger refuses the entry
+    bool bankIsDebited; // Bank Acct 1 takes the debit line (a deposit)
 };
 
 const Routine* routineOf(Kind kind)
@@ -99,10 +99,7 @@ struct Run {
     Outcome out;
     Notices logged;
 
-    void logSilently(const QString& text)
-    {
-        logged.add(ErrorLog::record(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true));
-    }
+    void logSilently(const QString& text) { logged.add(ErrorLog::record(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true)); }
     void refuse(const QString& message, const QString& title = QStringLiteral("Error"))
     {
         out.notices.add(message, title, Notice::Severity::Warning);
@@ -143,8 +140,7 @@ QString counterRecordNumber(Database& db, const QString& extNo)
 {
     for (int n = 1; n <= 32767; ++n) {
         QString candidate = extNo + QLatin1Char('-') + QString::number(n);
-        if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
-                       {candidate})
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"), {candidate})
                  .isValid())
             return candidate;
     }
@@ -155,13 +151,12 @@ QString counterRecordNumber(Database& db, const QString& extNo)
 void writeCounterRecord(Database& db, int id, const BankRow& row)
 {
     gNewDocNumber = counterRecordNumber(db, row.extNo);
-    db.exec(QStringLiteral(
-                "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
-                "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
-                "[BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes], [BANK TRANS Cleared YN]) "
-                "SELECT ?, ?, [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 2], "
-                "[BANK TRANS Bank Acct 1], COALESCE([BANK TRANS Beg Balance], 0), 1, [BANK TRANS Notes], "
-                "COALESCE([BANK TRANS Cleared YN], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+    db.exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
+                           "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+                           "[BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes], [BANK TRANS Cleared YN]) "
+                           "SELECT ?, ?, [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 2], "
+                           "[BANK TRANS Bank Acct 1], COALESCE([BANK TRANS Beg Balance], 0), 1, [BANK TRANS Notes], "
+                           "COALESCE([BANK TRANS Cleared YN], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
             {gNewDocNumber, BankTypes::TransferTo, id});
 }
 
@@ -218,8 +213,8 @@ std::optional<QDate> precheck(Database& db, Run& run, Kind kind, int id)
         return std::nullopt;
     }
     if (row->type != r.type) {
-        run.refuse(QStringLiteral("Bank transaction %1 is of type \"%2\" and cannot be posted as \"%3\".")
-                       .arg(row->extNo, row->type, r.type));
+        run.refuse(
+            QStringLiteral("Bank transaction %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(row->extNo, row->type, r.type));
         return std::nullopt;
     }
     if (kind == Kind::Deposit && row->begBalance)
@@ -238,8 +233,9 @@ std::optional<QDate> precheck(Database& db, Run& run, Kind kind, int id)
 // The row as stored no longer shows what the window showed: another workstation changed it.
 QString changedMeanwhile(const BankRow& row, const std::optional<Seen>& seen)
 {
-    if (!seen || (seen->amount == row.amount && seen->bank1.compare(row.bank1, Qt::CaseInsensitive) == 0
-                  && seen->bank2.compare(row.bank2, Qt::CaseInsensitive) == 0))
+    if (!seen
+        || (seen->amount == row.amount && seen->bank1.compare(row.bank1, Qt::CaseInsensitive) == 0
+            && seen->bank2.compare(row.bank2, Qt::CaseInsensitive) == 0))
         return {};
     return QStringLiteral("Bank transaction %1 has been changed at another workstation since it was read (its amount or "
                           "accounts). Nothing was posted; look at it again and post it once more.")
@@ -266,10 +262,10 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
     {
         Transaction tx(db, Transaction::Mode::Immediate);
         // Claiming the row first: a second posting of it waits here and then finds it posted.
-        const bool claimed =
-            db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
-                                   "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
-                    {id}) == 1;
+        const bool claimed = db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
+                                                    "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
+                                     {id})
+                             == 1;
         if (claimed)
             faultPoint(db, 1);
         // Read again under the lock: the entry is made of what is stored now.
@@ -287,8 +283,8 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
         } else if (refusal = amountRefusal(*row); refusal.isEmpty()) {
             const QString documentNo = r.source.documentNo(row->extNo);
             const QString description = row->reference.trimmed().isEmpty() ? documentNo : row->reference;
-            const GLPosting::Outcome written =
-                entryOf(r, kind, *row).post(db, r.source.header(row->extNo, row->reference, description), *date);
+            const GLPosting::Outcome written = entryOf(r, kind, *row)
+                                                   .post(db, r.source.header(row->extNo, row->reference, description), *date);
             if (written) {
                 faultPoint(db, 2);
                 if (kind == Kind::Transfer) {

@@ -1,10 +1,10 @@
 #include "banking/engine/DepositSlipReceipts.h"
 
 #include "banking/engine/BankAccounts.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 
 #include <QSqlRecord>
 
@@ -96,8 +96,9 @@ bool DepositSlipReceipts::reload(Database& db, const QString& receiptAccount)
 void DepositSlipReceipts::loadSlip(Database& db, int slipId)
 {
     read(db,
-         kColumns + QStringLiteral("JOIN [BANK Deposit Slip Receipts] s ON s.[BANK DSR Receipt ID] = p.[AR PAY ID] "
-                                   "WHERE s.[BANK DSR Slip ID] = ? ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
+         kColumns
+             + QStringLiteral("JOIN [BANK Deposit Slip Receipts] s ON s.[BANK DSR Receipt ID] = p.[AR PAY ID] "
+                              "WHERE s.[BANK DSR Slip ID] = ? ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
          slipId, true);
 }
 
@@ -146,15 +147,17 @@ QString DepositSlipReceipts::setupNote(Database& db)
         "Deposit slips: a slip takes to a bank the receipts recorded to an account that is not a bank (its Receipt Acct); "
         "receipts recorded straight to a bank are in it already and go on no slip. ");
     if (accounts.isEmpty())
-        return need + QStringLiteral("This chart has no Undeposited Funds account: add one (Other Current Assets) in "
-                                     "Setup > Chart Of Accounts and record to it the receipts that go to the bank on a slip.");
-    return need + QStringLiteral("Record those receipts to %1 (the Bank Account of a cash receipt) and name it as the slip's "
-                                 "Receipt Acct.")
-                      .arg(accounts.join(QStringLiteral(", ")));
+        return need
+               + QStringLiteral("This chart has no Undeposited Funds account: add one (Other Current Assets) in "
+                                "Setup > Chart Of Accounts and record to it the receipts that go to the bank on a slip.");
+    return need
+           + QStringLiteral("Record those receipts to %1 (the Bank Account of a cash receipt) and name it as the slip's "
+                            "Receipt Acct.")
+                 .arg(accounts.join(QStringLiteral(", ")));
 }
 
-QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
-                                  bool begBalance, int takenElsewhere, bool* toldTaken)
+QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
+                                  int takenElsewhere, bool* toldTaken)
 {
     if (toldTaken)
         *toldTaken = false;
@@ -175,11 +178,11 @@ QString DepositSlipReceipts::save(Database& db, int slipId, const QString& recei
     return taken ? refuseTaken() : why;
 }
 
-QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
-                                        bool& taken)
+QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool& taken)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {slipId});
+    const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+                                    {slipId});
     if (std::optional<QString> why = refusedAccounts(bank.toString(), receiptAccount))
         return *why;
     if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
@@ -196,8 +199,8 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
             taken = true;
             return {};
         }
-        sum = sum->plus(Money::fromStored(
-            db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
+        sum = sum->plus(
+            Money::fromStored(db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
         if (!sum)
             return LedgerMessages::kAmountOutOfRange;
         writes.next();

@@ -35,8 +35,8 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& customerId)
     for (const Holder& h : holders) {
         if (!db.relationExists(h.table))
             continue;
-        const QVariant found = db.scalar(
-            QStringLiteral("SELECT 1 FROM [%1] WHERE LOWER([%2]) = LOWER(?) LIMIT 1").arg(h.table, h.column), {customerId});
+        const QVariant found = db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE LOWER([%2]) = LOWER(?) LIMIT 1").arg(h.table, h.column),
+                                         {customerId});
         if (found.isValid())
             return QStringLiteral("This customer cannot be deleted: it still has %1.").arg(h.what);
     }
@@ -45,22 +45,22 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& customerId)
 
 std::optional<QString> DeleteCustomer(Database& db, const QString& customerId)
 {
-    return RowHold::deleteUnlessNamed(db, QStringLiteral("AR Customer"), QStringLiteral("AR CUST Customer ID"), customerId,
-                                      [&] { return DeleteRefusal(db, customerId); },
-                                      [&] {
-                                          db.exec(QStringLiteral("DELETE FROM [AR Ship To] WHERE LOWER([AR SHIP Customer ID]) = LOWER(?)"),
-                                                  {customerId});
-                                          db.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE ") + kCustomerById, {customerId});
-                                      });
+    return RowHold::deleteUnlessNamed(
+        db, QStringLiteral("AR Customer"), QStringLiteral("AR CUST Customer ID"), customerId, [&] { return DeleteRefusal(db, customerId); },
+        [&] {
+            db.exec(QStringLiteral("DELETE FROM [AR Ship To] WHERE LOWER([AR SHIP Customer ID]) = LOWER(?)"), {customerId});
+            db.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE ") + kCustomerById, {customerId});
+        });
 }
 
 bool WriteDefaultShipTo(Database& db, const QString& customerId, bool newCustomer)
 {
-    const QSqlRecord c = db.recordOf(
-        QStringLiteral("SELECT [AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST Address 2], "
-                       "[AR CUST City], [AR CUST State], [AR CUST Postal], [AR CUST Country], [AR CUST Phone], "
-                       "[AR CUST Phone Ext], [AR CUST Fax], [AR CUST Contact] FROM [AR Customer] WHERE ") + kCustomerById,
-        {customerId});
+    const QSqlRecord c = db.recordOf(QStringLiteral(
+                                         "SELECT [AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST Address 2], "
+                                         "[AR CUST City], [AR CUST State], [AR CUST Postal], [AR CUST Country], [AR CUST Phone], "
+                                         "[AR CUST Phone Ext], [AR CUST Fax], [AR CUST Contact] FROM [AR Customer] WHERE ")
+                                         + kCustomerById,
+                                     {customerId});
     if (c.isEmpty())
         return false;
     const QString id = c.value(0).toString();
@@ -105,7 +105,7 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         QVariantList params{customerId};
         const QString where = QStringLiteral(" FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) "
                                              "AND [AR SALE Posted YN] = 1")
-            + period.condition(QStringLiteral("[AR SALE Date]"), params);
+                              + period.condition(QStringLiteral("[AR SALE Date]"), params);
         const QSqlRecord sales = db.recordOf(
             QStringLiteral("SELECT SUM([AR SALE Total]), COUNT([AR SALE Total])") + where
                 + QStringLiteral(" AND [AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Beginning Balance', 'Finance Charge')"),
@@ -120,16 +120,17 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         QVariantList params{customerId};
         const QString where = QStringLiteral(" WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND p.[AR PAY Posted YN] = 1 "
                                              "AND COALESCE(p.[AR PAY NSF], 0) = 0")
-            + period.condition(QStringLiteral("p.[AR PAY Transaction Date]"), params);
-        t.payments = Money::fromStored(db.scalar(QStringLiteral("SELECT SUM(p.[AR PAY Amount]) FROM [AR Payment Header] p") + where
-                                           + QStringLiteral(" AND COALESCE(p.[AR PAY Type], '') NOT IN ('Credit Memo', 'Return')"),
-                                       params));
+                              + period.condition(QStringLiteral("p.[AR PAY Transaction Date]"), params);
+        t.payments = Money::fromStored(
+            db.scalar(QStringLiteral("SELECT SUM(p.[AR PAY Amount]) FROM [AR Payment Header] p") + where
+                          + QStringLiteral(" AND COALESCE(p.[AR PAY Type], '') NOT IN ('Credit Memo', 'Return')"),
+                      params));
         if (db.relationExists(kApplications))
-            t.writeOffs = Money::fromStored(db.scalar(
-                QStringLiteral("SELECT SUM(x.[AR CROSS Write Off Amount]) FROM [AR Payment Header] p LEFT JOIN "
-                               "[AR Payment Invoice Cross Reference] x ON p.[AR PAY ID] = x.[AR CROSS Payment ID]")
-                    + where,
-                params));
+            t.writeOffs = Money::fromStored(
+                db.scalar(QStringLiteral("SELECT SUM(x.[AR CROSS Write Off Amount]) FROM [AR Payment Header] p LEFT JOIN "
+                                         "[AR Payment Invoice Cross Reference] x ON p.[AR PAY ID] = x.[AR CROSS Payment ID]")
+                              + where,
+                          params));
     }
     return t;
 }

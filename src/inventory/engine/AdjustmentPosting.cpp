@@ -50,7 +50,8 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
     Result r;
     Writes writes(db);
     writes.next();
-    if (!claim(db, QStringLiteral("INV Adjustment"), QStringLiteral("INV ADJ Document No"), QStringLiteral("INV ADJ Posted YN"), documentNo)) {
+    if (!claim(db, QStringLiteral("INV Adjustment"), QStringLiteral("INV ADJ Document No"), QStringLiteral("INV ADJ Posted YN"),
+               documentNo)) {
         r.refusal = LedgerMessages::kDuplicatePosting;
         return r;
     }

@@ -78,8 +78,8 @@ private:
     static void add(QList<KitRow>& rows, const KitRow& row)
     {
         for (KitRow& r : rows) {
-            if (r.subAssembly.compare(row.subAssembly, Qt::CaseInsensitive) == 0 &&
-                r.component.compare(row.component, Qt::CaseInsensitive) == 0) {
+            if (r.subAssembly.compare(row.subAssembly, Qt::CaseInsensitive) == 0
+                && r.component.compare(row.component, Qt::CaseInsensitive) == 0) {
                 r.quantity += row.quantity;
                 return;
             }

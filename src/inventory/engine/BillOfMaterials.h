@@ -8,11 +8,11 @@ class Database;
 namespace Inventory_Module {
 
 struct KitRow {
-    QString assembly;     // the item built
-    QString subAssembly;  // the item directly above the component; "Main" for a direct component
+    QString assembly;    // the item built
+    QString subAssembly; // the item directly above the component; "Main" for a direct component
     QString component;
-    double quantity = 0;  // how many of the component one assembly consumes along this way
-    bool listed = true;   // false: the component is not in [INV Items] (a build of the assembly is refused)
+    double quantity = 0; // how many of the component one assembly consumes along this way
+    bool listed = true;  // false: the component is not in [INV Items] (a build of the assembly is refused)
     bool operator==(const KitRow&) const = default;
 };
 

@@ -12,21 +12,21 @@ namespace InventoryDocuments {
 
 const Tables& Adjustment()
 {
-    static const Tables t{QStringLiteral("INV Adjustment"),        QStringLiteral("INV ADJ Document No"),
+    static const Tables t{QStringLiteral("INV Adjustment"),          QStringLiteral("INV ADJ Document No"),
                           QStringLiteral("INV ADJ Ext Document No"), QStringLiteral("INV ADJ Posted YN"),
-                          QStringLiteral("INV Adjustment Detail"), QStringLiteral("INV ADJD ID"), QStringLiteral("INV ADJD Document No"),
-                          QStringLiteral("INV ADJD Adjusted Qty"), QStringLiteral("INV ADJD Cost"),
-                          QStringLiteral("Adjustment Numbers")};
+                          QStringLiteral("INV Adjustment Detail"),   QStringLiteral("INV ADJD ID"),
+                          QStringLiteral("INV ADJD Document No"),    QStringLiteral("INV ADJD Adjusted Qty"),
+                          QStringLiteral("INV ADJD Cost"),           QStringLiteral("Adjustment Numbers")};
     return t;
 }
 
 const Tables& Production()
 {
-    static const Tables t{QStringLiteral("INV Production"),        QStringLiteral("INV PRO Document No"),
+    static const Tables t{QStringLiteral("INV Production"),          QStringLiteral("INV PRO Document No"),
                           QStringLiteral("INV PRO Ext Document No"), QStringLiteral("INV PRO Posted YN"),
-                          QStringLiteral("INV Production Detail"), QStringLiteral("INV PROD ID"), QStringLiteral("INV PROD Document No"),
-                          QStringLiteral("INV PROD Quantity"),     QStringLiteral("INV PROD Cost"),
-                          QStringLiteral("Production Numbers")};
+                          QStringLiteral("INV Production Detail"),   QStringLiteral("INV PROD ID"),
+                          QStringLiteral("INV PROD Document No"),    QStringLiteral("INV PROD Quantity"),
+                          QStringLiteral("INV PROD Cost"),           QStringLiteral("Production Numbers")};
     return t;
 }
 
@@ -35,8 +35,8 @@ Totals StoredTotals(Database& db, const Tables& t, const QVariant& key)
     Totals out;
     if (key.isNull())
         return out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE [%4] = ?").arg(t.lineQty, t.lineCost, t.lines, t.lineParent),
-                                       {key})) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE [%4] = ?").arg(t.lineQty, t.lineCost, t.lines, t.lineParent), {key})) {
         const double qty = r.isNull(0) ? 0.0 : r.value(0).toDouble();
         ++out.lines;
         out.quantity += qty;

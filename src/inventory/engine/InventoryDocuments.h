@@ -21,8 +21,8 @@ const Tables& Production();
 
 struct Totals {
     int lines = 0;
-    double quantity = 0;    // exact sum of the lines' quantities
-    Money cost;             // sum of quantity x unit cost
+    double quantity = 0;      // exact sum of the lines' quantities
+    Money cost;               // sum of quantity x unit cost
     bool anyQuantity = false; // a line with a quantity other than 0
 };
 // The totals of the document's lines as stored. Throws DbError; std::overflow_error beyond the money range.

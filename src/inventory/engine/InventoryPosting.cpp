@@ -4,12 +4,12 @@
 
 #include "companydata/CompanySettings.h"
 #include "inventory/engine/Inventory_Module.h"
-#include "posting/LedgerMessages.h"
-#include "posting/Utility_Module.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
+#include "posting/Validation_Module.h"
 
 #include <QSqlRecord>
 
@@ -78,7 +78,8 @@ void beforeTransaction(Database& db)
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)
 {
     return db.exec(QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ? AND COALESCE([%2], 0) = 0").arg(table, postedField, keyField),
-                   {documentNo}) == 1;
+                   {documentNo})
+           == 1;
 }
 
 PostingOutcome refuse(const QString& message)

@@ -1,9 +1,9 @@
 #pragma once
 #include "companydata/CompanySettings.h"
 #include "inventory/engine/Inventory_Module.h"
-#include "posting/FiscalPeriods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
+#include "posting/FiscalPeriods.h"
 
 #include <QDate>
 #include <QString>
@@ -27,7 +27,7 @@ QDate postingDate(const CompanySettings& company, const QVariant& documentDate);
 // until the transaction ends. A close saved at another workstation meanwhile either waits for this
 // posting's commit or was committed before and is seen here, so nothing lands in a period after its close.
 struct CompanyRow {
-    CompanySettings settings;            // empty when the row is missing
+    CompanySettings settings;             // empty when the row is missing
     std::optional<FiscalPeriods> periods; // none when the row is missing
 };
 CompanyRow readCompanyHeld(Database& db);
@@ -39,7 +39,7 @@ std::optional<QString> periodRefusal(const CompanyRow& company, const QDate& dat
 // An item's stock figures as posting reads them (empty counts as 0), the row held until the
 // transaction ends; nothing for an empty ID or an item not in the list.
 struct Stock {
-    QString id;      // as stored
+    QString id; // as stored
     double onHand = 0;
     Money average;
     Money last;

@@ -27,7 +27,8 @@ struct DocumentLines {
 };
 
 const DocumentLines kDocumentLines[] = {
-    {"AR Sales Detail", "AR SALED Item Id", "AR SALED Document #", "AR Sales", "AR SALE Document #", "AR SALE Posted YN", "sales documents"},
+    {"AR Sales Detail", "AR SALED Item Id", "AR SALED Document #", "AR Sales", "AR SALE Document #", "AR SALE Posted YN",
+     "sales documents"},
     {"AR Order Detail", "AR ORDERD Item ID", "AR ORDERD Document #", "AR Order", "AR ORDER Document #", nullptr, "quotes or orders"},
     {"AP Purchase Detail", "AP POD Item ID", "AP POD Document No", "AP Purchase", "AP PO Document No", "AP PO Posted YN",
      "purchase documents"},
@@ -42,8 +43,8 @@ bool onDocuments(Database& db, const DocumentLines& d, const QString& itemId, bo
     if (!d.postedColumn && posted)
         return false;
     const QString state = !d.postedColumn ? QStringLiteral("1 = 1")
-                                          : QStringLiteral("COALESCE(h.[%1], 0) %2 0").arg(QLatin1String(d.postedColumn),
-                                                                                             posted ? QLatin1String("<>") : QLatin1String("="));
+                                          : QStringLiteral("COALESCE(h.[%1], 0) %2 0")
+                                                .arg(QLatin1String(d.postedColumn), posted ? QLatin1String("<>") : QLatin1String("="));
     const QString sql = QStringLiteral("SELECT 1 FROM [%1] l JOIN [%2] h ON h.[%3] = l.[%4] WHERE LOWER(l.[%5]) = LOWER(?) AND %6 LIMIT 1")
                             .arg(QLatin1String(d.lines), QLatin1String(d.header), QLatin1String(d.keyColumn), QLatin1String(d.linkColumn),
                                  QLatin1String(d.itemColumn), state);
@@ -59,8 +60,9 @@ QString refused(const QString& why)
 
 std::optional<QString> DeleteRefusal(Database& db, const QString& itemId)
 {
-    const QSqlRecord item =
-        db.recordOf(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"), {itemId});
+    const QSqlRecord item = db.recordOf(QStringLiteral(
+                                            "SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                                        {itemId});
     if (item.isEmpty())
         return std::nullopt;
     // Stock carries value in the inventory account: it goes out through an adjustment, not with the item.
@@ -72,9 +74,9 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& itemId)
     for (const DocumentLines& d : kDocumentLines)
         if (onDocuments(db, d, itemId, true))
             return refused(QStringLiteral("it has movements on posted %1").arg(QLatin1String(d.what)));
-    const QVariant assembly = db.scalar(
-        QStringLiteral("SELECT [INV KIT Item ID] FROM [INV KIT Items] WHERE LOWER([INV KIT Sub Item ID]) = LOWER(?) ORDER BY [INV KIT Line ID] LIMIT 1"),
-        {itemId});
+    const QVariant assembly = db.scalar(QStringLiteral("SELECT [INV KIT Item ID] FROM [INV KIT Items] WHERE LOWER([INV KIT Sub Item ID]) = "
+                                                       "LOWER(?) ORDER BY [INV KIT Line ID] LIMIT 1"),
+                                        {itemId});
     if (assembly.isValid())
         return refused(QStringLiteral("it is a component of the assembly %1").arg(assembly.toString().trimmed()));
     if (db.scalar(QStringLiteral("SELECT 1 FROM [INV KIT Items] WHERE LOWER([INV KIT Item ID]) = LOWER(?) LIMIT 1"), {itemId}).isValid())

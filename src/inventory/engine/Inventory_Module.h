@@ -1,7 +1,7 @@
 #pragma once
+#include "companydata/Notices.h"
 #include "inventory/engine/BillOfMaterials.h"
 #include "platform/db/Money.h"
-#include "companydata/Notices.h"
 
 #include <QList>
 #include <functional>

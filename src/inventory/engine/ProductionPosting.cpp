@@ -79,7 +79,8 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
 {
     Writes writes(db);
     writes.next();
-    if (!claim(db, QStringLiteral("INV Production"), QStringLiteral("INV PRO Document No"), QStringLiteral("INV PRO Posted YN"), documentNo))
+    if (!claim(db, QStringLiteral("INV Production"), QStringLiteral("INV PRO Document No"), QStringLiteral("INV PRO Posted YN"),
+               documentNo))
         return LedgerMessages::kDuplicatePosting;
     const QString ext = header.value(0).toString();
     const QVariant date = header.value(1);
@@ -132,7 +133,8 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
                                "WHERE [INV ITEM Id] = ?"),
                 {ItemRows::onHandAfter(assembly->onHand, n, assembly->keepsStock), average.toVariant(), last.toVariant(), assembly->id});
         if (!used.isEmpty())
-            db.exec(QStringLiteral("UPDATE [INV Production Detail] SET [INV PROD Cost] = ?, [INV PROD Ext Cost] = ? WHERE [INV PROD ID] = ?"),
+            db.exec(QStringLiteral(
+                        "UPDATE [INV Production Detail] SET [INV PROD Cost] = ?, [INV PROD Ext Cost] = ? WHERE [INV PROD ID] = ?"),
                     {cost.toVariant(), extended.toVariant(), line.value(4)});
         for (const Used& u : used) {
             // A component met twice is taken from what the first time left.
@@ -141,8 +143,9 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ? WHERE [INV ITEM Id] = ?"),
                     {ItemRows::onHandAfter(component->onHand, -u.qty, component->keepsStock), component->id});
             writes.next();
-            db.exec(QStringLiteral("INSERT INTO [INV History] ([INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
-                                   "[INV HIST Quantity], [INV HIST Cost]) VALUES (?, 'Production', ?, ?, ?, ?)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO [INV History] ([INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
+                        "[INV HIST Quantity], [INV HIST Cost]) VALUES (?, 'Production', ?, ?, ?, ?)"),
                     {ext, date, component->id, -u.qty, u.stock.average.toVariant()});
         }
     }

@@ -32,7 +32,8 @@ QStringList accountColumnsOf(Database& db, const QString& table)
     QStringList out;
     for (const ColumnInfo& c : db.columns(table)) {
         const QString n = c.name.trimmed();
-        if (n.endsWith(QLatin1String(" acct"), Qt::CaseInsensitive) || n.compare(QLatin1String("SYS COM GL Number"), Qt::CaseInsensitive) == 0)
+        if (n.endsWith(QLatin1String(" acct"), Qt::CaseInsensitive)
+            || n.compare(QLatin1String("SYS COM GL Number"), Qt::CaseInsensitive) == 0)
             out << n;
     }
     return out;
@@ -55,13 +56,23 @@ bool namedIn(Database& db, const QString& table, const QStringList& columns, con
 
 const QStringList& AccountTypes()
 {
-    static const QStringList types{
-        QStringLiteral("Accounts Receivable"), QStringLiteral("Accum Depreciation"), QStringLiteral("Cash"),
-        QStringLiteral("Fixed Assets"), QStringLiteral("Inventory"), QStringLiteral("Other Assets"),
-        QStringLiteral("Other Current Assets"), QStringLiteral("Accounts Payable"), QStringLiteral("Credit Cards Payable"),
-        QStringLiteral("Long Term Liabilities"), QStringLiteral("Other Current Liabilities"), QStringLiteral("Taxes Payable"),
-        QStringLiteral("Equity"), QStringLiteral("Sales"), QStringLiteral("Cost of Goods Sold"), QStringLiteral("Expense"),
-        QStringLiteral("Report Title")};
+    static const QStringList types{QStringLiteral("Accounts Receivable"),
+                                   QStringLiteral("Accum Depreciation"),
+                                   QStringLiteral("Cash"),
+                                   QStringLiteral("Fixed Assets"),
+                                   QStringLiteral("Inventory"),
+                                   QStringLiteral("Other Assets"),
+                                   QStringLiteral("Other Current Assets"),
+                                   QStringLiteral("Accounts Payable"),
+                                   QStringLiteral("Credit Cards Payable"),
+                                   QStringLiteral("Long Term Liabilities"),
+                                   QStringLiteral("Other Current Liabilities"),
+                                   QStringLiteral("Taxes Payable"),
+                                   QStringLiteral("Equity"),
+                                   QStringLiteral("Sales"),
+                                   QStringLiteral("Cost of Goods Sold"),
+                                   QStringLiteral("Expense"),
+                                   QStringLiteral("Report Title")};
     return types;
 }
 
@@ -86,8 +97,7 @@ QString ChartQuery(int sortColumn)
         list << QStringLiteral("[%1]").arg(c);
     // The number breaks ties, so that equal balances or types keep one order on both backends.
     return QStringLiteral("select %1 from [GL Chart Of Accounts] Order by [%2]%3")
-        .arg(list.join(QLatin1Char(',')), order,
-             order == kAccountNo ? QString() : QStringLiteral(", [GL COA Account No]"));
+        .arg(list.join(QLatin1Char(',')), order, order == kAccountNo ? QString() : QStringLiteral(", [GL COA Account No]"));
 }
 
 Money ComputedBalance(Database& db, const QString& accountNo)
@@ -105,8 +115,9 @@ QString DeleteRefusal(Database& db, const QString& accountNo)
     QStringList tests;
     for (const QString& c : amountColumns())
         tests << QStringLiteral("COALESCE([%1], 0) <> 0").arg(c);
-    if (anyRow(db, QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND (%1)")
-                       .arg(tests.join(QStringLiteral(" OR "))),
+    if (anyRow(db,
+               QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND (%1)")
+                   .arg(tests.join(QStringLiteral(" OR "))),
                {accountNo}))
         return QStringLiteral("The account carries amounts and can not be deleted.");
     if (anyRow(db, QStringLiteral("SELECT 1 FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = ?"), {accountNo}))

@@ -68,7 +68,8 @@ Result Reverse(Database& db, int entryNo, bool askNumber)
             for (int n = 1;; ++n) {
                 const QString candidate = base + QLatin1Char('-') + QString::number(n);
                 if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {candidate})
-                        .toLongLong() == 0) {
+                        .toLongLong()
+                    == 0) {
                     gNewDocNumber = candidate;
                     break;
                 }
@@ -121,6 +122,5 @@ Result Reverse(Database& db, int entryNo, bool askNumber)
     result.announced = announce;
     return result;
 }
-
 
 } // namespace EntryReversal

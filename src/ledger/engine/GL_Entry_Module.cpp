@@ -1,17 +1,17 @@
 #include "ledger/engine/GL_Entry_Module.h"
 
 #include "companydata/ErrorLog.h"
-#include "posting/AccountBalances.h"
-#include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
-#include "posting/Validation_Module.h"
+#include "companydata/SessionValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "companydata/SessionValues.h"
+#include "posting/AccountBalances.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Validation_Module.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -45,10 +45,10 @@ Totals EntryTotals(Database& db, const QVariant& entryNo)
     Totals t;
     if (entryNo.isNull() || !entryNo.isValid())
         return t;
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail] "
-                               "WHERE [GL TRANSD Number] = ?"),
-                {entryNo.toLongLong()});
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral(
+                                               "SELECT [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail] "
+                                               "WHERE [GL TRANSD Number] = ?"),
+                                           {entryNo.toLongLong()});
     for (const QSqlRecord& r : rows) {
         t.debit += Money::fromStored(r.value(0));
         t.credit += Money::fromStored(r.value(1));
@@ -155,8 +155,8 @@ bool DeleteEntry(Database& db, int entryNo, QString* why)
     // The entry's row first: a posting at another workstation has then committed and is seen, or waits.
     RowHold::hold(db, QStringLiteral("GL Transaction"), QStringLiteral("[GL TRANS Posted YN]"), QStringLiteral("[GL TRANS Number] = ?"),
                   {entryNo});
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                           {entryNo});
     if (rows.isEmpty()) {
         if (why)
             *why = LedgerMessages::noSuchEntry(entryNo);

@@ -69,10 +69,10 @@ LineAccount CheckLineAccount(Database& db, const QString& typed);
 
 struct PostOutcome {
     bool ok = false;
-    QString message;      // the refusal or failure
-    QString title;        // its title
+    QString message; // the refusal or failure
+    QString title;   // its title
     bool databaseError = false;
-    Notices notices;      // what the log had to tell of a failure, shown before the message
+    Notices notices; // what the log had to tell of a failure, shown before the message
     explicit operator bool() const { return ok; }
 };
 // Posts a saved entry in one transaction: each stored line goes to its account's balance and period

@@ -3,8 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "posting/FiscalPeriods.h"
 #include "platform/db/Transaction.h"
+#include "posting/FiscalPeriods.h"
 
 #include <QSqlRecord>
 #include <QVariantList>
@@ -25,13 +25,14 @@ QVariant textValue(const QString& s)
 
 PeriodSettings PeriodSettings::Load(Database& db)
 {
-    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"), QStringLiteral("[SYS COM Fiscal End Date]"),
-                     QStringLiteral("[SYS COM Fiscal Year]"), QStringLiteral("[SYS COM Fiscal Dist Type]")};
+    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"),
+                     QStringLiteral("[SYS COM Fiscal End Date]"), QStringLiteral("[SYS COM Fiscal Year]"),
+                     QStringLiteral("[SYS COM Fiscal Dist Type]")};
     for (int n = 1; n <= 13; ++n)
         cols << QStringLiteral("[SYS COM P%1 Date]").arg(n) << QStringLiteral("[SYS COM P%1 Closed]").arg(n);
     PeriodSettings s;
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", "))));
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", "))));
     if (rows.isEmpty())
         return s;
     const QSqlRecord& r = rows.first();
@@ -94,7 +95,8 @@ int PeriodSettings::Save(Database& db, const PeriodSettings& before, const Perio
         QStringList marks;
         for (qsizetype i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        db.exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        db.exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (%2)")
+                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 values);
     } else if (!cols.isEmpty()) {
         QStringList sets;

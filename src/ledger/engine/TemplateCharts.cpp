@@ -90,8 +90,8 @@ BankCards CreateBankCards(Database& db)
 int PointPayrollAccounts(Database& db)
 {
     struct Rule {
-        const char* column; // a fixed column of [Pyrl - Setup]
-        const char* type;   // [GL COA Asset Type]
+        const char* column;   // a fixed column of [Pyrl - Setup]
+        const char* type;     // [GL COA Asset Type]
         const char* names[2]; // LIKE patterns on the account name, tried in order (null: none)
     };
     static const Rule rules[] = {
@@ -115,10 +115,10 @@ int PointPayrollAccounts(Database& db)
         for (const char* pattern : r.names) {
             if (!pattern)
                 break;
-            const QVariant found = db.scalar(
-                QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ? "
-                               "AND LOWER([GL COA Account Name]) LIKE ? ORDER BY [GL COA Account No] LIMIT 1"),
-                {QString::fromLatin1(r.type), QString::fromLatin1(pattern)});
+            const QVariant found = db.scalar(QStringLiteral(
+                                                 "SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ? "
+                                                 "AND LOWER([GL COA Account Name]) LIKE ? ORDER BY [GL COA Account No] LIMIT 1"),
+                                             {QString::fromLatin1(r.type), QString::fromLatin1(pattern)});
             if (found.isValid() && !found.isNull()) {
                 account = found.toString();
                 ++pointed;
@@ -140,7 +140,8 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
         result.message = kHasBalances;
         return result;
     }
-    const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = ?"), {name}).toInt();
+    const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = ?"), {name})
+                         .toInt();
     if (rows == 0) {
         result.message = QStringLiteral("There is no chart of accounts for %1.").arg(name);
         return result;

@@ -33,7 +33,7 @@ struct BankCards {
 
 struct LoadResult {
     bool ok = false;
-    QString message;   // why nothing was loaded; empty on success
+    QString message;      // why nothing was loaded; empty on success
     bool refused = false; // the guard refused (kHasBalances), as opposed to a failure
     int accounts = 0;
     BankCards banks;

@@ -86,7 +86,8 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
         }
         open += QLatin1Char(')');
     }
-    const QList<QSqlRecord> docs = db.rows(kPayableDocuments + open + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"), params);
+    const QList<QSqlRecord> docs = db.rows(kPayableDocuments + open + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"),
+                                           params);
     // The terms and the day of payment the early-payment discounts are reckoned by, read once.
     std::optional<EarlyPaymentDiscount::TermsList> terms;
     const QDate paidOn = FiscalPeriods::readDate(paymentDate.isValid() ? QVariant(paymentDate) : QVariant()).value_or(Clock::today());
@@ -238,8 +239,9 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
             out.notices.add(WaitingRunText(held), QStringLiteral("Error"), Notice::Severity::Warning);
             return notPosted();
         }
-        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount,
-                                                                                         applications, nullptr, computerCheck);
+        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo,
+                                                                                         payment.bankAccount, applications, nullptr,
+                                                                                         computerCheck);
         if (posted)
             tx.commit();
         else
@@ -263,8 +265,8 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     }
 
     const bool printed = VendorCheck::PrintedCorrectly(
-        db, [&] { VendorCheck::PrintCheck(db, payment.vendorId, payment.checkNo, payment.bankAccount, payment.date, true); }, hooks.showCheck,
-        hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
+        db, [&] { VendorCheck::PrintCheck(db, payment.vendorId, payment.checkNo, payment.bankAccount, payment.date, true); },
+        hooks.showCheck, hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
     if (printed) {
         out.result = Result::Posted;
         out.notices.add(LedgerMessages::kPosted, QString(), Notice::Severity::Information);

@@ -73,8 +73,8 @@ enum class Result { Posted, NotPosted, Misprinted };
 
 struct Outcome {
     Result result = Result::NotPosted;
-    Notices notices;      // the routines', then the run's own
-    int reissuedId = 0;   // the new payment of a misprint
+    Notices notices;    // the routines', then the run's own
+    int reissuedId = 0; // the new payment of a misprint
     QString reissuedCheckNo;
 };
 

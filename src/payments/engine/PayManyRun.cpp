@@ -32,10 +32,11 @@ QList<Check> runVendors(Database& db, Order order)
 {
     const QString sortBy = order == Order::ZipCode ? QStringLiteral("v.[AP VEN Postal]") : QStringLiteral("v.[AP VEN Name]");
     QList<Check> out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total] FROM [AP Pay Many Header] h "
-                                                      "JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(h.[PH Vendor ID]) "
-                                                      "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0 ORDER BY %1, h.[PH Vendor ID]")
-                                           .arg(sortBy))) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total] FROM [AP Pay Many Header] h "
+                                "JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(h.[PH Vendor ID]) "
+                                "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0 ORDER BY %1, h.[PH Vendor ID]")
+                     .arg(sortBy))) {
         Check c;
         c.vendorId = text(r.value(0));
         c.amount = Money::fromStored(r.value(1));
@@ -109,7 +110,8 @@ private:
 
 QString takenOverText(const QString& workstation)
 {
-    return QStringLiteral("This check run is being answered at another workstation (%1); nothing was done with its checks here.").arg(workstation);
+    return QStringLiteral("This check run is being answered at another workstation (%1); nothing was done with its checks here.")
+        .arg(workstation);
 }
 
 // The listed documents this run would pay that were paid meanwhile, or that a run awaiting its answer
@@ -147,10 +149,11 @@ QStringList takenDocuments(Database& db)
 bool selectionHolds(Database& db, const QList<Check>& checks)
 {
     QHash<QString, std::pair<Money, Money>> listed; // vendor: payment, applied
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total], (SELECT SUM(d.[Applied Amount]) "
-                                                      "FROM [AP Pay Many Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
-                                                      "WHERE d.[Vendor] = h.[PH Vendor ID] AND d.[Applied Amount] > 0) FROM [AP Pay Many Header] h "
-                                                      "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0")))
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total], (SELECT SUM(d.[Applied Amount]) "
+                                "FROM [AP Pay Many Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
+                                "WHERE d.[Vendor] = h.[PH Vendor ID] AND d.[Applied Amount] > 0) FROM [AP Pay Many Header] h "
+                                "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0")))
         listed.insert(text(r.value(0)), {Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
     if (listed.size() != checks.size())
         return false;
@@ -200,7 +203,8 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, const 
     const CheckNumbers::Spent used = CheckNumbers::Spent::Of(db, in.bankAccount);
     for (const Check& c : checks) {
         if (used.contains(c.checkNo)) {
-            notices.add(QStringLiteral("Check %1 was written on this bank account meanwhile. Nothing was printed or saved; start the run again.")
+            notices.add(QStringLiteral(
+                            "Check %1 was written on this bank account meanwhile. Nothing was printed or saved; start the run again.")
                             .arg(c.checkNo),
                         kError, Notice::Severity::Critical);
             return false;
@@ -214,8 +218,9 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, const 
         return false;
     }
     if (const QStringList taken = takenDocuments(db); !taken.isEmpty()) {
-        notices.add(QStringLiteral("Documents of this run were paid at another workstation since the list was made, or are in a check run "
-                                   "that waits for its answer there: %1. Nothing was printed or saved; the list now shows what is left to pay.")
+        notices.add(QStringLiteral(
+                        "Documents of this run were paid at another workstation since the list was made, or are in a check run "
+                        "that waits for its answer there: %1. Nothing was printed or saved; the list now shows what is left to pay.")
                         .arg(taken.join(QStringLiteral("; "))),
                     kError, Notice::Severity::Warning);
         out.listStale = true;
@@ -278,7 +283,8 @@ void tellFailure(const QString& procName, const DbError& e, Notices& notices, co
     addOnce(notices, Notices{{Notice{told, kError, Notice::Severity::Critical}}});
 }
 
-const QString kVoidRefused = QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details.");
+const QString kVoidRefused = QStringLiteral(
+    "The company's database refused to void the checks; nothing was voided. The error log has the details.");
 
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
 {
@@ -338,8 +344,8 @@ void voidRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
                                        "AND COALESCE([AP PAY Posted YN], 0) = 0 AND COALESCE([AP PAY Void], 0) = 0"),
                         {c.paymentId})
                 != 1) {
-                const bool isVoid = DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"),
-                                                              {c.paymentId}));
+                const bool isVoid = DbValue::toFlag(
+                    db.scalar(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {c.paymentId}));
                 c.posted = !isVoid;
                 (isVoid ? voidedElsewhere : postedElsewhere) << c;
                 continue;
@@ -362,7 +368,8 @@ void voidRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
     }
     // One message for many checks: a run of hundreds would otherwise be a box for each.
     if (postedElsewhere.size() == 1)
-        out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(postedElsewhere.first().checkNo),
+        out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.")
+                            .arg(postedElsewhere.first().checkNo),
                         kError, Notice::Severity::Warning);
     else if (!postedElsewhere.isEmpty())
         out.notices.add(QStringLiteral("These checks were posted meanwhile and are not voided here: %1. Void them in Cash Payments.")
@@ -411,8 +418,9 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
 {
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(
-            db, c.vendorId, c.checkNo, in.bankAccount, Purchasing_Module::ApplicationsOf(db, c.paymentId), &company);
+        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, c.vendorId, c.checkNo, in.bankAccount,
+                                                                                         Purchasing_Module::ApplicationsOf(db, c.paymentId),
+                                                                                         &company);
         if (!posted && !posted.databaseError) {
             // A refusal is of this check alone: the run's other checks post.
             addOnce(notices, refusalOf(c, posted.notices));
@@ -464,8 +472,9 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
     }
     out.result = Result::Posted;
     if (!refused.isEmpty())
-        out.notices.add(QStringLiteral("These checks were printed but not posted: %1. Each stays an open payment, to be posted or voided in "
-                                       "Cash Payments.")
+        out.notices.add(QStringLiteral(
+                            "These checks were printed but not posted: %1. Each stays an open payment, to be posted or voided in "
+                            "Cash Payments.")
                             .arg(checkList(refused)),
                         kError, Notice::Severity::Warning);
     if (!failed.isEmpty())
@@ -491,13 +500,15 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
             hold.release();
             out.result = Result::Refused;
             out.written = true;
-            out.notices.add(QStringLiteral("This check run was answered at another workstation meanwhile; nothing was done with its checks here."),
+            out.notices.add(QStringLiteral(
+                                "This check run was answered at another workstation meanwhile; nothing was done with its checks here."),
                             QStringLiteral("Information"), Notice::Severity::Information);
             return;
         }
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices, printed ? QString() : kVoidRefused);
-        out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError, Notice::Severity::Warning);
+        out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError,
+                        Notice::Severity::Warning);
         return;
     }
     if (printed)
@@ -565,9 +576,7 @@ QString runCheckList(const QList<RunCheck>& checks)
 
 Notice Refusal(Database& db, const Inputs& in)
 {
-    auto refused = [](const QString& text, Notice::Severity icon = Notice::Severity::None) {
-        return Notice{text, kError, icon};
-    };
+    auto refused = [](const QString& text, Notice::Severity icon = Notice::Severity::None) { return Notice{text, kError, icon}; };
     if (in.firstCheckNo.trimmed().isEmpty())
         return refused(QStringLiteral("Transaction cancel! Please Enter Check Number"), Notice::Severity::Critical);
     if (!PayMany::AnyCheckToPrint(db))
@@ -707,7 +716,8 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
             out.notices.add(takenOverText(other->workstation), QStringLiteral("Information"), Notice::Severity::Information);
             return out;
         }
-        const QList<WaitingRun> runs = runsOf(db.rows(kRunChecks + QStringLiteral("WHERE r.[AP CR Run] = ? ORDER BY h.[AP PAY ID]"), {runId}));
+        const QList<WaitingRun> runs = runsOf(
+            db.rows(kRunChecks + QStringLiteral("WHERE r.[AP CR Run] = ? ORDER BY h.[AP PAY ID]"), {runId}));
         if (runs.isEmpty() || runs.first().openChecks().isEmpty()) {
             forgetRun(db, runId);
             return out;
@@ -760,9 +770,10 @@ Notices OpeningNotices(Database& db)
 QString CutOffQuestion(const WaitingRun& run)
 {
     QString text = cutOffSummary(run);
-    text += QStringLiteral("\rDid these checks print correctly? Yes posts them, No voids them, Cancel leaves them for later: until then the "
-                           "documents they pay are left out of every check run, and each check can be posted or voided in Cash Payments "
-                           "by its vendor and check number.");
+    text += QStringLiteral(
+        "\rDid these checks print correctly? Yes posts them, No voids them, Cancel leaves them for later: until then the "
+        "documents they pay are left out of every check run, and each check can be posted or voided in Cash Payments "
+        "by its vendor and check number.");
     return text;
 }
 

@@ -120,8 +120,8 @@ struct Outcome {
     Result result = Result::Refused;
     Notices notices;
     QList<Check> checks;
-    QString nextCheckNo; // the bank's next check number after the run
-    bool written = false;   // payments were written: the list is to be built afresh
+    QString nextCheckNo;  // the bank's next check number after the run
+    bool written = false; // payments were written: the list is to be built afresh
     // Documents of the list were paid or taken by another run meanwhile: refused for it, or a void that left
     // a check posted meanwhile.
     bool listStale = false;

@@ -248,7 +248,8 @@ QString SetPayment(Database& db, const QString& vendorId, Money payment)
         open += d.open();
     payment = std::min(payment, open);
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE [AP Pay Many Header] SET [PH Payment Total] = ? WHERE [PH Vendor ID] = ?"), {payment.toVariant(), vendorId});
+    db.exec(QStringLiteral("UPDATE [AP Pay Many Header] SET [PH Payment Total] = ? WHERE [PH Vendor ID] = ?"),
+            {payment.toVariant(), vendorId});
     AutoApply(db, vendorId, payment);
     tx.commit();
     return {};
@@ -302,7 +303,7 @@ Money CheckTotal(Database& db)
 {
     ensureTables(db);
     return Money::fromStored(db.scalar(QStringLiteral("SELECT COALESCE(SUM([PH Payment Total]), 0) FROM [AP Pay Many Header] "
-                                                       "WHERE [PH Selected] = 1 AND [PH Payment Total] > 0")));
+                                                      "WHERE [PH Selected] = 1 AND [PH Payment Total] > 0")));
 }
 
 bool AnyCheckToPrint(Database& db)

@@ -28,8 +28,8 @@ inline const QString kDocumentsOfWaitingRuns = QStringLiteral(
 struct VendorRow {
     QString vendorId;
     QString name;
-    Money owed;      // the documents' balances less their discounts, at build time
-    Money payment;   // the check's amount
+    Money owed;    // the documents' balances less their discounts, at build time
+    Money payment; // the check's amount
     bool selected = true;
     QDate dueDate;   // the latest due date of its listed documents
     QString checkNo; // given by the check run
@@ -39,17 +39,17 @@ struct DocumentRow {
     int rowId = 0;
     int documentNo = 0; // [AP PO Document No]: how the run finds the document
     QString vendorId;
-    QString invoiceNo;  // the vendor's number, "Not Known" when it has none
-    QString type;       // "Receiving", "Voucher", "Beginning Balance"
+    QString invoiceNo; // the vendor's number, "Not Known" when it has none
+    QString type;      // "Receiving", "Voucher", "Beginning Balance"
     QDate dueDate;
-    QString reference;  // the document's own number
+    QString reference; // the document's own number
     QDate date;
     Money originalAmount;
-    Money amountPaid;   // before this run
+    Money amountPaid; // before this run
     Money discount;
     Money writeOff;
     Money applied;
-    Money balance;      // what stays owing after this check
+    Money balance; // what stays owing after this check
     // The early-payment discount for paying the whole balance in time; a part payment earns the terms'
     // share of it (PaymentWork::DiscountFor).
     Money termsDiscount;

@@ -29,8 +29,8 @@ QVariantList quarterParams(const QString& employeeId, const Quarter& q)
 
 const QStringList& QuarterEntries()
 {
-    static const QStringList l{QStringLiteral("1  -  Jan1/ Mar31"), QStringLiteral("2  -  Apr1/Jun30"),
-                               QStringLiteral("3  -  Jul1/Sep30"), QStringLiteral("4  -  Oct1/ Dec 31 ")};
+    static const QStringList l{QStringLiteral("1  -  Jan1/ Mar31"), QStringLiteral("2  -  Apr1/Jun30"), QStringLiteral("3  -  Jul1/Sep30"),
+                               QStringLiteral("4  -  Oct1/ Dec 31 ")};
     return l;
 }
 
@@ -51,14 +51,14 @@ QString PostedRowsSql(const QString& employeeId, const Quarter& q, QVariantList&
     return QStringLiteral("SELECT r.[GROSS], r.[FICA], r.[FIT], r.[STATETAX], r.[LOCAL], r.[REGHOURS], r.[OTHOURS], r.[DATE], "
                           "r.[CHECKNUMBER], r.[CHECKDATE], r.[EMP ID], r.[NAME], r.[STARTDATE], r.[CHECKTYPE], r.[ID], "
                           "r.[PRINTED], d.[PyrlItemID], d.[Description], d.[TotalAmount] "
-                          "FROM [Pyrl - Register] r LEFT JOIN [Pyrl - Register Detail] d ON d.[ID] = r.[ID] WHERE ") +
-           quarterRows(QStringLiteral("r")) + QStringLiteral(" ORDER BY r.[EMP ID], d.[PyrlItemID], r.[ID]");
+                          "FROM [Pyrl - Register] r LEFT JOIN [Pyrl - Register Detail] d ON d.[ID] = r.[ID] WHERE ")
+           + quarterRows(QStringLiteral("r")) + QStringLiteral(" ORDER BY r.[EMP ID], d.[PyrlItemID], r.[ID]");
 }
 
 std::optional<qlonglong> PostedRegisterId(Database& db, const QString& employeeId, const Quarter& q)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT r.[ID] FROM [Pyrl - Register] r WHERE ") + quarterRows(QStringLiteral("r")) +
-                                      QStringLiteral(" AND r.[PRINTED] = 1 ORDER BY r.[ID] LIMIT 1"),
+    const QVariant id = db.scalar(QStringLiteral("SELECT r.[ID] FROM [Pyrl - Register] r WHERE ") + quarterRows(QStringLiteral("r"))
+                                      + QStringLiteral(" AND r.[PRINTED] = 1 ORDER BY r.[ID] LIMIT 1"),
                                   quarterParams(employeeId, q));
     if (!id.isValid() || id.isNull())
         return std::nullopt;
@@ -81,13 +81,15 @@ void FillUnposted(Database& db, const QString& employeeId, const QString& employ
     db.exec(QStringLiteral("DELETE FROM %1").arg(t));
     QVariantList params{employeeId, employeeName};
     params << quarterParams(employeeId, q);
-    db.exec(QStringLiteral("INSERT INTO %1 ([ItemID], [Description], [TotalAmount], [Basis], [Type], [EmployeeID], [EmployeeName]) "
-                           "SELECT c.[PyrlItemID], c.[Description], c.[TotalAmount], c.[Basis], c.[Type], CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(50)) "
-                           "FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] NOT IN (SELECT d.[PyrlItemID] "
-                           "FROM [Pyrl - Register] r JOIN [Pyrl - Register Detail] d ON d.[ID] = r.[ID] WHERE ")
-                 .arg(t) +
-                 quarterRows(QStringLiteral("r")) + QStringLiteral(" AND d.[PyrlItemID] IS NOT NULL) ORDER BY c.[PyrlItemID]"),
-             params);
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO %1 ([ItemID], [Description], [TotalAmount], [Basis], [Type], [EmployeeID], [EmployeeName]) "
+            "SELECT c.[PyrlItemID], c.[Description], c.[TotalAmount], c.[Basis], c.[Type], CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(50)) "
+            "FROM [Pyrl - Payroll Items] c WHERE c.[PyrlItemID] NOT IN (SELECT d.[PyrlItemID] "
+            "FROM [Pyrl - Register] r JOIN [Pyrl - Register Detail] d ON d.[ID] = r.[ID] WHERE ")
+                .arg(t)
+            + quarterRows(QStringLiteral("r")) + QStringLiteral(" AND d.[PyrlItemID] IS NOT NULL) ORDER BY c.[PyrlItemID]"),
+        params);
     tr.commit();
 }
 
@@ -102,8 +104,8 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
                 bool shownPosted)
 {
     const QString work = db.dialect().quoteIdentifier(WorkTable());
-    const bool anyItem = UnpostedCount(db) > 0 &&
-                         db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [TotalAmount] > 0 LIMIT 1").arg(work)).isValid();
+    const bool anyItem = UnpostedCount(db) > 0
+                         && db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [TotalAmount] > 0 LIMIT 1").arg(work)).isValid();
     Transaction t(db, Transaction::Mode::Immediate);
     // Held before the posted test: the same quarter posted at another workstation meanwhile is seen
     // posted, not posted twice.
@@ -115,24 +117,34 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
     if (id && anyItem
         && db.scalar(QStringLiteral("SELECT 1 FROM %1 w WHERE w.[TotalAmount] > 0 AND EXISTS (SELECT 1 FROM [Pyrl - Register Detail] d "
                                     "WHERE d.[ID] = ? AND d.[PyrlItemID] = w.[ItemID]) LIMIT 1")
-                          .arg(work),
-                      {*id})
+                         .arg(work),
+                     {*id})
                .isValid())
         return PostResult::PostedElsewhere;
     if (!anyItem && (id || totals.isZero()))
         return PostResult::NothingToPost;
     if (!id) {
         switch (YearToDate::Change(db, employeeId, totals, YearToDate::Direction::Add)) {
-        case YearToDate::Outcome::TooLarge:
-            return PostResult::TooLarge;
+        case YearToDate::Outcome::TooLarge: return PostResult::TooLarge;
         case YearToDate::Outcome::NoPayData:
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Employee \"%1\" has no payroll data.").arg(employeeId));
-        default:
-            break;
+        default: break;
         }
-        QVariantList params{kCheckType, employeeId, employeeName, q.first, q.first, q.first, kCheckNumber, true,
-                            QVariant::fromValue(totals.gross), QVariant::fromValue(totals.fica), QVariant::fromValue(totals.fit),
-                            QVariant::fromValue(totals.stateTax), QVariant::fromValue(totals.localTax), totals.regHours, totals.otHours};
+        QVariantList params{kCheckType,
+                            employeeId,
+                            employeeName,
+                            q.first,
+                            q.first,
+                            q.first,
+                            kCheckNumber,
+                            true,
+                            QVariant::fromValue(totals.gross),
+                            QVariant::fromValue(totals.fica),
+                            QVariant::fromValue(totals.fit),
+                            QVariant::fromValue(totals.stateTax),
+                            QVariant::fromValue(totals.localTax),
+                            totals.regHours,
+                            totals.otHours};
         id = db.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([CHECKTYPE], [EMP ID], [NAME], [CHECKDATE], "
                                                "[STARTDATE], [DATE], [CHECKNUMBER], [PRINTED], [GROSS], [FICA], [FIT], "
                                                "[STATETAX], [LOCAL], [REGHOURS], [OTHOURS]) "
@@ -141,7 +153,8 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
                  .toLongLong();
     }
     db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [Description], [TotalAmount], "
-                           "[Basis], [Type], [ApplyItem]) SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(20)), [ItemID], [Description], [TotalAmount], [Basis], [Type], 1 "
+                           "[Basis], [Type], [ApplyItem]) SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(20)), [ItemID], [Description], "
+                           "[TotalAmount], [Basis], [Type], 1 "
                            "FROM %1 WHERE [TotalAmount] > 0 ORDER BY [ItemID]")
                 .arg(work),
             {*id, employeeId});

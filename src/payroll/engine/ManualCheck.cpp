@@ -33,10 +33,10 @@ Check calculate(Database& db, const QString& employeeId, const Typed& typed, con
     in.employee.typedFica = typed.fica;
     in.setup = *PayRunInputs::LoadSetup(db);
     // Every applied row of the list counts, whoever it was copied for.
-    in.items = PayRunInputs::ItemsOf(db,
-                                     QStringLiteral("SELECT * FROM %1 WHERE [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]")
-                                         .arg(db.dialect().quoteIdentifier(itemTable)),
-                                     {}, employeeId, PayRunInputs::LoadFiscalYear(db));
+    in.items = PayRunInputs::ItemsOf(
+        db,
+        QStringLiteral("SELECT * FROM %1 WHERE [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]").arg(db.dialect().quoteIdentifier(itemTable)),
+        {}, employeeId, PayRunInputs::LoadFiscalYear(db));
     c.commissions = PayrollCommissions::DueLines(db, employeeId);
     in.commission = PayrollCommissions::Total(c.commissions);
     c.outcome = PayCalculation::Calculate(in);
@@ -44,8 +44,7 @@ Check calculate(Database& db, const QString& employeeId, const Typed& typed, con
 }
 
 // Prepares and calculates; `store` writes what the check leaves, inside the one transaction.
-template <typename Store>
-Result run(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, Store store)
+template <typename Store> Result run(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, Store store)
 {
     Result result;
     if (std::optional<Message> why = Unprepared(db, employeeId)) {
@@ -87,8 +86,8 @@ Result Calculate(Database& db, const QString& employeeId, const Typed& typed, co
     return run(db, employeeId, typed, itemTable, [](const Check&) {});
 }
 
-Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable,
-                      const QDate& periodStart, const QDate& periodEnd)
+Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& periodStart,
+                      const QDate& periodEnd)
 {
     return run(db, employeeId, typed, itemTable, [&](const Check& c) {
         PayrollRegister::WriteCheck(db, c.row, c.outcome.figures, PayrollRegister::CheckPay{typed.amount, typed.otRate, typed.hourlyRate},

@@ -33,7 +33,7 @@ Result Calculate(Database& db, const QString& employeeId, const Typed& typed, co
 
 // Calculates the check afresh and writes it into the payroll register as one unprinted check, with its
 // item rows and its commission lines, all or nothing. Throws DbError when the database refuses a write.
-Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable,
-                      const QDate& periodStart, const QDate& periodEnd);
+Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& periodStart,
+                      const QDate& periodEnd);
 
 } // namespace ManualCheck

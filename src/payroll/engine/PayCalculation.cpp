@@ -1,7 +1,7 @@
 #include "payroll/engine/PayCalculation.h"
 
-#include "posting/Utility_Module.h"
 #include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
 
 #include <algorithm>
 
@@ -95,8 +95,8 @@ public:
         // A check cannot pay out less than nothing: the withholdings it books would not be funded.
         if (f_.netPay < Money())
             return refuse(NegativeNetText(e_.id, f_.netPay));
-        for (Money* m : {&f_.gross, &f_.preTaxDeductions, &f_.agi, &f_.fit, &f_.fica, &f_.ficaEmployer, &f_.futa, &f_.sui,
-                         &f_.stateTax, &f_.localTax, &f_.netPay, &f_.additions, &f_.deductions})
+        for (Money* m : {&f_.gross, &f_.preTaxDeductions, &f_.agi, &f_.fit, &f_.fica, &f_.ficaEmployer, &f_.futa, &f_.sui, &f_.stateTax,
+                         &f_.localTax, &f_.netPay, &f_.additions, &f_.deductions})
             *m = round(*m);
         for (const Item& item : out_.items)
             for (Money m : {item.totalAmount, item.percentAmount, item.employerTotalAmount, item.employerPercentAmount})

@@ -55,11 +55,11 @@ struct Employee {
     QString id;
     QString payFrequency;
     double hours = 0;
-    Money salary;              // pay run: yearly salary, shared out over the periods
-    Money fixedPay;            // manual check: the typed amount, added whole
-    Money hourlyRate, otRate;  // pay run: the pay data; manual check: the rates typed for the check
-    Money ytdGross;            // gross of the printed checks of the year
-    Money unprintedGross;      // gross of the checks written but not yet printed
+    Money salary;             // pay run: yearly salary, shared out over the periods
+    Money fixedPay;           // manual check: the typed amount, added whole
+    Money hourlyRate, otRate; // pay run: the pay data; manual check: the rates typed for the check
+    Money ytdGross;           // gross of the printed checks of the year
+    Money unprintedGross;     // gross of the checks written but not yet printed
     bool fitYN = false, ficaYN = false;
     double fedAllowances = 0;
     QString fedFilingStatus;
@@ -86,8 +86,7 @@ struct Item {
 // Every figure the register stores, money rounded to cents (the commission and the hours as they are).
 struct Figures {
     double regHours = 0, otHours = 0;
-    Money commission, gross, preTaxDeductions, agi, fit, fica, ficaEmployer, futa, sui, stateTax, localTax, netPay,
-        additions, deductions;
+    Money commission, gross, preTaxDeductions, agi, fit, fica, ficaEmployer, futa, sui, stateTax, localTax, netPay, additions, deductions;
 };
 
 struct Input {
@@ -101,8 +100,8 @@ struct Input {
 
 struct Outcome {
     Figures figures;
-    std::vector<Item> items;   // the input's items with their amounts for this check
-    QStringList warnings;      // shown, the calculation went on
+    std::vector<Item> items;        // the input's items with their amounts for this check
+    QStringList warnings;           // shown, the calculation went on
     std::optional<QString> refusal; // the check cannot be made; nothing of it may be stored
     bool refused() const { return refusal.has_value(); }
 };

@@ -83,8 +83,8 @@ std::vector<WithholdingRow> LoadWithholding(Database& db)
 
 std::optional<FiscalYear> LoadFiscalYear(Database& db)
 {
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date] FROM [SYS Company] LIMIT 1"));
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date] FROM [SYS Company] LIMIT 1"));
     if (rows.isEmpty())
         return std::nullopt;
     return FiscalYear{DbValue::toDate(rows.first().value(0)), DbValue::toDate(rows.first().value(1))};
@@ -145,9 +145,9 @@ Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode, const QDate& c
     }
     // Wage bases count the checks already written and waiting to be printed.
     e.unprintedGross = Money::fromStored(db.scalar(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
-                                                                   "WHERE LOWER([EMP ID]) = LOWER(?) AND [PRINTED] = 0 "
-                                                                   "AND COALESCE([VOIDED], 0) = 0"),
-                                                    {e.id}));
+                                                                  "WHERE LOWER([EMP ID]) = LOWER(?) AND [PRINTED] = 0 "
+                                                                  "AND COALESCE([VOIDED], 0) = 0"),
+                                                   {e.id}));
     if (checkDate.isValid()) {
         // Totals reset by a year end since a later check hold none of it: never below nothing.
         const LaterGross later = GrossDatedAfter(db, e.id, checkDate);

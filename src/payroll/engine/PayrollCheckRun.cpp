@@ -97,24 +97,28 @@ QString joined(const QSqlRecord& r, std::initializer_list<const char*> columns)
 void fillReportTable(Database& db, const QString& bank, const QList<QSqlRecord>& runRows, const QHash<qlonglong, int>& numbers)
 {
     db.createTempTable(kReportTable,
-                       QStringLiteral("[CHECKNUMBER] INTEGER, [NAME] VARCHAR(50), [NETPAY] BIGINT, [GROSS] BIGINT, [PRETAXDED] BIGINT, "
-                                      "[FICA] BIGINT, [CHECKDATE] DATE, [FIT] BIGINT, [STATETAX] BIGINT, [LOCAL] BIGINT, [ADDITIONS] BIGINT, "
-                                      "[DEDUCTIONS] BIGINT, [AGI] BIGINT, [STARTDATE] DATE, [DATE] DATE, [YTDGROSS] BIGINT, [YTDFIT] BIGINT, "
-                                      "[YTDFICA] BIGINT, [YTDLOCAL] BIGINT, [YTDSTATETAX] BIGINT, [SS#] VARCHAR(20), [BankName] VARCHAR(255), "
-                                      "[BankAddress] VARCHAR(255), [CompName] VARCHAR(255), [CompAddress] VARCHAR(255), "
-                                      "[EMPAddress] VARCHAR(255), [TextPay] VARCHAR(255)"));
+                       QStringLiteral(
+                           "[CHECKNUMBER] INTEGER, [NAME] VARCHAR(50), [NETPAY] BIGINT, [GROSS] BIGINT, [PRETAXDED] BIGINT, "
+                           "[FICA] BIGINT, [CHECKDATE] DATE, [FIT] BIGINT, [STATETAX] BIGINT, [LOCAL] BIGINT, [ADDITIONS] BIGINT, "
+                           "[DEDUCTIONS] BIGINT, [AGI] BIGINT, [STARTDATE] DATE, [DATE] DATE, [YTDGROSS] BIGINT, [YTDFIT] BIGINT, "
+                           "[YTDFICA] BIGINT, [YTDLOCAL] BIGINT, [YTDSTATETAX] BIGINT, [SS#] VARCHAR(20), [BankName] VARCHAR(255), "
+                           "[BankAddress] VARCHAR(255), [CompName] VARCHAR(255), [CompAddress] VARCHAR(255), "
+                           "[EMPAddress] VARCHAR(255), [TextPay] VARCHAR(255)"));
     const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT * FROM [BANK Accounts] WHERE LOWER([BANK ACCT ID]) = LOWER(?)"), {bank});
     const QSqlRecord company = db.recordOf(QStringLiteral("SELECT * FROM [SYS Company] LIMIT 1"));
-    const QString bankAddress = joined(bankRow, {"BANK ACCT Address 1", "BANK ACCT City", "BANK ACCT State", "BANK ACCT Postal", "BANK ACCT Country"});
+    const QString bankAddress = joined(bankRow, {"BANK ACCT Address 1", "BANK ACCT City", "BANK ACCT State", "BANK ACCT Postal",
+                                                 "BANK ACCT Country"});
     const QString companyAddress = company.isEmpty() ? QStringLiteral("    ")
-                                                     : joined(company, {"SYS COM Address 1", "SYS COM City", "SYS COM State", "SYS COM Postal", "SYS COM Country"});
+                                                     : joined(company, {"SYS COM Address 1", "SYS COM City", "SYS COM State",
+                                                                        "SYS COM Postal", "SYS COM Country"});
     QList<QSqlRecord> ordered = runRows;
     std::stable_sort(ordered.begin(), ordered.end(), [&](const QSqlRecord& a, const QSqlRecord& b) {
         return numbers.value(a.value(QStringLiteral("ID")).toLongLong()) < numbers.value(b.value(QStringLiteral("ID")).toLongLong());
     });
     for (const QSqlRecord& r : ordered) {
         const QString employee = text(r, QStringLiteral("EMP ID"));
-        const QSqlRecord data = db.recordOf(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee});
+        const QSqlRecord data = db.recordOf(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                            {employee});
         if (data.isEmpty())
             continue;
         const QSqlRecord emp = db.recordOf(QStringLiteral("SELECT * FROM [EMP Employees] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee});
@@ -141,29 +145,33 @@ void fillReportTable(Database& db, const QString& bank, const QList<QSqlRecord>&
         values << data.value(QStringLiteral("SS#")) << text(bankRow, QStringLiteral("BANK ACCT Name")) << bankAddress
                << (company.isEmpty() ? QString() : text(company, QStringLiteral("SYS COM Company Name"))) << companyAddress << empAddress
                << Primary_Function::AmountInWords(net);
-        db.exec(QStringLiteral("INSERT INTO [rptManualCheck] VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values);
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO [rptManualCheck] VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
     }
 }
 
 void addPayment(Database& db, const QSqlRecord& r, int number, const QString& bank, const QDate& checkDate, QList<qlonglong>& ids)
 {
-    ids << db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
-                                             "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
-                                             "[AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Credit Amount], [AP PAY Class], "
-                                             "[AP PAY Cleared], [AP PAY Posted YN], [AP PAY Recurring YN]) "
-                                             "VALUES ('Payroll', ?, ?, ?, ?, 0, ?, 'Posted', 0, 'Paid through payroll.', 0, 0, 0, 1, 0) "
-                                             "RETURNING [AP PAY ID]"),
-                              {QString::number(number), r.value(QStringLiteral("EMP ID")), checkDate, bind(money(r, QStringLiteral("NETPAY"))), bank})
+    ids << db.insertReturning(QStringLiteral(
+                                  "INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+                                  "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
+                                  "[AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Credit Amount], [AP PAY Class], "
+                                  "[AP PAY Cleared], [AP PAY Posted YN], [AP PAY Recurring YN]) "
+                                  "VALUES ('Payroll', ?, ?, ?, ?, 0, ?, 'Posted', 0, 'Paid through payroll.', 0, 0, 0, 1, 0) "
+                                  "RETURNING [AP PAY ID]"),
+                              {QString::number(number), r.value(QStringLiteral("EMP ID")), checkDate,
+                               bind(money(r, QStringLiteral("NETPAY"))), bank})
                .toLongLong();
 }
 
 // What a committed run wrote, for its undo.
 struct Written {
-    QList<QSqlRecord> rows;                 // the run rows as they were before the run
-    QList<qlonglong> payments;              // the payment of each row, in row order
+    QList<QSqlRecord> rows;                        // the run rows as they were before the run
+    QList<qlonglong> payments;                     // the payment of each row, in row order
     QList<std::pair<QString, QVariant>> lastDates; // each employee's last check date before the run
-    QStringList paidSales;                  // the sales the run marked commission paid
+    QStringList paidSales;                         // the sales the run marked commission paid
     int entryNo = 0;
     QDate postingDate; // the entry's
     QVariant waitKey;  // the run's hold while it waits for its answer
@@ -239,17 +247,15 @@ std::optional<QString> undo(Database& db, const Written& w)
             // Totals reset since the run was written hold none of it: nothing goes below zero.
             const QString employee = text(r, QStringLiteral("EMP ID"));
             switch (YearToDate::Change(db, employee, YearToDate::OfRegisterRow(r), YearToDate::Direction::TakeBack, true)) {
-            case YearToDate::Outcome::TooLarge:
-                return LedgerMessages::kAmountOutOfRange;
-            case YearToDate::Outcome::BelowZero:
-                return YearToDate::BelowZeroText(employee);
-            default:
-                break;
+            case YearToDate::Outcome::TooLarge: return LedgerMessages::kAmountOutOfRange;
+            case YearToDate::Outcome::BelowZero: return YearToDate::BelowZeroText(employee);
+            default: break;
             }
         }
         writes.next();
         for (const auto& [employee, lastDate] : w.lastDates)
-            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"), {lastDate, employee});
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"),
+                    {lastDate, employee});
         // The printed numbers stay spent: each payment becomes the void payment of its number, shown as void.
         writes.next();
         for (qsizetype i = 0; i < w.rows.size(); ++i)
@@ -363,7 +369,8 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
     const QList<QSqlRecord> runRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]"));
     if (runRows.isEmpty()) {
         if (const std::optional<QString> at = ChecksAwaitingAnswerAt(db))
-            return ended(Result::NothingDone, {{BeingPrintedElsewhereText(*at), QStringLiteral("Information"), Notice::Severity::Information}});
+            return ended(Result::NothingDone,
+                         {{BeingPrintedElsewhereText(*at), QStringLiteral("Information"), Notice::Severity::Information}});
         return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Notice::Severity::Information}});
     }
     // Before the number is asked: the run prints what the window showed or nothing.
@@ -436,7 +443,8 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
             const qlonglong id = r.value(QStringLiteral("ID")).toLongLong();
             numbers.insert(id, current);
             // A row another run printed meanwhile is not this run's any more.
-            if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ? WHERE [ID] = ? AND [PRINTED] = 0"),
+            if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ? WHERE [ID] = ? "
+                                       "AND [PRINTED] = 0"),
                         {current, checkType, checkDate, id})
                 == 0)
                 return failed();
@@ -455,7 +463,9 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         QSet<QString> seen;
         for (const QSqlRecord& r : runRows) {
             const QString employee = text(r, QStringLiteral("EMP ID"));
-            const QVariant lastDate = db.scalar(QStringLiteral("SELECT [LASTDATE] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee});
+            const QVariant lastDate = db.scalar(QStringLiteral(
+                                                    "SELECT [LASTDATE] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                                {employee});
             if (lastDate.isValid() && !seen.contains(employee.toLower())) {
                 seen.insert(employee.toLower());
                 written.lastDates.append({employee, lastDate});
@@ -474,9 +484,10 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
             return failed(PayrollNotices::LedgerFailure(db, posted, QString()));
         }
         written.entryNo = posted.entryNo;
-        const QString paidSales = QStringLiteral("FROM [AR Sales] WHERE [AR SALE Ext Document #] IN (SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])");
-        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AR SALE Ext Document #] ") + paidSales +
-                                           QStringLiteral(" AND COALESCE([AR SALE Commission Paid], 0) <> 1")))
+        const QString paidSales = QStringLiteral(
+            "FROM [AR Sales] WHERE [AR SALE Ext Document #] IN (SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])");
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AR SALE Ext Document #] ") + paidSales
+                                           + QStringLiteral(" AND COALESCE([AR SALE Commission Paid], 0) <> 1")))
             written.paidSales << r.value(0).toString();
         writes.next();
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 1 WHERE [AR SALE Ext Document #] IN "

@@ -31,12 +31,12 @@ std::vector<Line> DueLines(Database& db, const QString& employeeId)
     std::vector<Line> out;
     const QList<QSqlRecord> rows = db.rows(
         QStringLiteral("SELECT s.[AR SALE Ext Document #], s.[AR SALE Document Type], d.[AR SALED Qty], d.[AR SALED Unit Price], "
-                       "d.[AR SALED Item Cost], e.[EMP Method], p.[COMMPERCENT] ") +
-            UnpaidLinesSql() +
-            QStringLiteral(" AND LOWER(e.[EMP ID]) = LOWER(?) AND s.[AR SALE Select To Pay] = 1 "
-                           "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] c "
-                           "WHERE c.[ExtDocNo] = s.[AR SALE Ext Document #]) "
-                           "ORDER BY s.[AR SALE Document #], d.[AR SALED ID]"),
+                       "d.[AR SALED Item Cost], e.[EMP Method], p.[COMMPERCENT] ")
+            + UnpaidLinesSql()
+            + QStringLiteral(" AND LOWER(e.[EMP ID]) = LOWER(?) AND s.[AR SALE Select To Pay] = 1 "
+                             "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] c "
+                             "WHERE c.[ExtDocNo] = s.[AR SALE Ext Document #]) "
+                             "ORDER BY s.[AR SALE Document #], d.[AR SALED ID]"),
         {employeeId});
     for (const QSqlRecord& r : rows) {
         Line l;

@@ -41,8 +41,8 @@ Money minus(Money a, Money b)
 
 QString itemMessage(const QString& description, bool employer)
 {
-    return QStringLiteral("Payroll item'  %1'  %2").arg(description, employer ? QStringLiteral("needs an employer account number")
-                                                                              : QStringLiteral("needs an account number"));
+    return QStringLiteral("Payroll item'  %1'  %2")
+        .arg(description, employer ? QStringLiteral("needs an employer account number") : QStringLiteral("needs an account number"));
 }
 
 // The wage account of a department, by its exact name.
@@ -178,7 +178,8 @@ Lines Build(Database& db, const QString& bankAccountId)
 QString NextDocumentNumber(Database& db)
 {
     qlonglong highest = 0;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Payroll'"))) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Payroll'"))) {
         bool ok = false;
         const qlonglong n = r.value(0).toString().mid(5).trimmed().toLongLong(&ok);
         if (ok && n > highest)
@@ -228,8 +229,9 @@ GLPosting::Outcome Post(Database& db, const Lines& lines, const QHash<qlonglong,
         return outcome;
     for (const Check& c : lines.checks) {
         for (const Line& l : c.lines)
-            db.exec(QStringLiteral("INSERT INTO [Pyrl - GL Trans Detail Work] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                   "[GL TRANSD Credit Amount], [GL TRANSD Project], [BankAcctNumber], [CheckNumber]) VALUES (?, ?, ?, ?, '0', ?, ?)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO [Pyrl - GL Trans Detail Work] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                        "[GL TRANSD Credit Amount], [GL TRANSD Project], [BankAcctNumber], [CheckNumber]) VALUES (?, ?, ?, ?, '0', ?, ?)"),
                     {outcome.entryNo, l.account, PaycheckValues::bind(l.debit), PaycheckValues::bind(l.credit), bankAccountId,
                      checkNumbers.value(c.id)});
     }
@@ -243,11 +245,11 @@ GLPosting::Outcome Reverse(Database& db, int entryNo, const QDate& date)
                                                       "[GL TRANSD Project] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? "
                                                       "ORDER BY [GL TRANSD ID]"),
                                        {entryNo}))
-        posting.stage(r.value(0).toString(), money(r, QStringLiteral("GL TRANSD Credit Amount")), money(r, QStringLiteral("GL TRANSD Debit Amount")),
+        posting.stage(r.value(0).toString(), money(r, QStringLiteral("GL TRANSD Credit Amount")),
+                      money(r, QStringLiteral("GL TRANSD Debit Amount")),
                       r.value(3).isNull() ? std::nullopt : std::optional<QString>(r.value(3).toString()));
-    const QString documentNo = db.scalar(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
-                                         {entryNo})
-                                   .toString();
+    const QString documentNo =
+        db.scalar(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}).toString();
     GLPosting::Header header;
     header.documentNo = QStringLiteral("Payroll Void ") + documentNo;
     header.type = QStringLiteral("Void Check");

@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/GLPosting.h"
 #include "platform/db/Money.h"
+#include "posting/GLPosting.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,13 +22,13 @@ struct Line {
 };
 
 struct Check {
-    qlonglong id = 0;     // the register row
-    QList<Line> lines;    // in the order the check writes them, zero amounts included
+    qlonglong id = 0;  // the register row
+    QList<Line> lines; // in the order the check writes them, zero amounts included
 };
 
 struct Lines {
-    QList<Check> checks;  // in register order
-    QString missing;      // the message of the first account missing; empty when every account is set
+    QList<Check> checks; // in register order
+    QString missing;     // the message of the first account missing; empty when every account is set
 };
 
 // The lines of the unprinted checks, with every account they need tested first (empty text counts as

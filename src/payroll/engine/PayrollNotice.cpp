@@ -30,9 +30,9 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
     if (p.pastFiscalEnd) {
         const QString shortDate = QStringLiteral("MM/dd/yyyy");
         out.warning = Notice{QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
-                                                   " it will be posted to the end of period [%2]")
-                                        .arg(date.toString(shortDate), p.fiscalBound.toString(shortDate)),
-                                    QStringLiteral("Warning"), Notice::Severity::Critical};
+                                            " it will be posted to the end of period [%2]")
+                                 .arg(date.toString(shortDate), p.fiscalBound.toString(shortDate)),
+                             QStringLiteral("Warning"), Notice::Severity::Critical};
     }
     if (p.closed)
         out.refusal = Notice{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Notice::Severity::None};

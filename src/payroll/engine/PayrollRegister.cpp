@@ -57,7 +57,8 @@ bool changedSinceShown(Database& db, const QList<Shown>& shown)
     for (const Shown& e : shown) {
         RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[PAY]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
                       {e.employeeId});
-        const QSqlRecord now = db.recordOf(QStringLiteral("SELECT [PAY], [LASTHOURS] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+        const QSqlRecord now = db.recordOf(QStringLiteral(
+                                               "SELECT [PAY], [LASTHOURS] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
                                            {e.employeeId});
         if (now.isEmpty() || (now.value(0).toInt() == 1) != e.pay || std::abs(now.value(1).toDouble() - e.hours) > 1e-9)
             return true;
@@ -92,7 +93,8 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, const 
         }
         // Holds the employee's row while it is still selected: a run on another workstation that paid
         // the employee meanwhile has cleared the mark, and this run leaves the employee alone.
-        if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = [PAY] WHERE LOWER([EMP ID]) = LOWER(?) AND [PAY] = 1"), {id}) == 0)
+        if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = [PAY] WHERE LOWER([EMP ID]) = LOWER(?) AND [PAY] = 1"), {id})
+            == 0)
             continue;
         const EmployeeCheck c = calculate(db, id, setup, withholding, year, checkDate);
         for (const QString& w : c.outcome.warnings)
@@ -158,7 +160,8 @@ std::optional<Message> UnpreparedSettings(Database& db, Message::Icon noSetupIco
 
 CommissionChoice CommissionsChosen(Database& db)
 {
-    const QList<QSqlRecord> setup = db.rows(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+    const QList<QSqlRecord> setup = db.rows(
+        QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
     if (setup.isEmpty())
         return CommissionChoice::NoSettings;
     const QVariant payAll = setup.first().value(0);
@@ -180,8 +183,8 @@ void SaveItemAmounts(Database& db, const QString& itemTable, const QString& empl
                             .arg(db.dialect().quoteIdentifier(itemTable),
                                  byEmployee ? QStringLiteral(" AND LOWER([EMP ID]) = LOWER(?)") : QString());
     for (const Item& it : items) {
-        QVariantList params{money(it.totalAmount), money(it.percentAmount), money(it.employerTotalAmount),
-                            money(it.employerPercentAmount), it.applyItem ? 1 : 0, it.id};
+        QVariantList params{money(it.totalAmount),           money(it.percentAmount), money(it.employerTotalAmount),
+                            money(it.employerPercentAmount), it.applyItem ? 1 : 0,    it.id};
         if (byEmployee)
             params << employeeId;
         db.exec(sql, params);
@@ -199,16 +202,36 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
     if (!ytdGross)
         throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     const qlonglong registerId =
-        db.insertReturning(
-              QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
-                             "[AGI], [FIT], [FICA], [FICAER], [FUTA], [SUI], [STATETAX], [LOCAL], [NETPAY], [ADDITIONS], "
-                             "[DEDUCTIONS], [Commission], [OTHOURS], [REGHOURS], [YTDGROSS], [Amount], [OTRATE], [HOURLYRATE], "
-                             "[PRINTED], [VOIDED]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
-                             "RETURNING [ID]"),
-              {id, employeeRow.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
-               money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui), money(f.stateTax),
-               money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions), money(f.commission), f.otHours,
-               f.regHours, money(*ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
+        db.insertReturning(QStringLiteral(
+                               "INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
+                               "[AGI], [FIT], [FICA], [FICAER], [FUTA], [SUI], [STATETAX], [LOCAL], [NETPAY], [ADDITIONS], "
+                               "[DEDUCTIONS], [Commission], [OTHOURS], [REGHOURS], [YTDGROSS], [Amount], [OTRATE], [HOURLYRATE], "
+                               "[PRINTED], [VOIDED]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
+                               "RETURNING [ID]"),
+                           {id,
+                            employeeRow.value(QStringLiteral("EMP Name")),
+                            periodEnd,
+                            periodStart,
+                            money(f.gross),
+                            money(f.preTaxDeductions),
+                            money(f.agi),
+                            money(f.fit),
+                            money(f.fica),
+                            money(f.ficaEmployer),
+                            money(f.futa),
+                            money(f.sui),
+                            money(f.stateTax),
+                            money(f.localTax),
+                            money(f.netPay),
+                            money(f.additions),
+                            money(f.deductions),
+                            money(f.commission),
+                            f.otHours,
+                            f.regHours,
+                            money(*ytdGross),
+                            money(pay.amount),
+                            money(pay.otRate),
+                            money(pay.hourlyRate)})
             .toLongLong();
     // The check's items are those it carries an amount of, under the check's employee.
     QVariantList params{registerId, id};
@@ -223,8 +246,7 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
                            "[PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], [Account3], "
                            "[EmployerItemPercent], [EmployerItemAmount], [EmployerYN] FROM %1 "
                            "WHERE [ApplyItem] = 1 AND [TotalAmount] > 0%2 ORDER BY [Type], [PyrlItemID]")
-                .arg(db.dialect().quoteIdentifier(itemTable),
-                     byEmployee ? QStringLiteral(" AND LOWER([EMP ID]) = LOWER(?)") : QString()),
+                .arg(db.dialect().quoteIdentifier(itemTable), byEmployee ? QStringLiteral(" AND LOWER([EMP ID]) = LOWER(?)") : QString()),
             params);
     for (const PayrollCommissions::Line& l : commissions)
         db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) "

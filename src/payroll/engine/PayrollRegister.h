@@ -22,10 +22,10 @@ struct Message {
 };
 
 struct RunResult {
-    bool ok = false;              // the run could be prepared and was written
-    int calculated = 0;           // employees whose check was calculated (and, posting, written)
-    QStringList refused;          // employees left out of the run; the messages say why
-    QList<Message> messages;      // for the caller to show, in order
+    bool ok = false;         // the run could be prepared and was written
+    int calculated = 0;      // employees whose check was calculated (and, posting, written)
+    QStringList refused;     // employees left out of the run; the messages say why
+    QList<Message> messages; // for the caller to show, in order
 };
 
 // Why a run cannot be prepared: no employee selected, no payroll settings, no tax table, no company

@@ -29,11 +29,12 @@ Outcome refused(Notices notices, const QString& text, const QString& title, Noti
 QList<PayrollLedgerEntry::Line> checkLines(Database& db, int checkNumber, const QString& bank)
 {
     QList<PayrollLedgerEntry::Line> out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANSD Number], [GL TRANSD Account], SUM([GL TRANSD Debit Amount]) AS [Dr], "
-                                                      "SUM([GL TRANSD Credit Amount]) AS [Cr] FROM [Pyrl - GL Trans Detail Work] "
-                                                      "WHERE [CheckNumber] = ? AND LOWER([BankAcctNumber]) = LOWER(?) "
-                                                      "GROUP BY [GL TRANSD Number], [GL TRANSD Account] ORDER BY MIN([GL TRANSD Work ID])"),
-                                       {checkNumber, bank})) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [GL TRANSD Number], [GL TRANSD Account], SUM([GL TRANSD Debit Amount]) AS [Dr], "
+                                "SUM([GL TRANSD Credit Amount]) AS [Cr] FROM [Pyrl - GL Trans Detail Work] "
+                                "WHERE [CheckNumber] = ? AND LOWER([BankAcctNumber]) = LOWER(?) "
+                                "GROUP BY [GL TRANSD Number], [GL TRANSD Account] ORDER BY MIN([GL TRANSD Work ID])"),
+                 {checkNumber, bank})) {
         const Money net = money(r, QStringLiteral("Dr")) - money(r, QStringLiteral("Cr"));
         out.append({r.value(1).toString(), net > Money() ? net : Money(), net < Money() ? -net : Money()});
     }
@@ -85,8 +86,8 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
             return refuse(QStringLiteral("There are no data For GL Transaction Detail"), QStringLiteral("Post Payment Error"));
 
         const QList<QSqlRecord> registerRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) "
-                                                                   "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
-                                                    {c.employeeId, c.checkDate, number});
+                                                                      "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
+                                                       {c.employeeId, c.checkDate, number});
         if (registerRows.isEmpty())
             return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Notice::Severity::None);
         if (registerRows.size() > 1)
@@ -95,9 +96,11 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         if (DbValue::toFlag(check.value(QStringLiteral("VOIDED"))))
             return refuse(kAlreadyVoided, QStringLiteral("Error"));
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {c.employeeId}).isValid())
-            return refuse(QStringLiteral("Employee %1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.")
-                              .arg(c.employeeId),
-                          appTitle, Notice::Severity::None);
+            return refuse(
+                QStringLiteral(
+                    "Employee %1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.")
+                    .arg(c.employeeId),
+                appTitle, Notice::Severity::None);
 
         // Shown as void wherever the payment's status shows, as well as marked.
         if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Status] = 'Void' WHERE [AP PAY ID] = ? "
@@ -134,10 +137,11 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
                                "WHERE LOWER([EMP ID]) = LOWER(?) AND [LASTDATE] <= ?"),
                 {c.employeeId, c.employeeId, check.value(QStringLiteral("DATE"))});
         // The sales this check paid commission on are unpaid again, unless another live check pays them.
-        db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] IN "
-                               "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?) "
-                               "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] o JOIN [Pyrl - Register] r ON r.[ID] = o.[ID] "
-                               "WHERE o.[ID] <> ? AND COALESCE(r.[VOIDED], 0) = 0 AND o.[ExtDocNo] = [AR Sales].[AR SALE Ext Document #])"),
+        db.exec(QStringLiteral(
+                    "UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] IN "
+                    "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?) "
+                    "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] o JOIN [Pyrl - Register] r ON r.[ID] = o.[ID] "
+                    "WHERE o.[ID] <> ? AND COALESCE(r.[VOIDED], 0) = 0 AND o.[ExtDocNo] = [AR Sales].[AR SALE Ext Document #])"),
                 {id, id});
         db.exec(QStringLiteral("DELETE FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?"), {id});
         tx.commit();

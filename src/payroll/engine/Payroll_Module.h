@@ -17,8 +17,8 @@ int SelectUnpaidCommissions(Database& db);
 // then take them off the zeroed totals; the test and the reset are one transaction that no print run
 // or undo interleaves with.
 struct YearEnd {
-    int employees = 0;  // the employees reset
-    QString refusal;    // why nothing was reset
+    int employees = 0; // the employees reset
+    QString refusal;   // why nothing was reset
 };
 YearEnd ResetYearToDate(Database& db);
 QString ChecksAwaitingAnswerText(const QString& workstation);

@@ -29,13 +29,14 @@ int Fill(Database& db)
 {
     if (!db.relationExists(WorkTable())) {
         db.createTempTable(WorkTable(),
-                           QStringLiteral("[Line ID] INTEGER NOT NULL PRIMARY KEY, [EMP ID] TEXT, [EMP Name] TEXT, [EMP Salesperson YN] SMALLINT, "
-                                          "[COMMPERCENT] DOUBLE PRECISION, [Method] TEXT, [AR SALE Ext Document #] TEXT, "
-                                          "[AR SALE Document Type] TEXT, [AR SALE Total] BIGINT, [AR SALE Customer ID] TEXT, "
-                                          "[AR SALE Date] DATE, [AR SALE Posted YN] SMALLINT, [AR SALED Qty] DOUBLE PRECISION, "
-                                          "[AR SALED Item Id] TEXT, [AR SALED Item Cost] BIGINT, [AR SALED Unit Price] BIGINT, "
-                                          "[INV ITEM Commissionable YN] SMALLINT, [Price] BIGINT, [Cost] BIGINT, [Commission] BIGINT, "
-                                          "[AR SALE Commission Paid] SMALLINT, [AR SALE Select To Pay] SMALLINT, [Profit] BIGINT"));
+                           QStringLiteral(
+                               "[Line ID] INTEGER NOT NULL PRIMARY KEY, [EMP ID] TEXT, [EMP Name] TEXT, [EMP Salesperson YN] SMALLINT, "
+                               "[COMMPERCENT] DOUBLE PRECISION, [Method] TEXT, [AR SALE Ext Document #] TEXT, "
+                               "[AR SALE Document Type] TEXT, [AR SALE Total] BIGINT, [AR SALE Customer ID] TEXT, "
+                               "[AR SALE Date] DATE, [AR SALE Posted YN] SMALLINT, [AR SALED Qty] DOUBLE PRECISION, "
+                               "[AR SALED Item Id] TEXT, [AR SALED Item Cost] BIGINT, [AR SALED Unit Price] BIGINT, "
+                               "[INV ITEM Commissionable YN] SMALLINT, [Price] BIGINT, [Cost] BIGINT, [Commission] BIGINT, "
+                               "[AR SALE Commission Paid] SMALLINT, [AR SALE Select To Pay] SMALLINT, [Profit] BIGINT"));
         db.forgetCatalog();
     }
     const QString table = db.dialect().quoteIdentifier(WorkTable());
@@ -44,9 +45,8 @@ int Fill(Database& db)
                        "s.[AR SALE Ext Document #], s.[AR SALE Document Type], s.[AR SALE Total], s.[AR SALE Customer ID], "
                        "s.[AR SALE Date], s.[AR SALE Posted YN], d.[AR SALED Qty], d.[AR SALED Item Id], d.[AR SALED Item Cost], "
                        "d.[AR SALED Unit Price], i.[INV ITEM Commissionable YN], s.[AR SALE Commission Paid], "
-                       "s.[AR SALE Select To Pay] ") +
-        PayrollCommissions::UnpaidLinesSql() +
-        QStringLiteral(" ORDER BY e.[EMP ID], s.[AR SALE Document #], d.[AR SALED ID]"));
+                       "s.[AR SALE Select To Pay] ")
+        + PayrollCommissions::UnpaidLinesSql() + QStringLiteral(" ORDER BY e.[EMP ID], s.[AR SALE Document #], d.[AR SALED ID]"));
     Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));
     int line = 0;
@@ -62,10 +62,28 @@ int Fill(Database& db)
         const Money cost = unitCost.times(sign * qty);
         const Money commission = PayrollCommissions::LineCommission(isReturn, qty, unitPrice, unitCost, method, percent);
         db.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table),
-                {++line, r.value(0), r.value(1), r.value(2), r.value(3),
-                 method == 1 ? QStringLiteral("Profit") : QStringLiteral("Sale"), r.value(5), r.value(6),
-                 money(Money::fromStored(r.value(7))), r.value(8), r.value(9), r.value(10), qty, r.value(12), money(unitCost),
-                 money(unitPrice), r.value(15), money(price), money(cost), money(commission), r.value(16), r.value(17),
+                {++line,
+                 r.value(0),
+                 r.value(1),
+                 r.value(2),
+                 r.value(3),
+                 method == 1 ? QStringLiteral("Profit") : QStringLiteral("Sale"),
+                 r.value(5),
+                 r.value(6),
+                 money(Money::fromStored(r.value(7))),
+                 r.value(8),
+                 r.value(9),
+                 r.value(10),
+                 qty,
+                 r.value(12),
+                 money(unitCost),
+                 money(unitPrice),
+                 r.value(15),
+                 money(price),
+                 money(cost),
+                 money(commission),
+                 r.value(16),
+                 r.value(17),
                  money(price - cost)});
     }
     t.commit();

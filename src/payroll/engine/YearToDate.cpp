@@ -55,8 +55,8 @@ Outcome Change(Database& db, const QString& employeeId, const Figures& f, Direct
     const QString where = QStringLiteral("LOWER([EMP ID]) = LOWER(?)");
     RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[YTDGROSS]"), where, {employeeId});
     const QSqlRecord now = db.recordOf(QStringLiteral("SELECT [YTDGROSS], [YTDFICA], [YTDFIT], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], "
-                                                      "[YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE ") +
-                                           where,
+                                                      "[YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE ")
+                                           + where,
                                        {employeeId});
     if (now.isEmpty())
         return Outcome::NoPayData;
@@ -84,9 +84,10 @@ Outcome Change(Database& db, const QString& employeeId, const Figures& f, Direct
         params << next;
     }
     params << employeeId;
-    db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFICA] = ?, [YTDFIT] = ?, [YTDSTATETAX] = ?, [YTDLOCAL] = ?, "
-                           "[YTDREGHOURS] = ?, [YTDOTHOURS] = ? WHERE ") +
-                where,
+    db.exec(QStringLiteral(
+                "UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFICA] = ?, [YTDFIT] = ?, [YTDSTATETAX] = ?, [YTDLOCAL] = ?, "
+                "[YTDREGHOURS] = ?, [YTDOTHOURS] = ? WHERE ")
+                + where,
             params);
     return Outcome::Written;
 }

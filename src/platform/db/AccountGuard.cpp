@@ -53,10 +53,12 @@ bool inPlace(Database& db)
     if (db.backend() == Backend::SQLite)
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)"),
                          {kSQLiteGuardNames[0], kSQLiteGuardNames[1]})
-                   .toInt() == 2;
-    return db.scalar(QStringLiteral("SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                    "WHERE t.tgname = ? AND c.relname = 'gl chart of accounts' AND pg_table_is_visible(c.oid)"),
-                     {kPgGuardName})
+                   .toInt()
+               == 2;
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                               "WHERE t.tgname = ? AND c.relname = 'gl chart of accounts' AND pg_table_is_visible(c.oid)"),
+                {kPgGuardName})
         .isValid();
 }
 

@@ -104,9 +104,8 @@ void ConnectionString::remove(const QString& key)
 
 QString ConnectionString::quoteValue(const QString& value)
 {
-    const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('='))
-        || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\''))
-        || value != value.trimmed();
+    const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('=')) || value.contains(QLatin1Char('"'))
+                       || value.contains(QLatin1Char('\'')) || value != value.trimmed();
     if (!needs)
         return value;
     if (!value.contains(QLatin1Char('"')))

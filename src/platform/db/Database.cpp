@@ -1,12 +1,12 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/DbError.h"
 #include "platform/db/CompanyFile.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerPipeline.h"
-#include "platform/db/StatementWatch.h"
 #include "platform/db/SqliteFunctions.h"
+#include "platform/db/StatementWatch.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -116,8 +116,7 @@ int waitForTheCompanyFile(void* context, int tries)
 } // namespace
 
 Database::Database(const ConnectionString& cs, Backend backend)
-    : cs_(cs), dialect_(backend),
-      connName_(QStringLiteral("torvik-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+    : cs_(cs), dialect_(backend), connName_(QStringLiteral("torvik-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
       sessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -200,8 +199,8 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             // A read-only file, a full disk or a file held by another program is said as such.
             if (e.isEnvironmental())
                 throw;
-            throw DbError::withDetail(DbError::Kind::NotACompany, DbError::environmentalText(DbError::Kind::NotACompany, file),
-                                      e.text(), e.nativeCode());
+            throw DbError::withDetail(DbError::Kind::NotACompany, DbError::environmentalText(DbError::Kind::NotACompany, file), e.text(),
+                                      e.nativeCode());
         }
     }
     return d;
@@ -236,8 +235,8 @@ void Database::openSession()
             // Only a try that waited out its bound would wait again; a refusal comes at once.
             if (text.contains(QLatin1String("timeout expired")))
                 StatementWatch::noteUnreachable(location());
-            throw DbError::withDetail(DbError::Kind::ConnectionLost, ServerConnection::unreachableText(location()),
-                                      e.text().trimmed(), failure.nativeCode());
+            throw DbError::withDetail(DbError::Kind::ConnectionLost, ServerConnection::unreachableText(location()), e.text().trimmed(),
+                                      failure.nativeCode());
         }
         throw failure;
     }
@@ -428,8 +427,7 @@ void Database::reconnect()
     }
 }
 
-template <typename F>
-auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read())
+template <typename F> auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read())
 {
     ensureConnected(sql);
     try {
@@ -478,14 +476,10 @@ QVariant Database::toDb(const QVariant& v) const
     if (t == QMetaType::fromType<Money>())
         return QVariant::fromValue<qlonglong>(v.value<Money>().units());
     switch (t.id()) {
-    case QMetaType::Bool:
-        return QVariant(v.toBool() ? 1 : 0);
-    case QMetaType::QDate:
-        return QVariant(v.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return v;
+    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate: return QVariant(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime: return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default: return v;
     }
 }
 
@@ -494,22 +488,14 @@ QVariant Database::fromDb(const QVariant& v, ColumnInfo::Kind kind)
     if (v.isNull())
         return QVariant();
     switch (kind) {
-    case ColumnInfo::Kind::Money:
-        return QVariant::fromValue(Money::fromVariant(v));
-    case ColumnInfo::Kind::Flag:
-        return QVariant(DbValue::toFlag(v));
-    case ColumnInfo::Kind::Integer:
-        return QVariant(v.toLongLong());
-    case ColumnInfo::Kind::Real:
-        return QVariant(v.toDouble());
-    case ColumnInfo::Kind::Date:
-        return QVariant(DbValue::toDate(v));
-    case ColumnInfo::Kind::DateTime:
-        return QVariant(DbValue::toDateTime(v));
-    case ColumnInfo::Kind::Text:
-        return QVariant(v.toString());
-    default:
-        return v;
+    case ColumnInfo::Kind::Money: return QVariant::fromValue(Money::fromVariant(v));
+    case ColumnInfo::Kind::Flag: return QVariant(DbValue::toFlag(v));
+    case ColumnInfo::Kind::Integer: return QVariant(v.toLongLong());
+    case ColumnInfo::Kind::Real: return QVariant(v.toDouble());
+    case ColumnInfo::Kind::Date: return QVariant(DbValue::toDate(v));
+    case ColumnInfo::Kind::DateTime: return QVariant(DbValue::toDateTime(v));
+    case ColumnInfo::Kind::Text: return QVariant(v.toString());
+    default: return v;
     }
 }
 
@@ -568,7 +554,8 @@ SqliteStatements::Result Database::runNative(const QString& sql, const QVariantL
     const QVariantList values = toDbAll(params);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
-    SqliteStatements::Result r = native_->run(sql, [&] { return translatedText(sql); }, values, readFirst);
+    SqliteStatements::Result r = native_->run(
+        sql, [&] { return translatedText(sql); }, values, readFirst);
     if (r.prepared)
         ++requests_;
     if (!r.ok())
@@ -845,7 +832,8 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
             fail(q.lastError(), table);
         QString createSql = scalar(QStringLiteral("SELECT sql FROM (SELECT name, sql FROM sqlite_master UNION ALL "
                                                   "SELECT name, sql FROM sqlite_temp_master) WHERE lower(name) = lower(?)"),
-                                   {table}).toString();
+                                   {table})
+                                .toString();
         const bool autoInc = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         while (q.next()) {
             ColumnInfo c;
@@ -860,13 +848,14 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
         }
         return;
     }
-    const auto rowsOf = rows(QStringLiteral(
-        "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attidentity <> '', "
-        "COALESCE((SELECT true FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary AND a.attnum = ANY(i.indkey)), false), "
-        "CASE WHEN a.atttypid IN (1043, 1042) AND a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END "
-        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
-        "WHERE c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
-        "AND (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) ORDER BY a.attnum"),
+    const auto rowsOf = rows(
+        QStringLiteral(
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attidentity <> '', "
+            "COALESCE((SELECT true FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary AND a.attnum = ANY(i.indkey)), false), "
+            "CASE WHEN a.atttypid IN (1043, 1042) AND a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END "
+            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+            "WHERE c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) ORDER BY a.attnum"),
         {table});
     for (const QSqlRecord& r : rowsOf) {
         ColumnInfo c;
@@ -1028,20 +1017,13 @@ bool bindsAsNull(const QVariant& v)
     if (v.isNull())
         return true;
     switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime*>(v.constData())->isValid();
-    case QMetaType::QDate:
-        return !static_cast<const QDate*>(v.constData())->isValid();
-    case QMetaType::QTime:
-        return !static_cast<const QTime*>(v.constData())->isValid();
-    case QMetaType::QUuid:
-        return static_cast<const QUuid*>(v.constData())->isNull();
-    default:
-        return false;
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
     }
 }
 
@@ -1110,10 +1092,8 @@ bool isWholeNumberType(QMetaType type)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 

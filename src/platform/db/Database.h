@@ -20,7 +20,7 @@
 // Column facts read from the database catalog.
 struct ColumnInfo {
     enum class Kind { Text, Integer, Money, Real, Date, DateTime, Flag, Blob, Other };
-    QString name;     // as the catalog spells it
+    QString name; // as the catalog spells it
     Kind kind = Kind::Other;
     int definedSize = 0; // declared length of text columns, 0 when unlimited
     bool primaryKey = false;
@@ -102,15 +102,14 @@ public:
     // Something worked out from the company row, kept for the rest of the running transaction so that a
     // batch of postings reads it once. It is forgotten when the outermost transaction ends, when any
     // level rolls back (what the level held may have gone with it), and when this connection runs a
-    // statement other than a SELECT that names the company table ([SYS Company], as the schema spells it). Outside a transaction nothing is kept.
-    template <class T>
-    const T* transactionMemo() const
+    // statement other than a SELECT that names the company table ([SYS Company], as the schema spells it). Outside a transaction nothing is
+    // kept.
+    template <class T> const T* transactionMemo() const
     {
         const auto it = memos_.find(std::type_index(typeid(T)));
         return it == memos_.end() ? nullptr : std::any_cast<T>(&it->second);
     }
-    template <class T>
-    void keepTransactionMemo(T value)
+    template <class T> void keepTransactionMemo(T value)
     {
         if (depth_ > 0)
             memos_[std::type_index(typeid(T))] = std::move(value);
@@ -163,8 +162,7 @@ private:
     void noteCompanyFile();
     // Reads run once more on a connection opened again when the first try found it lost outside a
     // transaction (a server restarted while the program was idle): nothing was written by the first.
-    template <typename F>
-    auto readingAgainIfLost(const QString& sql, F&& read) -> decltype(read());
+    template <typename F> auto readingAgainIfLost(const QString& sql, F&& read) -> decltype(read());
     QSqlQuery queryOnce(const QString& sql, const QVariantList& params, bool forwardOnly);
     void openSession();
     void startSession();

@@ -20,10 +20,9 @@ DbError::Kind environmentalKind(const QString& code, const QString& lower)
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
         || code == QLatin1String("57P03")
         || containsAny(lower, {"server closed the connection", "no connection to the server", "connection to server",
-                               "could not connect to server", "terminating connection", "could not receive data",
-                               "could not send data", "connection timed out", "timeout expired", "ssl syscall",
-                               "connection not open", "connection is bad", "server conn crashed",
-                               "the database system is shutting down", "the database system is starting up",
+                               "could not connect to server", "terminating connection", "could not receive data", "could not send data",
+                               "connection timed out", "timeout expired", "ssl syscall", "connection not open", "connection is bad",
+                               "server conn crashed", "the database system is shutting down", "the database system is starting up",
                                "the database system is in recovery mode"}))
         return DbError::Kind::ConnectionLost;
     // PostgreSQL 53100 (disk full); SQLite 13 (SQLITE_FULL).
@@ -31,13 +30,13 @@ DbError::Kind environmentalKind(const QString& code, const QString& lower)
         || containsAny(lower, {"database or disk is full", "no space left on device", "could not extend file"}))
         return DbError::Kind::DiskFull;
     // SQLite 5/6 (SQLITE_BUSY, SQLITE_LOCKED and their extended codes); PostgreSQL 55P03 (lock_timeout).
-    if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("517")
-        || code == QLatin1String("261") || code == QLatin1String("262") || code == QLatin1String("773") || code == QLatin1String("55P03")
+    if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("517") || code == QLatin1String("261")
+        || code == QLatin1String("262") || code == QLatin1String("773") || code == QLatin1String("55P03")
         || containsAny(lower, {"database is locked", "database table is locked", "canceling statement due to lock timeout"}))
         return DbError::Kind::CompanyBusy;
     // SQLite 8 (SQLITE_READONLY and its extended codes); PostgreSQL 25006 (read-only transaction).
-    if (code == QLatin1String("8") || code == QLatin1String("264") || code == QLatin1String("520")
-        || code == QLatin1String("776") || code == QLatin1String("1032") || code == QLatin1String("25006")
+    if (code == QLatin1String("8") || code == QLatin1String("264") || code == QLatin1String("520") || code == QLatin1String("776")
+        || code == QLatin1String("1032") || code == QLatin1String("25006")
         || containsAny(lower, {"attempt to write a readonly database", "read-only transaction"}))
         return DbError::Kind::FileReadOnly;
     // SQLite 11 (SQLITE_CORRUPT and its extended codes): the file was written over while open, or broken.
@@ -66,13 +65,12 @@ DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
 }
 
 DbError::DbError(Kind kind, const QString& text, const QString& nativeCode, const QString& statement)
-    : std::runtime_error((statement + QLatin1String(": ") + text).toStdString()), kind_(kind), text_(text),
-      nativeCode_(nativeCode), statement_(statement)
+    : std::runtime_error((statement + QLatin1String(": ") + text).toStdString()), kind_(kind), text_(text), nativeCode_(nativeCode),
+      statement_(statement)
 {
 }
 
-DbError DbError::withDetail(Kind kind, const QString& text, const QString& detail, const QString& nativeCode,
-                            const QString& statement)
+DbError DbError::withDetail(Kind kind, const QString& text, const QString& detail, const QString& nativeCode, const QString& statement)
 {
     DbError e(kind, text, nativeCode, statement);
     e.detail_ = detail;
@@ -114,8 +112,7 @@ QString DbError::environmentalText(Kind kind, const QString& where)
                                             "database (another program may have written over it). Nothing was saved; what "
                                             "you typed is still here. Close the company and restore the file from a backup."),
                              where);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -138,8 +135,7 @@ DbError DbError::fromSql(const QSqlError& error, const QString& context)
     if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555")
         || lower.contains(QLatin1String("unique constraint")))
         kind = Kind::UniqueViolation;
-    else if (code == QLatin1String("23503") || code == QLatin1String("787")
-             || lower.contains(QLatin1String("foreign key constraint")))
+    else if (code == QLatin1String("23503") || code == QLatin1String("787") || lower.contains(QLatin1String("foreign key constraint")))
         kind = Kind::ForeignKey;
     else if (code == QLatin1String("22001") || lower.contains(QLatin1String("value too long"))
              || (lower.contains(QLatin1String("check constraint failed")) && lower.contains(QLatin1String("length"))))
@@ -147,9 +143,8 @@ DbError DbError::fromSql(const QSqlError& error, const QString& context)
     else if (code == QLatin1String("28P01") || code == QLatin1String("28000")
              || lower.contains(QLatin1String("password authentication failed")))
         kind = Kind::LoginFailed;
-    else if (code == QLatin1String("42601") || code.startsWith(QLatin1String("42"))
-             || lower.contains(QLatin1String("syntax error")) || lower.contains(QLatin1String("no such table"))
-             || lower.contains(QLatin1String("no such column")))
+    else if (code == QLatin1String("42601") || code.startsWith(QLatin1String("42")) || lower.contains(QLatin1String("syntax error"))
+             || lower.contains(QLatin1String("no such table")) || lower.contains(QLatin1String("no such column")))
         kind = Kind::Syntax;
     return DbError(kind, context.isEmpty() ? text : context + QLatin1String(": ") + text, code);
 }

@@ -124,8 +124,7 @@ Money Money::fromVariant(const QVariant& v)
         const qlonglong count = m.captured(1).toLongLong(&ok);
         return ok && count != INT64_MIN ? fromUnits(count) : outOfRange();
     }
-    default:
-        return fromUnits(v.toLongLong());
+    default: return fromUnits(v.toLongLong());
     }
 }
 
@@ -157,8 +156,7 @@ Money Money::fromStored(const QVariant& v)
             return outOfRange();
         return fromUnits(m.captured(1) == QLatin1String("-") ? -count : count);
     }
-    default:
-        return fromVariant(v);
+    default: return fromVariant(v);
     }
 }
 
@@ -371,8 +369,7 @@ QString Money::toPlainString(int decimals) const
         // Only four decimals are held; more are shown as zeros.
         const int held = std::min(decimals, 4);
         const std::int64_t frac = (a % kScale) / pow10(4 - held);
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(held, QLatin1Char('0'))
-             + QString(decimals - held, QLatin1Char('0'));
+        s += QLatin1Char('.') + QString::number(frac).rightJustified(held, QLatin1Char('0')) + QString(decimals - held, QLatin1Char('0'));
     }
     return r.units_ < 0 ? QLatin1Char('-') + s : s;
 }

@@ -15,7 +15,12 @@ public:
     static inline const QString kOutOfRangeText = QStringLiteral("Overflow");
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(std::int64_t units) { Money m; m.units_ = units; return m; }
+    static constexpr Money fromUnits(std::int64_t units)
+    {
+        Money m;
+        m.units_ = units;
+        return m;
+    }
     static constexpr Money fromCents(std::int64_t cents) { return fromUnits(cents * 100); }
     static constexpr Money fromWhole(std::int64_t whole) { return fromUnits(whole * kScale); }
 

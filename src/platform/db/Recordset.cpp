@@ -23,8 +23,7 @@ namespace {
 bool isSelect(const QString& source)
 {
     const QString s = source.trimmed();
-    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-        || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
 }
 
 ColumnInfo::Kind kindOfMetaType(int id)
@@ -34,18 +33,12 @@ ColumnInfo::Kind kindOfMetaType(int id)
     if (DbValue::isFractionType(QMetaType(id)))
         return ColumnInfo::Kind::Real;
     switch (id) {
-    case QMetaType::QDate:
-        return ColumnInfo::Kind::Date;
-    case QMetaType::QDateTime:
-        return ColumnInfo::Kind::DateTime;
-    case QMetaType::Bool:
-        return ColumnInfo::Kind::Flag;
-    case QMetaType::QByteArray:
-        return ColumnInfo::Kind::Blob;
-    case QMetaType::QString:
-        return ColumnInfo::Kind::Text;
-    default:
-        return ColumnInfo::Kind::Other;
+    case QMetaType::QDate: return ColumnInfo::Kind::Date;
+    case QMetaType::QDateTime: return ColumnInfo::Kind::DateTime;
+    case QMetaType::Bool: return ColumnInfo::Kind::Flag;
+    case QMetaType::QByteArray: return ColumnInfo::Kind::Blob;
+    case QMetaType::QString: return ColumnInfo::Kind::Text;
+    default: return ColumnInfo::Kind::Other;
     }
 }
 
@@ -267,8 +260,7 @@ bool Recordset::hasCurrent() const
 Recordset::Row& Recordset::current()
 {
     if (!hasCurrent())
-        throw DbError(DbError::Kind::NotFound,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     pages_->ensureLoaded(pos_);
     return rows_[size_t(pos_)];
 }
@@ -529,10 +521,10 @@ void Recordset::checkLengths(const Row& row) const
     for (int f : writable_) {
         const ColumnInfo& c = fields_[size_t(f)];
         const QVariant& v = row.values[size_t(f)];
-        if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0 && !v.isNull()
-            && DbValue::characterCount(v.toString()) > c.definedSize)
+        if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0 && !v.isNull() && DbValue::characterCount(v.toString()) > c.definedSize)
             throw DbError(DbError::Kind::TooLong, QStringLiteral("The value of \"%1\" is too long: at most %2 characters.")
-                                                      .arg(captions_.value(c.name.toLower(), c.name)).arg(c.definedSize));
+                                                      .arg(captions_.value(c.name.toLower(), c.name))
+                                                      .arg(c.definedSize));
     }
 }
 
@@ -585,10 +577,10 @@ const Recordset::InsertStatement& Recordset::insertStatement(const Row& row)
         }
     }
     const QString table = db_.dialect().quoteIdentifier(options_.updateTable);
-    st.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    st.identityOnly = db_.backend() == Backend::SQLite && st.returned.size() == 1
-        && fields_[size_t(st.returned.front())].identity;
+    st.sql = cols.isEmpty()
+                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    st.identityOnly = db_.backend() == Backend::SQLite && st.returned.size() == 1 && fields_[size_t(st.returned.front())].identity;
     if (!back.isEmpty() && !st.identityOnly)
         st.sql += QLatin1String(" RETURNING ") + back.join(QLatin1Char(','));
     return *insertStatements_.insert(mask, st);
@@ -667,7 +659,8 @@ void Recordset::deleteRow(const Row& row)
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The recordset has no key to delete rows by."));
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(db_.dialect().quoteIdentifier(options_.updateTable), keyWhere());
     if (db_.exec(sql, keyValues(row, true)) == 0)
-        throw DbError(DbError::Kind::Conflict, QStringLiteral("Row cannot be located for deleting. It may have been deleted by another user."));
+        throw DbError(DbError::Kind::Conflict,
+                      QStringLiteral("Row cannot be located for deleting. It may have been deleted by another user."));
 }
 
 void Recordset::applyReturned(Row& row, const QSqlRecord& rec)
@@ -944,12 +937,13 @@ void Recordset::sort(const QString& fieldName, Qt::SortOrder order)
         const QVariant& y = values[b];
         if (x.isNull() || y.isNull())
             return order == Qt::AscendingOrder ? (x.isNull() && !y.isNull()) : (!x.isNull() && y.isNull());
-        QPartialOrdering c = QVariant::compare(x.metaType() == QMetaType::fromType<Money>() ? QVariant(qlonglong(Money::fromVariant(x).units())) : x,
-                                               y.metaType() == QMetaType::fromType<Money>() ? QVariant(qlonglong(Money::fromVariant(y).units())) : y);
+        QPartialOrdering c = QVariant::compare(
+            x.metaType() == QMetaType::fromType<Money>() ? QVariant(qlonglong(Money::fromVariant(x).units())) : x,
+            y.metaType() == QMetaType::fromType<Money>() ? QVariant(qlonglong(Money::fromVariant(y).units())) : y);
         if (x.metaType().id() == QMetaType::QString)
-            c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0 ? QPartialOrdering::Less
+            c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0   ? QPartialOrdering::Less
                 : QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) > 0 ? QPartialOrdering::Greater
-                                                                                         : QPartialOrdering::Equivalent;
+                                                                                        : QPartialOrdering::Equivalent;
         return order == Qt::AscendingOrder ? c == QPartialOrdering::Less : c == QPartialOrdering::Greater;
     });
     std::vector<Row> sorted;

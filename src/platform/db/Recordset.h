@@ -28,11 +28,11 @@ public:
     enum class Change { Update, Delete, AddNew, UpdateBatch };
 
     struct Options {
-        QString source;           // a table or view name, or a SELECT
-        QVariantList params;      // bound values of a SELECT's placeholders
+        QString source;      // a table or view name, or a SELECT
+        QVariantList params; // bound values of a SELECT's placeholders
         Lock lock = Lock::Optimistic;
-        QString updateTable;      // the table that writes go to; defaults to a table or view source
-        QStringList keyFields;    // defaults to the update table's primary key
+        QString updateTable;   // the table that writes go to; defaults to a table or view source
+        QStringList keyFields; // defaults to the update table's primary key
         // Fields every update of a row also finds as they were read, changed or not (a posted flag): a row
         // another workstation posted meanwhile is then a conflict, not an edit of posted books.
         QStringList guardFields;
@@ -59,8 +59,8 @@ public:
     };
 
     // The text of an update that finds the row changed since it was read.
-    static inline const QString kUpdateConflict =
-        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+    static inline const QString kUpdateConflict = QStringLiteral(
+        "Row cannot be located for updating. Some values may have been changed since it was last read.");
 
     explicit Recordset(Database& db, QObject* parent = nullptr);
     ~Recordset() override;
@@ -216,13 +216,13 @@ private:
     QHash<QString, int> fieldByName_;      // lower-case names
     QHash<QString, int> fieldByExactName_; // names as the query spelled them: the usual, cheaper lookup
     QHash<QByteArray, InsertStatement> insertStatements_;
-    std::vector<int> writable_;  // fields that exist in the update table
+    std::vector<int> writable_; // fields that exist in the update table
     std::vector<int> keys_;
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
-    qsizetype pos_ = -1;         // -1 before the first row, rows_.size() after the last
+    qsizetype pos_ = -1;                    // -1 before the first row, rows_.size() after the last
     std::unique_ptr<RecordsetPages> pages_; // the rows read a page at a time
-    bool ghost_ = false;         // the current row was deleted; it goes when the cursor moves
+    bool ghost_ = false;                    // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;
     std::vector<QVariant> editBackup_;
     qsizetype addReturnPos_ = -1;

@@ -8,8 +8,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace SchemaUpgrade {
 
@@ -31,12 +31,13 @@ void addIntegerColumn(Database& db, const QString& table, const QString& column)
 void numberPurchaseDocumentsOnce(Database& db)
 {
     const QString numbered = QStringLiteral("[AP PO Document Type] <> 'Beginning Balance'");
-    const QString shared = QStringLiteral(
-        "SELECT p.[AP PO Document No], p.[AP PO Ext Document No] FROM [AP Purchase] p WHERE p.%1 AND COALESCE(p.[AP PO Posted YN], 0) = 0 "
-        "AND EXISTS (SELECT 1 FROM [AP Purchase] e WHERE e.[AP PO Document Type] = p.[AP PO Document Type] "
-        "AND e.[AP PO Ext Document No] = p.[AP PO Ext Document No] AND (e.[AP PO Document No] < p.[AP PO Document No] "
-        "OR COALESCE(e.[AP PO Posted YN], 0) <> 0)) ORDER BY p.[AP PO Document No]")
-                               .arg(numbered);
+    const QString shared =
+        QStringLiteral("SELECT p.[AP PO Document No], p.[AP PO Ext Document No] FROM [AP Purchase] p WHERE p.%1 AND COALESCE(p.[AP PO "
+                       "Posted YN], 0) = 0 "
+                       "AND EXISTS (SELECT 1 FROM [AP Purchase] e WHERE e.[AP PO Document Type] = p.[AP PO Document Type] "
+                       "AND e.[AP PO Ext Document No] = p.[AP PO Ext Document No] AND (e.[AP PO Document No] < p.[AP PO Document No] "
+                       "OR COALESCE(e.[AP PO Posted YN], 0) <> 0)) ORDER BY p.[AP PO Document No]")
+            .arg(numbered);
     // Short enough for every kind's posting to carry (a credit memo's ledger number adds five characters).
     constexpr int kWidth = 45;
     for (const QSqlRecord& r : db.rows(shared)) {
@@ -85,12 +86,13 @@ const std::vector<Step> kSteps = {
      [](Database& db) {
          if (db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")))
              return;
+         db.execDdl(
+             QStringLiteral("CREATE TABLE [BANK Deposit Slip Receipts] ("
+                            "[BANK DSR ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                            "[BANK DSR Slip ID] INTEGER NOT NULL REFERENCES [BANK Transaction] ([BANK TRANS ID]) ON DELETE CASCADE, "
+                            "[BANK DSR Receipt ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE)"));
          db.execDdl(QStringLiteral(
-             "CREATE TABLE [BANK Deposit Slip Receipts] ("
-             "[BANK DSR ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
-             "[BANK DSR Slip ID] INTEGER NOT NULL REFERENCES [BANK Transaction] ([BANK TRANS ID]) ON DELETE CASCADE, "
-             "[BANK DSR Receipt ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE)"));
-         db.execDdl(QStringLiteral("CREATE UNIQUE INDEX [BANK Deposit Slip Receipts Receipt] ON [BANK Deposit Slip Receipts] ([BANK DSR Receipt ID])"));
+             "CREATE UNIQUE INDEX [BANK Deposit Slip Receipts Receipt] ON [BANK Deposit Slip Receipts] ([BANK DSR Receipt ID])"));
          db.execDdl(QStringLiteral("CREATE INDEX [BANK Deposit Slip Receipts Slip] ON [BANK Deposit Slip Receipts] ([BANK DSR Slip ID])"));
      }},
     {"the vendor table",
@@ -116,12 +118,16 @@ const std::vector<Step> kSteps = {
          createFromSchema(db, {QStringLiteral("Payment Numbers"), QStringLiteral("Receipt Numbers")});
          // A company whose payment rows already share a number on a bank keeps them; the payment
          // routines still refuse a used number.
-         const QString payments = QStringLiteral("[AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''");
+         const QString payments = QStringLiteral(
+             "[AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''");
          if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE %1 GROUP BY [AP PAY Bank Account], [AP PAY Check No] "
-                                       "HAVING COUNT(*) > 1").arg(payments))
+                                       "HAVING COUNT(*) > 1")
+                            .arg(payments))
                   .isValid())
-             db.execDdl(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], "
-                                       "[AP PAY Check No]) WHERE %1").arg(payments));
+             db.execDdl(
+                 QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], "
+                                "[AP PAY Check No]) WHERE %1")
+                     .arg(payments));
      }},
     {"the vendor payments the aged payables read",
      [](Database& db) {
@@ -129,18 +135,23 @@ const std::vector<Step> kSteps = {
      }},
     {"the rows every posting updates keep room for their new versions and are vacuumed often",
      [](Database& db) {
-         applyStorageFromSchema(db, {QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("AR Customer"),
-                                     QStringLiteral("INV Items"), QStringLiteral("AP Vendor"), QStringLiteral("BANK Accounts")});
+         applyStorageFromSchema(db,
+                                {QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("AR Customer"),
+                                 QStringLiteral("INV Items"), QStringLiteral("AP Vendor"), QStringLiteral("BANK Accounts")});
      }},
     {"a purchase document's number is its kind's alone", [](Database& db) { numberPurchaseDocumentsOnce(db); }},
     {"the documents open for editing at each workstation",
      [](Database& db) { createFromSchema(db, {QStringLiteral("SYS Document Lease")}); }},
     {"documents and payments a month close cleared before they were posted are open again",
      [](Database& db) {
-         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Cleared] = 0 WHERE [AR SALE Cleared] = 1 AND COALESCE([AR SALE Posted YN], 0) = 0"));
-         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Cleared] = 0 WHERE [AR PAY Cleared] = 1 AND COALESCE([AR PAY Posted YN], 0) = 0"));
-         db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Cleared YN] = 0 WHERE [AP PO Cleared YN] = 1 AND COALESCE([AP PO Posted YN], 0) = 0"));
-         db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Cleared] = 0 WHERE [AP PAY Cleared] = 1 AND COALESCE([AP PAY Posted YN], 0) = 0"));
+         db.exec(QStringLiteral(
+             "UPDATE [AR Sales] SET [AR SALE Cleared] = 0 WHERE [AR SALE Cleared] = 1 AND COALESCE([AR SALE Posted YN], 0) = 0"));
+         db.exec(QStringLiteral(
+             "UPDATE [AR Payment Header] SET [AR PAY Cleared] = 0 WHERE [AR PAY Cleared] = 1 AND COALESCE([AR PAY Posted YN], 0) = 0"));
+         db.exec(QStringLiteral(
+             "UPDATE [AP Purchase] SET [AP PO Cleared YN] = 0 WHERE [AP PO Cleared YN] = 1 AND COALESCE([AP PO Posted YN], 0) = 0"));
+         db.exec(QStringLiteral(
+             "UPDATE [AP Payment Header] SET [AP PAY Cleared] = 0 WHERE [AP PAY Cleared] = 1 AND COALESCE([AP PAY Posted YN], 0) = 0"));
      }},
     {"the checks of a check run until its answer is carried out",
      [](Database& db) { createFromSchema(db, {QStringLiteral("AP Check Run")}); }},
@@ -253,7 +264,8 @@ ColumnDefinition parseDefinition(const QString& definition)
                                                 QRegularExpression::CaseInsensitiveOption);
     const auto m = form.match(definition);
     if (!m.hasMatch() || otherClause.match(definition).hasMatch())
-        throw DbError(DbError::Kind::Syntax, QStringLiteral("A column can be given a type, NOT NULL and DEFAULT only: \"%1\".").arg(definition));
+        throw DbError(DbError::Kind::Syntax,
+                      QStringLiteral("A column can be given a type, NOT NULL and DEFAULT only: \"%1\".").arg(definition));
     ColumnDefinition d;
     d.name = unquoted(m.captured(1));
     QString rest = QLatin1Char(' ') + m.captured(2);
@@ -309,7 +321,8 @@ void redefineOnPostgres(Database& db, const QString& table, const ColumnDefiniti
 // find the new one.
 void rebuildOnSqlite(Database& db, const QString& table, const ColumnDefinition& d, const QString& definition)
 {
-    const auto found = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), {table});
+    const auto found = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                               {table});
     if (found.isEmpty())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Table \"%1\" does not exist.").arg(table));
     const QString name = found.front().value(0).toString();
@@ -503,9 +516,9 @@ namespace {
 // with comment lines. `creates` tells whether the batch creates the relation.
 QString ownerOf(const QString& batch, bool* creates = nullptr)
 {
-    static const QRegularExpression owner(
-        QStringLiteral(R"(^(?:\s*--[^\n]*\n)*\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression owner(QStringLiteral(
+                                              R"(^(?:\s*--[^\n]*\n)*\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = owner.match(batch);
     if (creates)
         *creates = m.hasMatch() && !m.captured(1).isEmpty();
@@ -553,8 +566,7 @@ void createFromSchema(Database& db, const QStringList& relations)
             made = true;
         }
         if (!made)
-            throw DbError(DbError::Kind::Other,
-                          QStringLiteral("The program's schema has no table or view named [%1].").arg(relation));
+            throw DbError(DbError::Kind::Other, QStringLiteral("The program's schema has no table or view named [%1].").arg(relation));
     }
 }
 

@@ -67,7 +67,9 @@ public:
 
 private:
     Server(Backend b, QString name, QString user, QString password)
-        : backend_(b), name_(std::move(name)), user_(std::move(user)), password_(std::move(password)) {}
+        : backend_(b), name_(std::move(name)), user_(std::move(user)), password_(std::move(password))
+    {
+    }
     ConnectionString maintenanceConnection() const;
 
     Backend backend_;

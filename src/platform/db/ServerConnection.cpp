@@ -50,8 +50,8 @@ QAtomicInt probeCounter;
 class Probe : public StatementWatch::PathProbe {
 public:
     Probe(QSqlDatabase& db, int socket, qint64 backendPid)
-        : host_(db.hostName()), port_(db.port()), database_(db.databaseName()), user_(db.userName()),
-          password_(db.password()), socket_(socket), backendPid_(backendPid)
+        : host_(db.hostName()), port_(db.port()), database_(db.databaseName()), user_(db.userName()), password_(db.password()),
+          socket_(socket), backendPid_(backendPid)
     {
     }
 
@@ -75,8 +75,8 @@ public:
                 // refuses for another reason (too many connections) says nothing of the path.
                 const QString why = db.lastError().text().toLower();
                 dead = why.contains(QLatin1String("timeout")) || why.contains(QLatin1String("could not connect"))
-                    || why.contains(QLatin1String("connection refused")) || why.contains(QLatin1String("no route"))
-                    || why.contains(QLatin1String("network is unreachable"));
+                       || why.contains(QLatin1String("connection refused")) || why.contains(QLatin1String("no route"))
+                       || why.contains(QLatin1String("network is unreachable"));
             } else {
                 QSqlQuery q(db);
                 q.prepare(QStringLiteral("SELECT state = 'idle' AND now() - state_change > interval '2 seconds' "

@@ -70,15 +70,11 @@ std::optional<QByteArray> textOf(const QVariant& v)
     if (DbValue::bindsAsNull(v))
         return std::nullopt;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return QByteArray(v.toBool() ? "true" : "false");
-    case QMetaType::Double:
-        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool: return QByteArray(v.toBool() ? "true" : "false");
+    case QMetaType::Double: return QByteArray::number(v.toDouble(), 'g', 17);
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QByteArray::number(v.toLongLong()); // no text in between: a posting sends dozens
-    default:
-        return v.toString().toUtf8();
+    case QMetaType::LongLong: return QByteArray::number(v.toLongLong()); // no text in between: a posting sends dozens
+    default: return v.toString().toUtf8();
     }
 }
 

@@ -38,7 +38,8 @@ Recordset& ShapedRecordset::chapterFor(quint64 serial, const QVariant& key)
         return *it->second;
     Recordset::Options o;
     const Dialect& d = db_.dialect();
-    o.source = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quoteIdentifier(relation_.childTable), d.quoteIdentifier(relation_.childKey));
+    o.source = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                   .arg(d.quoteIdentifier(relation_.childTable), d.quoteIdentifier(relation_.childKey));
     if (!relation_.childOrderBy.isEmpty())
         o.source += QLatin1String(" ORDER BY ") + relation_.childOrderBy;
     o.params = {key.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : key};

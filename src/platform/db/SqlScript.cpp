@@ -25,8 +25,7 @@ QStringList splitBatches(const QString& text)
     }
     if (!current.trimmed().isEmpty())
         throw DbError(DbError::Kind::Syntax,
-                      QStringLiteral("The script ends with a statement that no \"GO\" line closes: %1")
-                          .arg(current.trimmed().left(120)));
+                      QStringLiteral("The script ends with a statement that no \"GO\" line closes: %1").arg(current.trimmed().left(120)));
     return batches;
 }
 

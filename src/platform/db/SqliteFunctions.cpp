@@ -34,12 +34,11 @@ void registerOn(QSqlDatabase& db)
         throw DbError(DbError::Kind::Other, QStringLiteral("The connection is no SQLite connection."));
     sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
     // Deterministic (and harmless): SQLite then allows it in indexes and in the schema.
-    const int rc = sqlite3_create_function_v2(h, Dialect::kFoldFunction, 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fold,
-                                              nullptr, nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(h, Dialect::kFoldFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              fold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DbError(DbError::Kind::Other,
-                      QStringLiteral("Cannot register %1: %2").arg(QLatin1String(Dialect::kFoldFunction), QString::fromUtf8(sqlite3_errstr(rc))));
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot register %1: %2")
+                                                .arg(QLatin1String(Dialect::kFoldFunction), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 } // namespace SqliteFunctions

@@ -35,21 +35,14 @@ int bindValue(sqlite3_stmt* s, int i, const QVariant& v)
         return sqlite3_bind_blob(s, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(s, i, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(s, i, v.toDouble());
+    case QMetaType::Bool: return sqlite3_bind_int(s, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(s, i, v.toDouble());
     case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(s, i, v.toLongLong());
-    case QMetaType::QDateTime:
-        return bindText(s, i, v.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-        return bindText(s, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    case QMetaType::QString:
-        return bindText(s, i, *static_cast<const QString*>(v.constData()));
-    default:
-        return bindText(s, i, v.toString());
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, i, v.toLongLong());
+    case QMetaType::QDateTime: return bindText(s, i, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return bindText(s, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString: return bindText(s, i, *static_cast<const QString*>(v.constData()));
+    default: return bindText(s, i, v.toString());
     }
 }
 
@@ -58,17 +51,13 @@ int bindValue(sqlite3_stmt* s, int i, const QVariant& v)
 QVariant columnValue(sqlite3_stmt* s, int i)
 {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, i));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
     default:
-        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(s, i)),
-                                sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar))));
+        return QVariant(
+            QString(static_cast<const QChar*>(sqlite3_column_text16(s, i)), sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar))));
     }
 }
 

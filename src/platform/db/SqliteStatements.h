@@ -28,9 +28,9 @@ public:
     void clear();
 
     struct Result {
-        QSqlError error;   // of the prepare or the run; no error on success
-        int changes = 0;   // the rows the statement wrote
-        QVariant first;    // the first column of the first row; invalid when there was no row
+        QSqlError error;       // of the prepare or the run; no error on success
+        int changes = 0;       // the rows the statement wrote
+        QVariant first;        // the first column of the first row; invalid when there was no row
         bool prepared = false; // whether the statement was prepared for this run
         bool ok() const { return !error.isValid(); }
     };

@@ -3,6 +3,12 @@
 
 // The object names of the indexed controls that windows and their configurations refer to by number.
 namespace ControlNames {
-inline QString tf(int index) { return QStringLiteral("txtFields(%1)").arg(index); }
-inline QString cb(int index) { return QStringLiteral("cbPurchase(%1)").arg(index); }
+inline QString tf(int index)
+{
+    return QStringLiteral("txtFields(%1)").arg(index);
+}
+inline QString cb(int index)
+{
+    return QStringLiteral("cbPurchase(%1)").arg(index);
+}
 } // namespace ControlNames

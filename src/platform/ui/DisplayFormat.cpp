@@ -196,18 +196,15 @@ QString plainText(const QVariant& v, ColumnInfo::Kind kind)
     case ColumnInfo::Kind::Real:
         // The shortest digits that read back as the same number, never in exponent form ("1e+20").
         return withoutNegativeZero(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
-    case ColumnInfo::Kind::Date:
-        return DisplayText::formatDate(DbValue::toDate(v));
+    case ColumnInfo::Kind::Date: return DisplayText::formatDate(DbValue::toDate(v));
     case ColumnInfo::Kind::DateTime: {
         const QDateTime t = DbValue::toDateTime(v);
         if (t.time() == QTime(0, 0))
             return DisplayText::formatDate(t.date());
         return DisplayText::formatDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("h:mm:ss AP"));
     }
-    case ColumnInfo::Kind::Flag:
-        return DbValue::toFlag(v) ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
+    case ColumnInfo::Kind::Flag: return DbValue::toFlag(v) ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
     }
 }
 
@@ -226,8 +223,8 @@ std::optional<QDateTime> parseDateTime(const QString& s)
     const QDate d = DisplayText::parseDate(s);
     if (d.isValid())
         return QDateTime(d, QTime(0, 0));
-    for (const char* f : {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "yyyy-MM-dd HH:mm:ss",
-                          "yyyy-MM-ddTHH:mm:ss"}) {
+    for (const char* f :
+         {"M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"}) {
         const QDateTime t = QDateTime::fromString(s, QString::fromLatin1(f));
         if (t.isValid())
             return t;
@@ -354,8 +351,7 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
     if (!value.isValid() || value.isNull())
         return {};
     switch (kind_) {
-    case Kind::Plain:
-        return plainText(value, column);
+    case Kind::Plain: return plainText(value, column);
     case Kind::Currency:
         if (const std::optional<Money> m = toMoney(value, column))
             return m->toCurrencyString();
@@ -364,8 +360,8 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
         auto shown = [this](const QDate& d) {
             return datePattern_.isEmpty() || !d.isValid() ? DisplayText::formatDate(d) : d.toString(datePattern_);
         };
-        if (column == ColumnInfo::Kind::Date || column == ColumnInfo::Kind::DateTime
-            || value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
+        if (column == ColumnInfo::Kind::Date || column == ColumnInfo::Kind::DateTime || value.metaType().id() == QMetaType::QDate
+            || value.metaType().id() == QMetaType::QDateTime)
             return shown(DbValue::toDate(value));
         const QDate d = DisplayText::parseDate(value.toString());
         return d.isValid() ? shown(d) : value.toString();
@@ -374,8 +370,7 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
         if (column == ColumnInfo::Kind::Text)
             return value.toString();
         return fixed(toNumber(value) * 100.0, decimals_, false) + QLatin1Char('%');
-    case Kind::YesNo:
-        break;
+    case Kind::YesNo: break;
     case Kind::Number:
         if (column == ColumnInfo::Kind::Text)
             return value.toString();
@@ -441,9 +436,7 @@ std::optional<QVariant> DisplayFormat::parse(const QString& text, ColumnInfo::Ki
         const auto t = parseDateTime(text.trimmed());
         return t ? std::optional<QVariant>(QVariant(*t)) : std::nullopt;
     }
-    case ColumnInfo::Kind::Flag:
-        return parseFlag(text);
-    default:
-        return QVariant(text);
+    case ColumnInfo::Kind::Flag: return parseFlag(text);
+    default: return QVariant(text);
     }
 }

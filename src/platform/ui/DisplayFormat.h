@@ -16,7 +16,7 @@ public:
     enum class Kind { Plain, Currency, ShortDate, Percent, Number, YesNo };
 
     DisplayFormat() = default;
-    DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); } // NOLINT: columns name formats by text
+    DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); }             // NOLINT: columns name formats by text
     DisplayFormat(const char* pattern) : DisplayFormat(QString::fromLatin1(pattern)) {} // NOLINT
 
     static DisplayFormat fromPattern(const QString& pattern);

@@ -77,8 +77,9 @@ void DocumentModel::touchCurrent()
 
 bool DocumentModel::hasPendingChanges()
 {
-    return isOpen() && (header().hasPendingChanges() || header().editMode() != Recordset::EditMode::None ||
-                        lines().hasPendingChanges() || lines().editMode() != Recordset::EditMode::None || !touched_.isEmpty());
+    return isOpen()
+           && (header().hasPendingChanges() || header().editMode() != Recordset::EditMode::None || lines().hasPendingChanges()
+               || lines().editMode() != Recordset::EditMode::None || !touched_.isEmpty());
 }
 
 void DocumentModel::save()

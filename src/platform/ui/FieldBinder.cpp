@@ -105,7 +105,7 @@ bool FieldBinder::isDateBox(const Binding& b) const
         return false;
     const ColumnInfo::Kind kind = kindOf(b);
     return b.format.kind() == DisplayFormat::Kind::ShortDate ? kind != ColumnInfo::Kind::Text
-                                                              : kind == ColumnInfo::Kind::Date || kind == ColumnInfo::Kind::DateTime;
+                                                             : kind == ColumnInfo::Kind::Date || kind == ColumnInfo::Kind::DateTime;
 }
 
 bool FieldBinder::isNumberBox(const Binding& b) const
@@ -312,19 +312,11 @@ void FieldBinder::setMaxLengthFromFields(bool on)
 void FieldBinder::applyReadOnly(Binding& b)
 {
     switch (b.type) {
-    case Type::Line:
-        static_cast<QLineEdit*>(b.box.data())->setReadOnly(b.readOnly);
-        break;
-    case Type::Plain:
-        static_cast<QPlainTextEdit*>(b.box.data())->setReadOnly(b.readOnly);
-        break;
-    case Type::Rich:
-        static_cast<QTextEdit*>(b.box.data())->setReadOnly(b.readOnly);
-        break;
+    case Type::Line: static_cast<QLineEdit*>(b.box.data())->setReadOnly(b.readOnly); break;
+    case Type::Plain: static_cast<QPlainTextEdit*>(b.box.data())->setReadOnly(b.readOnly); break;
+    case Type::Rich: static_cast<QTextEdit*>(b.box.data())->setReadOnly(b.readOnly); break;
     case Type::Check:
-    case Type::Combo:
-        b.box->setEnabled(!b.readOnly);
-        break;
+    case Type::Combo: b.box->setEnabled(!b.readOnly); break;
     }
 }
 
@@ -340,9 +332,9 @@ void FieldBinder::applyMaxLength(Binding& b)
 {
     if (!b.box || !b.format.isPlain())
         return;
-    QLineEdit* edit = b.type == Type::Line ? static_cast<QLineEdit*>(b.box.data())
+    QLineEdit* edit = b.type == Type::Line    ? static_cast<QLineEdit*>(b.box.data())
                       : b.type == Type::Combo ? static_cast<QComboBox*>(b.box.data())->lineEdit()
-                                               : nullptr;
+                                              : nullptr;
     if (!edit)
         return;
     int limit = 0;
@@ -388,16 +380,11 @@ QVariant FieldBinder::currentValue(const Binding& b) const
 QString FieldBinder::boxText(const Binding& b) const
 {
     switch (b.type) {
-    case Type::Line:
-        return static_cast<QLineEdit*>(b.box.data())->text();
-    case Type::Plain:
-        return static_cast<QPlainTextEdit*>(b.box.data())->toPlainText();
-    case Type::Rich:
-        return static_cast<QTextEdit*>(b.box.data())->toPlainText();
-    case Type::Combo:
-        return static_cast<QComboBox*>(b.box.data())->currentText();
-    case Type::Check:
-        break;
+    case Type::Line: return static_cast<QLineEdit*>(b.box.data())->text();
+    case Type::Plain: return static_cast<QPlainTextEdit*>(b.box.data())->toPlainText();
+    case Type::Rich: return static_cast<QTextEdit*>(b.box.data())->toPlainText();
+    case Type::Combo: return static_cast<QComboBox*>(b.box.data())->currentText();
+    case Type::Check: break;
     }
     return {};
 }
@@ -448,9 +435,7 @@ void FieldBinder::show(Binding& b)
             e->setPlainText(text);
         break;
     }
-    case Type::Check:
-        static_cast<QCheckBox*>(b.box.data())->setChecked(DbValue::toFlag(value));
-        break;
+    case Type::Check: static_cast<QCheckBox*>(b.box.data())->setChecked(DbValue::toFlag(value)); break;
     case Type::Combo: {
         auto* c = static_cast<QComboBox*>(b.box.data());
         if (b.comboMode == ComboMode::Index) {
@@ -593,17 +578,10 @@ void FieldBinder::dropNul(Binding& b)
         e->setCursorPosition(std::min(at, int(text.size())));
         break;
     }
-    case Type::Plain:
-        static_cast<QPlainTextEdit*>(b.box.data())->setPlainText(text);
-        break;
-    case Type::Rich:
-        static_cast<QTextEdit*>(b.box.data())->setPlainText(text);
-        break;
-    case Type::Combo:
-        static_cast<QComboBox*>(b.box.data())->setEditText(text);
-        break;
-    case Type::Check:
-        break;
+    case Type::Plain: static_cast<QPlainTextEdit*>(b.box.data())->setPlainText(text); break;
+    case Type::Rich: static_cast<QTextEdit*>(b.box.data())->setPlainText(text); break;
+    case Type::Combo: static_cast<QComboBox*>(b.box.data())->setEditText(text); break;
+    case Type::Check: break;
     }
 }
 

@@ -112,7 +112,7 @@ private:
         ComboMode comboMode = ComboMode::Text;
         bool readOnly = false;
         bool invalid = false;
-        QVariant shown; // the value the box last showed: what the field goes back to while the text reads as none
+        QVariant shown;    // the value the box last showed: what the field goes back to while the text reads as none
         int maxLength = 0; // the box's own limit in characters, below its column's; 0: none
     };
 
@@ -156,7 +156,7 @@ private:
     QPointer<Recordset> recordset_;
     std::vector<Binding> bindings_;
     QList<QMetaObject::Connection> connections_;
-    bool showing_ = false;      // the binder itself is writing the boxes
+    bool showing_ = false;          // the binder itself is writing the boxes
     QWidget* writingBox_ = nullptr; // the box whose text is being written
     // The keystroke textEdited wrote, which the textChanged that follows it must not write (or report) again.
     const QWidget* typedBox_ = nullptr;

@@ -79,8 +79,8 @@ bool commitGridEdits(QWidget* form)
         }
         auto* model = qobject_cast<RecordsetModel*>(view->model());
         Recordset* rs = model ? model->recordset() : nullptr;
-        if (!rs || !rs->isOpen() || !model->savedByClosing() || rs->options().lock != Recordset::Lock::Optimistic ||
-            rs->editMode() == Recordset::EditMode::None)
+        if (!rs || !rs->isOpen() || !model->savedByClosing() || rs->options().lock != Recordset::Lock::Optimistic
+            || rs->editMode() == Recordset::EditMode::None)
             continue;
         if (!model->updateCurrentRow())
             return false;

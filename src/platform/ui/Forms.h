@@ -15,8 +15,7 @@ class QWidget;
 // and forms opened with getModal() to be shown modally over their caller, are windows of their own.
 class Forms {
 public:
-    template <class T>
-    static T* get()
+    template <class T> static T* get()
     {
         if (T* existing = find<T>())
             return existing;
@@ -27,8 +26,7 @@ public:
 
     // get() for a form that is shown modally over its caller (see showModal): a window of its own rather
     // than a child window, when it is not open already.
-    template <class T>
-    static T* getModal()
+    template <class T> static T* getModal()
     {
         if (T* existing = find<T>())
             return existing;
@@ -38,15 +36,10 @@ public:
     }
 
     // The open instance, or null.
-    template <class T>
-    static T* find()
-    {
-        return static_cast<T*>(lookup(typeid(T)));
-    }
+    template <class T> static T* find() { return static_cast<T*>(lookup(typeid(T))); }
 
     // get() and show it (as the active child window inside the MDI area).
-    template <class T>
-    static T* show()
+    template <class T> static T* show()
     {
         T* form = get<T>();
         showForm(form);

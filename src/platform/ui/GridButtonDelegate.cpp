@@ -7,10 +7,7 @@
 #include <QPainter>
 #include <QTableView>
 
-GridButtonDelegate::GridButtonDelegate(QTableView* view, RecordsetModel* model)
-    : QStyledItemDelegate(view), view_(view), model_(model)
-{
-}
+GridButtonDelegate::GridButtonDelegate(QTableView* view, RecordsetModel* model) : QStyledItemDelegate(view), view_(view), model_(model) {}
 
 QRect GridButtonDelegate::buttonRect(const QRect& cell)
 {
@@ -20,8 +17,7 @@ QRect GridButtonDelegate::buttonRect(const QRect& cell)
 
 bool GridButtonDelegate::showsButton(const QModelIndex& index) const
 {
-    return index.isValid() && index.data(RecordsetModel::HasButtonRole).toBool() && view_
-        && view_->currentIndex().row() == index.row();
+    return index.isValid() && index.data(RecordsetModel::HasButtonRole).toBool() && view_ && view_->currentIndex().row() == index.row();
 }
 
 void GridButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -46,8 +42,7 @@ QSize GridButtonDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     return s;
 }
 
-bool GridButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index)
+bool GridButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::MouseButtonRelease && showsButton(index)) {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -1,16 +1,16 @@
 #include "platform/ui/GridColumns.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
-#include <algorithm>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -30,10 +30,8 @@ bool numeric(const QAbstractItemModel* m, int column)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -146,7 +144,8 @@ private:
             int w = 0;
             for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
                 w = std::max(w, view_->itemDelegateForIndex(view_->model()->index(r, c))
-                                    ->sizeHint(QStyleOptionViewItem(), view_->model()->index(r, c)).width());
+                                    ->sizeHint(QStyleOptionViewItem(), view_->model()->index(r, c))
+                                    .width());
             w = std::min(w + 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin), kWidestColumn);
             if (w > h->sectionSize(c)) {
                 content_[size_t(c)] = w;

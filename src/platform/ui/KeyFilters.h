@@ -9,9 +9,18 @@ class QWidget;
 namespace KeyFilters {
 
 // The sets the forms use.
-inline QString amount() { return QStringLiteral("0123456789."); }
-inline QString wholeNumber() { return QStringLiteral("0123456789"); }
-inline QString phone() { return QStringLiteral("0123456789./() -"); }
+inline QString amount()
+{
+    return QStringLiteral("0123456789.");
+}
+inline QString wholeNumber()
+{
+    return QStringLiteral("0123456789");
+}
+inline QString phone()
+{
+    return QStringLiteral("0123456789./() -");
+}
 
 // Whether a typed character belongs to an allowed set (letters in either case).
 bool isAllowed(QChar c, const QString& allowed);

@@ -122,8 +122,7 @@ bool available(const QString& item)
     if (!a)
         return false;
     if (a->kind == MenuAction::Kind::Report)
-        return state().reportRunner
-            && ResourceFiles::exists(QStringLiteral("Reports/") + a->reportTemplate);
+        return state().reportRunner && ResourceFiles::exists(QStringLiteral("Reports/") + a->reportTemplate);
     return bool(a->run);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/ui/Forms.h"
 
-#include <QString>
 #include <QMdiSubWindow>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -27,14 +27,12 @@ struct MenuAction {
     static MenuAction frame(std::function<void()> command);
 
     // Form F's single instance, shown modeless (inside the main window when it is a child form).
-    template <class F>
-    static MenuAction show()
+    template <class F> static MenuAction show()
     {
         return form([] { Forms::show<F>(); });
     }
     // As show(), then raised above every other window.
-    template <class F>
-    static MenuAction showToFront()
+    template <class F> static MenuAction showToFront()
     {
         return form([] {
             F* f = Forms::show<F>();

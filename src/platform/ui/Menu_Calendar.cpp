@@ -123,9 +123,7 @@ void writeInto(QWidget* form, const Target& t, const QString& text)
 {
     if (!form)
         return;
-    QWidget* control = form->objectName() == QLatin1String(t.control)
-        ? form
-        : form->findChild<QWidget*>(QString::fromLatin1(t.control));
+    QWidget* control = form->objectName() == QLatin1String(t.control) ? form : form->findChild<QWidget*>(QString::fromLatin1(t.control));
     if (!control)
         return;
     if (t.column >= 0) {
@@ -146,8 +144,7 @@ void writeInto(QWidget* form, const Target& t, const QString& text)
 
 } // namespace
 
-Menu_Calendar::Menu_Calendar(QWidget* parent)
-    : QDialog(parent)
+Menu_Calendar::Menu_Calendar(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Menu_Calendar"));
     setWindowTitle(QStringLiteral("Pop-up Calendar"));

@@ -26,8 +26,8 @@ struct Message {
 };
 
 // Shows a message and answers the button pressed. An empty title shows the program's title.
-Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
-            Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
+Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+            QWidget* parent = nullptr);
 // The same with the button that Enter presses named: a question whose answer should be the safe one (or
 // the one the user is on the way to) says so rather than leaving it to the desktop's button order.
 Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent = nullptr);

@@ -13,7 +13,8 @@ namespace NavigationKeys {
 std::optional<Move> moveFor(int key, Qt::KeyboardModifiers modifiers)
 {
     // The keypad flag that arrow keys carry on some platforms does not count as a modifier.
-    const bool ctrlAlone = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::ControlModifier;
+    const bool ctrlAlone = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier))
+                           == Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Home: return Move::First;
     case Qt::Key_End: return Move::Last;
@@ -27,8 +28,7 @@ std::optional<Move> moveFor(int key, Qt::KeyboardModifiers modifiers)
 
 Actions actionsFor(const std::function<void(Move)>& move)
 {
-    return {[move] { move(Move::First); }, [move] { move(Move::Previous); }, [move] { move(Move::Next); },
-            [move] { move(Move::Last); }};
+    return {[move] { move(Move::First); }, [move] { move(Move::Previous); }, [move] { move(Move::Next); }, [move] { move(Move::Last); }};
 }
 
 bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions)
@@ -137,8 +137,10 @@ Bar Bar::build(QWidget* parent, QBoxLayout* row, Look look, Status status)
 
 void Bar::connect(QObject* context, const Actions& actions) const
 {
-    const std::pair<QPushButton*, std::function<void()>> clicks[] = {
-        {first, actions.first}, {previous, actions.previous}, {next, actions.next}, {last, actions.last}};
+    const std::pair<QPushButton*, std::function<void()>> clicks[] = {{first, actions.first},
+                                                                     {previous, actions.previous},
+                                                                     {next, actions.next},
+                                                                     {last, actions.last}};
     for (const auto& click : clicks)
         if (click.second)
             QObject::connect(click.first, &QPushButton::clicked, context, [action = click.second] { action(); });

@@ -98,7 +98,7 @@ void RecordsetModel::setAllowUpdate(bool allow)
 bool RecordsetModel::writable() const
 {
     return recordset_ && recordset_->isOpen() && recordset_->options().lock != Recordset::Lock::ReadOnly
-        && !recordset_->options().updateTable.isEmpty();
+           && !recordset_->options().updateTable.isEmpty();
 }
 
 int RecordsetModel::newRow() const
@@ -137,14 +137,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& col = columns_[index.column()];
     switch (role) {
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(col.alignment);
-    case HasButtonRole:
-        return col.hasButton;
-    case IsNewRowRole:
-        return isNewRow(index.row());
-    default:
-        break;
+    case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment);
+    case HasButtonRole: return col.hasButton;
+    case IsNewRowRole: return isNewRow(index.row());
+    default: break;
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != ValueRole)
         return {};

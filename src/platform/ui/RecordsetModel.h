@@ -89,8 +89,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    void addNewStarted(int row);                  // typing in the new row started a row
-    void cellUpdated(int row, int column);        // a cell's value was written
+    void addNewStarted(int row);           // typing in the new row started a row
+    void cellUpdated(int row, int column); // a cell's value was written
     void currentCellChanged(int row, int column, int previousRow, int previousColumn);
     void buttonClicked(int row, int column);
     // A failure; set *showMessage to false to keep the grid from showing the text in a message box.

@@ -16,14 +16,12 @@ bool mayClose(QWidget* window, const Window& w, const QString& title)
         return true;
     }
     switch (Messages::show(kQuestion, title, Messages::Icon::Question, Messages::Buttons::YesNoCancel, window)) {
-    case Messages::Answer::Yes:
-        return w.save && w.save();
+    case Messages::Answer::Yes: return w.save && w.save();
     case Messages::Answer::No:
         if (w.discard)
             w.discard();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

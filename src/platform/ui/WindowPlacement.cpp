@@ -140,10 +140,7 @@ QWidget* caller()
     return mainWindow();
 }
 
-FocusReturn::FocusReturn(QWidget* to)
-    : to_(to ? to : QApplication::focusWidget())
-{
-}
+FocusReturn::FocusReturn(QWidget* to) : to_(to ? to : QApplication::focusWidget()) {}
 
 FocusReturn::~FocusReturn()
 {

@@ -55,9 +55,8 @@ Figures of(const Recordset& header, const Recordset& lines)
               total = field("AP POD Item Total");
     const auto at = [&](int row, int column) { return column < 0 ? QVariant() : lines.valueAt(row, column); };
     for (int row = 0; lines.isOpen() && row < lines.recordCount(); ++row)
-        f.lines << Line{textIn(at(row, item)),       textIn(at(row, units)),       textIn(at(row, account)),
-                        at(row, qty).toDouble(),     at(row, received).toDouble(), amountIn(at(row, cost)),
-                        amountIn(at(row, total))};
+        f.lines << Line{textIn(at(row, item)),        textIn(at(row, units)),  textIn(at(row, account)), at(row, qty).toDouble(),
+                        at(row, received).toDouble(), amountIn(at(row, cost)), amountIn(at(row, total))};
     std::sort(f.lines.begin(), f.lines.end(), [](const Line& a, const Line& b) { return orderOf(a) < orderOf(b); });
     return f;
 }
@@ -67,7 +66,8 @@ Figures stored(Database& db, int documentNo)
     Recordset header(db);
     header.open(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), Recordset::Lock::ReadOnly, {documentNo});
     Recordset lines(db);
-    lines.open(QStringLiteral("SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), Recordset::Lock::ReadOnly, {documentNo});
+    lines.open(QStringLiteral("SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), Recordset::Lock::ReadOnly,
+               {documentNo});
     return of(header, lines);
 }
 

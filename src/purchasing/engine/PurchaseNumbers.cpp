@@ -26,21 +26,27 @@ bool anyRow(Database& db, const QString& sql, const QVariantList& params)
 
 bool DocumentNumberTaken(Database& db, const QString& documentType, const QString& number)
 {
-    return anyRow(db, QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
+    return anyRow(db,
+                  QStringLiteral(
+                      "SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
                   {documentType, number});
 }
 
 bool VendorInvoiceTaken(Database& db, const QString& number, const QString& vendorId, const QVariant& self)
 {
-    return anyRow(db, QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND LOWER([AP PO Vendor ID]) = LOWER(?) "
-                                     "AND [AP PO Document No] <> ?"),
-                  {number, vendorId, keyOrNone(self)});
+    return anyRow(
+        db,
+        QStringLiteral(
+            "SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND LOWER([AP PO Vendor ID]) = LOWER(?) "
+            "AND [AP PO Document No] <> ?"),
+        {number, vendorId, keyOrNone(self)});
 }
 
 bool CheckNumberTaken(Database& db, const QString& number, const QVariant& self)
 {
-    return anyRow(db, QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ? AND [AP PAY ID] NOT IN "
-                                     "(SELECT [AP CROSS Payment ID] FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payed ID] = ?)"),
+    return anyRow(db,
+                  QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ? AND [AP PAY ID] NOT IN "
+                                 "(SELECT [AP CROSS Payment ID] FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payed ID] = ?)"),
                   {number, keyOrNone(self)});
 }
 
@@ -58,7 +64,8 @@ QString VoucherNumber(const QString& pending, const QVariant& key)
 
 void GiveVoucherNumber(Database& db, const QVariant& key, const QString& pending)
 {
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ? AND [AP PO Ext Document No] = ?"),
+    db.exec(QStringLiteral(
+                "UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ? AND [AP PO Ext Document No] = ?"),
             {VoucherNumber(pending, key), key, pending});
 }
 

@@ -53,7 +53,7 @@ struct ItemFigures {
 // the posting added to each figure, so that what other workstations added meanwhile stays.
 struct Written {
     Purchasing_Module::Outcome outcome;
-    QString vendorKey; // the vendor's ID as its record spells it (the document may spell it otherwise)
+    QString vendorKey;  // the vendor's ID as its record spells it (the document may spell it otherwise)
     QDate documentDate; // the date the posting dated the vendor's change by
     QSqlRecord vendorBefore, vendorAfter;
     QList<ItemFigures> itemsBefore, itemsAfter;

@@ -46,7 +46,8 @@ QVariant insertCopy(Database& db, const QString& table, const QSqlRecord& source
         marks << QStringLiteral("?");
         values << v;
     }
-    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (returning.isEmpty()) {
         db.exec(sql, values);
         return {};
@@ -79,10 +80,12 @@ QString copyNumberRefusal(Database& db, const QSqlRecord& source, const QString&
     if (longest <= 0 || copyNumber.toUcs4().size() <= longest)
         return {};
     const QString refusal = type == QLatin1String("PO")
-                                ? QStringLiteral("Order %1 can have no more receivings: the next one's number, %2, is longer than the %3 characters "
-                                                 "the books hold of a receiving's number. Nothing was converted.")
-                                : QStringLiteral("Document %1 can have no more copies: the next one's number, %2, is longer than the %3 characters "
-                                                 "the books hold of its number. Nothing was copied.");
+                                ? QStringLiteral(
+                                    "Order %1 can have no more receivings: the next one's number, %2, is longer than the %3 characters "
+                                    "the books hold of a receiving's number. Nothing was converted.")
+                                : QStringLiteral(
+                                    "Document %1 can have no more copies: the next one's number, %2, is longer than the %3 characters "
+                                    "the books hold of its number. Nothing was copied.");
     return refusal.arg(source.value(QStringLiteral("AP PO Ext Document No")).toString(), copyNumber).arg(longest);
 }
 
@@ -113,8 +116,9 @@ Copy copyInside(Database& db, int documentNo)
     db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
             {header.value(QStringLiteral("AP PO Document Type")), copy.number, source.value(QStringLiteral("AP PO Vendor ID")),
              Money::fromStored(source.value(QStringLiteral("AP PO Total Amount"))).toVariant()});
-    const QList<QSqlRecord> lines =
-        db.rows(QStringLiteral("SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"), {documentNo});
+    const QList<QSqlRecord> lines = db.rows(QStringLiteral(
+                                                "SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                            {documentNo});
     for (const QSqlRecord& line : lines)
         insertCopy(db, kLines, line, {{kLineParent, copy.documentNo}}, QString());
     copy.ok = true;
@@ -125,7 +129,8 @@ Copy copyInside(Database& db, int documentNo)
 
 qlonglong ItemLines(Database& db, const QVariant& documentNo)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo})
+    return db
+        .scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo})
         .toLongLong();
 }
 
@@ -152,14 +157,12 @@ QString ValidatePost(Purchasing_Module::Kind kind, const PostChecks& in)
     using Kind = Purchasing_Module::Kind;
     const bool overpaid = in.amountPaid > Money() && in.balanceDue < Money();
     switch (kind) {
-    case Kind::Receiving:
-        return ValidateReceivingPost(in);
+    case Kind::Receiving: return ValidateReceivingPost(in);
     case Kind::Voucher:
         if (in.total.isZero())
             return QStringLiteral("Cannot post with subtotal = 0!");
         return overpaid ? QStringLiteral("Cannot pay more than invoice amount!") : QString();
-    case Kind::CreditMemo:
-        return in.total.isZero() ? QStringLiteral("Cannot post with subtotal = 0!") : QString();
+    case Kind::CreditMemo: return in.total.isZero() ? QStringLiteral("Cannot post with subtotal = 0!") : QString();
     case Kind::RMA:
         if (in.items <= 0)
             return QStringLiteral("Must have at least one inventory item!");
@@ -172,10 +175,13 @@ QString CopyNumber(Database& db, const QString& sourceNumber)
 {
     // The numbers already taken by earlier copies, read once; the first gap from 1 is the copy's.
     QString pattern = sourceNumber;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     QSet<qlonglong> taken;
     const QList<QSqlRecord> rows = db.rows(
-        QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] LIKE ? ESCAPE '\\'"), {pattern + QStringLiteral("-%")});
+        QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] LIKE ? ESCAPE '\\'"),
+        {pattern + QStringLiteral("-%")});
     for (const QSqlRecord& r : rows) {
         const QString number = r.value(0).toString();
         if (!number.startsWith(sourceNumber + QLatin1Char('-')))
@@ -215,13 +221,14 @@ Copy CopyDocument(Database& db, int documentNo)
 Copy ConvertOrder(Database& db, int documentNo)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const QVariant type = db.scalar(QStringLiteral("SELECT [AP PO Document Type] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+    const QVariant type = db.scalar(QStringLiteral("SELECT [AP PO Document Type] FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
+                                    {documentNo});
     if (type.toString() != QLatin1String("PO"))
         return {};
     // The order's row is held: two conversions of it at once put it on order once.
     RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
-    const bool onOrderAlready =
-        DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo}));
+    const bool onOrderAlready = DbValue::toFlag(
+        db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo}));
     // Read once the order is held: a conversion at another workstation has committed its receiving.
     if (QString refusal = ReceivingFromOrder::refusalWhileReceived(db, documentNo); !refusal.isEmpty())
         return Copy{false, 0, {}, std::move(refusal)};
@@ -275,22 +282,25 @@ void DeleteOrder(Database& db, int documentNo)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
     RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
-    const bool onOrder =
-        DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"),
-                                  {documentNo}));
+    const bool onOrder = DbValue::toFlag(db.scalar(
+        QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"),
+        {documentNo}));
     const bool receivingToPost =
-        db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
-                                 "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' AND COALESCE(p.[AP PO Posted YN], 0) = 0 "
-                                 "LIMIT 1"),
-                  {QString::number(documentNo)})
+        db.scalar(
+              QStringLiteral(
+                  "SELECT 1 FROM [AP Purchase Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                  "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' AND COALESCE(p.[AP PO Posted YN], 0) = 0 "
+                  "LIMIT 1"),
+              {QString::number(documentNo)})
             .isValid();
     if (onOrder && !receivingToPost) {
         const QHash<QString, double> awaited = PurchasePosting::stillAwaited(db, documentNo);
         ItemRows::hold(db, awaited.keys());
         for (auto it = awaited.cbegin(); it != awaited.cend(); ++it)
             if (it.value() > 0)
-                db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = CASE WHEN COALESCE([INV ITEM Qty On Order], 0) > ? "
-                                       "THEN COALESCE([INV ITEM Qty On Order], 0) - ? ELSE 0 END WHERE LOWER([INV ITEM Id]) = ?"),
+                db.exec(QStringLiteral(
+                            "UPDATE [INV Items] SET [INV ITEM Qty On Order] = CASE WHEN COALESCE([INV ITEM Qty On Order], 0) > ? "
+                            "THEN COALESCE([INV ITEM Qty On Order], 0) - ? ELSE 0 END WHERE LOWER([INV ITEM Id]) = ?"),
                         {it.value(), it.value(), it.key()});
     }
     db.exec(QStringLiteral("DELETE FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo});

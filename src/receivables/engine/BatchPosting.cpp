@@ -147,8 +147,8 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
             db.scalar(QStringLiteral("SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {found.number}));
         if (d && DataValidate(db, *d, balanceDue, said))
             return true;
-        said.add(QStringLiteral("Error occurred on Document ID: ") + (d ? d->extNumber : QString()) + QChar(10) +
-                     QStringLiteral("Either fix document or do not select to post."),
+        said.add(QStringLiteral("Error occurred on Document ID: ") + (d ? d->extNumber : QString()) + QChar(10)
+                     + QStringLiteral("Either fix document or do not select to post."),
                  {}, Notice::Severity::Warning);
         return false;
     };

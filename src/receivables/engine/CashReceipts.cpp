@@ -10,16 +10,15 @@
 #include "posting/PaymentPosting.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace CashReceipts {
 
 namespace {
 
 // The kinds of document a receipt pays.
-const QString kPayableTypes = QStringLiteral(
-    "[AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Beginning Balance', 'Finance Charge')");
+const QString kPayableTypes = QStringLiteral("[AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Beginning Balance', 'Finance Charge')");
 
 const QString kHeaderColumns = QStringLiteral(
     "[AR PAY ID], [AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], [AR PAY Amount], "
@@ -66,11 +65,10 @@ const PaymentWork::Table& WorkTable()
 
 std::optional<Receipt> Find(Database& db, const QString& customerId, const QString& checkNo)
 {
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT %1 FROM [AR Payment Header] WHERE LOWER([AR PAY Customer No]) = LOWER(?) "
-                       "AND LOWER([AR PAY Check No]) = LOWER(?) ORDER BY [AR PAY ID]")
-            .arg(kHeaderColumns),
-        {customerId, checkNo});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AR Payment Header] WHERE LOWER([AR PAY Customer No]) = LOWER(?) "
+                                                    "AND LOWER([AR PAY Check No]) = LOWER(?) ORDER BY [AR PAY ID]")
+                                         .arg(kHeaderColumns),
+                                     {customerId, checkNo});
     if (r.isEmpty())
         return std::nullopt;
     return receiptOf(r);
@@ -78,8 +76,8 @@ std::optional<Receipt> Find(Database& db, const QString& customerId, const QStri
 
 std::optional<Receipt> Read(Database& db, int paymentId)
 {
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT %1 FROM [AR Payment Header] WHERE [AR PAY ID] = ?").arg(kHeaderColumns), {paymentId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AR Payment Header] WHERE [AR PAY ID] = ?").arg(kHeaderColumns),
+                                     {paymentId});
     if (r.isEmpty())
         return std::nullopt;
     return receiptOf(r);
@@ -87,8 +85,7 @@ std::optional<Receipt> Read(Database& db, int paymentId)
 
 bool CheckNoInUse(Database& db, const QString& checkNo)
 {
-    return db.scalar(QStringLiteral("SELECT [AR PAY ID] FROM [AR Payment Header] WHERE LOWER([AR PAY Check No]) = LOWER(?)"),
-                     {checkNo})
+    return db.scalar(QStringLiteral("SELECT [AR PAY ID] FROM [AR Payment Header] WHERE LOWER([AR PAY Check No]) = LOWER(?)"), {checkNo})
         .isValid();
 }
 

@@ -59,8 +59,7 @@ QString EntryRefusal(Database& db, const QString& bankAccount, const QString& ch
 // Refills the list: for an unposted receipt (or none) the customer's open posted documents, each with the
 // terms discount it earns on `paymentDate` unless it was paid on before; for a posted receipt every
 // posted document it paid, with its amounts, and the customer's documents still open. Answers the rows.
-int RebuildTable(Database& db, const QString& customerId, const std::optional<Receipt>& receipt,
-                 const QDate& paymentDate);
+int RebuildTable(Database& db, const QString& customerId, const std::optional<Receipt>& receipt, const QDate& paymentDate);
 void ClearTable(Database& db);
 // The rows, ordered by Reference (as the grid shows them) or by document number.
 QList<ReceiptWorkRow> Rows(Database& db, bool byDocumentNo = false);

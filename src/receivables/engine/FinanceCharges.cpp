@@ -73,13 +73,13 @@ struct Refused : std::runtime_error {
 int writeHeader(Database& db, const QDate& postingDate, Money total)
 {
     const LedgerSources::Source& fc = LedgerSources::FinanceCharges;
-    const int entryNo = db.insertReturning(
-                              QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                                             "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
-                                             "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, 1) RETURNING [GL TRANS Number]"),
-                              {fc.prefix, fc.type, postingDate, kReference, kReference, money(total), fc.prefix})
-                              .toInt();
+    const int entryNo = db.insertReturning(QStringLiteral(
+                                               "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                               "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                                               "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, 1) RETURNING [GL TRANS Number]"),
+                                           {fc.prefix, fc.type, postingDate, kReference, kReference, money(total), fc.prefix})
+                            .toInt();
     const QString number = fc.documentNo(QString::number(entryNo));
     db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Document #] = ?, [GL TRANS Source] = ? WHERE [GL TRANS Number] = ?"),
             {number, number, entryNo});
@@ -109,13 +109,13 @@ void chargeCustomer(Database& db, const WorkRow& row)
 void writeDocument(Database& db, const WorkRow& row, const QDate& documentDate)
 {
     // Written without a number first: the external numbers are unique, and the final one needs the id.
-    const int docNo = db.insertReturning(
-                            QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Customer ID], [AR SALE Date], "
-                                           "[AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Posted YN], "
-                                           "[AR SALE Balance Due]) VALUES ('Finance Charge', ?, ?, ?, ?, 0, 1, ?) "
-                                           "RETURNING [AR SALE Document #]"),
-                            {row.customer, documentDate, documentDate, money(row.charge), money(row.charge)})
-                            .toInt();
+    const int docNo = db.insertReturning(QStringLiteral(
+                                             "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Customer ID], [AR SALE Date], "
+                                             "[AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Posted YN], "
+                                             "[AR SALE Balance Due]) VALUES ('Finance Charge', ?, ?, ?, ?, 0, 1, ?) "
+                                             "RETURNING [AR SALE Document #]"),
+                                         {row.customer, documentDate, documentDate, money(row.charge), money(row.charge)})
+                          .toInt();
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Ext Document #] = ? WHERE [AR SALE Document #] = ?"),
             {LedgerSources::FinanceCharges.documentNo(QString::number(docNo)), docNo});
 }
@@ -159,9 +159,8 @@ namespace {
 
 [[noreturn]] void balanceTooLarge(const QString& customerId)
 {
-    throw std::overflow_error(QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.")
-                                  .arg(customerId)
-                                  .toStdString());
+    throw std::overflow_error(
+        QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.").arg(customerId).toStdString());
 }
 
 // Adds an amount to one period of the customer's aging; a sum beyond the books' range is refused.
@@ -176,8 +175,8 @@ void addTo(Aging& a, int period, Money amount, const QString& customerId)
 
 // One open document of the customer's in its aging: credit memos and returns count through their
 // payment records instead.
-void addDocument(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& balance,
-                 const QVariant& documentType, const QVariant& dueDate, const QDate& today)
+void addDocument(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& balance, const QVariant& documentType,
+                 const QVariant& dueDate, const QDate& today)
 {
     const QString type = documentType.toString();
     const bool counts = type == QLatin1String("Invoice") || type == QLatin1String("Sales Memo")
@@ -190,8 +189,8 @@ void addDocument(Aging& a, const QString& customerId, const CompanySettings& com
 }
 
 // One posted receipt's unapplied amount: an NSF record's raises the balance.
-void addReceipt(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& unapplied,
-                const QVariant& receiptType, const QVariant& date, const QDate& today)
+void addReceipt(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& unapplied, const QVariant& receiptType,
+                const QVariant& date, const QDate& today)
 {
     const Money amount = Money::fromStored(unapplied);
     if (const int p = PeriodOf(daysPastDue(date, today), company))
@@ -221,18 +220,18 @@ QHash<QString, Aging> agingOf(Database& db, const CompanySettings& company, cons
     const QString from = QStringLiteral("FROM %1 JOIN %2 ON LOWER(%3) = LOWER(%4) WHERE %5 AND ");
     QHash<QString, Aging> aging;
     // Each result is read to its end before the next query runs.
-    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, %2 ").arg(kDocumentColumns, who.id)
-                                           + from.arg(who.table, QStringLiteral("[AR Sales] s"), QStringLiteral("s.[AR SALE Customer ID]"),
-                                                      who.id, who.filter)
-                                           + kOpenDocuments);
+    for (QSqlQuery q = db.queryForwardOnly(
+             QStringLiteral("SELECT %1, %2 ").arg(kDocumentColumns, who.id)
+             + from.arg(who.table, QStringLiteral("[AR Sales] s"), QStringLiteral("s.[AR SALE Customer ID]"), who.id, who.filter)
+             + kOpenDocuments);
          q.next();) {
         const QString id = q.value(3).toString();
         addDocument(aging[id], id, company, q.value(0), q.value(1), q.value(2), today);
     }
-    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, %2 ").arg(kReceiptColumns, who.id)
-                                           + from.arg(who.table, QStringLiteral("[AR Payment Header] p"),
-                                                      QStringLiteral("p.[AR PAY Customer No]"), who.id, who.filter)
-                                           + kPostedReceipts);
+    for (QSqlQuery q = db.queryForwardOnly(
+             QStringLiteral("SELECT %1, %2 ").arg(kReceiptColumns, who.id)
+             + from.arg(who.table, QStringLiteral("[AR Payment Header] p"), QStringLiteral("p.[AR PAY Customer No]"), who.id, who.filter)
+             + kPostedReceipts);
          q.next();) {
         const QString id = q.value(3).toString();
         addReceipt(aging[id], id, company, q.value(0), q.value(1), q.value(2), today);
@@ -283,10 +282,11 @@ bool CompanyAssesses(Database& db)
 QStringList ChargedOn(Database& db, const QDate& day)
 {
     QStringList ids;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [AR SALE Customer ID] FROM [AR Sales] WHERE [AR SALE Document Type] = "
-                                                      "'Finance Charge' AND [AR SALE Posted YN] = 1 AND [AR SALE Date] = ? "
-                                                      "ORDER BY [AR SALE Customer ID]"),
-                                       {day}))
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT DISTINCT [AR SALE Customer ID] FROM [AR Sales] WHERE [AR SALE Document Type] = "
+                                "'Finance Charge' AND [AR SALE Posted YN] = 1 AND [AR SALE Date] = ? "
+                                "ORDER BY [AR SALE Customer ID]"),
+                 {day}))
         ids << r.value(0).toString();
     return ids;
 }
@@ -296,8 +296,8 @@ int BuildTable(Database& db, const QDate& today)
     Transaction tx(db);
     ensureTable(db);
     db.exec(QStringLiteral("DELETE FROM [Finance Charge Work]"));
-    const QList<QSqlRecord> customers = db.rows(
-        QStringLiteral("SELECT [AR CUST Customer ID] FROM [AR Customer] WHERE [AR CUST Finance Charge YN] = 1 ORDER BY [AR CUST Customer ID]"));
+    const QList<QSqlRecord> customers = db.rows(QStringLiteral(
+        "SELECT [AR CUST Customer ID] FROM [AR Customer] WHERE [AR CUST Finance Charge YN] = 1 ORDER BY [AR CUST Customer ID]"));
     if (customers.isEmpty()) {
         tx.commit();
         return -1;
@@ -340,8 +340,7 @@ int BuildTable(Database& db, const QDate& today)
         const Money charge = Charge(*total, rate);
         if (charge <= minimumCharge)
             continue;
-        pending << id << money(a.period[0]) << money(a.period[1]) << money(a.period[2]) << money(a.period[3]) << money(charge)
-                << today;
+        pending << id << money(a.period[0]) << money(a.period[1]) << money(a.period[2]) << money(a.period[3]) << money(charge) << today;
         if (++written % kRowsPerStatement == 0)
             flush();
     }
@@ -355,9 +354,9 @@ QList<WorkRow> Rows(Database& db)
     QList<WorkRow> out;
     if (!db.relationExists(kWork))
         return out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral(
-             "SELECT [Customer], [Period 1], [Period 2], [Period 3], [Period 4], [Finance Charge], [Posted], [Assessed] "
-             "FROM [Finance Charge Work] ORDER BY [Row ID]"))) {
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [Customer], [Period 1], [Period 2], [Period 3], [Period 4], [Finance Charge], [Posted], [Assessed] "
+                                "FROM [Finance Charge Work] ORDER BY [Row ID]"))) {
         WorkRow w;
         w.customer = r.value(0).toString();
         for (int p = 0; p < 4; ++p)

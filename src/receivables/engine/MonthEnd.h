@@ -15,7 +15,7 @@ namespace MonthEnd {
 // and how many rows its statements marked (those before a failure stand).
 struct StepResult {
     QString failure;
-    Notices notices; // what the error log had to say of its own failure, to be shown first
+    Notices notices;   // what the error log had to say of its own failure, to be shown first
     int documents = 0; // sales or purchase documents marked cleared
     int payments = 0;  // customer or vendor payment records marked cleared
     bool ok() const { return failure.isEmpty(); }

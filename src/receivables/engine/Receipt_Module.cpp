@@ -61,7 +61,9 @@ const PaymentPosting::Side& receipts()
 // What both routines refuse on before they write.
 struct Refused : std::runtime_error {
     Refused(const QString& text, const QString& title = QStringLiteral("Error"))
-        : std::runtime_error(text.toStdString()), message(text), heading(title) {}
+        : std::runtime_error(text.toStdString()), message(text), heading(title)
+    {
+    }
     QString message;
     QString heading;
     bool documentsChanged = false;
@@ -157,7 +159,8 @@ QString requiredAccount(const QString& account, const QString& what)
 
 QString customerName(Database& db, const QString& customerId)
 {
-    const QVariant name = db.scalar(QStringLiteral("SELECT [AR CUST Name] FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+    const QVariant name = db.scalar(QStringLiteral(
+                                        "SELECT [AR CUST Name] FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
                                     {customerId});
     return name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("Unknown");
 }
@@ -178,13 +181,15 @@ void moveCustomer(Database& db, const QString& customerId, Money payments, Money
     const QString key = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
     db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1]") + key, {customerId});
     const QSqlRecord c = db.recordOf(QStringLiteral("SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], "
-                                                    "[AR CUST Financial Period 1] FROM [AR Customer]") + key,
+                                                    "[AR CUST Financial Period 1] FROM [AR Customer]")
+                                         + key,
                                      {customerId});
     if (c.isEmpty())
-        throw Refused(QStringLiteral("The customer \"%1\" of this receipt is not in the customer list. Nothing was posted.")
-                          .arg(customerId));
+        throw Refused(
+            QStringLiteral("The customer \"%1\" of this receipt is not in the customer list. Nothing was posted.").arg(customerId));
     db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = ?, [AR CUST Payments Lifetime] = ?, "
-                           "[AR CUST Financial Period 1] = ?") + key,
+                           "[AR CUST Financial Period 1] = ?")
+                + key,
             {moved(c.value(0), payments), moved(c.value(1), payments), moved(c.value(2), balance), customerId});
 }
 
@@ -244,8 +249,7 @@ Outcome writeEntry(Database& db, Transaction& tx, const Receipt& r, const QStrin
     return ok;
 }
 
-template <class Body>
-Outcome guarded(const QString& procName, Body&& body)
+template <class Body> Outcome guarded(const QString& procName, Body&& body)
 {
     try {
         return body();
@@ -295,7 +299,8 @@ Outcome PostReceipt(Database& db, int paymentId)
         // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted' "
                                    "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
-                    {paymentId}) != 1)
+                    {paymentId})
+            != 1)
             return postedAlready();
         // Read again under the claim: another workstation may have changed the receipt since the first read.
         const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);

@@ -1,6 +1,6 @@
 #pragma once
-#include "receivables/engine/CashReceipts.h"
 #include "companydata/Notices.h"
+#include "receivables/engine/CashReceipts.h"
 
 #include <QDate>
 #include <QString>

@@ -46,7 +46,8 @@ struct Row {
             quoted << QLatin1Char('[') + c + QLatin1Char(']');
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+            .arg(table, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
 };
 
@@ -86,16 +87,38 @@ const QStringList& storedHeaderColumns()
 }
 const QStringList& textHeaderColumns()
 {
-    static const QStringList c = {
-        QStringLiteral("PO ID"), QStringLiteral("Tax Exempt ID"), QStringLiteral("Tax Group"), QStringLiteral("Customer ID"),
-        QStringLiteral("Bill To"), QStringLiteral("Billing Customer"), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
-        QStringLiteral("Billing City"), QStringLiteral("Billing State"), QStringLiteral("Billing Postal"), QStringLiteral("Billing Country"),
-        QStringLiteral("Shipping Method"), QStringLiteral("Shipping ID"), QStringLiteral("Ship To"), QStringLiteral("Shipping Customer"),
-        QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"), QStringLiteral("Shipping City"),
-        QStringLiteral("Shipping State"), QStringLiteral("Shipping Postal"), QStringLiteral("Shipping Country"), QStringLiteral("Salesperson"),
-        QStringLiteral("Payment Terms"), QStringLiteral("Payment Method"), QStringLiteral("Description"), QStringLiteral("Message"),
-        QStringLiteral("Apply To Number"), QStringLiteral("Check Number"), QStringLiteral("Check Acct ID"), QStringLiteral("Notes"),
-        QStringLiteral("Department")};
+    static const QStringList c = {QStringLiteral("PO ID"),
+                                  QStringLiteral("Tax Exempt ID"),
+                                  QStringLiteral("Tax Group"),
+                                  QStringLiteral("Customer ID"),
+                                  QStringLiteral("Bill To"),
+                                  QStringLiteral("Billing Customer"),
+                                  QStringLiteral("Billing Address 1"),
+                                  QStringLiteral("Billing Address 2"),
+                                  QStringLiteral("Billing City"),
+                                  QStringLiteral("Billing State"),
+                                  QStringLiteral("Billing Postal"),
+                                  QStringLiteral("Billing Country"),
+                                  QStringLiteral("Shipping Method"),
+                                  QStringLiteral("Shipping ID"),
+                                  QStringLiteral("Ship To"),
+                                  QStringLiteral("Shipping Customer"),
+                                  QStringLiteral("Shipping Address 1"),
+                                  QStringLiteral("Shipping Address 2"),
+                                  QStringLiteral("Shipping City"),
+                                  QStringLiteral("Shipping State"),
+                                  QStringLiteral("Shipping Postal"),
+                                  QStringLiteral("Shipping Country"),
+                                  QStringLiteral("Salesperson"),
+                                  QStringLiteral("Payment Terms"),
+                                  QStringLiteral("Payment Method"),
+                                  QStringLiteral("Description"),
+                                  QStringLiteral("Message"),
+                                  QStringLiteral("Apply To Number"),
+                                  QStringLiteral("Check Number"),
+                                  QStringLiteral("Check Acct ID"),
+                                  QStringLiteral("Notes"),
+                                  QStringLiteral("Department")};
     return c;
 }
 // [AR Sales] spells one of them differently.
@@ -106,14 +129,14 @@ QString saleColumn(const QString& suffix)
 
 const QStringList& storedLineColumns()
 {
-    static const QStringList c = {QStringLiteral("Date"), QStringLiteral("Discount %"), QStringLiteral("Tax"), QStringLiteral("Tax Rate"),
-                                  QStringLiteral("Unit Price"), QStringLiteral("Item Total")};
+    static const QStringList c = {QStringLiteral("Date"),     QStringLiteral("Discount %"), QStringLiteral("Tax"),
+                                  QStringLiteral("Tax Rate"), QStringLiteral("Unit Price"), QStringLiteral("Item Total")};
     return c;
 }
 const QStringList& textLineColumns()
 {
-    static const QStringList c = {QStringLiteral("Units"), QStringLiteral("Description"), QStringLiteral("Row Type"),
-                                  QStringLiteral("Posting Account"), QStringLiteral("Department"), QStringLiteral("Project"),
+    static const QStringList c = {QStringLiteral("Units"),           QStringLiteral("Description"), QStringLiteral("Row Type"),
+                                  QStringLiteral("Posting Account"), QStringLiteral("Department"),  QStringLiteral("Project"),
                                   QStringLiteral("Account Type")};
     return c;
 }
@@ -229,7 +252,8 @@ Backorder CreateBackorder(Database& db, int orderDocumentNumber, const std::func
 {
     Backorder result;
     try {
-        const QSqlRecord order = db.recordOf(QStringLiteral("SELECT * FROM [AR Order] WHERE [AR ORDER Document #] = ?"), {orderDocumentNumber});
+        const QSqlRecord order = db.recordOf(QStringLiteral("SELECT * FROM [AR Order] WHERE [AR ORDER Document #] = ?"),
+                                             {orderDocumentNumber});
         if (order.isEmpty()) {
             result.notices.add(QStringLiteral("Data Not Found"), QStringLiteral("Error"), Notice::Severity::Critical);
             return result;
@@ -263,8 +287,9 @@ Backorder CreateBackorder(Database& db, int orderDocumentNumber, const std::func
                                            return gNewDocNumber;
                                        })
                             .toInt();
-        const QList<QSqlRecord> lines =
-            db.rows(QStringLiteral("SELECT * FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ? ORDER BY [AR ORDERD ID]"), {orderDocumentNumber});
+        const QList<QSqlRecord> lines = db.rows(
+            QStringLiteral("SELECT * FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ? ORDER BY [AR ORDERD ID]"),
+            {orderDocumentNumber});
         for (const QSqlRecord& l : lines) {
             const QVariant qty = l.value(QStringLiteral("AR ORDERD Qty"));
             const QVariant toInvoice = l.value(QStringLiteral("AR ORDERD Qty To Invoice"));
@@ -342,7 +367,9 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
         line.set(QStringLiteral("AR SALED Document #"), result.invoiceDocument);
         line.set(QStringLiteral("AR SALED Qty"), l.value(QStringLiteral("AR ORDERD Qty To Invoice")).toDouble());
         const QString item = l.value(QStringLiteral("AR ORDERD Item ID")).toString();
-        const QVariant cost = db.scalar(QStringLiteral("SELECT [INV ITEM New Price] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"), {item});
+        const QVariant cost = db.scalar(QStringLiteral(
+                                            "SELECT [INV ITEM New Price] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                                        {item});
         if (cost.isValid() && !cost.isNull())
             line.set(QStringLiteral("AR SALED Item Cost"), cost);
         for (const QString& suffix : storedLineColumns())
@@ -370,7 +397,8 @@ QString OrderInvoicePostRefusal(Database& db, const QVariant& orderDocumentNumbe
 {
     if (amountPaid > Money() && bankAccount.isEmpty())
         return QStringLiteral("Please enter a bank account!");
-    const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR ORDERD Item ID]) FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
+    const qlonglong items = db.scalar(QStringLiteral(
+                                          "SELECT COUNT([AR ORDERD Item ID]) FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
                                       {orderDocumentNumber})
                                 .toLongLong();
     if (items <= 0)

@@ -25,14 +25,14 @@ double LineTotalQty(OrderKind kind, double qty, double qtyToInvoice);
 
 // What the document totals are computed from.
 struct OrderTotalsInput {
-    Money subtotal;          // the sum of the stored line totals
-    Money taxableLines;      // the sum of the stored taxable line totals
+    Money subtotal;     // the sum of the stored line totals
+    Money taxableLines; // the sum of the stored taxable line totals
     double discountPercent = 0;
     double taxPercent = 0;
-    Money freight;           // the Freight box
-    Money storedFreight;     // the record's freight (what Tax Freight adds to the taxable part)
+    Money freight;       // the Freight box
+    Money storedFreight; // the record's freight (what Tax Freight adds to the taxable part)
     bool taxFreight = false;
-    Money amountPaid;        // the order's Amount Paid box
+    Money amountPaid; // the order's Amount Paid box
 };
 struct OrderTotals {
     bool zeroSubtotal = false; // order: nothing computed, the boxes show zero and the record stays
@@ -41,7 +41,6 @@ struct OrderTotals {
 // Discount, taxable subtotal and tax by the one rule of every sales document (Sales_Entry_Module). Every
 // amount is kept to the cent, as the window shows it, and the total is the sum of the amounts shown.
 OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in);
-
 
 // ---------------------------------------------------------------- numbers
 
@@ -80,9 +79,9 @@ Backorder CreateBackorder(Database& db, int orderDocumentNumber, const std::func
 // ---------------------------------------------------------------- invoice from an order
 
 struct OrderInvoice {
-    int invoiceDocument = 0;  // the new invoice's [AR SALE Document #]
-    QString invoiceNumber;    // its [AR SALE Ext Document #]
-    bool leftOver = false;    // a line taken was invoiced only in part: a backorder is to be offered
+    int invoiceDocument = 0; // the new invoice's [AR SALE Document #]
+    QString invoiceNumber;   // its [AR SALE Ext Document #]
+    bool leftOver = false;   // a line taken was invoiced only in part: a backorder is to be offered
 };
 // Writes an "Invoice" of [AR Sales] from the stored order: the header with the order's totals, one line
 // per order line with a quantity to invoice (that quantity, the item's cost), the [AR Order Tracking]

@@ -58,8 +58,9 @@ void fillNewPayment(Recordset& row, const QString& reference)
 void paymentAmountSet(Recordset& row)
 {
     const Money applied = Money::fromStored(row.originalValue(QStringLiteral("AP PAY Amount")))
-        - Money::fromStored(row.originalValue(QStringLiteral("AP PAY UnApplied Amount")));
-    row.setValue(QStringLiteral("AP PAY UnApplied Amount"), (Money::fromStored(row.value(QStringLiteral("AP PAY Amount"))) - applied).toVariant());
+                          - Money::fromStored(row.originalValue(QStringLiteral("AP PAY UnApplied Amount")));
+    row.setValue(QStringLiteral("AP PAY UnApplied Amount"),
+                 (Money::fromStored(row.value(QStringLiteral("AP PAY Amount"))) - applied).toVariant());
 }
 
 void keepStatistics(Database& db, const QString& vendorId)

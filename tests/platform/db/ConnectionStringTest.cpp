@@ -6,8 +6,13 @@
 TEST(ConnectionString, ValuesThatLookLikeKeywordsCannotAddOne)
 {
     const QString hostile[] = {
-        QStringLiteral("pw;Initial Catalog=master"), QStringLiteral("a=b"), QStringLiteral("it's \"quoted\""),
-        QStringLiteral("\"'both'\";x=y"), QStringLiteral(" padded "), QStringLiteral(""), QStringLiteral(";;;"),
+        QStringLiteral("pw;Initial Catalog=master"),
+        QStringLiteral("a=b"),
+        QStringLiteral("it's \"quoted\""),
+        QStringLiteral("\"'both'\";x=y"),
+        QStringLiteral(" padded "),
+        QStringLiteral(""),
+        QStringLiteral(";;;"),
     };
     for (const QString& value : hostile) {
         ConnectionString cs;

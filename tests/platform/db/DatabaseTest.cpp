@@ -72,8 +72,9 @@ TEST_P(DatabaseTest, AServerConnectionRunsWithoutJitCompilation)
 
 TEST_P(DatabaseTest, ValuesRoundTripByKind)
 {
-    db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN]) "
-                             "VALUES (?, ?, ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN]) "
+                  "VALUES (?, ?, ?, ?, ?)"),
               {QStringLiteral("a"), QVariant::fromValue(Money::fromCents(-123456789)), 0.0825, QDate(2026, 2, 28), true});
     const QSqlRecord r = db().recordOf(QStringLiteral("SELECT * FROM [Torvik Sample]"));
     EXPECT_EQ(Money::fromVariant(r.value(2)), Money::fromCents(-123456789));
@@ -82,10 +83,14 @@ TEST_P(DatabaseTest, ValuesRoundTripByKind)
     EXPECT_TRUE(DbValue::toFlag(r.value(5)));
     // Dates compare as dates in SQL on both backends.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Date] BETWEEN ? AND ?"),
-                          {QDate(2026, 2, 1), QDate(2026, 3, 1)}).toInt(), 1);
+                          {QDate(2026, 2, 1), QDate(2026, 3, 1)})
+                  .toInt(),
+              1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM [Torvik Sample]")
                               .arg(db().dialect().daysBetween(QStringLiteral("[Sample Date]"), QStringLiteral("?"))),
-                          {QDate(2026, 3, 30)}).toInt(), 30);
+                          {QDate(2026, 3, 30)})
+                  .toInt(),
+              30);
 }
 
 TEST_P(DatabaseTest, ErrorsCarryTheirKind)

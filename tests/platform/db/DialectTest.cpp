@@ -14,7 +14,8 @@ TEST(Dialect, PostgreSqlQuotesAndFoldsIdentifiersButNotLiterals)
 
 TEST(Dialect, DdlAdaptsIdentityAndEnforcesLengthsOnSqlite)
 {
-    const QString ddl = QStringLiteral("CREATE TABLE [T] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] VARCHAR(20) NOT NULL, [Amt] BIGINT DEFAULT 0)");
+    const QString ddl = QStringLiteral(
+        "CREATE TABLE [T] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] VARCHAR(20) NOT NULL, [Amt] BIGINT DEFAULT 0)");
     const QString lite = Dialect(Backend::SQLite).adaptDdl(ddl);
     EXPECT_TRUE(lite.contains(QStringLiteral("[Name] VARCHAR(20) NOT NULL CHECK (length([Name]) <= 20)"))) << lite.toStdString();
     const QString pg = Dialect(Backend::PostgreSQL).adaptDdl(ddl);
@@ -35,7 +36,8 @@ TEST(Dialect, LengthChecksAlsoFollowALeadingComment)
 
 TEST(Dialect, StorageSettingsOfATableAreTheServersAlone)
 {
-    const QString ddl = QStringLiteral("-- rows (of postings) updated often\nCREATE TABLE [T] ([Name] VARCHAR(5), [N] INTEGER) WITH (fillfactor = 50)");
+    const QString ddl = QStringLiteral(
+        "-- rows (of postings) updated often\nCREATE TABLE [T] ([Name] VARCHAR(5), [N] INTEGER) WITH (fillfactor = 50)");
     const QString lite = Dialect(Backend::SQLite).adaptDdl(ddl);
     EXPECT_TRUE(lite.endsWith(QStringLiteral("[N] INTEGER)"))) << lite.toStdString();
     EXPECT_TRUE(lite.contains(QStringLiteral("CHECK (length([Name]) <= 5)"))) << lite.toStdString();

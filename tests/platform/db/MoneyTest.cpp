@@ -7,12 +7,16 @@
 
 TEST(Money, ParsesTheFormsABookkeeperTypes)
 {
-    struct Case { const char* text; std::optional<std::int64_t> units; };
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> units;
+    };
     const Case cases[] = {
-        {"1234.5", 12345000}, {"$1,234.50", 12345000}, {"-5", -50000}, {"-$5.00", -50000},
-        {"($5.00)", -50000}, {"0.0001", 1}, {".5", 5000}, {"  12  ", 120000},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.23456", std::nullopt}, {"1.2.3", std::nullopt},
-        {"$", std::nullopt}, {"12a", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"1234.5", 12345000},  {"$1,234.50", 12345000},   {"-5", -50000},
+        {"-$5.00", -50000},    {"($5.00)", -50000},       {"0.0001", 1},
+        {".5", 5000},          {"  12  ", 120000},        {"", std::nullopt},
+        {"abc", std::nullopt}, {"1.23456", std::nullopt}, {"1.2.3", std::nullopt},
+        {"$", std::nullopt},   {"12a", std::nullopt},     {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto m = Money::parse(QString::fromLatin1(c.text));
@@ -37,13 +41,15 @@ TEST(Money, FormatsAsCurrency)
 
 TEST(Money, RoundingModes)
 {
-    struct Case { std::int64_t units; std::int64_t halfUp; std::int64_t halfEven; };
+    struct Case {
+        std::int64_t units;
+        std::int64_t halfUp;
+        std::int64_t halfEven;
+    };
     const Case cases[] = {
-        {12350, 12400, 12400},   // 1.235 -> 1.24 both
-        {12250, 12300, 12200},   // 1.225 -> 1.23 up, 1.22 even
-        {-12250, -12300, -12200},
-        {12249, 12200, 12200},
-        {12251, 12300, 12300},
+        {12350, 12400, 12400}, // 1.235 -> 1.24 both
+        {12250, 12300, 12200}, // 1.225 -> 1.23 up, 1.22 even
+        {-12250, -12300, -12200}, {12249, 12200, 12200}, {12251, 12300, 12300},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Money::fromUnits(c.units).roundedHalfUp().units(), c.halfUp) << c.units;
@@ -63,8 +69,15 @@ TEST(Money, ProductsWithRatesAreExactInDecimalAndRoundOnceAsAsked)
 {
     using R = Money::Rounding;
     const std::int64_t top = INT64_MAX;
-    struct Case { const char* what; std::int64_t units; double factor; bool percent; int decimals; R rounding;
-                  std::optional<std::int64_t> expected; };
+    struct Case {
+        const char* what;
+        std::int64_t units;
+        double factor;
+        bool percent;
+        int decimals;
+        R rounding;
+        std::optional<std::int64_t> expected;
+    };
     const Case cases[] = {
         {"0.33 x 1.5% held to four places", 3300, 1.5, true, 4, R::HalfAwayFromZero, 50},
         {"0.33 x 1.5% straight to cents", 3300, 1.5, true, 2, R::HalfAwayFromZero, 0},

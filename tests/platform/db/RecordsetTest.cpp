@@ -268,7 +268,8 @@ TEST_P(RecordsetTest, ASelectWithoutUpdateTableKnowsItsColumnsKinds)
     db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Date], [Sample Active YN]) "
                              "VALUES (?, ?, ?, ?)"),
               {QStringLiteral("a"), QVariant::fromValue(Money::fromCents(1250)), QDate(2026, 2, 28), true});
-    db().exec(QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Amount]) SELECT [Sample ID], 70000 FROM [Torvik Sample]"));
+    db().exec(
+        QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Amount]) SELECT [Sample ID], 70000 FROM [Torvik Sample]"));
     Recordset rs(db());
     rs.open(QStringLiteral("SELECT s.[Sample Name], s.[Sample Amount], s.[Sample Date], s.[Sample Active YN], s.[Sample Rate], "
                            "l.[Line Amount], l.[Line ID], COUNT(*) OVER () AS [Rows] "
@@ -277,7 +278,7 @@ TEST_P(RecordsetTest, ASelectWithoutUpdateTableKnowsItsColumnsKinds)
     using K = ColumnInfo::Kind;
     const std::pair<const char*, K> kinds[] = {
         {"Sample Name", K::Text}, {"Sample Amount", K::Money}, {"Sample Date", K::Date}, {"Sample Active YN", K::Flag},
-        {"Sample Rate", K::Real}, {"Line Amount", K::Money},   {"Line ID", K::Integer}, {"Rows", K::Integer},
+        {"Sample Rate", K::Real}, {"Line Amount", K::Money},   {"Line ID", K::Integer},  {"Rows", K::Integer},
     };
     for (const auto& [name, kind] : kinds)
         EXPECT_EQ(int(rs.field(QString::fromLatin1(name)).kind), int(kind)) << name;

@@ -8,22 +8,20 @@
 // Two small related tables the data-layer tests work on.
 inline void createSampleTables(Database& db)
 {
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [Torvik Sample] ("
-        " [Sample ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [Sample Name] VARCHAR(20) NOT NULL,"
-        " [Sample Amount] BIGINT DEFAULT 0,"
-        " [Sample Rate] DOUBLE PRECISION,"
-        " [Sample Date] DATE,"
-        " [Sample Active YN] SMALLINT DEFAULT 0,"
-        " [Sample Note] VARCHAR(255))"));
+    db.execDdl(QStringLiteral("CREATE TABLE [Torvik Sample] ("
+                              " [Sample ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " [Sample Name] VARCHAR(20) NOT NULL,"
+                              " [Sample Amount] BIGINT DEFAULT 0,"
+                              " [Sample Rate] DOUBLE PRECISION,"
+                              " [Sample Date] DATE,"
+                              " [Sample Active YN] SMALLINT DEFAULT 0,"
+                              " [Sample Note] VARCHAR(255))"));
     db.execDdl(QStringLiteral("CREATE UNIQUE INDEX [IX Torvik Sample Name] ON [Torvik Sample] ([Sample Name])"));
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [Torvik Sample Line] ("
-        " [Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [Sample ID] INTEGER NOT NULL REFERENCES [Torvik Sample] ([Sample ID]) ON DELETE CASCADE,"
-        " [Line Text] VARCHAR(50),"
-        " [Line Amount] BIGINT DEFAULT 0)"));
+    db.execDdl(QStringLiteral("CREATE TABLE [Torvik Sample Line] ("
+                              " [Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " [Sample ID] INTEGER NOT NULL REFERENCES [Torvik Sample] ([Sample ID]) ON DELETE CASCADE,"
+                              " [Line Text] VARCHAR(50),"
+                              " [Line Amount] BIGINT DEFAULT 0)"));
 }
 
 inline void insertSample(Database& db, const QString& name, qint64 amountUnits = 0)

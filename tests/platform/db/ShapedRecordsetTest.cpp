@@ -1,6 +1,6 @@
+#include "platform/db/ShapedRecordset.h"
 #include "SampleTables.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ShapedRecordset.h"
 #include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
 
@@ -74,7 +74,9 @@ TEST_P(ShapedRecordsetTest, NewLinesTakeTheirNewHeadersKey)
     shaped_->chapter().setValue(QStringLiteral("Line Text"), QStringLiteral("d"));
     shaped_->updateBatch();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample Line] WHERE [Sample ID] = ?"),
-                          {shaped_->header().value(QStringLiteral("Sample ID"))}).toInt(), 2);
+                          {shaped_->header().value(QStringLiteral("Sample ID"))})
+                  .toInt(),
+              2);
     shaped_->header().moveFirst();
     EXPECT_EQ(shaped_->chapter().recordCount(), 2);
 }

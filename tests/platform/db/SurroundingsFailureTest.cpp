@@ -95,8 +95,8 @@ TEST(SurroundingsFailureWords, DriverTextsAreToldInTheProgramsWords)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.text).trimmed()));
     }
     // What is asked wrongly keeps the driver's text and is no failure of the surroundings.
-    const DbError dup = DbError::fromSql(QSqlError(QString(), QStringLiteral("UNIQUE constraint failed: x.y"),
-                                                   QSqlError::StatementError, QStringLiteral("2067")));
+    const DbError dup = DbError::fromSql(
+        QSqlError(QString(), QStringLiteral("UNIQUE constraint failed: x.y"), QSqlError::StatementError, QStringLiteral("2067")));
     EXPECT_EQ(dup.kind(), DbError::Kind::UniqueViolation);
     EXPECT_FALSE(dup.isEnvironmental());
 }
@@ -163,7 +163,8 @@ TEST_P(SurroundingsFailureTest, AWriteOnALostConnectionIsRefusedInWordsAndTheNex
     const DbError e = failureOf([&] { insertSample(db(), QStringLiteral("first")); });
     EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
     EXPECT_TRUE(e.text().startsWith(QStringLiteral("The connection to the server %1 was lost. Nothing was saved; "
-                                                   "what you typed is still here.").arg(db().location())))
+                                                   "what you typed is still here.")
+                                        .arg(db().location())))
         << e.text().toStdString();
     EXPECT_TRUE(db().isLost());
 
@@ -206,8 +207,10 @@ TEST_P(SurroundingsFailureTest, ATransactionWhoseFirstStatementMeetsACutSessionB
         std::function<void(const QString&)> first;
     } ways[] = {
         {"a plain write", QStringLiteral("plain"), [&](const QString& name) { insertSample(db(), name); }},
-        {"a write answered in one round trip", QStringLiteral("answered"), [&](const QString& name) { EXPECT_EQ(db().rowsOfWrite(add, {name}).size(), 1); }},
-        {"a read after a lock", QStringLiteral("locked"), [&](const QString& name) {
+        {"a write answered in one round trip", QStringLiteral("answered"),
+         [&](const QString& name) { EXPECT_EQ(db().rowsOfWrite(add, {name}).size(), 1); }},
+        {"a read after a lock", QStringLiteral("locked"),
+         [&](const QString& name) {
              EXPECT_EQ(db().rowsAfter(QStringLiteral("SELECT pg_advisory_xact_lock_shared(1)"), QStringLiteral("SELECT 1")).size(), 1);
              insertSample(db(), name);
          }},
@@ -223,7 +226,10 @@ TEST_P(SurroundingsFailureTest, ATransactionWhoseFirstStatementMeetsACutSessionB
             t.commit();
         }
         EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")), session);
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Name] LIKE ?"), {w.name + QStringLiteral("%")}).toInt(), 2);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Name] LIKE ?"),
+                              {w.name + QStringLiteral("%")})
+                      .toInt(),
+                  2);
     }
     EXPECT_FALSE(db().isLost());
 }
@@ -301,8 +307,9 @@ TEST_P(SurroundingsFailureTest, ARowAnotherWorkstationHoldsEndsTheWaitInWords)
     const auto inLevel = [&](qint64 amount) {
         Transaction t(db(), Transaction::Mode::Immediate);
         Transaction level(db());
-        const QList<QSqlRecord> rows = db().rowsOfWrite(
-            QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = ? RETURNING [Sample ID]"), {QVariant::fromValue(amount)});
+        const QList<QSqlRecord> rows = db().rowsOfWrite(QStringLiteral(
+                                                            "UPDATE [Torvik Sample] SET [Sample Amount] = ? RETURNING [Sample ID]"),
+                                                        {QVariant::fromValue(amount)});
         level.commit();
         t.commit();
         EXPECT_EQ(rows.size(), 1);

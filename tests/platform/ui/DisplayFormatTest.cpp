@@ -170,8 +170,8 @@ TEST(DisplayFormatTest, AmountsRoundHalfAwayFromZeroFromTheirDigits)
         qint64 units;
     };
     const Case cases[] = {
-        {"1.005", 2, 10100}, {"1.0049", 2, 10000}, {"-1.005", 2, -10100}, {"2.675", 2, 26800},
-        {"0.0005", 3, 10},   {"0.0004", 3, 0},         {"999.995", 2, 10000000}, {"1.00000", 4, 10000},
+        {"1.005", 2, 10100}, {"1.0049", 2, 10000}, {"-1.005", 2, -10100},    {"2.675", 2, 26800},
+        {"0.0005", 3, 10},   {"0.0004", 3, 0},     {"999.995", 2, 10000000}, {"1.00000", 4, 10000},
     };
     for (const Case& c : cases) {
         const auto m = DisplayText::parseAmount(QString::fromLatin1(c.text), c.decimals);

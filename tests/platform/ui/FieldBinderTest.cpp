@@ -1,11 +1,11 @@
+#include "platform/ui/FieldBinder.h"
 #include "UiSampleTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/FieldBinder.h"
+#include "platform/ui/TextLimit.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
-#include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -503,4 +503,3 @@ TEST_P(FieldBinderWindowTest, ATooLongTextNamesTheBoxByItsLabel)
 }
 
 TORVIK_ON_EVERY_BACKEND(FieldBinderWindowTest);
-

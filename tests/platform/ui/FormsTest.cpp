@@ -1,5 +1,5 @@
-#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/WindowPlacement.h"
 #include "support/UiDriver.h"
 
@@ -8,10 +8,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,17 +37,13 @@ protected:
     }
 };
 
-class frm_Test_Other : public QWidget {
-};
+class frm_Test_Other : public QWidget {};
 
-class frm_Test_Dialog : public QDialog {
-};
+class frm_Test_Dialog : public QDialog {};
 
-class frm_Test_Modal : public QWidget {
-};
+class frm_Test_Modal : public QWidget {};
 
-class frm_Test_Third : public QWidget {
-};
+class frm_Test_Third : public QWidget {};
 
 // Laid out for a larger screen: its boxes can close up, its list can be shorter.
 class frm_Test_Tall : public QWidget {

@@ -1,5 +1,5 @@
-#include "platform/ui/Messages.h"
 #include "support/MessageScript.h"
+#include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,8 +40,7 @@ TEST(MessageScriptTest, AnUnexpectedMessageFailsAndIsAnsweredSafely)
     EXPECT_NONFATAL_FAILURE(
         {
             MessageScript script;
-            answer = Messages::show(QStringLiteral("Delete everything?"), QStringLiteral("Confirmation"), Icon::Question,
-                                    Buttons::YesNo);
+            answer = Messages::show(QStringLiteral("Delete everything?"), QStringLiteral("Confirmation"), Icon::Question, Buttons::YesNo);
         },
         "Unexpected message \"Delete everything?\"");
     EXPECT_EQ(answer, Answer::No);

@@ -70,9 +70,8 @@ TEST(NavigationKeysTest, RowMovesStayInsideTheList)
         Move move;
         int current, count, row;
     } cases[] = {
-        {Move::First, 3, 5, 0},    {Move::Last, 0, 5, 4},     {Move::Next, 1, 5, 2},     {Move::Previous, 3, 5, 2},
-        {Move::Next, 4, 5, 4},     {Move::Previous, 0, 5, 0}, {Move::Next, -1, 5, 0},    {Move::Previous, -1, 5, 0},
-        {Move::Next, 0, 1, 0},     {Move::Last, -1, 1, 0},
+        {Move::First, 3, 5, 0},    {Move::Last, 0, 5, 4},  {Move::Next, 1, 5, 2},      {Move::Previous, 3, 5, 2}, {Move::Next, 4, 5, 4},
+        {Move::Previous, 0, 5, 0}, {Move::Next, -1, 5, 0}, {Move::Previous, -1, 5, 0}, {Move::Next, 0, 1, 0},     {Move::Last, -1, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NavigationKeys::rowFor(c.move, c.current, c.count), c.row)
@@ -99,8 +98,8 @@ TEST(NavigationKeysTest, TheBarKeepsItsNamesAndCaptionsInEitherLook)
 
     QWidget other;
     auto* otherRow = new QHBoxLayout(&other);
-    const NavigationKeys::Bar arrows =
-        NavigationKeys::Bar::build(&other, otherRow, NavigationKeys::Bar::Look::Arrows, NavigationKeys::Bar::Status::None);
+    const NavigationKeys::Bar arrows = NavigationKeys::Bar::build(&other, otherRow, NavigationKeys::Bar::Look::Arrows,
+                                                                  NavigationKeys::Bar::Status::None);
     EXPECT_EQ(otherRow->count(), 4);
     EXPECT_EQ(arrows.status, nullptr);
     for (QPushButton* b : arrows.buttons()) {

@@ -52,8 +52,8 @@ TEST_P(RecordHelpersTest, CheckEmptyRecordsetTellsOnlyOfAnEmptyTable)
     rs.open(options());
     {
         MessageScript messages;
-        messages.expect(QStringLiteral("Credit Card is empty. Creating new Credit Card."), QStringLiteral("Information"),
-                        Icon::Information, Buttons::Ok);
+        messages.expect(QStringLiteral("Credit Card is empty. Creating new Credit Card."), QStringLiteral("Information"), Icon::Information,
+                        Buttons::Ok);
         EXPECT_TRUE(Primary_Function::CheckEmptyRecordset(rs, QStringLiteral("Credit Card")));
     }
     addSample(QStringLiteral("one"));
@@ -128,7 +128,8 @@ TEST_P(RecordHelpersTest, DeleteCurrentRecordOfADocumentTakesItsLinesAndShowsThe
     addLine(b, QStringLiteral("b1"));
     addLine(b, QStringLiteral("b2"));
     ShapedRecordset doc(db());
-    doc.open(options(), {QStringLiteral("UI Sample Line"), QStringLiteral("UI ID"), QStringLiteral("UI ID"), QStringLiteral("[UI Line ID]")});
+    doc.open(options(),
+             {QStringLiteral("UI Sample Line"), QStringLiteral("UI ID"), QStringLiteral("UI ID"), QStringLiteral("[UI Line ID]")});
     doc.header().moveLast();
     ASSERT_EQ(doc.chapter().recordCount(), 2);
 
@@ -202,7 +203,8 @@ TEST_P(RecordHelpersTest, FillComboFromSqlListsTheFirstColumn)
     QLabel label(QStringLiteral("Category:"));
     combo.setEditText(QStringLiteral("b"));
     MessageScript messages;
-    Primary_Function::FillComboFromSql(&combo, &label, QStringLiteral("SELECT [UI Name], [UI ID] FROM [UI Sample] WHERE [UI Name] <> ? ORDER BY [UI Name]"),
+    Primary_Function::FillComboFromSql(&combo, &label,
+                                       QStringLiteral("SELECT [UI Name], [UI ID] FROM [UI Sample] WHERE [UI Name] <> ? ORDER BY [UI Name]"),
                                        {QStringLiteral("a")});
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(0), "b");

@@ -1,6 +1,6 @@
+#include "platform/ui/RecordsetModel.h"
 #include "UiSampleTables.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/RecordsetModel.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 

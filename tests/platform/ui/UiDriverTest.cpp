@@ -75,5 +75,6 @@ TEST(UiDriverTest, WaitsForASignalFromTheEventLoop)
     QTimer timer;
     timer.setSingleShot(true);
     EXPECT_TRUE(UiDriver::expectSignal(&timer, &QTimer::timeout, [&] { timer.start(0); }));
-    EXPECT_FALSE(UiDriver::expectSignal(&timer, &QTimer::timeout, [] {}, 50));
+    EXPECT_FALSE(UiDriver::expectSignal(
+        &timer, &QTimer::timeout, [] {}, 50));
 }

@@ -5,22 +5,20 @@
 // A small table of every kind of column the boxes and grids show, and a table of lines under it.
 inline void createUiSampleTables(Database& db)
 {
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [UI Sample] ("
-        " [UI ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [UI Name] VARCHAR(20) NOT NULL,"
-        " [UI Amount] BIGINT DEFAULT 0,"
-        " [UI Date] DATE,"
-        " [UI Active YN] SMALLINT DEFAULT 0,"
-        " [UI Rate] DOUBLE PRECISION,"
-        " [UI Kind] INTEGER,"
-        " [UI Note] VARCHAR(255))"));
+    db.execDdl(QStringLiteral("CREATE TABLE [UI Sample] ("
+                              " [UI ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " [UI Name] VARCHAR(20) NOT NULL,"
+                              " [UI Amount] BIGINT DEFAULT 0,"
+                              " [UI Date] DATE,"
+                              " [UI Active YN] SMALLINT DEFAULT 0,"
+                              " [UI Rate] DOUBLE PRECISION,"
+                              " [UI Kind] INTEGER,"
+                              " [UI Note] VARCHAR(255))"));
     db.execDdl(QStringLiteral("CREATE UNIQUE INDEX [IX UI Sample Name] ON [UI Sample] ([UI Name])"));
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [UI Sample Line] ("
-        " [UI Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [UI ID] INTEGER NOT NULL REFERENCES [UI Sample] ([UI ID]) ON DELETE CASCADE,"
-        " [UI Line Text] VARCHAR(30))"));
+    db.execDdl(QStringLiteral("CREATE TABLE [UI Sample Line] ("
+                              " [UI Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " [UI ID] INTEGER NOT NULL REFERENCES [UI Sample] ([UI ID]) ON DELETE CASCADE,"
+                              " [UI Line Text] VARCHAR(30))"));
 }
 
 // Runs once per backend on an empty company with the sample tables.
@@ -35,8 +33,9 @@ protected:
 
     qlonglong addSample(const QString& name, qint64 amountUnits = 0)
     {
-        return db().insertReturning(QStringLiteral("INSERT INTO [UI Sample] ([UI Name], [UI Amount]) VALUES (?, ?) RETURNING [UI ID]"),
-                                    {name, QVariant::fromValue<qlonglong>(amountUnits)})
+        return db()
+            .insertReturning(QStringLiteral("INSERT INTO [UI Sample] ([UI Name], [UI Amount]) VALUES (?, ?) RETURNING [UI ID]"),
+                             {name, QVariant::fromValue<qlonglong>(amountUnits)})
             .toLongLong();
     }
     void addLine(qlonglong sampleId, const QString& text)
