@@ -448,7 +448,11 @@ TEST_P(WindowKeysTest, TabTakesEveryWindowsBoxArraysInTheirRows)
         UiDriver::processDeferredDeletes();
     }
     EXPECT_GE(walked, 40);
+}
 
+// On a window of its own: one the walk above leaves closing could take the focus from it.
+TEST_P(WindowKeysTest, TabTakesTheAccountBalancesInTheirRows)
+{
     auto* balances = new frm_GL_Account_Balances;
     balances->OpenAccount(QStringLiteral("1010"));
     ASSERT_TRUE(UiDriver::showActive(balances));
