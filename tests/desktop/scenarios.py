@@ -842,6 +842,24 @@ def amount_without_account(run, column):
     p.no_message()
 
 
+def new_employee(run, w, employee_id, name):
+    """Setup Employee showing no employee: a new ID typed, Tab and the name typed at once. The new ID is
+    asked about once, when the typing stops (a pause between keys brings it as surely as the end), so
+    the question is waited for, not raced by Add: the name went into Name, not into the question, and
+    Yes makes it the new employee's."""
+    p = run.p
+    p.click(p.find("Employee ID:", role="text", root=w))
+    p.key("ctrl+a")
+    p.type(employee_id)
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
+    p.type(name)
+    box, title, text = p.message("There is no such employee ID")
+    p.answer(text, title=title, key="alt+y")
+    p.settle(0.5)
+    p.no_message()
+    expect_equal("the Name of the new employee", harness.text_of(p.find("Name:", role="text", root=w)), name)
+
+
 def employee_typed_over_lookup(run):
     """Employees Setup: an employee added (a new ID, Tab, Name, the question about the new ID answered
     Yes once the typing stops, Update); then that ID typed again, Tab and a new name typed at once, as
@@ -850,18 +868,7 @@ def employee_typed_over_lookup(run):
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
     name_sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
-    id_box = p.find("Employee ID:", role="text", root=w)
-    p.click(id_box)
-    p.type("E100")
-    # A new ID is asked about once, when the typing stops: the name typed on at once goes into Name, not
-    # into the question, and is the new employee's.
-    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
-    p.xdotool("type", "--delay", "15", "--clearmodifiers", "Ada Lind")
-    box, title, text = p.message("There is no such employee ID")
-    p.answer(text, title=title, key="alt+y")
-    p.settle(0.5)
-    p.no_message()
-    expect_equal("the Name of the new employee", harness.text_of(p.find("Name:", role="text", root=w)), "Ada Lind")
+    new_employee(run, w, "E100", "Ada Lind")
     press(run, w, "Update", by_mouse=True)
     p.wait_for("the employee stored", lambda: run.store().rows(name_sql) or None)
     expect_equal("the stored employee", run.store().rows(name_sql), [["E100", "Ada Lind"]])
