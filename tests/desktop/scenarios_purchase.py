@@ -685,10 +685,12 @@ def employee_with_pay(run):
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
     fill(run, w, [("Employee ID:", "E100")])
     p.key("Tab")
-    # Asked once the typing stops: waited for, however long the pause takes to be seen.
-    box, title, text = p.message("There is no such employee ID")
-    expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")
-    p.answer(text, title=title, key="alt+y")
+    if "employee" not in run.made:
+        # A new ID is asked about once the typing stops: waited for, however long that takes to be seen.
+        # (E100 made earlier in the same start is shown instead, nothing asked.)
+        box, title, text = p.message("There is no such employee ID")
+        expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")
+        p.answer(text, title=title, key="alt+y")
     fill(run, w, [("Name:", "Ada Lind")])
     choose(run, w, "Pay Type:", downs=4)
     choose(run, w, "Pay Frequency:", downs=1)
