@@ -314,9 +314,20 @@ class Program:
         self.answered.append(entry)
         del self.answered[:-20]
         self.wait_for("the message %r to go after it was answered" % btext, lambda: entry["gone"] or None)
-        self._messages_read = len(self.messages_said())
+        self._read_through(btitle, btext)
         self.settle()
         return btext
+
+    def _read_through(self, title, text):
+        """The messages said are accounted for up to the one answered: one that the answer brought on (Save's
+        check after Yes to "Save changes?") is said already, and is still to be read by the next answer."""
+        said = self.messages_said()
+        for at in range(self._messages_read, len(said)):
+            # The box's text as the accessibility bus gives it may hold what the output writes and more.
+            if said[at][0] == title and (said[at][1] in text or text in said[at][1]):
+                self._messages_read = at + 1
+                return
+        self._messages_read = len(said)
 
     def _answer_ahead(self, containing, key, title):
         """The answer's key sent before the message shows; then the message must have been shown (the

@@ -842,23 +842,33 @@ def amount_without_account(run, column):
     p.no_message()
 
 
+def new_employee(run, w, employee_id, name):
+    """Setup Employee showing no employee: a new ID typed, Tab and the name typed at once. The new ID is
+    asked about once, when the typing stops (a pause between keys brings it as surely as the end), so
+    the question is waited for, not raced by Add: the name went into Name, not into the question, and
+    Yes makes it the new employee's."""
+    p = run.p
+    p.click(p.find("Employee ID:", role="text", root=w))
+    p.key("ctrl+a")
+    p.type(employee_id)
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
+    p.type(name)
+    box, title, text = p.message("There is no such employee ID")
+    p.answer(text, title=title, key="alt+y")
+    p.settle(0.5)
+    p.no_message()
+    expect_equal("the Name of the new employee", harness.text_of(p.find("Name:", role="text", root=w)), name)
+
+
 def employee_typed_over_lookup(run):
-    """Employees Setup: an employee added (ID, Tab, Name, Add, Update); then that ID typed again, Tab
-    and a new name typed at once, as a quick typist does: Update stores the name typed, the
-    stored employee loaded by the lookup never goes over it."""
+    """Employees Setup: an employee added (a new ID, Tab, Name, the question about the new ID answered
+    Yes once the typing stops, Update); then that ID typed again, Tab and a new name typed at once, as
+    a quick typist does: Update stores the name typed, the stored employee loaded by the lookup never
+    goes over it."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
     name_sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
-    id_box = p.find("Employee ID:", role="text", root=w)
-    p.click(id_box)
-    p.type("E100")
-    p.key("Tab")
-    p.wait_focus("Name:")
-    p.type("Ada Lind")
-    # Add takes the id and the boxes typed while no employee is shown into the new employee.
-    press(run, w, "Add", by_mouse=True)
-    p.settle(0.5)
-    p.no_message()
+    new_employee(run, w, "E100", "Ada Lind")
     press(run, w, "Update", by_mouse=True)
     p.wait_for("the employee stored", lambda: run.store().rows(name_sql) or None)
     expect_equal("the stored employee", run.store().rows(name_sql), [["E100", "Ada Lind"]])
@@ -883,8 +893,8 @@ def employee_typed_over_lookup(run):
 
 
 def employee_id_in_use_after_add(run):
-    """Employees Setup: E200 added by Add and Update; Add again, then E200 typed, Tab twice and a new
-    name typed at once: the employee on file is shown as the ID box is left, before the next key goes
+    """Employees Setup: E200 added by Add and Update; Add again, then E200 typed, Tab and a new name
+    typed at once: the employee on file is shown as the ID box is left, before the next key goes
     anywhere, so the name typed goes over it and Update stores it, nothing said."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
@@ -902,7 +912,7 @@ def employee_id_in_use_after_add(run):
     p.wait_for("the ID box emptied", lambda: harness.text_of(id_box) == "" or None)
     p.wait_focus("Employee ID:")
     p.xdotool("type", "--delay", "15", "--clearmodifiers", "E200")
-    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "Tab", "ctrl+a")
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "ctrl+a")
     p.xdotool("type", "--delay", "15", "--clearmodifiers", "Cy Holm")
     p.settle(1.0)
     p.no_message()

@@ -355,11 +355,8 @@ def employee(run):
     """Payroll > Employees Setup: E100 "Ada Lind", paid by the hour."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
-    id_box = p.find("Employee ID:", role="text", root=w)
-    p.click(id_box)
-    p.type("E100")
-    fill(run, w, [("Name:", "Ada Lind"), ("Hourly Rate:", "20.00")])
-    press(run, w, "Add", key="alt+a")
+    scenarios.new_employee(run, w, "E100", "Ada Lind")
+    fill(run, w, [("Hourly Rate:", "20.00")])
     press(run, w, "Update", key="alt+u")
     p.wait_for("the employee stored", lambda: run.store().rows(
         "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]") == [["E100", "Ada Lind"]] or None)
@@ -688,8 +685,10 @@ def employee_with_pay(run):
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
     fill(run, w, [("Employee ID:", "E100")])
     p.key("Tab")
-    p.settle(0.5)
-    for _, title, text in p.message_boxes()[:1]:
+    if "employee" not in run.made:
+        # A new ID is asked about once the typing stops: waited for, however long that takes to be seen.
+        # (E100 made earlier in the same start is shown instead, nothing asked.)
+        box, title, text = p.message("There is no such employee ID")
         expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")
         p.answer(text, title=title, key="alt+y")
     fill(run, w, [("Name:", "Ada Lind")])
