@@ -84,6 +84,11 @@ protected:
     {
         gFrameHooks = nullptr;
         CompanyCommands::setScriptPath({});
+        // A SetUp that failed (the server out of reach) made no company and no databases.
+        if (!company_) {
+            CompanyTest::TearDown();
+            return;
+        }
         const Server server = company_->server();
         CompanyTest::TearDown();
         for (const QString& name : made)
