@@ -155,7 +155,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the scenarios")
     parser.add_argument("--binary", default=os.path.join(HERE, "..", "..", "build", "bin", "torvik"))
     parser.add_argument("--keep", action="store_true", help="keep each run's folder (its company file and log)")
-    parser.add_argument("--jobs", type=int, help="groups run at once (TORVIK_DESKTOP_JOBS; by default the cores/4, 1 to 4)")
+    parser.add_argument("--jobs", type=int, help="groups run at once (TORVIK_DESKTOP_JOBS; by default two a core, at most 4)")
     parser.add_argument("--here", action="store_true",
                         help="run the groups one after the other in this process, on its display and bus")
     parser.add_argument("--group", action="append", help=argparse.SUPPRESS)
