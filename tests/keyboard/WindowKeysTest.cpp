@@ -352,6 +352,37 @@ protected:
         return focusName() == name;
     }
 
+    // Opens each window of the menus in turn (not the reports, the file commands or the browser) and
+    // hands every window it shows to `visit`; answers how many were visited. Questions are cancelled.
+    int forEveryMenuWindow(const std::function<void(const QString& menuName, QWidget* form)>& visit)
+    {
+        QTimer modal;
+        cancelModals(modal);
+        const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+        QString topMenu;
+        int visited = 0;
+        for (const MenuTree::Node& n : MenuTree::nodes()) {
+            const QString name = QString::fromLatin1(n.name);
+            if (n.kind == MenuTree::Node::Menu)
+                topMenu = name;
+            if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+                || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+                continue;
+            main_->choose(name);
+            QApplication::processEvents();
+            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
+                QWidget* form = sub->widget();
+                if (!form || !sub->isVisible())
+                    continue;
+                ++visited;
+                visit(name, form);
+            }
+            main_->CloseAllForms();
+            UiDriver::processDeferredDeletes();
+        }
+        return visited;
+    }
+
     QTemporaryDir settings_;
     std::unique_ptr<Main_Menu> main_;
     Messages::Handler previous_;
@@ -359,41 +390,18 @@ protected:
 
 TEST_P(WindowKeysTest, EveryWindowGivesEachShownCommandButtonAnAccessKeyOfItsOwn)
 {
-    QTimer modal;
-    cancelModals(modal);
-    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
-    QString topMenu;
-    int windows = 0;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        const QString name = QString::fromLatin1(n.name);
-        if (n.kind == MenuTree::Node::Menu)
-            topMenu = name;
-        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
-            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
-            continue;
-        if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
-            fprintf(stderr, "ITEM %s\n", qPrintable(name));
-        main_->choose(name);
-        QApplication::processEvents();
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-            QWidget* form = sub->widget();
-            if (!form || !sub->isVisible())
-                continue;
-            ++windows;
-            EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
-            EXPECT_EQ(keylessIn(form), "") << name.toStdString();
-            // Adding a record shows other buttons.
-            auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
-            if (add && add->isVisible() && add->isEnabled()) {
-                add->click();
-                QApplication::processEvents();
-                EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString() << " while adding";
-                EXPECT_EQ(keylessIn(form), "") << name.toStdString() << " while adding";
-            }
+    const int windows = forEveryMenuWindow([this](const QString& name, QWidget* form) {
+        EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString();
+        EXPECT_EQ(keylessIn(form), "") << name.toStdString();
+        // Adding a record shows other buttons.
+        auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+        if (add && add->isVisible() && add->isEnabled()) {
+            add->click();
+            QApplication::processEvents();
+            EXPECT_EQ(clashesIn(form).join(QStringLiteral("; ")).toStdString(), "") << name.toStdString() << " while adding";
+            EXPECT_EQ(keylessIn(form), "") << name.toStdString() << " while adding";
         }
-        main_->CloseAllForms();
-        UiDriver::processDeferredDeletes();
-    }
+    });
     EXPECT_GE(windows, 40);
 }
 
@@ -423,30 +431,9 @@ TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
 // boxes row by row as they stand, never in their numbers where those differ.
 TEST_P(WindowKeysTest, TabTakesEveryWindowsBoxArraysInTheirRows)
 {
-    QTimer modal;
-    cancelModals(modal);
-    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
-    QString topMenu;
-    int walked = 0;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        const QString name = QString::fromLatin1(n.name);
-        if (n.kind == MenuTree::Node::Menu)
-            topMenu = name;
-        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
-            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
-            continue;
-        main_->choose(name);
-        QApplication::processEvents();
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-            QWidget* form = sub->widget();
-            if (!form || !sub->isVisible())
-                continue;
-            ++walked;
-            EXPECT_EQ(arrayRowFaults(form).join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
-        }
-        main_->CloseAllForms();
-        UiDriver::processDeferredDeletes();
-    }
+    const int walked = forEveryMenuWindow([](const QString& name, QWidget* form) {
+        EXPECT_EQ(arrayRowFaults(form).join(QLatin1Char('\n')).toStdString(), "") << name.toStdString();
+    });
     EXPECT_GE(walked, 40);
 }
 
