@@ -843,18 +843,28 @@ def amount_without_account(run, column):
 
 
 def new_employee(run, w, employee_id, name):
-    """Setup Employee showing no employee: a new ID typed, Tab and the name typed at once. The new ID is
+    """Setup Employee showing no employee: an ID typed, Tab and the name typed at once. A new ID is
     asked about once, when the typing stops (a pause between keys brings it as surely as the end), so
     the question is waited for, not raced by Add: the name went into Name, not into the question, and
     Yes makes it the new employee's."""
     p = run.p
-    p.click(p.find("Employee ID:", role="text", root=w))
+    id_box = p.find("Employee ID:", role="text", root=w)
+    stored = run.store().rows("SELECT [EMP ID] FROM [EMP Employees] WHERE [EMP ID] = '%s'" % employee_id)
+    p.click(id_box)
     p.key("ctrl+a")
     p.type(employee_id)
-    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
-    p.type(name)
-    box, title, text = p.message("There is no such employee ID")
-    p.answer(text, title=title, key="alt+y")
+    if stored:
+        # Made earlier in this start (by another scenario's need): leaving the ID shows it, nothing is
+        # asked, and the name is typed over the one stored.
+        p.key("Tab")
+        p.wait_focus("Name:")
+        p.key("ctrl+a")
+        p.type(name)
+    else:
+        p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
+        p.type(name)
+        box, title, text = p.message("There is no such employee ID")
+        p.answer(text, title=title, key="alt+y")
     p.settle(0.5)
     p.no_message()
     expect_equal("the Name of the new employee", harness.text_of(p.find("Name:", role="text", root=w)), name)

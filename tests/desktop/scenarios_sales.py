@@ -327,7 +327,7 @@ def sales_lists(run):
     w = open_window(run, ("Setup", "Employee Types", "Employee Setup"), "Setup Employee")
     scenarios.new_employee(run, w, *SALESPERSON)
     press(run, w, "Update", by_mouse=True)
-    sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
+    sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = '%s'" % SALESPERSON[0]
     p.wait_for("the salesperson stored", lambda: run.store().rows(sql) or None)
     expect_equal("the stored salesperson", run.store().rows(sql), [list(SALESPERSON)])
     close_unsaved(run, w)
