@@ -66,6 +66,19 @@ protected:
         QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
+    // Chooses a menu item, what the window notes as it opens (an empty table, empty choice lists)
+    // answered OK: it is not what the closing tests are about.
+    QWidget* chooseQuietly(const char* item)
+    {
+        const Messages::Handler before = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
+        QWidget* form = choose(item);
+        Messages::setHandler(before);
+        return form;
+    }
+    static void expectSaveQuestion(MessageScript& script, Messages::Answer answer)
+    {
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
+    }
     int count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toInt(); }
 
     // Closes `form` by `way` with the closing question answered Cancel: the window, its typing and the
@@ -329,22 +342,12 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
          "txtFields(1)", "Typed Project", "SELECT COUNT(*) FROM [PROJ Projects] WHERE [PROJ Name] = 'Typed Project'",
          "Project ID must be filled. Please try again before Update.", "Information"},
     };
-    // What a window notes as it opens (an empty table, empty choice lists) is not what this test is about.
-    const auto open = [&](const Window& w) {
-        const Messages::Handler before = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
-        QWidget* form = choose(w.item);
-        Messages::setHandler(before);
-        return form;
-    };
-    const auto question = [](MessageScript& script, Messages::Answer answer) {
-        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
-    };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.item);
         const int before = count(w.storedSql);
         for (const Way& way : kWays) {
             SCOPED_TRACE(way.name);
-            QWidget* form = open(w);
+            QWidget* form = chooseQuietly(w.item);
             ASSERT_TRUE(form);
             {
                 MessageScript none;
@@ -365,7 +368,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
             const QPointer<QWidget> alive(form);
             {
                 MessageScript script;
-                question(script, Messages::Answer::Cancel);
+                expectSaveQuestion(script, Messages::Answer::Cancel);
                 way.close(*main_, form);
             }
             UiDriver::processDeferredDeletes();
@@ -375,7 +378,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
             EXPECT_EQ(count(w.storedSql), before);
             {
                 MessageScript script;
-                question(script, Messages::Answer::Yes);
+                expectSaveQuestion(script, Messages::Answer::Yes);
                 script.expect(QString::fromLatin1(w.refusal), QString::fromLatin1(w.refusalTitle));
                 way.close(*main_, form);
             }
@@ -384,7 +387,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingARecordWindowStoresOnlyThroughI
             EXPECT_EQ(count(w.storedSql), before);
             {
                 MessageScript script;
-                question(script, Messages::Answer::No);
+                expectSaveQuestion(script, Messages::Answer::No);
                 main_->choose(QStringLiteral("mnuCloseAll"));
             }
             UiDriver::processDeferredDeletes();
@@ -449,21 +452,12 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
          "txtBank(11)", "txtBank(12)", "10a1", "SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Officer] = 'Ms Typed'",
          "The number [10a1] in \"Next Check No\" is not a valid number. Nothing was saved."},
     };
-    const auto open = [&](const Window& w) {
-        const Messages::Handler before = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
-        QWidget* form = choose(w.item);
-        Messages::setHandler(before);
-        return form;
-    };
-    const auto question = [](MessageScript& script, Messages::Answer answer) {
-        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, answer);
-    };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.box);
         const int before = count(w.storedSql);
         for (const Way& way : kWays) {
             SCOPED_TRACE(way.name);
-            QWidget* form = open(w);
+            QWidget* form = chooseQuietly(w.item);
             ASSERT_TRUE(form);
             {
                 MessageScript none;
@@ -485,7 +479,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
             {
                 SCOPED_TRACE("Cancel");
                 MessageScript script;
-                question(script, Messages::Answer::Cancel);
+                expectSaveQuestion(script, Messages::Answer::Cancel);
                 way.close(*main_, form);
             }
             UiDriver::processDeferredDeletes();
@@ -496,7 +490,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
             {
                 SCOPED_TRACE("Yes");
                 MessageScript script;
-                question(script, Messages::Answer::Yes);
+                expectSaveQuestion(script, Messages::Answer::Yes);
                 script.expect(QString::fromLatin1(w.refusal), QString::fromLatin1(w.refusalTitle));
                 way.close(*main_, form);
             }
@@ -506,7 +500,7 @@ TEST_P(DocumentClosingKeysTest, EveryWayOfClosingASetupWindowStoresOnlyThroughIt
             {
                 SCOPED_TRACE("No");
                 MessageScript script;
-                question(script, Messages::Answer::No);
+                expectSaveQuestion(script, Messages::Answer::No);
                 main_->choose(QStringLiteral("mnuCloseAll"));
             }
             UiDriver::processDeferredDeletes();
