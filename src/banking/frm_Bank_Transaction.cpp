@@ -623,13 +623,7 @@ void frm_Bank_Transaction::cmdCancel_Click()
     cmdAdd_->setText(kAdd);
     cmdCancel_->setVisible(false);
     cmdPost_->setEnabled(true);
-    try {
-        if (rs_->editMode() != Recordset::EditMode::None)
-            rs_->cancelUpdate();
-        rs_->cancelBatch();
-    } catch (const DbError& e) {
-        showError(e.text());
-    }
+    cancelEdits();
     if (rs_->recordCount() > 0) {
         try {
             rs_->moveLast();
@@ -740,14 +734,20 @@ bool frm_Bank_Transaction::typedNew() const
     return amount && !amount->isZero();
 }
 
-void frm_Bank_Transaction::dropNew()
+void frm_Bank_Transaction::cancelEdits()
 {
     try {
-        rs_->cancelUpdate();
+        if (rs_->editMode() != Recordset::EditMode::None)
+            rs_->cancelUpdate();
         rs_->cancelBatch();
     } catch (const DbError& e) {
         showError(e.text());
     }
+}
+
+void frm_Bank_Transaction::dropNew()
+{
+    cancelEdits();
     adding_ = false;
     editing_ = false;
 }
@@ -778,13 +778,7 @@ void frm_Bank_Transaction::dropPending()
         dropNew();
         return;
     }
-    try {
-        if (rs_->editMode() != Recordset::EditMode::None)
-            rs_->cancelUpdate();
-        rs_->cancelBatch();
-    } catch (const DbError& e) {
-        showError(e.text());
-    }
+    cancelEdits();
     editing_ = false;
 }
 

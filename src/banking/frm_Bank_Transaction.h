@@ -114,6 +114,8 @@ private:
     // A new transaction with something typed into it, and dropping the new one.
     bool typedNew() const;
     void dropNew();
+    // Drops what the recordset holds unsaved (a new row, edits); a failure is shown.
+    void cancelEdits();
     // What closing asks about: a new transaction typed into, or a saved one edited.
     bool hasPendingWork() const;
     // Yes to the closing question; false when the window's check or the database refused.
