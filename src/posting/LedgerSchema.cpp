@@ -1,6 +1,7 @@
 #include "posting/LedgerSchema.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/SchemaUpgrade.h"
 #include "posting/FiscalPeriods.h"
@@ -19,6 +20,17 @@ struct Sides {
     Money debit, credit;
 };
 
+// A sum the totals' columns cannot hold stops the upgrade (and so the opening) naming the account: a
+// clamped figure would leave a trial balance that looks right and is not.
+Money sum(Money a, std::optional<Money> b, const QString& account)
+{
+    const std::optional<Money> total = b ? a.plus(*b) : std::nullopt;
+    if (!total)
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The ledger's totals of account %1 are larger than the books can hold.").arg(account));
+    return *total;
+}
+
 // Fills the totals from the posted lines, each placed by the company's periods, then evens every
 // account's periods out against its amount columns, so that debits less credits are the period amount.
 void fillFromLines(Database& db)
@@ -33,9 +45,10 @@ void fillFromLines(Database& db)
     while (lines.next()) {
         const QDate date = DbValue::toDate(lines.value(1));
         const int period = periods && date.isValid() ? periods->place(date).period : 1;
-        Sides& s = totals[{lines.value(0).toString(), period}];
-        s.debit = s.debit.plus(Money::fromStored(lines.value(2))).value_or(Money::max());
-        s.credit = s.credit.plus(Money::fromStored(lines.value(3))).value_or(Money::max());
+        const QString account = lines.value(0).toString();
+        Sides& s = totals[{account, period}];
+        s.debit = sum(s.debit, Money::fromStored(lines.value(2)), account);
+        s.credit = sum(s.credit, Money::fromStored(lines.value(3)), account);
     }
 
     QStringList cols;
@@ -47,12 +60,12 @@ void fillFromLines(Database& db)
         const QString account = chart.value(0).toString();
         for (int p = 0; p <= 13; ++p) {
             Sides& s = totals[{account, p}];
-            const Money posted = s.debit.minus(s.credit).value_or(Money());
-            const Money gap = Money::fromStored(chart.value(p + 1)).minus(posted).value_or(Money());
+            const Money posted = sum(s.debit, (-s.credit), account);
+            const Money gap = sum(Money::fromStored(chart.value(p + 1)), -posted, account);
             if (gap > Money())
-                s.debit = s.debit.plus(gap).value_or(Money::max());
+                s.debit = sum(s.debit, gap, account);
             else
-                s.credit = s.credit.minus(gap).value_or(Money::max());
+                s.credit = sum(s.credit, -gap, account);
         }
     }
 

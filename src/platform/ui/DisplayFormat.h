@@ -16,8 +16,9 @@ public:
     enum class Kind { Plain, Currency, ShortDate, Percent, Number, YesNo };
 
     DisplayFormat() = default;
-    DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); }             // NOLINT: columns name formats by text
-    DisplayFormat(const char* pattern) : DisplayFormat(QString::fromLatin1(pattern)) {} // NOLINT
+    // Not explicit: a column's description names its format by text ("currency", "0.00").
+    DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); }
+    DisplayFormat(const char* pattern) : DisplayFormat(QString::fromLatin1(pattern)) {}
 
     static DisplayFormat fromPattern(const QString& pattern);
     static DisplayFormat plain() { return {}; }
