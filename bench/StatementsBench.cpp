@@ -9,7 +9,7 @@
 //   build/bin/bench_statements [--lines=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
-#include "ledger/FinancialStatements.h"
+#include "ledger/engine/FinancialStatements.h"
 #include "ledger/engine/StatementAmounts.h"
 #include "ledger/engine/TrialBalanceReports.h"
 #include "platform/db/Money.h"

@@ -1,6 +1,6 @@
 #include "ledger/LedgerReportMenuEntries.h"
 
-#include "ledger/FinancialStatements.h"
+#include "ledger/FinancialStatementsRun.h"
 #include "ledger/TrialBalanceRun.h"
 #include "ledger/engine/TrialBalanceReports.h"
 #include "platform/db/CompanyDb.h"

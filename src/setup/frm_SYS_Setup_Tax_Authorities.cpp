@@ -5,7 +5,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
 #include "setup/SetupPickList.h"
-#include "setup/Tax_Module.h"
+#include "setup/engine/Tax_Module.h"
 
 #include <QLineEdit>
 #include <QPushButton>

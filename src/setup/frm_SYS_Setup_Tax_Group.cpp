@@ -17,7 +17,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ResizeModule.h"
 #include "setup/SetupPickList.h"
-#include "setup/Tax_Module.h"
+#include "setup/engine/Tax_Module.h"
 
 #include <QApplication>
 #include <QCloseEvent>

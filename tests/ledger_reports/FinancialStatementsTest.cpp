@@ -1,10 +1,11 @@
 // The balance sheets and income statements: the work tables, the fixed layouts row by row, and the
 // handlers' failure path.
-#include "ledger/FinancialStatements.h"
+#include "ledger/engine/FinancialStatements.h"
 #include "LedgerReportsFixture.h"
-#include "ledger/GL_Report_Module.h"
-#include "ledger/StatementLines.h"
+#include "ledger/FinancialStatementsRun.h"
+#include "ledger/engine/GL_Report_Module.h"
 #include "ledger/engine/StatementAmounts.h"
+#include "ledger/engine/StatementLines.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "ledger/engine/Year_End_Module.h"
 #include "support/ShippedReports.h"

@@ -1,8 +1,8 @@
 // Each ledger template the menu runs, expanded by the report engine over the fixture's data: a template
 // that does not parse, names a missing column or shows the wrong figures fails here.
 #include "LedgerReportsFixture.h"
-#include "ledger/FinancialStatements.h"
 #include "ledger/LedgerReportMenuEntries.h"
+#include "ledger/engine/FinancialStatements.h"
 #include "ledger/engine/GL_Module.h"
 #include "ledger/engine/TrialBalanceReports.h"
 #include "platform/ui/MenuDispatch.h"

@@ -4,7 +4,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "setup/Tax_Module.h"
+#include "setup/engine/Tax_Module.h"
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 

@@ -1,4 +1,4 @@
-#include "setup/Tax_Module.h"
+#include "setup/engine/Tax_Module.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,6 +1,6 @@
-#include "ledger/FinancialStatements.h"
+#include "ledger/engine/FinancialStatements.h"
 
-#include "ledger/GL_Report_Module.h"
+#include "ledger/engine/GL_Report_Module.h"
 #include "ledger/engine/StatementAmounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -350,18 +350,6 @@ void BuildIncomeStatement(Database& db, StatementVariant variant)
     const LedgerSections ledger = ledgerSections(db, variant);
     w.lines().batched([&] { writeIncomeStatement(w, ledger); });
     tx.commit();
-}
-
-bool RunBalanceSheet(Database& db, StatementVariant variant, const ReportRunner& runReport)
-{
-    return ReportBuildRun::run(
-        "BuildWorkBalanceSheet", [&] { BuildBalanceSheet(db, variant); }, balanceSheetTemplate(variant), runReport);
-}
-
-bool RunIncomeStatement(Database& db, StatementVariant variant, const ReportRunner& runReport)
-{
-    return ReportBuildRun::run(
-        "BuildWorkIncomeStatement", [&] { BuildIncomeStatement(db, variant); }, incomeStatementTemplate(variant), runReport);
 }
 
 } // namespace FinancialStatements

@@ -1,6 +1,6 @@
-#include "ledger/StatementLines.h"
+#include "ledger/engine/StatementLines.h"
 
-#include "ledger/GL_Report_Module.h"
+#include "ledger/engine/GL_Report_Module.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "ledger/GL_Report_Module.h"
+#include "ledger/engine/GL_Report_Module.h"
 
 #include "ledger/engine/StatementAmounts.h"
 #include "ledger/engine/Year_End_Module.h"
