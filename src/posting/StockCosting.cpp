@@ -36,6 +36,26 @@ Money dividedBy(Money amount, double divisor)
     return Money::fromUnits(static_cast<std::int64_t>(r));
 }
 
+Money valueOf(double Q, Money A)
+{
+    if (A <= Money())
+        return Money();
+    return checked(A.times(Q, 2, Money::Rounding::HalfEven));
+}
+
+Money valueChange(double Q, Money A, double moved)
+{
+    return checkedSum(valueOf(Q + moved, A), -valueOf(Q, A));
+}
+
+Incoming takeIn(double Q, Money A, double q, Money c)
+{
+    Incoming in;
+    in.average = averageAfterIncrease(Q, A, q, c);
+    in.stockChange = checkedSum(valueOf(Q + q, in.average), -valueOf(Q, A));
+    return in;
+}
+
 Money averageAfterIncrease(double Q, Money A, double q, Money c)
 {
     if (Q + q <= 0)
@@ -59,6 +79,8 @@ Outgoing takeOut(double Q, Money A, double q, Money c)
         out.average = Money();
     else
         out.average = dividedBy(checkedSum(value, -checked(c.times(q))), held - q);
+    out.taken = checkedSum(valueOf(Q, A), -valueOf(Q - q, out.average));
+    out.shortfall = checkedSum(checked(c.times(q, 2, Money::Rounding::HalfEven)), -out.taken);
     return out;
 }
 

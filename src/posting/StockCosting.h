@@ -1,10 +1,29 @@
 #pragma once
 #include "platform/db/Money.h"
 
-// The average-cost rules of every posting that moves stock in or out at a cost (inventory adjustments,
-// receivings, returns to vendors). Stock below zero carries no value in an average: it counts as none.
-// Each throws std::overflow_error when the result does not fit an amount.
+// The average-cost rules of every posting that moves stock (sales and returns, inventory adjustments,
+// production, receivings, returns to vendors). Stock below zero carries no value in an average: it
+// counts as none. Each throws std::overflow_error when the result does not fit an amount.
+//
+// The stock account holds the value of the stock: per item, on hand x average in whole cents
+// (valueOf). Every posting moves it by what the stock's value changed by, never by a figure of its own:
+// what a document's figure differs from that change by (rounding of the average, stock below zero
+// taken at a new cost, more asked of the stock than it holds) is a cost difference.
 namespace StockCosting {
+
+// Q units at average A in whole cents, halves to even; stock below zero is owed at the average, an
+// average below zero counts as none.
+Money valueOf(double Q, Money A);
+// What moving `moved` units (below zero: taken out) at the unchanged average A does to the value of Q
+// units: the cost at which a sale takes goods out or a return brings them back.
+Money valueChange(double Q, Money A, double moved);
+
+// Adding q units at unit cost c (0 for free goods, which lower the average) to Q units at average A.
+struct Incoming {
+    Money average;
+    Money stockChange; // what the stock's value rose by
+};
+Incoming takeIn(double Q, Money A, double q, Money c);
 
 // After adding q units at unit cost c to Q units at average A: the weighted average when Q + q > 0,
 // else c.
@@ -16,10 +35,11 @@ Money averageAfterDecrease(double Q, Money A, double q, Money c);
 // Taking q units at c out of Q units at average A. The units held can leave only with the value they
 // have in stock: what q x c asks of them beyond that value is the shortfall, a cost difference for the
 // caller to book elsewhere, and the stock left keeps an average of 0 instead of one below zero. Units
-// taken beyond those held leave at c, as ever.
+// taken beyond those held leave at c, and stock taken to nothing takes all its value with it.
 struct Outgoing {
     Money average;
-    Money shortfall; // 0 or more
+    Money taken;     // what the stock's value fell by
+    Money shortfall; // round(q x c) - taken: below 0 when the stock gives more than q x c
 };
 Outgoing takeOut(double Q, Money A, double q, Money c);
 

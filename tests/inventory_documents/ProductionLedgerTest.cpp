@@ -93,7 +93,7 @@ TEST_P(ProductionLedgerTest, TheComponentsCostMovesIntoTheAssemblysAccountToTheC
         double built;
         QStringList entry;
     };
-    // Three desks take 15.00 of legs, 12.30 of tops and 1.1988 of screws.
+    // Three desks take 15.00 of legs, 12.30 of tops and 1.20 of screws (3.33 of stock before, 2.13 after).
     const QList<Case> cases = {
         {"finished goods from raw materials", {"1320", "1310", "1310", "1310"}, 3, {"1320 28.50 0.00", "1310 0.00 28.50"}},
         {"each component account is credited what left it",

@@ -40,8 +40,8 @@ TEST_P(ProductionPostingTest, BuildsTheAssemblyAndConsumesItsComponentsThroughTh
     ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
 
     // Built at what its components go out at, not at the line's 12.50: one A takes 3 P at 1.50 and,
-    // through S, 8 Q at 0.25, so 6.50; (2 x 6.50 + 4 x 10.00) / 6 = 8.8333..., kept in cents.
-    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{6, usd(8.83), usd(6.50)}));
+    // through S, 8 Q at 0.25, so 6.50; (2 x 6.50 + 4 x 10.00) / 6 = 8.8333..., to the ten-thousandth.
+    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{6, usd(8.8333), usd(6.50)}));
     EXPECT_EQ(stock(QStringLiteral("P")), (Stock{44, usd(1.50), usd(1.50)}));
     EXPECT_EQ(stock(QStringLiteral("Q")), (Stock{4, usd(0.25), usd(0.25)}));
     EXPECT_EQ(stock(QStringLiteral("S")), (Stock{5, usd(7.00), usd(7.00)})) << "a sub-assembly is built through, not consumed";
@@ -92,15 +92,16 @@ TEST_P(ProductionPostingTest, ANewAssemblyIsBuiltAtTheCostOfItsComponents)
     addProductionLine(doc, QStringLiteral("DESK"), 3, Money(), Money());
     ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
 
-    // One desk: 4 x 1.25 + 4.10 + 12 x 0.0333 = 9.4996; three take 28.4988 out of stock.
-    EXPECT_EQ(stock(QStringLiteral("DESK")), (Stock{3, usd(9.50), usd(9.4996)}));
+    // Three desks take 15.00 of legs, 12.30 of tops and 1.20 of screws (100 at 0.0333 were 3.33 of
+    // stock, the 64 left are 2.13): 28.50, one desk 9.50.
+    EXPECT_EQ(stock(QStringLiteral("DESK")), (Stock{3, usd(9.50), usd(9.50)}));
     EXPECT_EQ(stock(QStringLiteral("LEG")), (Stock{8, usd(1.25), usd(1.25)}));
     EXPECT_EQ(stock(QStringLiteral("TOP")), (Stock{2, usd(4.10), usd(4.10)}));
     EXPECT_EQ(stock(QStringLiteral("SCREW")), (Stock{64, usd(0.0333), usd(0.0333)}));
     EXPECT_EQ(value().roundedHalfUp(2), before.roundedHalfUp(2)) << "the stock is valued as before the build";
     const QSqlRecord line = db().recordOf(QStringLiteral("SELECT [INV PROD Cost], [INV PROD Ext Cost] FROM [INV Production Detail]"));
-    EXPECT_EQ(Money::fromVariant(line.value(0)), usd(9.4996));
-    EXPECT_EQ(Money::fromVariant(line.value(1)), usd(28.4988));
+    EXPECT_EQ(Money::fromVariant(line.value(0)), usd(9.50));
+    EXPECT_EQ(Money::fromVariant(line.value(1)), usd(28.50));
     EXPECT_EQ(CompanyRows::ledgerLines(db()), ledger) << "components and assembly are both stock: the ledger's inventory stays as it is";
 }
 
@@ -117,10 +118,10 @@ TEST_P(ProductionPostingTest, AverageCostRules)
         double newAverage;
     };
     const Case cases[] = {
-        {"no stock: the extended cost over the quantity", 0, 9.00, 3, 3.3333, 10.00, 3, 3.33},
+        {"no stock: the extended cost over the quantity", 0, 9.00, 3, 3.3333, 10.00, 3, 3.3333},
         {"negative stock counts as none", -2, 9.00, 4, 2.50, 10.00, 2, 2.50},
-        {"nothing built on no stock takes the unit cost", 0, 9.00, 0, 4.125, 0, 0, 4.12},
-        {"a half cent goes to the even cent", 1, 1.00, 1, 1.03, 1.03, 2, 1.02},
+        {"nothing built on no stock takes the unit cost", 0, 9.00, 0, 4.125, 0, 0, 4.125},
+        {"kept to the ten-thousandth, as every average", 1, 1.00, 1, 1.03, 1.03, 2, 1.015},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -162,7 +162,7 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
     const QList<Case> cases{
         {Kind::Receiving, 0, 1, 0, 4, "0/0 4.0000 4.0000"},     // nothing received yet: the average is the cost
         {Kind::Receiving, 10, 12, 2, 24, "34/0 2.0000 2.2941"}, // 2 cases of 12 at 24.00 a case
-        {Kind::Receiving, 10, 1, 5, 0, "15/0 3.0000 3.0000"},   // no cost: costs stay
+        {Kind::Receiving, 10, 1, 5, 0, "15/0 3.0000 2.0000"},   // free goods: the last cost stays, the average falls
         {Kind::RMA, 4, 1, 4, 6, "0/0 6.0000 6.0000"},           // all the stock goes back
         {Kind::RMA, -3, 1, 2, 6, "-5/0 6.0000 6.0000"},         // stock below zero counts as none
         {Kind::RMA, 10, 12, 2, 24, "-14/0 2.0000 2.0000"},

@@ -70,7 +70,7 @@ TEST_P(GoldenPostingTest, InvoiceExample)
     EXPECT_EQ(DbValue::toDate(h.value("GL TRANS Date")), QDate(2024, 3, 15));
     EXPECT_EQ(h.value("GL TRANS Posted YN").toInt(), 1);
     EXPECT_EQ(h.value("GL TRANS System Generated").toInt(), 1);
-    EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(196.12));
+    EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(196.00));
     EXPECT_EQ(ledgerLines(), expectedLines({{"1200", 100.00, 0},
                                             {"1010", 32.50, 0},
                                             {"4400", 12.50, 0},
@@ -82,11 +82,11 @@ TEST_P(GoldenPostingTest, InvoiceExample)
                                             {"4300", 0, 12.50},
                                             {"1400", 0, 24.00},
                                             {"5000", 24.00, 0},
-                                            {"1410", 0, 27.12},
-                                            {"5010", 27.12, 0}}));
+                                            {"1410", 0, 27.00},
+                                            {"5010", 27.00, 0}}));
     EXPECT_EQ(balance(QStringLiteral("1200")), usd(100.00));
     EXPECT_EQ(balance(QStringLiteral("4010")), usd(-60.00));
-    EXPECT_EQ(balance(QStringLiteral("5010")), usd(27.12));
+    EXPECT_EQ(balance(QStringLiteral("5010")), usd(27.00));
 
     EXPECT_TRUE(posted(doc));
     EXPECT_TRUE(script.shown().isEmpty());

@@ -143,19 +143,23 @@ TEST_P(PostingRulesTest, TheAccountsAndAmountOfACostLine)
     const QList<Case> cases{
         {"misc line, no item", Kind::Invoice, line({}, 3, "N", "4500", usd(5)), std::nullopt, 1,
          expectedLines({{"4900", 0, 15}, {"5000", 15, 0}})},
-        {"item with its own accounts", Kind::Invoice, line("BOLTS", 2), item("BOLTS", usd(1.125), {}, {}, "1410", "5010"), 12,
-         expectedLines({{"1410", 0, 27.12}, {"5010", 27.12, 0}})},
+        {"item with its own accounts, at the average to the cent", Kind::Invoice, line("BOLTS", 2),
+         item("BOLTS", usd(1.125), {}, {}, "1410", "5010"), 12, expectedLines({{"1410", 0, 27.00}, {"5010", 27.00, 0}})},
         {"item without accounts", Kind::Invoice, line("WIDGET", 3), item("WIDGET", usd(8)), 1,
          expectedLines({{"1400", 0, 24}, {"5000", 24, 0}})},
         {"item missing: the line's cost", Kind::Invoice, line("GONE", 4, {}, {}, usd(2)), std::nullopt, 1,
          expectedLines({{"1400", 0, 8}, {"5000", 8, 0}})},
         {"half to the even cent", Kind::Invoice, line("NUT", 12.5), item("NUT", usd(0.13)), 1,
          expectedLines({{"1400", 0, 1.62}, {"5000", 1.62, 0}})},
-        {"average 0: the cost the line left at", Kind::Invoice, line("PIN", 2), item("PIN", Money(), usd(3.10)), 1,
-         expectedLines({{"1400", 0, 6.20}, {"5000", 6.20, 0}})},
+        {"average 0: no standard cost, stock valued at nothing costs nothing",
+         Kind::Invoice,
+         line("PIN", 2),
+         item("PIN", Money(), usd(3.10)),
+         1,
+         {}},
         {"a cost of 0 stages nothing", Kind::Invoice, line("FREE", 2), item("FREE", Money()), 1, {}},
         {"return: turned round", Kind::Return, line("NUT", 4), item("NUT", usd(2.125), {}, {}, "1410", "5010"), 1,
-         expectedLines({{"1410", 8.52, 0}, {"5010", 0, 8.52}})},
+         expectedLines({{"1410", 8.50, 0}, {"5010", 0, 8.50}})},
     };
     for (const Case& c : cases) {
         const Inputs in = inputs(c.kind, {c.line}, c.item ? QList<Item>{*c.item} : QList<Item>{}, {c.breakQty});
@@ -176,7 +180,7 @@ TEST_P(PostingRulesTest, TheCostAndStockOfALineAsItsGoodsMove)
     };
     const QList<Case> cases{
         {"average first", Kind::Invoice, false, item("A", usd(3.50), usd(4.00)), 2, 12, usd(3.50), -24},
-        {"average 0: standard", Kind::Invoice, false, item("A", Money(), usd(3.10)), 1, 1, usd(3.10), -1},
+        {"average 0: stock valued at nothing leaves at nothing", Kind::Invoice, false, item("A", Money(), usd(3.10)), 1, 1, Money(), -1},
         {"standard first", Kind::Invoice, true, item("A", usd(3.50), usd(4.00)), 8, 1, usd(4.00), -8},
         {"standard 0: average", Kind::Invoice, true, item("A", usd(3.50), Money()), 1, 1, usd(3.50), -1},
         {"a return takes the average first", Kind::Return, true, item("A", usd(3.50), usd(4.00)), 2, 12, usd(3.50), 24},

@@ -227,7 +227,7 @@ TEST_P(PostingSafetyTest, AnEntryThatDoesNotBalanceIsRefused)
     const QStringList before = world();
     {
         MessageScript script;
-        script.expect(QStringLiteral("The entry does not balance: debits $198.62, credits $196.12, difference $2.50."),
+        script.expect(QStringLiteral("The entry does not balance: debits $198.50, credits $196.00, difference $2.50."),
                       QStringLiteral("Post Invoice Error"));
         EXPECT_FALSE(Sales_Module::PostInvoice(doc, true));
     }

@@ -57,7 +57,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
     }
     const QString ext = header.value(0).toString();
     // Only the exact word is an increase; any other type takes stock out.
-    const bool increase = header.value(1).toString() == QLatin1String("Increase");
+    const bool increasing = header.value(1).toString() == QLatin1String("Increase");
     const bool toLedger = DbValue::toFlag(header.value(4));
     GLPosting entry;
     const QList<QSqlRecord> lines = db.rows(QStringLiteral("SELECT [INV ADJD Item ID], [INV ADJD Adjusted Qty], [INV ADJD Cost], "
@@ -75,25 +75,37 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
             r.refusal = QStringLiteral("The item \"%1\" of this adjustment is not in the item list.").arg(itemId.trimmed());
             return r;
         }
-        // A decrease takes out of the ledger no more than the units have in stock: the rest of q x c
-        // would be booked to cost of sales and back again.
-        const StockCosting::Outgoing out = increase ? StockCosting::Outgoing{InventoryCosting::averageAfterIncrease(stock->onHand,
-                                                                                                                    stock->average, q, c),
-                                                                             Money()}
-                                                    : StockCosting::takeOut(stock->onHand, stock->average, q, c);
-        const Money average = out.average;
+        // The ledger moves by what the stock's value changed by: a decrease takes out of it no more than
+        // the units have in stock (the rest of q x c would be booked to cost of sales and back again),
+        // and one that empties the stock takes all its value.
+        Money average, value;
+        bool increase = increasing;
+        if (increase) {
+            const StockCosting::Incoming in = StockCosting::takeIn(stock->onHand, stock->average, q, c);
+            average = in.average;
+            value = in.stockChange;
+        } else {
+            const StockCosting::Outgoing out = StockCosting::takeOut(stock->onHand, stock->average, q, c);
+            average = out.average;
+            value = out.taken;
+        }
+        if (!stock->keepsStock)
+            value = c.times(q, 2, Money::Rounding::HalfEven);
         writes.next();
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
                                "WHERE [INV ITEM Id] = ?"),
-                {ItemRows::onHandAfter(stock->onHand, increase ? q : -q, stock->keepsStock), average.toVariant(), c.toVariant(),
+                {ItemRows::onHandAfter(stock->onHand, increasing ? q : -q, stock->keepsStock), average.toVariant(), c.toVariant(),
                  stock->id});
-        const Money value = c.times(q) - out.shortfall;
-        if (!value.inRange())
-            throw std::overflow_error("amount out of range");
         if (!toLedger || value.isZero())
             continue;
         const QString account = line.value(3).toString();
         const QString cogs = stock->cogsAccount.isEmpty() ? company.settings.salesCOGSAcct() : stock->cogsAccount;
+        if (value < Money()) {
+            // Stock below zero brought back at a new cost, or taken further below at one: the value went
+            // the other way.
+            increase = !increase;
+            value = -value;
+        }
         if (increase) {
             entry.debit(account, value);
             entry.credit(cogs, value);

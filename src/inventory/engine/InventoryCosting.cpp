@@ -1,14 +1,13 @@
 #include "inventory/engine/InventoryCosting.h"
 
-#include "inventory/engine/Inventory_Module.h"
-
 namespace InventoryCosting {
 
 Money averageAfterBuild(double Q, Money A, double n, Money E, Money lineCost)
 {
     const double held = StockCosting::onHandForAverage(Q);
-    const Money average = held + n > 0 ? dividedBy(StockCosting::checkedSum(E, A.times(held)), held + n) : lineCost;
-    return Inventory_Module::CyRoundCents(average);
+    // To the ten-thousandth, as every average: one kept in whole cents would value the stock at other
+    // than what its components brought into it.
+    return held + n > 0 ? dividedBy(StockCosting::checkedSum(E, A.times(held)), held + n) : lineCost;
 }
 
 } // namespace InventoryCosting

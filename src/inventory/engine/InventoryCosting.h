@@ -12,7 +12,7 @@ using StockCosting::averageAfterDecrease;
 using StockCosting::averageAfterIncrease;
 using StockCosting::dividedBy;
 // An assembly after n are built at extended cost E (unit cost `lineCost`): (E + A x Q) / (Q + n) when
-// that divisor is above 0, else the line's unit cost; then in whole cents, halves to even.
+// that divisor is above 0, else the line's unit cost.
 Money averageAfterBuild(double Q, Money A, double n, Money E, Money lineCost);
 
 } // namespace InventoryCosting

@@ -51,6 +51,14 @@ Money unitOfBuild(Money extended, double n, Money otherwise)
     return n > 0 ? InventoryCosting::dividedBy(extended, n) : otherwise;
 }
 
+// Where a build's cost difference goes: the assembly's cost of sales account, else the company's.
+ProductionLedger::Account costAccount(const CompanySettings& company, const Stock& assembly)
+{
+    if (!assembly.cogsAccount.isEmpty())
+        return {assembly.cogsAccount, DocumentPosting::itemBox("GL Cost Of Sales Account", assembly.id)};
+    return {company.salesCOGSAcct(), DocumentPosting::salesSetupBox("GL Sales Cogs Account")};
+}
+
 // The ledger entry that moves the stock's value between inventory accounts, dated `date`; nothing
 // when every build stays within one account. Empty when done, else why nothing may be posted.
 QString postTransfers(Database& db, const ProductionLedger::Transfers& transfers, const QSqlRecord& header, const QDate& date,
@@ -112,7 +120,8 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             if (!component)
                 return missingItem(k.component);
             used << Used{*component, n * k.quantity};
-            const Money value = component->average.times(n * k.quantity);
+            // Components leave at their average: their stock's value falls by what they take with them.
+            const Money value = -StockCosting::valueChange(component->onHand, component->average, -n * k.quantity);
             components = StockCosting::checkedSum(components, value);
             transfers.add(ProductionLedger::inventoryAccount(company.settings, component->id, component->inventoryAccount), into, value);
         }
@@ -125,6 +134,13 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             cost = unitOfBuild(extended, n, cost);
         }
         const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
+        if (!used.isEmpty() && assembly->keepsStock) {
+            // The assembly's stock rises by what its value became; what the components brought beyond
+            // that (the average kept in whole cents) is a cost difference.
+            const Money added = StockCosting::checkedSum(StockCosting::valueOf(assembly->onHand + n, average),
+                                                         -StockCosting::valueOf(assembly->onHand, assembly->average));
+            transfers.add(into, costAccount(company.settings, *assembly), StockCosting::checkedSum(extended, -added));
+        }
         Money last = assembly->last;
         if (n > 0 && cost > Money())
             last = cost;

@@ -103,15 +103,15 @@ PaymentRecord creditRecord(const Document& d, const QString& checkNo, Money amou
 }
 
 // The items' figures after the lines, in line order (a later line of an item starts from the earlier
-// one's result). Receivings add, returns take out; both count the line's quantities in stock units.
-// On order falls only by what a line receives of what its order still awaits; a receiving without an
-// order leaves it alone, and one of an order that is gone takes the rest of that order off as well.
-// A return's lines also answer, per line, the cost difference of units that leave at more than their
-// value in stock (see StockCosting::takeOut), in cents.
-QList<ItemChange> itemChanges(const Inputs& in, QList<Money>* shortfalls)
+// one's result). Receivings add, returns take out; both count the line's quantities in stock units, and
+// free goods (a unit cost of 0) move the average as well. On order falls only by what a line receives of
+// what its order still awaits; a receiving without an order leaves it alone, and one of an order that
+// is gone takes the rest of that order off as well. Per line of an item that keeps stock, `stockValues`
+// answers what the stock's value rose by (a return: fell by), in cents.
+QList<ItemChange> itemChanges(const Inputs& in, QList<std::optional<Money>>* stockValues)
 {
     QList<ItemChange> out;
-    *shortfalls = QList<Money>(in.lines.size());
+    *stockValues = QList<std::optional<Money>>(in.lines.size());
     QHash<QString, qsizetype> at;
     QHash<QString, Awaited> awaited = in.awaited;
     const bool returning = in.kind == Kind::RMA;
@@ -128,17 +128,28 @@ QList<ItemChange> itemChanges(const Inputs& in, QList<Money>* shortfalls)
         ItemChange& c = out[at.value(key)];
         const double f = in.breakQty.value(i, 1.0);
         const double r = line.received * f;
-        if (line.unitCost > Money()) {
-            const Money unit = StockCosting::dividedBy(line.unitCost, f);
+        const Money unit = StockCosting::dividedBy(std::max(line.unitCost, Money()), f);
+        if (unit > Money())
             c.lastCost = unit;
+        if (item->keepsStock) {
+            // Stock below zero before the line takes the line's total, as ever: its units were sold before
+            // they were bought, and what they cost is not the stock's.
+            const bool held = c.onHand >= 0;
             if (returning) {
                 const StockCosting::Outgoing taken = StockCosting::takeOut(c.onHand, c.averageCost, r, unit);
                 c.averageCost = taken.average;
-                if (item->keepsStock)
-                    (*shortfalls)[i] = std::min(Utility_Module::Round(taken.shortfall), std::max(line.itemTotal, Money()));
+                if (held)
+                    (*stockValues)[i] = taken.taken;
             } else {
-                c.averageCost = StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
+                const StockCosting::Incoming added = StockCosting::takeIn(c.onHand, c.averageCost, r, unit);
+                c.averageCost = added.average;
+                if (held)
+                    (*stockValues)[i] = added.stockChange;
             }
+        } else if (unit > Money()) {
+            // A service keeps no stock: its average follows what it was bought at.
+            c.averageCost = returning ? StockCosting::takeOut(c.onHand, c.averageCost, r, unit).average
+                                      : StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
         }
         c.onHand = ItemRows::onHandAfter(c.onHand, returning ? -r : r, item->keepsStock);
         if (returning)
@@ -241,27 +252,33 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     p.documentDate = d.date;
     p.postingDate = in.postingDate;
     p.header = headerOf(in);
-    QList<Money> shortfalls;
+    QList<std::optional<Money>> stockValues;
     try {
-        p.items = itemChanges(in, &shortfalls);
+        p.items = itemChanges(in, &stockValues);
     } catch (const std::overflow_error&) {
         return LedgerMessages::kAmountOutOfRange;
     }
 
     Staging s;
+    // A line of stock books what the stock's value changed by; what its total differs from that by (the
+    // rounding of the average, stock below zero taken at a new cost, a refund beyond what the stock
+    // holds) is a cost difference.
     const auto stageLines = [&](bool debitSide) {
         for (qsizetype i = 0; i < in.lines.size(); ++i) {
             const auto [account, field] = lineAccount(in, in.lines[i], i);
-            if (debitSide) {
-                s.debit(account, in.lines[i].itemTotal, field);
-                continue;
-            }
-            // What the stock cannot give of a returned line's value is a cost difference.
-            const Money shortfall = shortfalls.value(i);
-            s.credit(account, in.lines[i].itemTotal - shortfall, field);
-            if (shortfall > Money()) {
+            const Money total = in.lines[i].itemTotal;
+            const Money stock = stockValues.value(i).value_or(total);
+            const Money difference = total - stock;
+            if (debitSide)
+                s.debit(account, stock, field);
+            else
+                s.credit(account, stock, field);
+            if (!difference.isZero()) {
                 const auto [costAccount, costField] = costDifferenceAccount(in, in.lines[i]);
-                s.credit(costAccount, shortfall, costField);
+                if (debitSide)
+                    s.debit(costAccount, difference, costField);
+                else
+                    s.credit(costAccount, difference, costField);
             }
         }
     };

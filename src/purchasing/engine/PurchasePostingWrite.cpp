@@ -97,8 +97,13 @@ WriteResult writePlan(Database& db, const Plan& plan)
     }
     writeItems(db, plan.items, writes);
 
-    writes.next();
-    const DocumentPosting::WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);
+    // A document worth nothing (free goods alone) moves stock and writes no ledger entry.
+    DocumentPosting::WriteResult entry;
+    entry.ok = true;
+    if (!plan.lines.isEmpty()) {
+        writes.next();
+        entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);
+    }
     if (!entry.ok) {
         static_cast<DocumentPosting::WriteResult&>(result) = entry;
         return result;

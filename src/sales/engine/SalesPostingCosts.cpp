@@ -1,7 +1,9 @@
 #include "platform/db/Money.h"
+#include "posting/StockCosting.h"
 #include "posting/Utility_Module.h"
 #include "sales/engine/SalesPostingBuild.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace SalesPosting {
@@ -11,14 +13,14 @@ namespace {
 const QString kInventoryAcct = DocumentPosting::salesSetupBox("GL Sales Inventory Account");
 const QString kCogsAcct = DocumentPosting::salesSetupBox("GL Sales Cogs Account");
 
-// The unit cost at which a line's goods leave or come back: an invoice takes the standard cost first when
-// the company says so; a return always takes the average cost first.
+// The unit cost written on a line as its goods leave or come back: the item's average cost (nothing for
+// stock valued at nothing); an invoice records the standard cost instead where the company says so and
+// the item has one. The ledger takes the average either way (costLines).
 Money movementCost(const Inputs& in, const Item& item)
 {
+    const Money average = std::max(item.averageCost, Money());
     const bool standardFirst = in.kind == Kind::Invoice && in.company.lastInFirstOut();
-    const Money first = standardFirst ? item.standardCost : item.averageCost;
-    const Money second = standardFirst ? item.averageCost : item.standardCost;
-    return first.isZero() ? second : first;
+    return standardFirst && item.standardCost > Money() ? item.standardCost : average;
 }
 
 struct CostAccounts {
@@ -60,23 +62,41 @@ QList<LineCost> stockMovements(const Inputs& in)
 QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
 {
     QList<StagedLine> out;
+    const double sign = in.kind == Kind::Return ? 1.0 : -1.0;
+    // Each item's stock as the lines before took it, from what the posting read.
+    QHash<QString, double> onHand;
+    for (const DocumentLine& line : in.lines)
+        if (const Item* item = in.item(line); item && !onHand.contains(item->id.toLower()))
+            onHand.insert(item->id.toLower(), item->onHand);
     for (qsizetype i = 0; i < in.lines.size(); ++i) {
         const DocumentLine& line = in.lines[i];
         const Item* item = line.isMisc() ? nullptr : in.item(line);
         const CostAccounts acc = costAccounts(in, line, item);
+        // A miscellaneous line of an item moves its stock as well (stockMovements), at no value here.
+        if (const Item* moved = in.item(line); line.isMisc() && moved && moved->keepsStock)
+            onHand[moved->id.toLower()] += sign * line.qty * in.breakQty.value(i, 1.0);
 
-        // The item's average cost; where that is 0 (or below it, left by earlier books: a sale never
-        // credits cost of sales), the cost written on the line as its goods moved.
-        Money unit = item ? item->averageCost : Money();
-        if (unit <= Money()) {
-            unit = line.itemCost;
-            for (const LineCost& m : movements)
-                if (m.lineId == line.id)
-                    unit = m.unitCost;
-        }
-        unit = Utility_Module::Round(std::max(unit, Money()));
+        Money cost;
         const double qty = line.isMisc() ? line.qty : line.qty * in.breakQty.value(i, 1.0);
-        const Money cost = unit.times(qty).roundedHalfEven(2);
+        if (item && item->keepsStock) {
+            // The goods leave (or come back) at their average cost: the stock's value changes by the
+            // same, to the cent, and stock valued at nothing costs nothing.
+            double& held = onHand[item->id.toLower()];
+            const Money change = StockCosting::valueChange(held, item->averageCost, sign * qty);
+            held += sign * qty;
+            cost = in.kind == Kind::Return ? change : -change;
+        } else {
+            // A service keeps no stock; a miscellaneous line or a missing item, the cost its goods moved at.
+            Money unit = item ? item->averageCost : Money();
+            if (!item) {
+                unit = line.itemCost;
+                for (const LineCost& m : movements)
+                    if (m.lineId == line.id)
+                        unit = m.unitCost;
+            }
+            unit = Utility_Module::Round(std::max(unit, Money()));
+            cost = unit.times(qty).roundedHalfEven(2);
+        }
         if (cost.isZero())
             continue;
         if (in.kind == Kind::Return) {

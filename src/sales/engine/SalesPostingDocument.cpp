@@ -16,7 +16,8 @@ const QString kDocumentColumns = QStringLiteral(
 const QString kLineColumns = QStringLiteral("[AR SALED ID], [AR SALED Item ID], [AR SALED Units], [AR SALED Row Type], "
                                             "[AR SALED Posting Account], [AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost]");
 const QString kItemColumns = QStringLiteral("[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
-                                            "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]");
+                                            "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account], [INV ITEM Qty On Hand], "
+                                            "CASE WHEN COALESCE([INV ITEM Type], '') <> 'Service' THEN 1 ELSE 0 END");
 
 std::optional<Document> readDocument(Database& db, int documentNumber)
 {
@@ -90,6 +91,8 @@ Item itemFrom(const QSqlRecord& r, int at)
     it.salesAccount = textValue(r.value(at + 3));
     it.inventoryAccount = textValue(r.value(at + 4));
     it.costOfSalesAccount = textValue(r.value(at + 5));
+    it.onHand = r.isNull(at + 6) ? 0.0 : r.value(at + 6).toDouble();
+    it.keepsStock = r.value(at + 7).toInt() != 0;
     return it;
 }
 

@@ -61,6 +61,8 @@ struct Item {
     QString salesAccount;
     QString inventoryAccount;
     QString costOfSalesAccount;
+    double onHand = 0;
+    bool keepsStock = true; // false for a service: no stock moves, and none of its value
 };
 
 // The columns read of each, in the order the readers below take them.

@@ -49,7 +49,7 @@ bool movesStock(Kind kind)
 // each would be six). The first row set has no rows: it gives every column its type.
 namespace ServerRead {
 
-constexpr int kDoc = 2, kLine = 22, kBreak = 30, kItem = 31, kCustomer = 38, kGroup = 40, kTax = 41, kWidth = 44;
+constexpr int kDoc = 2, kLine = 22, kBreak = 30, kItem = 31, kCustomer = 40, kGroup = 42, kTax = 43, kWidth = 46;
 enum Row { Doc = 0, Line = 1, ItemRow = 2, Customer = 3, Group = 4, TaxRow = 5 };
 
 QString branch(const QString& head, int at, int width, const QString& values, const QString& from)
@@ -85,7 +85,7 @@ const QString& sql()
                 .arg(kDocumentColumns, kLineColumns, kItemColumns),
             branch(QStringLiteral("0, 0"), kDoc, 20, QStringLiteral("d.*"), QStringLiteral("d")),
             branch(QStringLiteral("1, ln.[AR SALED ID]"), kLine, 9, QStringLiteral("ln.*"), QStringLiteral("ln")),
-            branch(QStringLiteral("2, 0"), kItem, 7, QStringLiteral("k.id, it.*"),
+            branch(QStringLiteral("2, 0"), kItem, 9, QStringLiteral("k.id, it.*"),
                    QStringLiteral("k JOIN it ON LOWER(it.[INV ITEM Id]) = LOWER(k.id)")),
             branch(QStringLiteral("3, 0"), kCustomer, 2, QStringLiteral("c.*"),
                    QStringLiteral(
