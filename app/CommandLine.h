@@ -8,4 +8,9 @@ namespace CommandLine {
 // The exit code when the arguments ask for help or the version (printed), otherwise nothing.
 std::optional<int> answerIfAsked(int argc, char* argv[]);
 
+// Exit code 2, said on the standard error, when the program cannot start as asked: an option it does
+// not know, or no display to open on (the window system would otherwise abort with words of its own
+// about reinstalling). Otherwise nothing.
+std::optional<int> refusalIfUnable(int argc, char* argv[]);
+
 } // namespace CommandLine

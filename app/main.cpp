@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
     LocalTimeZone::settle();
     if (const std::optional<int> shown = WaitNotice::runIfAsked(argc, argv))
         return *shown;
+    if (const std::optional<int> refused = CommandLine::refusalIfUnable(argc, argv))
+        return *refused;
     // The web views refuse to start as root unless their sandbox is off before the first one exists.
     if (geteuid() == 0) {
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -217,7 +217,8 @@ bool CompanyCommands::NewCompany(QWidget* parent)
                 continue;
             return false;
         }
-        Messages::show(QStringLiteral("Company database was successfuly created!"), {}, Messages::Icon::None, Messages::Buttons::Ok, owner);
+        Messages::show(QStringLiteral("Company database was successfully created!"), {}, Messages::Icon::None, Messages::Buttons::Ok,
+                       owner);
         return checkSetup();
     }
 }

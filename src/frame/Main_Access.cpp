@@ -5,6 +5,7 @@
 #include "frame/FrameGlobals.h"
 #include "frame/Main_Login.h"
 #include "frame/Main_Menu.h"
+#include "platform/db/CompanyDb.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
@@ -31,14 +32,21 @@ int Main()
         return 1;
     }
 
-    auto main = std::make_unique<Main_Menu>(); // its load sets gMainForm
+    int rc = 0;
     {
-        Main_Login splash;
-        splash.exec();
+        auto main = std::make_unique<Main_Menu>(); // its load sets gMainForm
+        {
+            Main_Login splash;
+            splash.exec();
+        }
+        MainPlacement::showPlaced(*main);
+        gClosingAllForms = false;
+        rc = QApplication::exec();
     }
-    MainPlacement::showPlaced(*main);
-    gClosingAllForms = false;
-    return QApplication::exec();
+    // Every way out of the loop closes the company once its windows are gone, while the application
+    // object (and Qt's SQL layer with it) still stands.
+    CompanyDb::close();
+    return rc;
 }
 
 } // namespace Main_Access

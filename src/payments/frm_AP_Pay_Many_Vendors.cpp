@@ -558,9 +558,11 @@ void frm_AP_Pay_Many_Vendors::CalcManyTotals()
     box(CheckTotal)->setText(balanceText(total));
     const Money after = boxAmount(box(BegBalance)) - total;
     box(EndBalance)->setText(balanceText(after));
-    // A run that would overdraw its bank says so beside its figures before Post is pressed.
-    lblOverdrawn_->setVisible(after < Money());
-    if (after < Money())
+    // A run that would overdraw its bank says so beside its figures before Post is pressed; with no checks
+    // (an empty list after the run) nothing overdraws, whatever the bank's balance.
+    const bool overdraws = total > Money() && after < Money();
+    lblOverdrawn_->setVisible(overdraws);
+    if (overdraws)
         lblOverdrawn_->setText(QStringLiteral("These checks overdraw the bank: its balance after them is %1.").arg(balanceText(after)));
     // An empty list says so in the window: after a run the run's own words are the last message.
     if (vendors_->rowCount() == 0)

@@ -27,8 +27,9 @@ frm_Check_Rsp::frm_Check_Rsp(QWidget* parent) : QWidget(parent, Qt::Window)
     question->setFont(bold);
     layout->addWidget(question);
     for (const char* text : {"If the checks printed correctly, press the Yes button. NOTE: pressing No, will void ALL the checks.",
-                             "After the checks are displayed on the screen, you can print them by right clicking the report and choosing "
-                             "Print from the popup menu."}) {
+                             // The report window prints from its Print button; it has no popup menu to print from.
+                             "After the checks are displayed on the screen, you can print them with the Print button at the top of the "
+                             "report window (Alt+P)."}) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         l->setWordWrap(true);
         layout->addWidget(l);

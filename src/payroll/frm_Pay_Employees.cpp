@@ -142,7 +142,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     ps->addWidget(select);
     ps->addWidget(clear);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Pay Peiod:"), this));
+    filters->addWidget(new QLabel(QStringLiteral("Pay Period:"), this));
     filters->addWidget(Combo1);
     filters->addWidget(new QLabel(QStringLiteral("Type:"), this));
     filters->addWidget(Combo2);

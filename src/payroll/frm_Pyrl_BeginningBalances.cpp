@@ -216,7 +216,7 @@ void frm_Pyrl_BeginningBalances::showQuarter()
     }
     // Before a first post: the day the quarter's row will be dated.
     const QDate posts = has ? rsPosted_->date(QStringLiteral("DATE")) : quarter_->first;
-    const QString pattern = QStringLiteral("MM/dd/yy");
+    const QString pattern = QStringLiteral("MM/dd/yyyy");
     postDate_->setText(posts.toString(pattern));
     const BeginningBalances::Quarter& q = *quarter_;
     totalsFrame_->setTitle(

@@ -691,10 +691,6 @@ bool frm_SYS_Setup_Employee::save()
         }
         return false;
     }
-    // No text column of the personal row is saved empty.
-    for (const Personal& p : kPersonal)
-        if (p.index != 10 && fields_[p.index]->text().isEmpty())
-            fields_[p.index]->setText(QStringLiteral(" "));
     try {
         if (state_ == State::NewPending) {
             for (Recordset* rs : {rsEmp_.data(), rsPay_.data()})

@@ -373,8 +373,16 @@ QString Counts(const RunResult& result)
         out << QStringLiteral("Nothing was posted.");
     else
         out << QStringLiteral("Posted: %1 of %2").arg(locale.toString(all.first().ids.size()), locale.toString(result.items.size()));
-    for (qsizetype g = 1; g < all.size(); ++g)
-        out << QStringLiteral("%1: %2").arg(all[g].what, locale.toString(all[g].ids.size()));
+    // The documents left are named in the message itself, the first few of them: the bookkeeper goes
+    // to them next.
+    constexpr qsizetype kNamed = 10;
+    for (qsizetype g = 1; g < all.size(); ++g) {
+        const QStringList& ids = all[g].ids;
+        QString named = ids.mid(0, kNamed).join(QStringLiteral(", "));
+        if (ids.size() > kNamed)
+            named += QStringLiteral(" and %1 more").arg(locale.toString(ids.size() - kNamed));
+        out << QStringLiteral("%1: %2 (%3)").arg(all[g].what, locale.toString(ids.size()), named);
+    }
     return out.join(QLatin1Char('\n'));
 }
 

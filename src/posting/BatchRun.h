@@ -114,7 +114,8 @@ QList<Item> Rows(Database& db, const Config& config, bool tickedOnly);
 // are returned "Not Posted" (each document is posted whole or not at all; a stop in the check pass posts
 // nothing).
 RunResult Run(Database& db, const Config& config, const ProgressFn& progress = {}, const ProgressOnFn& on = {});
-// What a run that reached the posting pass did, in counts: short however long the batch.
+// What a run that reached the posting pass did, in counts, naming the first few documents it left:
+// short however long the batch.
 QString Counts(const RunResult& result);
 // The same document by document: what it posted and what it left, each kind with its document numbers.
 QString Summary(const RunResult& result);

@@ -210,7 +210,7 @@ QString longDate(const QDate& date)
 QString dateTag(const QDate& date, const QString& format)
 {
     if (format == QLatin1String("shortdate"))
-        return date.toString(QStringLiteral("MM/dd/yy"));
+        return date.toString(QStringLiteral("MM/dd/yyyy"));
     if (format == QLatin1String("longdate"))
         return longDate(date);
     return shortDate(date);

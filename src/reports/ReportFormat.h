@@ -22,7 +22,7 @@ QString plainNumber(double value);
 
 QString shortDate(const QDate& date); // "M/d/yyyy"
 QString longDate(const QDate& date);  // "dddd, MMMM d, yyyy"
-// Today's date for the "date" field tag: "MM/dd/yy" for "shortdate", "dddd, MMMM d, yyyy" for "longdate".
+// Today's date for the "date" field tag: "MM/dd/yyyy" for "shortdate", "dddd, MMMM d, yyyy" for "longdate".
 QString dateTag(const QDate& date, const QString& format);
 
 // A 16-bit whole number: halves go to the even neighbour; nothing outside -32,768..32,767.

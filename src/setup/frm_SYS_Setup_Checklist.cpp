@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,6 +91,12 @@ const QList<frm_SYS_Setup_Checklist::Need>& frm_SYS_Setup_Checklist::Needs()
         // A new company's figures are no year's: typed, or confirmed by Update in Payroll Setup.
         {QStringLiteral("Payroll rates and wage bases set for this year (a pay run uses them)"), CompanyCreator::payrollRatesSetSql(),
          QStringLiteral("mnuPayrollPayrollSetup"), true},
+        // A sale's tax is booked to its authority's account: a posting refuses a tax without one.
+        {QStringLiteral("An account for every tax authority (a taxed sale posts its tax there)"),
+         QStringLiteral(
+             "SELECT CASE WHEN EXISTS (SELECT 1 FROM [SYS Tax] WHERE COALESCE(TRIM([SYS TAX Account]), '') = '') THEN 0 ELSE 1 END"),
+         QStringLiteral("mnuTaxAuthorities"), false,
+         QStringLiteral("SELECT [SYS TAX ID] FROM [SYS Tax] WHERE COALESCE(TRIM([SYS TAX Account]), '') = '' ORDER BY [SYS TAX ID]")},
     };
     return needs;
 }
@@ -198,14 +205,20 @@ void frm_SYS_Setup_Checklist::refreshNeeds()
     const QList<Need>& needs = Needs();
     for (int i = 0; i < needs.size(); ++i) {
         bool there = false;
+        QStringList lacking;
         try {
             const QVariantList params = needs[i].forTheYear ? QVariantList{Clock::today().year()} : QVariantList{};
             there = connection().scalar(needs[i].countSql, params).toLongLong() > 0;
+            if (!there && !needs[i].missingSql.isEmpty())
+                for (const QSqlRecord& r : connection().rows(needs[i].missingSql))
+                    lacking << r.value(0).toString();
         } catch (const DbError&) {
             there = false; // a table this company lacks: not there
         }
         met_ << there;
-        needStates_[i]->setText(there ? QStringLiteral("Done") : QStringLiteral("Missing"));
+        needStates_[i]->setText(there               ? QStringLiteral("Done")
+                                : lacking.isEmpty() ? QStringLiteral("Missing")
+                                                    : QStringLiteral("Missing: ") + lacking.join(QStringLiteral(", ")));
         needButtons_[i]->setText(there ? QStringLiteral("=") : QStringLiteral(">"));
     }
 }

@@ -30,6 +30,7 @@ public:
         QString countSql; // more than 0: there
         QString menuItem;
         bool forTheYear = false; // countSql takes today's year as its one parameter
+        QString missingSql = {}; // when not there: the IDs of the rows that lack it, shown after "Missing:"
     };
     static const QList<Need>& Needs();
     // Whether each need is met, as last read.

@@ -106,7 +106,7 @@ def new_company(run, name=COMPANY, by_mouse=False):
         p.click(p.find("OK", role="push button", root=dlg))
     else:
         p.key("Return")
-    p.answer("Company database was successfuly created!", click="OK" if by_mouse else None)
+    p.answer("Company database was successfully created!", click="OK" if by_mouse else None)
     run.company = name
     run.made.add("company")
     if run.pg:

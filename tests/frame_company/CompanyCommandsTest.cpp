@@ -689,7 +689,7 @@ TEST_P(CompanyCommandsTest, NewCompanyCreatesSeedsAndOpensIt)
     EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::YesNo);
     // Ctrl+N pressed by mistake, then Enter, starts nothing.
     EXPECT_EQ(messages.shown[0].defaultAnswer, Messages::Answer::No);
-    EXPECT_EQ(messages.shown[1].text, "Company database was successfuly created!");
+    EXPECT_EQ(messages.shown[1].text, "Company database was successfully created!");
     EXPECT_EQ(messages.shown[1].title, Messages::programTitle());
     EXPECT_EQ(messages.shown[2].text, setupMessage());
 

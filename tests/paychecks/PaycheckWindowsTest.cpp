@@ -88,6 +88,13 @@ TEST_P(PrintChecksWindowTest, PrintChecksAsksAndYesKeepsTheRun)
         rsp.resize(460, 190);
         EXPECT_EQ(UiDriver::child<QPushButton>(&rsp, QStringLiteral("OKButton"))->text(), "&Yes");
         EXPECT_EQ(UiDriver::child<QPushButton>(&rsp, QStringLiteral("CancelButton"))->text(), "&No");
+        // It tells how the report window prints (its Print button), not of a popup menu it has not.
+        QStringList said;
+        for (const QLabel* l : rsp.findChildren<QLabel*>())
+            said << l->text();
+        EXPECT_TRUE(said.join(' ').contains("print them with the Print button at the top of the report window (Alt+P)"))
+            << said.join('|').toStdString();
+        EXPECT_FALSE(said.join(' ').contains("right click"));
         UiDriver::click(&rsp, QStringLiteral("OKButton"));
     });
     MessageScript s;

@@ -680,6 +680,13 @@ TEST_P(PayManyWindowTest, ARunThatOverdrawsTheBankSaysTheBalanceAfterItBeforePos
     clickCell(2, PayManyVendorModel::Pay);
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("$32.00"));
     EXPECT_FALSE(overdrawn->isVisible());
+
+    // Paid all the same: the list left is empty and no check of it overdraws, though the bank stands below nothing.
+    clickCell(2, PayManyVendorModel::Pay);
+    EXPECT_TRUE(overdrawn->isVisible());
+    postPayingEveryoneLeft();
+    ASSERT_EQ(vendorGrid()->model()->rowCount(), 0);
+    EXPECT_FALSE(overdrawn->isVisible()) << overdrawn->text().toStdString();
 }
 
 // The checks are shown in a window of their own inside the main window, which takes the keys, and the

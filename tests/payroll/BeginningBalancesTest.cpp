@@ -179,7 +179,7 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     EXPECT_EQ(form->itemList()->recordCount(), 5);
     EXPECT_EQ(form->postedRows()->text(QStringLiteral("PyrlItemID")), QStringLiteral("Tips"));
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(2500));
-    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QStringLiteral("04/01/26"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QStringLiteral("04/01/2026"));
 }
 
 // The quarter list as the user meets it: each entry stays where the list first showed it, whichever
@@ -215,10 +215,10 @@ TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
         QDate first;
         const char* frame;
     } choices[] = {
-        {2, "300", QDate(2026, 7, 1), "Quarter 3: 07/01/26 to 09/30/26"},
-        {1, "200", QDate(2026, 4, 1), "Quarter 2: 04/01/26 to 06/30/26"},
-        {3, "400", QDate(2026, 10, 1), "Quarter 4: 10/01/26 to 12/31/26"},
-        {0, "100", QDate(2026, 1, 1), "Quarter 1: 01/01/26 to 03/31/26"},
+        {2, "300", QDate(2026, 7, 1), "Quarter 3: 07/01/2026 to 09/30/2026"},
+        {1, "200", QDate(2026, 4, 1), "Quarter 2: 04/01/2026 to 06/30/2026"},
+        {3, "400", QDate(2026, 10, 1), "Quarter 4: 10/01/2026 to 12/31/2026"},
+        {0, "100", QDate(2026, 1, 1), "Quarter 1: 01/01/2026 to 03/31/2026"},
     };
     for (const auto& c : choices) {
         SCOPED_TRACE(c.entry);
@@ -230,7 +230,7 @@ TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
         ASSERT_FALSE(list->isVisible());
         EXPECT_EQ(combo->currentText(), QuarterEntries()[c.entry]);
         // Before the post: the quarter and the day its register row is dated.
-        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), c.first.toString(QStringLiteral("MM/dd/yy")));
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), c.first.toString(QStringLiteral("MM/dd/yyyy")));
         auto* frame = UiDriver::child<QGroupBox>(form, QStringLiteral("fraTotals"));
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->title(), QString::fromLatin1(c.frame));

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 
@@ -132,9 +133,11 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
 
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(),
               QStringLiteral("Cleo Dahl"));
-    // No text column of the personal row is saved empty.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Address 2] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(),
-              QStringLiteral(" "));
+    // A box left empty is stored empty, not as one blank that a later typing would follow.
+    const QSqlRecord personal = db().recordOf(QStringLiteral("SELECT * FROM [EMP Employees] WHERE [EMP ID] = 'E100'"));
+    for (int c = 0; c < personal.count(); ++c)
+        EXPECT_NE(personal.value(c).toString(), QStringLiteral(" ")) << personal.fieldName(c).toStdString();
+    EXPECT_TRUE(personal.value(QStringLiteral("EMP Address 2")).toString().isEmpty());
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")), Money::fromWhole(52000));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PAYFREQUENCY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")).toString(),
               QStringLiteral("Monthly"));

@@ -2,6 +2,8 @@
 // fields, and the employee window's pay type rule.
 #include "payroll/EmployeeRules.h"
 #include "payroll/PayrollItemRules.h"
+#include "payroll/engine/WithholdingRules.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Money.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +82,17 @@ TEST(EmployeeRules, PayTypeRuleWritesAndShows)
     }
     EXPECT_FALSE(PayTypeRule(QStringLiteral("Hourly"), QStringLiteral("Weekly")).frequencyRefused);
     EXPECT_FALSE(PayTypeRule(QStringLiteral("salary"), QStringLiteral("Weekly")).shown);
+}
+
+// A tax table row without a year is asked for the year the company pays in, not a year written once.
+TEST(WithholdingRules, AnEmptyYearIsAskedForWithTheYearPaidIn)
+{
+    for (const int year : {2026, 2031}) {
+        Clock::setToday(QDate(year, 3, 1));
+        EXPECT_EQ(
+            WithholdingRules::YearRefusal(QStringLiteral(" ")).value_or(QString()),
+            QStringLiteral("The row has no year in \"Year\": type the year its figures are for, such as %1. Nothing was saved.").arg(year));
+    }
+    Clock::setToday(std::nullopt);
+    EXPECT_FALSE(WithholdingRules::YearRefusal(QStringLiteral("2026")));
 }

@@ -107,8 +107,8 @@ TEST_P(PurchaseBatchWindowTest, ListsUntickedStaysOutAndTheRefusedOneShowsItsSta
         // The refusal in the run's one message.
         MessageScript script;
         script
-            .expect(QStringLiteral("Posted: 2 of 3\nNot posted, refused: 1\n\n") + LedgerMessages::kClosedPeriod, QStringLiteral("Posting"),
-                    Messages::Icon::Warning, Messages::Buttons::Ok)
+            .expect(QStringLiteral("Posted: 2 of 3\nNot posted, refused: 1 (V-late)\n\n") + LedgerMessages::kClosedPeriod,
+                    QStringLiteral("Posting"), Messages::Icon::Warning, Messages::Buttons::Ok)
             .withDetails(LedgerMessages::kClosedPeriod + QStringLiteral("\n\nPosted (2): 1001, 5\nNot posted, refused (1): V-late"));
         click(form_, QStringLiteral("cmdPost"));
     }

@@ -394,7 +394,7 @@ TEST_P(BatchPostingTest, TheCreditLimitIsAskedOnceNamingTheCustomersOverIt)
         EXPECT_EQ(depths.seen(), QList<int>{0});
     }
     EXPECT_EQ(statuses(r), (QStringList{"INV-A1=Error", "INV-A2=Error", "INV-B1=Error", "INV-B2=Error", "INV-C=Posted"}));
-    EXPECT_EQ(BatchRun::Counts(r), QStringLiteral("Posted: 1 of 5\nNot posted, refused: 4"));
+    EXPECT_EQ(BatchRun::Counts(r), QStringLiteral("Posted: 1 of 5\nNot posted, refused: 4 (INV-A1, INV-A2, INV-B1, INV-B2)"));
     EXPECT_EQ(BatchRun::Summary(r), QStringLiteral("Posted (1): INV-C\nNot posted, refused (4): INV-A1, INV-A2, INV-B1, INV-B2"));
 
     // One customer: the figures as the entry windows show them, with the customer named.
@@ -528,7 +528,7 @@ TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
     // The refusal is said in the run's one message, with the counts.
     MessageScript script;
     script
-        .expect(QStringLiteral("Posted: 1 of 2\nNot posted, refused: 1\n\nUnable to post transaction to a closed period."),
+        .expect(QStringLiteral("Posted: 1 of 2\nNot posted, refused: 1 (INV-FEB)\n\nUnable to post transaction to a closed period."),
                 QStringLiteral("Posting"), Messages::Icon::Warning, Messages::Buttons::Ok)
         .withDetails(
             QStringLiteral("Unable to post transaction to a closed period.\n\nPosted (1): INV-MAR\nNot posted, refused (1): INV-FEB"));
@@ -666,8 +666,8 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
             // One message: what was posted and what was left, and the failure that stopped the run.
             MessageScript script;
             script
-                .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2\n\n") + failure, QStringLiteral("Posting"),
-                        Messages::Icon::Critical, Messages::Buttons::Ok)
+                .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2 (INV-2, INV-3)\n\n") + failure,
+                        QStringLiteral("Posting"), Messages::Icon::Critical, Messages::Buttons::Ok)
                 .withDetails(failure + QStringLiteral("\n\nPosted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
             click(form_, QStringLiteral("cmdPost"));
         }
@@ -762,7 +762,7 @@ TEST_P(BatchPostingTest, CancelInTheWindowStopsTheBatchAfterTheDocumentBeingPost
     {
         MessageScript script;
         script
-            .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2"), QStringLiteral("Posting"),
+            .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2 (INV-2, INV-3)"), QStringLiteral("Posting"),
                     Messages::Icon::Information, Messages::Buttons::Ok)
             .withDetails(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
         click(form_, QStringLiteral("cmdPost"));
@@ -806,7 +806,7 @@ TEST_P(BatchPostingTest, CancelWhileTheBatchIsCheckedPostsNothing)
     {
         MessageScript script;
         script
-            .expect(QStringLiteral("Nothing was posted.\nNot posted, the run stopped: 3"), QStringLiteral("Posting"),
+            .expect(QStringLiteral("Nothing was posted.\nNot posted, the run stopped: 3 (INV-1, INV-2, INV-3)"), QStringLiteral("Posting"),
                     Messages::Icon::Information, Messages::Buttons::Ok)
             .withDetails(QStringLiteral("Nothing was posted.\nNot posted, the run stopped (3): INV-1, INV-2, INV-3"));
         click(form_, QStringLiteral("cmdPost"));

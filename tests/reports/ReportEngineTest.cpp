@@ -61,7 +61,7 @@ TEST_P(ReportEngineTest, SmallTemplatesRenderExactly)
          {}},
         {"date tags need no data",
          QStringLiteral("<p><field type=\"date\" format=\"shortdate\"></p><p><field type=\"date\" format=\"longdate\"></p>"),
-         QStringLiteral("<p>03/09/24</p><p>Saturday, March 9, 2024</p>"),
+         QStringLiteral("<p>03/09/2024</p><p>Saturday, March 9, 2024</p>"),
          {}},
         {"two identical field tags show the same row",
          all + field("Sample Name", "") + "/" + field("Sample Name", ""),

@@ -54,7 +54,7 @@ TEST(ReportFormatTest, DateTexts)
     for (const auto& [day, text] : shortDates)
         EXPECT_EQ(shortDate(day), QString::fromLatin1(text)) << text;
     EXPECT_EQ(longDate(d), QStringLiteral("Friday, January 5, 2024"));
-    EXPECT_EQ(dateTag(d, QStringLiteral("shortdate")), QStringLiteral("01/05/24"));
+    EXPECT_EQ(dateTag(d, QStringLiteral("shortdate")), QStringLiteral("01/05/2024"));
     EXPECT_EQ(dateTag(d, QStringLiteral("longdate")), QStringLiteral("Friday, January 5, 2024"));
     // Only the lower-case names are the date tag's formats.
     EXPECT_EQ(dateTag(d, QStringLiteral("ShortDate")), QStringLiteral("1/5/2024"));

@@ -196,21 +196,30 @@ TEST_P(PostingRulesTest, TheCostAndStockOfALineAsItsGoodsMove)
     EXPECT_TRUE(stockMovements(inputs(Kind::Invoice, {line("GONE", 1)})).isEmpty());
 }
 
-TEST_P(PostingRulesTest, TaxLinesRoundEachTaxAndFallBackToTheSalesAccount)
+// A tax whose authority has no account keeps no account (not the sales account): the entry's check
+// refuses it naming the authority's box. A tax of nothing without one books nothing.
+TEST_P(PostingRulesTest, TaxLinesRoundEachTaxAndLeaveATaxWithoutAccountToBeRefused)
 {
     Inputs in = inputs(Kind::Invoice, {});
     in.doc.taxableSubtotal = usd(10.10);
     in.doc.salesTax = usd(0.76);
     in.taxGroup = QStringLiteral("TWO");
     in.taxes = {Tax{QStringLiteral("A"), 5.0, QStringLiteral("2310")}, Tax{QStringLiteral("B"), 2.5, QString()}};
-    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"4000", 0, 0.25}}));
-    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, true))), expectedLines({{"2310", 0.51, 0}, {"4000", 0.25, 0}}));
+    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"", 0, 0.25}}));
+    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, true))), expectedLines({{"2310", 0.51, 0}, {"", 0.25, 0}}));
+    EXPECT_EQ(std::get<QList<StagedLine>>(taxLines(in, false)).last().accountField,
+              QStringLiteral("the box \"Account\" of tax B in Tax Authorities (Setup > Tax > Tax Authorities)"));
 
     // More than a cent a tax away from the stored tax: left as computed, for the balance check to refuse.
     in.doc.salesTax = usd(0.80);
-    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"4000", 0, 0.25}}));
+    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"", 0, 0.25}}));
     in.doc.salesTax = usd(0.78);
-    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"4000", 0, 0.27}}));
+    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}, {"", 0, 0.27}}));
+
+    // A tax of 0 % without an account has nothing to book.
+    in.taxes = {Tax{QStringLiteral("A"), 5.0, QStringLiteral("2310")}, Tax{QStringLiteral("EXEMPT"), 0.0, QString()}};
+    in.doc.salesTax = usd(0.51);
+    EXPECT_EQ(describe(std::get<QList<StagedLine>>(taxLines(in, false))), expectedLines({{"2310", 0, 0.51}}));
 
     in.doc.salesTax = Money();
     EXPECT_TRUE(std::get<QList<StagedLine>>(taxLines(in, false)).isEmpty());

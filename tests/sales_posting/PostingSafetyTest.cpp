@@ -202,6 +202,9 @@ TEST_P(PostingSafetyTest, EveryAccountIsCheckedBeforeAnythingIsWrittenAndTheMess
              db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '4501' WHERE [AR SALED Row Type] = 'N'"));
          },
          QStringLiteral("Account \"4501\" in the account of line 3 of the document is not in the chart of accounts.")},
+        // A tax's authority without an account: the tax is owed to it, not booked to sales income.
+        {[&] { db().exec(QStringLiteral("UPDATE [SYS Tax] SET [SYS TAX Account] = NULL WHERE [SYS TAX ID] = 'ST2'")); },
+         QStringLiteral("No account is set in the box \"Account\" of tax ST2 in Tax Authorities (Setup > Tax > Tax Authorities).")},
         {[&] { setCompany(CompanySettings::Col::SalesCOGSAcct, QVariant()); },
          QStringLiteral("No account is set in the box \"GL Sales Cogs Account\" of Sales Setup (Setup > Sales).")},
     };

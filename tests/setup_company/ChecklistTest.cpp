@@ -96,7 +96,7 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
 {
     auto* f = open<frm_SYS_Setup_Checklist>();
     const auto& needs = frm_SYS_Setup_Checklist::Needs();
-    ASSERT_EQ(needs.size(), 6);
+    ASSERT_EQ(needs.size(), 7);
     QStringList items;
     for (const MenuTree::Node& n : MenuTree::nodes())
         items << QString::fromLatin1(n.name);
@@ -142,6 +142,17 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
         click(f, "cmdRefresh");
         EXPECT_EQ(f->needsMet().value(5), step.done) << step.set.toStdString();
     }
+
+    // A tax authority without an account is named: a taxed sale cannot post its tax.
+    EXPECT_EQ(f->lblNeed(6)->text(), "Done");
+    db().exec("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Description], [SYS TAX Percent], [SYS TAX Account]) VALUES "
+              "('CITY', 'City tax', 1.75, NULL), ('ILST', 'State tax', 6.25, '2300'), ('CNTY', 'County tax', 1, ' ')");
+    click(f, "cmdRefresh");
+    EXPECT_FALSE(f->needsMet().value(6));
+    EXPECT_EQ(f->lblNeed(6)->text(), "Missing: CITY, CNTY");
+    db().exec("UPDATE [SYS Tax] SET [SYS TAX Account] = '2300'");
+    click(f, "cmdRefresh");
+    EXPECT_EQ(f->lblNeed(6)->text(), "Done");
     closeForm(f);
 }
 

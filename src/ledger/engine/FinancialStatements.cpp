@@ -293,7 +293,7 @@ void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
         revenues += line(QStringLiteral("    Gain on sale of operational assets"), {{"565200", "565200"}});
     }
     w.other(QStringLiteral("    Other revenues and gains"), ledger.revenues, revenues);
-    total("Total revenues and qains ", revenues);
+    total("Total revenues and gains ", revenues);
     w.heading(QStringLiteral(" "));
 
     heading("Other expenses and loses: ");
@@ -301,7 +301,7 @@ void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
     expenses += line(QStringLiteral("    Cost of goods sold"), {{"511000", "511000"}, {"517000", "517000"}});
     expenses += line(QStringLiteral("    Distribution expense"), {{"521000", "521000"}, {"529700", "529700"}});
     expenses += line(QStringLiteral("    General and administrative expense"), {{"533000", "533000"}, {"549000", "549000"}});
-    expenses += line(QStringLiteral("    Depredation expenses"), {{"531000", "531000"}, {"533300", "533300"}});
+    expenses += line(QStringLiteral("    Depreciation expenses"), {{"531000", "531000"}, {"533300", "533300"}});
     expenses += line(QStringLiteral("     Interest expense"), {{"552000", "552000"}, {"554000", "554000"}, {"556000", "556000"}});
     expenses += line(QStringLiteral("     Income tax expense"), {{"601000", "601000"}, {"602000", "602000"}});
     // The extraordinary loss, shown below, is one of the ledger's expenses too.

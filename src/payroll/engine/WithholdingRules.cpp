@@ -1,6 +1,7 @@
 #include "payroll/engine/WithholdingRules.h"
 
 #include "payroll/engine/PayCalculation.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
@@ -82,7 +83,9 @@ std::optional<QString> YearRefusal(const QString& year)
     if (fourDigits.match(year.trimmed()).hasMatch())
         return std::nullopt;
     if (year.trimmed().isEmpty())
-        return QStringLiteral("The row has no year in \"Year\": type the year its figures are for, such as 2025. Nothing was saved.");
+        // The example is the year the company pays in now, the one its rows are most likely typed for.
+        return QStringLiteral("The row has no year in \"Year\": type the year its figures are for, such as %1. Nothing was saved.")
+            .arg(Clock::today().year());
     return QStringLiteral("The year [%1] in \"Year\" is not a year of four digits. Nothing was saved.").arg(year);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaUpgrade.h"
 
+#include <QCoreApplication>
+
 QString gConnectionString;
 
 namespace {
@@ -18,6 +20,13 @@ namespace CompanyDb {
 void open(const ConnectionString& cs)
 {
     close();
+    // The connection goes while the application object still stands: left to the static's destructor it
+    // would be removed after Qt's SQL layer is gone, and the program would end in a crash however it ends.
+    static bool closedAtTheEnd = false;
+    if (!closedAtTheEnd && QCoreApplication::instance()) {
+        qAddPostRoutine(close);
+        closedAtTheEnd = true;
+    }
     auto db = Database::open(cs);
     // A company made by an earlier program is brought up to date before any window reads it; one made
     // by a newer program is not opened.

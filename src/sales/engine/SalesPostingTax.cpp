@@ -20,19 +20,20 @@ std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSi
     for (const Tax& t : in.taxes) {
         const Money amount = Utility_Module::Round(in.doc.taxableSubtotal.timesPercent(t.percent));
         sum += amount;
-        QString account = t.account,
-                field = DocumentPosting::boxOf(QStringLiteral("Account"), QStringLiteral("tax %1 in Tax Authorities").arg(t.id),
-                                               QStringLiteral("Setup > Tax > Tax Authorities"));
-        if (account.isEmpty())
-            account = in.company.salesSalesAcct(), field = DocumentPosting::salesSetupBox("GL Sales Sales Account");
-        out << StagedLine{account, debitSide ? amount : Money(), debitSide ? Money() : amount, field};
+        // A tax without an account is refused by the entry's check, naming the authority: its tax is owed
+        // to that authority, not sales income. A tax of nothing has nothing to book.
+        if (t.account.isEmpty() && amount.isZero())
+            continue;
+        const QString field = DocumentPosting::boxOf(QStringLiteral("Account"), QStringLiteral("tax %1 in Tax Authorities").arg(t.id),
+                                                     QStringLiteral("Setup > Tax > Tax Authorities"));
+        out << StagedLine{t.account, debitSide ? amount : Money(), debitSide ? Money() : amount, field};
     }
 
     // The taxes add up to the stored sales tax, which the document's total carries: a difference of the
     // per-tax roundings (at most a cent a tax) goes on the last tax. A larger one is left to show as an
     // entry that does not balance.
     const Money diff = stored - sum;
-    if (!diff.isZero() && diff.abs() <= Money::fromCents(in.taxes.size())) {
+    if (!diff.isZero() && !out.isEmpty() && diff.abs() <= Money::fromCents(in.taxes.size())) {
         StagedLine& last = out.last();
         (debitSide ? last.debit : last.credit) += diff;
     }
