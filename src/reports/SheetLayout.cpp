@@ -1,5 +1,7 @@
 #include "reports/SheetLayout.h"
 
+#include "reports/SheetThreads.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFontDatabase>
@@ -11,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 using namespace SheetRows;
 
@@ -207,16 +208,11 @@ void SheetLayout::measureHeights()
     heights_.assign(doc_.items.size(), 0);
     const size_t count = doc_.items.size();
     const size_t threads = std::clamp<size_t>(count / 20000, 1, size_t(std::max(workers_, 1)));
-    auto run = [this, count, threads](size_t t) {
+    SheetThreads::forEach(int(threads), int(threads), [this, count, threads](int part) {
+        const auto t = size_t(part);
         for (size_t i = count * t / threads; i < count * (t + 1) / threads; ++i)
             heights_[i] = itemHeight(std::uint32_t(i));
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(run, t);
-    run(0);
-    for (std::thread& t : pool)
-        t.join();
+    });
 }
 
 void SheetLayout::arrangeColumns()
@@ -325,12 +321,34 @@ void SheetLayout::arrangeColumns()
     }
 }
 
+namespace {
+
+// The text cut where a line may break: at a space, except the space of a document number ("INV
+// 120000", "CM 12"), whose number stays with its kind so that it is read and found as one.
+std::vector<QStringView> breakableWords(QStringView text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u' ')
+            continue;
+        const bool number = i + 1 < text.size() && text[i + 1].isDigit() && i > start && text[i - 1].isLetter();
+        if (i < text.size() && number)
+            continue;
+        words.push_back(text.mid(start, i - start));
+        start = i + 1;
+    }
+    return words;
+}
+
+} // namespace
+
 QStringList SheetLayout::wrapped(QStringView text, Font f, float width)
 {
     QStringList lines;
     const QFontMetricsF& m = metrics(f);
     QString line;
-    for (const QStringView word : text.split(u' ')) {
+    for (const QStringView word : breakableWords(text)) {
         const QString candidate = line.isEmpty() ? word.toString() : line + u' ' + word.toString();
         if (line.isEmpty() || m.horizontalAdvance(candidate) <= width) {
             line = candidate;
