@@ -215,6 +215,43 @@ void SheetLayout::measureHeights()
     });
 }
 
+namespace {
+
+// Narrows the text columns of `widths` to `room` in all: each in proportion to its width, except that
+// none goes below the lesser of its width and kMinTextColumn; those that would keep that least and the
+// others share what is left in proportion. Columns that are not text keep their widths.
+void narrowTextColumns(std::vector<float>& widths, const std::vector<bool>& text, float room)
+{
+    std::vector<bool> atLeast(widths.size(), false);
+    for (;;) {
+        float least = 0; // of the columns held at their least
+        float free = 0;  // the natural widths of the others
+        for (size_t c = 0; c < widths.size(); ++c) {
+            if (!text[c])
+                continue;
+            if (atLeast[c])
+                least += std::min(widths[c], kMinTextColumn);
+            else
+                free += widths[c];
+        }
+        const float share = free > 0 ? std::max(0.0f, room - least) / free : 0;
+        bool more = false;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (text[c] && !atLeast[c] && widths[c] * share < std::min(widths[c], kMinTextColumn)) {
+                atLeast[c] = true;
+                more = true;
+            }
+        if (more)
+            continue;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (text[c])
+                widths[c] = atLeast[c] ? std::min(widths[c], kMinTextColumn) : widths[c] * share;
+        return;
+    }
+}
+
+} // namespace
+
 void SheetLayout::arrangeColumns()
 {
     struct Natural {
@@ -288,12 +325,9 @@ void SheetLayout::arrangeColumns()
                     textTotal += w[c];
             }
             if (total > span) {
-                // Narrow the text columns, each in proportion, to what the sheet leaves them.
-                float fixed = total - textTotal;
-                float room = std::max(0.0f, span - fixed);
-                for (size_t c = 0; c < w.size(); ++c)
-                    if (n.text[c] && textTotal > 0)
-                        w[c] = std::max(std::min(w[c], kMinTextColumn), w[c] * room / textTotal);
+                // Narrow the text columns to what the sheet leaves them, together: a column in
+                // proportion to its width, none below its least (the scale above makes room for those).
+                narrowTextColumns(w, n.text, std::max(0.0f, span - (total - textTotal)));
             } else if (total < span) {
                 // The table fills the sheet's width, as on screen: the extra goes to the text columns.
                 const float extra = span - total;
