@@ -1,5 +1,6 @@
 #include "reports/SheetLayout.h"
 
+#include "reports/SheetGlyphs.h"
 #include "reports/SheetThreads.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 using namespace SheetRows;
@@ -122,6 +124,15 @@ const QFontMetricsF& SheetLayout::metrics(Font f)
     return metricsOf(font(f), int(f));
 }
 
+SheetGlyphs& SheetLayout::glyphs(Font f)
+{
+    static thread_local std::array<std::unique_ptr<SheetGlyphs>, kFontCount> caches;
+    auto& cache = caches[size_t(f)];
+    if (!cache)
+        cache = std::make_unique<SheetGlyphs>(font(f));
+    return *cache;
+}
+
 SheetLayout::Font SheetLayout::cellFont(RowClass row, bool captionLine)
 {
     if (captionLine)
@@ -171,7 +182,10 @@ void SheetLayout::measure(Document& document)
             for (const QStringView line : text.split(u'\n')) {
                 const bool caption = line.startsWith(QChar(kCaptionMark));
                 const Font f = cellFont(row.rowClass(), caption);
-                widest = std::max(widest, float(metrics(f).horizontalAdvance(withoutMark(line).toString())));
+                // Drawn by its glyphs where it can be (drawRow), and measured the same way.
+                const QStringView shown = withoutMark(line);
+                const std::optional<float> byGlyphs = caption ? std::nullopt : glyphs(f).width(shown);
+                widest = std::max(widest, byGlyphs ? *byGlyphs : float(metrics(f).horizontalAdvance(shown.toString())));
             }
             cell.width = widest;
         }
@@ -669,6 +683,18 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
     float rowRight = 0;
     int currentFont = -1;
     bool grey = true;
+    // The row's one-line cells, one after another, as one run of glyphs.
+    const Font runFont = cellFont(cls, false);
+    SheetGlyphs& run = glyphs(runFont);
+    const float baseline = top + float(metrics(runFont).ascent());
+    // Drawn before a cell drawn otherwise, so that the sheet's text stays in the cells' order.
+    auto drawRun = [&] {
+        if (run.empty())
+            return;
+        p.setPen(Qt::black);
+        p.drawGlyphRun(QPointF(0, 0), run.take());
+        grey = false;
+    };
     for (int c = 0; c < row.cellCount; ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
@@ -681,7 +707,11 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
             // The common case, drawn from the row's text as it is.
             if (cell.length == 0)
                 continue;
-            const Font f = cellFont(cls, false);
+            const float x = num ? right - kPadX - cell.width : left + kPadX;
+            if (run.add(QStringView(row.text).mid(cell.start, cell.length), QPointF(x, baseline)))
+                continue;
+            drawRun();
+            const Font f = runFont;
             const QString text = QString::fromRawData(row.text.constData() + cell.start, qsizetype(cell.length));
             if (currentFont != int(f)) {
                 p.setFont(font(f));
@@ -691,10 +721,10 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
                 p.setPen(Qt::black);
                 grey = false;
             }
-            const float x = num ? right - kPadX - cell.width : left + kPadX;
-            p.drawText(QPointF(x, top + metrics(f).ascent()), text);
+            p.drawText(QPointF(x, baseline), text);
             continue;
         }
+        drawRun();
         currentFont = -1;
         grey = true;
         float lineY = top;
@@ -712,6 +742,7 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
             lineY += float(m.lineSpacing());
         }
     }
+    drawRun();
     // The rules report.css draws over and under the rows.
     auto rule = [&](float at, float width, const QColor& color) {
         p.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
