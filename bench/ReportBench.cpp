@@ -1,6 +1,10 @@
 // The template engine expanding a detail section over many rows, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. Runs a tenth of the rows and then all of them: rows/s should stay about the
-// same (the engine is linear in the output size). Prints rows/s, the page size (bytes of the file it is written to) and the peak memory.
+// same (the engine is linear in the output size). Beside each run its floor: the same rows read by a
+// plain forward query and written as the same page, each value formatted by the same routine, with no
+// template, no sections and no placeholders; the engine's time over the floor's holds on a loaded
+// machine where rows/s do not. Prints rows/s, the ratio, the page size (bytes of the file it is written
+// to) and the peak memory.
 //
 //   build/bin/bench_report [--rows=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -8,10 +12,12 @@
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
+#include "reports/ReportFormat.h"
 #include "reports/clsReport.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -38,7 +44,7 @@ void fillRows(Database& db)
 
 QString writeTemplate(const QString& folder, int rows)
 {
-    const QString path = folder + QStringLiteral("/Bench_%1.htm").arg(rows);
+    QString path = folder + QStringLiteral("/Bench_%1.htm").arg(rows);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(QStringLiteral("<html><body><h1>Bench</h1>"
@@ -70,6 +76,62 @@ void run(benchmark::State& state, BenchDatabase* b, const std::string& key, cons
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (report.parseFailed() || !report.outputOk())
             state.SkipWithError("the parse failed");
+        gRuns[key] = {s, page.size()};
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The floor: the page the template writes, row by row, straight from a forward query.
+void floorRun(benchmark::State& state, BenchDatabase* b, const std::string& key, int rows)
+{
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        QFile page(folder.filePath(QStringLiteral("main.htm")));
+        page.open(QIODevice::ReadWrite);
+        const auto t0 = std::chrono::steady_clock::now();
+        QSqlQuery q = b->db().queryForwardOnly(
+            QStringLiteral("SELECT [Name], [Amount], [Day], [Qty] FROM [Bench Report] WHERE [Row ID] <= ? ORDER BY [Row ID]"), {rows});
+        QString out = QStringLiteral("<html><body><h1>Bench</h1><table>");
+        out.reserve(qsizetype{80} * 1024);
+        Money sum;
+        auto flush = [&] {
+            page.write(out.toUtf8());
+            out.resize(0);
+        };
+        // A field is written as the engine writes it: the value, and an anchor of it.
+        auto escaped = [&out](const QString& value) {
+            for (const QChar c : value) {
+                switch (c.unicode()) {
+                case u'<': out.append(QLatin1String("&lt;")); break;
+                case u'>': out.append(QLatin1String("&gt;")); break;
+                case u'&': out.append(QLatin1String("&amp;")); break;
+                case u'"': out.append(QLatin1String("&quot;")); break;
+                default: out.append(c);
+                }
+            }
+        };
+        auto field = [&](const QString& value) {
+            out.append(QLatin1String("<td><a name=\""));
+            escaped(value);
+            out.append(QLatin1String("\">"));
+            escaped(value);
+            out.append(QLatin1String("</a></td>"));
+        };
+        while (q.next()) {
+            const Money amount = *ReportFormat::moneyOf(q.value(1));
+            sum = sum.plus(amount).value_or(sum);
+            out.append(QLatin1String("<tr>"));
+            field(q.value(0).toString());
+            field(ReportFormat::currency(amount));
+            field(ReportFormat::shortDate(*ReportFormat::dateOf(q.value(2))));
+            field(ReportFormat::real(*ReportFormat::numberOf(q.value(3))));
+            out.append(QLatin1String("</tr>\n"));
+            if (out.size() >= qsizetype{64} * 1024)
+                flush();
+        }
+        out += QLatin1String("</table><p>") + ReportFormat::currency(sum) + QLatin1String("</p></body></html>");
+        flush();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gRuns[key] = {s, page.size()};
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -113,18 +175,25 @@ int main(int argc, char** argv)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            const std::string floorKey = be + "/Floor/" + std::to_string(rows);
+            benchmark::RegisterBenchmark(floorKey.c_str(),
+                                         [b = b.get(), floorKey, rows](benchmark::State& s) { floorRun(s, b, floorKey, rows); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-28s %14s %14s\n", "expansion", "rows/s", "page bytes");
+    std::printf("\n%-28s %14s %14s %8s %14s %14s\n", "expansion", "rows/s", "floor rows/s", "x floor", "page bytes", "floor bytes");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         for (const int rows : sizes) {
             const auto& [s, chars] = gRuns[be + "/Detail/" + std::to_string(rows)];
-            if (s > 0)
-                std::printf("%-28s %14.0f %14lld\n", (be + " " + std::to_string(rows) + " rows").c_str(), rows / s,
-                            static_cast<long long>(chars));
+            const auto& [fs, floorChars] = gRuns[be + "/Floor/" + std::to_string(rows)];
+            if (s > 0 && fs > 0)
+                std::printf("%-28s %14.0f %14.0f %7.2fx %14lld %14lld\n", (be + " " + std::to_string(rows) + " rows").c_str(), rows / s,
+                            rows / fs, s / fs, static_cast<long long>(chars), static_cast<long long>(floorChars));
         }
     }
     dbs.clear();

@@ -1,11 +1,10 @@
 #include "reports/ReportPdf.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QSaveFile>
 #include <exception>
 #include <memory>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -28,36 +27,78 @@ std::unique_ptr<QPDF> openPart(const QString& file)
     return pdf;
 }
 
+// qpdf's output into a Qt device; a write the device refuses stops the writer.
+class DevicePipeline : public Pipeline {
+public:
+    explicit DevicePipeline(QIODevice& device) : Pipeline("the joined file", nullptr), device_(device) {}
+    void write(unsigned char const* data, size_t len) override
+    {
+        if (device_.write(reinterpret_cast<const char*>(data), qint64(len)) != qint64(len))
+            throw std::runtime_error(qPrintable(device_.errorString()));
+    }
+    void finish() override {}
+
+private:
+    QIODevice& device_;
+};
+
 } // namespace
 
-std::optional<QString> join(const QStringList& parts, const QString& target)
+std::optional<QString> join(const QStringList& parts, QSaveFile& out)
 {
-    const QString partial = target + QStringLiteral(".part");
     try {
-        QPDF out;
-        out.emptyPDF();
-        QPDFPageDocumentHelper outPages(out);
+        QPDF joined;
+        joined.emptyPDF();
+        QPDFPageDocumentHelper outPages(joined);
         std::vector<std::unique_ptr<QPDF>> inputs;
         inputs.reserve(size_t(parts.size()));
         for (const QString& part : parts) {
             inputs.push_back(openPart(part));
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*inputs.back()).getAllPages())
+            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*inputs.back()).getAllPages();
+            // qpdf reads a damaged file as far as it can, saying so only in a warning: a slice cut short
+            // (a full disk) would join as fewer sheets or broken ones.
+            if (inputs.back()->anyWarnings() || pages.empty())
+                throw std::runtime_error(qPrintable(part + QStringLiteral(": the file is damaged")));
+            for (QPDFPageObjectHelper& page : pages)
                 outPages.addPage(page, false);
         }
-        // The writer keeps the name it is given, not a copy: the bytes live as long as it does.
-        const QByteArray partialName = QFile::encodeName(partial);
-        QPDFWriter writer(out, partialName.constData());
+        // The file says what it is as a one-slice file does: the first slice's title and creator.
+        if (!inputs.empty()) {
+            QPDFObjectHandle info = inputs.front()->getTrailer().getKey("/Info");
+            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+            if (info.isDictionary())
+                for (const std::string& key : info.getKeys())
+                    if (info.getKey(key).isString())
+                        copy.replaceKey(key, QPDFObjectHandle::newString(info.getKey(key).getStringValue()));
+            joined.getTrailer().replaceKey("/Info", joined.makeIndirectObject(copy));
+        }
+        DevicePipeline device(out);
+        QPDFWriter writer(joined);
+        writer.setOutputPipeline(&device);
+        // The slices' sheets are compressed already: copied as they are, never inflated and deflated again.
+        writer.setDecodeLevel(qpdf_dl_none);
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
+        // What was damaged inside a slice shows only as its objects are read, while they are written.
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            if (inputs[size_t(i)]->anyWarnings())
+                throw std::runtime_error(qPrintable(parts[i] + QStringLiteral(": the file is damaged")));
     } catch (const std::exception& e) {
-        QFile::remove(partial);
+        // The save file is not committed: it is dropped, and the file it would replace stays.
         return QString::fromLocal8Bit(e.what());
     }
-    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(partial);
-        return why;
-    }
+    return std::nullopt;
+}
+
+std::optional<QString> join(const QStringList& parts, const QString& target)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    if (std::optional<QString> failure = join(parts, out))
+        return failure;
+    if (!out.commit())
+        return out.errorString();
     return std::nullopt;
 }
 

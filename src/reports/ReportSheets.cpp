@@ -1,22 +1,24 @@
 #include "reports/ReportSheets.h"
 
+#include "platform/db/SystemMemory.h"
 #include "reports/ReportPdf.h"
 #include "reports/SheetLayout.h"
+#include "reports/SheetThreads.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace ReportSheets {
@@ -26,43 +28,81 @@ namespace {
 // The resolution the sheets are drawn at; text and rules are drawn as lines, not as dots.
 constexpr int kDpi = 1200;
 
-qint64 memoryAvailable()
-{
-    QFile info(QStringLiteral("/proc/meminfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : info.readAll().split('\n'))
-        if (line.startsWith("MemAvailable:"))
-            return line.mid(13).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
-}
-
-// Runs job(i) for i in [0, count) on `workers` threads.
-template <typename Job> void parallel(int count, int workers, Job job)
-{
-    std::atomic<int> next{0};
-    auto run = [&] {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    const int threads = std::clamp(workers, 1, std::max(count, 1));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread& t : pool)
-        t.join();
-}
+// The slices of a save are drawn into a temporary folder of this name, holding a lock file while its
+// save lives; a save killed on the way leaves one, which the next save removes.
+const QLatin1String kSlicesPrefix("torvik-sheets-");
+const QLatin1String kSlicesLock("lock");
 
 // Why a file could not be written. A write that stops short (a full disk, a file size limit) leaves
 // the file's own text at "Unknown error": the system's reason is then the one to give.
-QString reason(const QFile& file, int error)
+QString reason(const QFileDevice& file, int error)
 {
     const bool told = file.error() != QFileDevice::NoError && file.errorString() != QLatin1String("Unknown error");
     if (told || error == 0)
         return told ? file.errorString() : QStringLiteral("the file could not be written");
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// A failure told by the folder at fault: the one chosen, or the temporary folder the slices go to.
+QString targetFailure(const QString& target, const QString& why)
+{
+    return QStringLiteral("the folder %1 cannot take the file (%2)").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), why);
+}
+
+QString slicesFailure(const QString& why)
+{
+    return QStringLiteral("the temporary folder %1 cannot take the report's sheets (%2)")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
+}
+
+// Removes the slices' folders of saves that ended without removing them (the program was stopped).
+void removeStaleSlices()
+{
+    const QDir temp(QDir::tempPath());
+    const QDateTime aMinuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& folder : temp.entryInfoList({kSlicesPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString lockPath = QDir(folder.filePath()).filePath(kSlicesLock);
+        bool stale = false;
+        if (QFile::exists(lockPath)) {
+            // Its save's process has ended: the lock is taken from it (never by age: a save may be long).
+            QLockFile lock(lockPath);
+            lock.setStaleLockTime(0);
+            stale = lock.tryLock(0);
+            if (stale)
+                lock.unlock();
+        } else {
+            // A folder its save has only just made has no lock yet.
+            stale = folder.lastModified() < aMinuteAgo;
+        }
+        if (stale)
+            QDir(folder.filePath()).removeRecursively();
+    }
+}
+
+// The temporary folder of one save's slices, removed with everything in it when the save ends.
+class SliceFolder {
+public:
+    SliceFolder() : dir_(QDir(QDir::tempPath()).filePath(kSlicesPrefix + QStringLiteral("XXXXXX"))), lock_(dir_.filePath(kSlicesLock))
+    {
+        if (!dir_.isValid()) {
+            failure_ = slicesFailure(dir_.errorString());
+            return;
+        }
+        lock_.setStaleLockTime(0);
+        if (!lock_.tryLock(0))
+            failure_ = slicesFailure(QStringLiteral("its lock file could not be written"));
+    }
+    ~SliceFolder() { lock_.unlock(); }
+    SliceFolder(const SliceFolder&) = delete;
+    SliceFolder& operator=(const SliceFolder&) = delete;
+    const std::optional<QString>& failure() const { return failure_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QLockFile lock_;
+    std::optional<QString> failure_;
+};
 
 } // namespace
 
@@ -81,7 +121,7 @@ int defaultWorkers()
     // The benchmark sets how many (its goals are for four).
     if (const int set = qEnvironmentVariableIntValue("TORVIK_PDF_WORKERS"); set > 0)
         return std::min(set, 64);
-    return workersFor(QThread::idealThreadCount(), memoryAvailable());
+    return workersFor(QThread::idealThreadCount(), SystemMemory::availableMegabytes());
 }
 
 std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress)
@@ -90,7 +130,7 @@ std::optional<SheetRows::Document> read(const QStringList& pages, int workers, P
     SheetLayout::family();
     std::vector<SheetRows::Document> parts(size_t(pages.size()));
     std::atomic<bool> failed{false};
-    parallel(int(pages.size()), workers, [&](int i) {
+    SheetThreads::forEach(int(pages.size()), workers, [&](int i) {
         if (progress.cancel || failed)
             return;
         QFile f(pages[i]);
@@ -118,17 +158,14 @@ std::optional<SheetRows::Document> read(const QStringList& pages, int workers, P
         part = SheetRows::Document();
     }
     // The pages were read on threads of their own, whose freed memory the allocator keeps otherwise.
-    malloc_trim(0);
+    SystemMemory::returnFreed();
     return doc;
 }
 
-std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, const QString& file, const QPageLayout& page,
-                               const QString& title, Progress& progress)
+std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, QFileDevice& out, const QPageLayout& page, const QString& title,
+                               Progress& progress)
 {
-    QFile out(file);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return reason(out, errno);
     {
         QPdfWriter writer(&out);
         writer.setResolution(kDpi);
@@ -139,7 +176,7 @@ std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, cons
         if (!painter.begin(&writer))
             return reason(out, errno);
         for (int s = from; s < to; ++s) {
-            if (progress.cancel)
+            if (progress.cancel || out.error() != QFileDevice::NoError)
                 break;
             if (s > from)
                 writer.newPage();
@@ -150,9 +187,6 @@ std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, cons
     }
     if (out.error() != QFileDevice::NoError || !out.flush())
         return reason(out, errno);
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return reason(out, errno);
     return std::nullopt;
 }
 
@@ -160,6 +194,18 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
                 int workers, int sheetsPerSlice)
 {
     Outcome outcome;
+    auto failed = [&outcome](const QString& why) {
+        outcome.failure = why;
+        return outcome;
+    };
+    // The file is written beside the one it replaces and put in its place only when whole; a folder
+    // that takes no file says so now, before anything is read or drawn.
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(targetFailure(target, reason(file, errno)));
+    removeStaleSlices();
+
     std::optional<SheetRows::Document> doc = read(pages, workers, progress);
     if (!doc) {
         outcome.cancelled = progress.cancel;
@@ -174,56 +220,60 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     progress.total = sheets;
     const int slices = std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
 
-    // Written beside the file it replaces, so that putting it in place is a rename on the same disk.
-    const QString partial = target + QStringLiteral(".part");
-    auto finish = [&](const std::optional<QString>& failure) {
+    auto commit = [&](const std::optional<QString>& failure) {
         if (progress.cancel) {
-            QFile::remove(partial);
             outcome.cancelled = true;
-            return outcome;
+            return outcome; // the save file is dropped unwritten
         }
-        if (failure) {
-            QFile::remove(partial);
-            outcome.failure = failure;
-            return outcome;
-        }
-        if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-            outcome.failure = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(partial);
-        }
+        if (failure)
+            return failed(*failure);
+        errno = 0;
+        if (!file.commit())
+            return failed(targetFailure(target, reason(file, errno)));
         return outcome;
     };
-    if (slices == 1)
-        return finish(drawPdf(*sheetLayout, 0, sheets, partial, layout, title, progress));
-
-    QTemporaryDir parts;
-    if (!parts.isValid()) {
-        outcome.failure = parts.errorString();
-        return outcome;
+    if (slices == 1) {
+        const std::optional<QString> failure = drawPdf(*sheetLayout, 0, sheets, file, layout, title, progress);
+        return commit(failure ? std::optional<QString>(targetFailure(target, *failure)) : std::nullopt);
     }
+
+    // The slices' folder before any sheet is drawn: one that takes nothing is told now, as itself.
+    SliceFolder parts;
+    if (parts.failure())
+        return failed(*parts.failure());
     QStringList files;
     std::vector<std::optional<QString>> failures(static_cast<size_t>(slices));
     for (int i = 0; i < slices; ++i)
         files << parts.filePath(QStringLiteral("slice%1.pdf").arg(i + 1));
-    parallel(slices, slices, [&](int i) {
+    SheetThreads::forEach(slices, slices, [&](int i) {
         const int from = int(qint64(sheets) * i / slices);
         const int to = int(qint64(sheets) * (i + 1) / slices);
-        failures[size_t(i)] = drawPdf(*sheetLayout, from, to, files[i], layout, title, progress);
-    });
-    outcome.cancelled = progress.cancel;
-    for (const auto& f : failures)
-        if (f && !outcome.cancelled) {
-            outcome.failure = f;
-            return outcome;
+        QFile slice(files[i]);
+        errno = 0;
+        if (!slice.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            failures[size_t(i)] = reason(slice, errno);
+            return;
         }
+        failures[size_t(i)] = drawPdf(*sheetLayout, from, to, slice, layout, title, progress);
+        if (!failures[size_t(i)]) {
+            slice.close();
+            if (slice.error() != QFileDevice::NoError)
+                failures[size_t(i)] = reason(slice, errno);
+        }
+    });
+    if (progress.cancel)
+        return commit(std::nullopt);
+    for (const auto& f : failures)
+        if (f)
+            return failed(slicesFailure(*f));
     // The rows are let go before the join, which holds every sheet's objects at once.
     sheetLayout.reset();
     doc.reset();
-    malloc_trim(0);
-    // The slices in their order, as one file: the join writes it beside the target and renames it.
-    if (!outcome.cancelled)
-        outcome.failure = ReportPdf::join(files, target);
-    return outcome;
+    SystemMemory::returnFreed();
+    // The slices in their order, as one file; it replaces the old one only once whole and checked.
+    if (const std::optional<QString> why = ReportPdf::join(files, file))
+        return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, 0)) : slicesFailure(*why));
+    return commit(std::nullopt);
 }
 
 } // namespace ReportSheets

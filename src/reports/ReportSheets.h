@@ -7,6 +7,7 @@
 #include <atomic>
 #include <optional>
 
+class QFileDevice;
 class QPrinter;
 class SheetLayout;
 
@@ -38,14 +39,16 @@ int defaultWorkers();
 std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress);
 
 // Writes the report of `pages` to the PDF file `target` on sheets of `layout`: to a file beside it
-// first, put in its place only when whole, so a failed or cancelled save leaves the file that was
-// there (or none).
+// first (QSaveFile), put in its place only when whole and checked, so a failed or cancelled save
+// leaves the file that was there (or none). A folder that cannot take the file, the chosen one or the
+// temporary one of the slices, is told by its name before any sheet is drawn; the slices' temporary
+// files go with the save, and those of a save that was stopped half way go at the next one.
 // A slice is worth a thread of its own from `sheetsPerSlice` sheets.
 Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayout& layout, const QString& title, Progress& progress,
                 int workers = defaultWorkers(), int sheetsPerSlice = 40);
 
-// Draws sheets [from, to) of `layout` into the PDF file `file`.
-std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, const QString& file, const QPageLayout& page,
-                               const QString& title, Progress& progress);
+// Draws sheets [from, to) of `layout` as a PDF file into `out` (open).
+std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, QFileDevice& out, const QPageLayout& page, const QString& title,
+                               Progress& progress);
 
 } // namespace ReportSheets

@@ -1,5 +1,8 @@
 #include "reports/SheetLayout.h"
 
+#include "reports/SheetGlyphs.h"
+#include "reports/SheetThreads.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFontDatabase>
@@ -10,8 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
-#include <thread>
 
 using namespace SheetRows;
 
@@ -121,6 +124,15 @@ const QFontMetricsF& SheetLayout::metrics(Font f)
     return metricsOf(font(f), int(f));
 }
 
+SheetGlyphs& SheetLayout::glyphs(Font f)
+{
+    static thread_local std::array<std::unique_ptr<SheetGlyphs>, kFontCount> caches;
+    auto& cache = caches[size_t(f)];
+    if (!cache)
+        cache = std::make_unique<SheetGlyphs>(font(f));
+    return *cache;
+}
+
 SheetLayout::Font SheetLayout::cellFont(RowClass row, bool captionLine)
 {
     if (captionLine)
@@ -170,7 +182,10 @@ void SheetLayout::measure(Document& document)
             for (const QStringView line : text.split(u'\n')) {
                 const bool caption = line.startsWith(QChar(kCaptionMark));
                 const Font f = cellFont(row.rowClass(), caption);
-                widest = std::max(widest, float(metrics(f).horizontalAdvance(withoutMark(line).toString())));
+                // Drawn by its glyphs where it can be (drawRow), and measured the same way.
+                const QStringView shown = withoutMark(line);
+                const std::optional<float> byGlyphs = caption ? std::nullopt : glyphs(f).width(shown);
+                widest = std::max(widest, byGlyphs ? *byGlyphs : float(metrics(f).horizontalAdvance(shown.toString())));
             }
             cell.width = widest;
         }
@@ -207,17 +222,49 @@ void SheetLayout::measureHeights()
     heights_.assign(doc_.items.size(), 0);
     const size_t count = doc_.items.size();
     const size_t threads = std::clamp<size_t>(count / 20000, 1, size_t(std::max(workers_, 1)));
-    auto run = [this, count, threads](size_t t) {
+    SheetThreads::forEach(int(threads), int(threads), [this, count, threads](int part) {
+        const auto t = size_t(part);
         for (size_t i = count * t / threads; i < count * (t + 1) / threads; ++i)
             heights_[i] = itemHeight(std::uint32_t(i));
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(run, t);
-    run(0);
-    for (std::thread& t : pool)
-        t.join();
+    });
 }
+
+namespace {
+
+// Narrows the text columns of `widths` to `room` in all: each in proportion to its width, except that
+// none goes below the lesser of its width and kMinTextColumn; those that would keep that least and the
+// others share what is left in proportion. Columns that are not text keep their widths.
+void narrowTextColumns(std::vector<float>& widths, const std::vector<bool>& text, float room)
+{
+    std::vector<bool> atLeast(widths.size(), false);
+    for (;;) {
+        float least = 0; // of the columns held at their least
+        float free = 0;  // the natural widths of the others
+        for (size_t c = 0; c < widths.size(); ++c) {
+            if (!text[c])
+                continue;
+            if (atLeast[c])
+                least += std::min(widths[c], kMinTextColumn);
+            else
+                free += widths[c];
+        }
+        const float share = free > 0 ? std::max(0.0f, room - least) / free : 0;
+        bool more = false;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (text[c] && !atLeast[c] && widths[c] * share < std::min(widths[c], kMinTextColumn)) {
+                atLeast[c] = true;
+                more = true;
+            }
+        if (more)
+            continue;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (text[c])
+                widths[c] = atLeast[c] ? std::min(widths[c], kMinTextColumn) : widths[c] * share;
+        return;
+    }
+}
+
+} // namespace
 
 void SheetLayout::arrangeColumns()
 {
@@ -292,12 +339,9 @@ void SheetLayout::arrangeColumns()
                     textTotal += w[c];
             }
             if (total > span) {
-                // Narrow the text columns, each in proportion, to what the sheet leaves them.
-                float fixed = total - textTotal;
-                float room = std::max(0.0f, span - fixed);
-                for (size_t c = 0; c < w.size(); ++c)
-                    if (n.text[c] && textTotal > 0)
-                        w[c] = std::max(std::min(w[c], kMinTextColumn), w[c] * room / textTotal);
+                // Narrow the text columns to what the sheet leaves them, together: a column in
+                // proportion to its width, none below its least (the scale above makes room for those).
+                narrowTextColumns(w, n.text, std::max(0.0f, span - (total - textTotal)));
             } else if (total < span) {
                 // The table fills the sheet's width, as on screen: the extra goes to the text columns.
                 const float extra = span - total;
@@ -325,12 +369,34 @@ void SheetLayout::arrangeColumns()
     }
 }
 
+namespace {
+
+// The text cut where a line may break: at a space, except the space of a document number ("INV
+// 120000", "CM 12"), whose number stays with its kind so that it is read and found as one.
+std::vector<QStringView> breakableWords(QStringView text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u' ')
+            continue;
+        const bool number = i + 1 < text.size() && text[i + 1].isDigit() && i > start && text[i - 1].isLetter();
+        if (i < text.size() && number)
+            continue;
+        words.push_back(text.mid(start, i - start));
+        start = i + 1;
+    }
+    return words;
+}
+
+} // namespace
+
 QStringList SheetLayout::wrapped(QStringView text, Font f, float width)
 {
     QStringList lines;
     const QFontMetricsF& m = metrics(f);
     QString line;
-    for (const QStringView word : text.split(u' ')) {
+    for (const QStringView word : breakableWords(text)) {
         const QString candidate = line.isEmpty() ? word.toString() : line + u' ' + word.toString();
         if (line.isEmpty() || m.horizontalAdvance(candidate) <= width) {
             line = candidate;
@@ -617,6 +683,18 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
     float rowRight = 0;
     int currentFont = -1;
     bool grey = true;
+    // The row's one-line cells, one after another, as one run of glyphs.
+    const Font runFont = cellFont(cls, false);
+    SheetGlyphs& run = glyphs(runFont);
+    const float baseline = top + float(metrics(runFont).ascent());
+    // Drawn before a cell drawn otherwise, so that the sheet's text stays in the cells' order.
+    auto drawRun = [&] {
+        if (run.empty())
+            return;
+        p.setPen(Qt::black);
+        p.drawGlyphRun(QPointF(0, 0), run.take());
+        grey = false;
+    };
     for (int c = 0; c < row.cellCount; ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
@@ -629,7 +707,11 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
             // The common case, drawn from the row's text as it is.
             if (cell.length == 0)
                 continue;
-            const Font f = cellFont(cls, false);
+            const float x = num ? right - kPadX - cell.width : left + kPadX;
+            if (run.add(QStringView(row.text).mid(cell.start, cell.length), QPointF(x, baseline)))
+                continue;
+            drawRun();
+            const Font f = runFont;
             const QString text = QString::fromRawData(row.text.constData() + cell.start, qsizetype(cell.length));
             if (currentFont != int(f)) {
                 p.setFont(font(f));
@@ -639,10 +721,10 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
                 p.setPen(Qt::black);
                 grey = false;
             }
-            const float x = num ? right - kPadX - cell.width : left + kPadX;
-            p.drawText(QPointF(x, top + metrics(f).ascent()), text);
+            p.drawText(QPointF(x, baseline), text);
             continue;
         }
+        drawRun();
         currentFont = -1;
         grey = true;
         float lineY = top;
@@ -660,6 +742,7 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
             lineY += float(m.lineSpacing());
         }
     }
+    drawRun();
     // The rules report.css draws over and under the rows.
     auto rule = [&](float at, float width, const QColor& color) {
         p.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QFontMetricsF;
+class SheetGlyphs;
 class QPainter;
 class QPageLayout;
 
@@ -65,6 +66,8 @@ private:
     enum class Font { Body, Bold, Head, Company, Title, DocumentTitle, AsOf, Caption, Label, Heading, Footer };
     static const QFont& font(Font f);
     static const QFontMetricsF& metrics(Font f);
+    // The font's glyphs, for the text that needs no shaping (this thread's).
+    static SheetGlyphs& glyphs(Font f);
     static Font cellFont(SheetRows::RowClass row, bool captionLine);
     Font textFont(SheetRows::TextClass cls) const;
 

@@ -23,20 +23,30 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-#include <chrono>
-#include <thread>
 
 QPointer<frmReportViewer> gReportViewer;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Report Viewer");
+
+// Runs `work` on a thread of its own while `run` shows how far it has got, and returns when it has
+// ended; Cancel in the progress window asks the work to stop.
+void runShowing(ProgressRun& run, ReportSheets::Progress& progress, const std::function<void()>& work)
+{
+    QThreadPool pool;
+    pool.start(work);
+    while (!pool.waitForDone(50))
+        if (!run.step(progress.done, progress.total))
+            progress.cancel = true;
+}
 
 } // namespace
 
@@ -223,20 +233,8 @@ bool frmReportViewer::printSheets(QPrinter* printer)
     ReportSheets::Progress progress;
     std::optional<SheetRows::Document> doc;
     ProgressRun run(this, QStringLiteral("Printing the report. Please wait ..."), ProgressRun::Stopping::Cancellable);
-    {
-        std::atomic<bool> done{false};
-        const QStringList files = pageFiles();
-        std::thread reader([&] {
-            doc = ReportSheets::read(files, ReportSheets::defaultWorkers(), progress);
-            done = true;
-        });
-        while (!done) {
-            if (!run.step(0, 0))
-                progress.cancel = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        reader.join();
-    }
+    const QStringList files = pageFiles();
+    runShowing(run, progress, [&] { doc = ReportSheets::read(files, ReportSheets::defaultWorkers(), progress); });
     if (!doc) {
         lastError_ = progress.cancel ? QString() : QStringLiteral("the report's pages could not be read");
         return false;
@@ -256,11 +254,18 @@ bool frmReportViewer::printSheets(QPrinter* printer)
             painter.end();
             return false;
         }
-        if (s > 0)
-            printer->newPage();
+        if (s > 0 && !printer->newPage()) {
+            painter.end();
+            lastError_ = QStringLiteral("the printer took no more sheets after sheet %1 of %2").arg(s).arg(sheets);
+            return false;
+        }
         layout.draw(painter, s, printer->resolution());
     }
-    return painter.end();
+    if (!painter.end()) {
+        lastError_ = QStringLiteral("the printer did not take the sheets");
+        return false;
+    }
+    return true;
 }
 
 QPageLayout frmReportViewer::pdfLayout()
@@ -291,18 +296,8 @@ bool frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layou
     ReportSheets::Outcome outcome;
     {
         ProgressRun run(this, QStringLiteral("Saving the report as PDF. Please wait ..."), ProgressRun::Stopping::Cancellable);
-        std::atomic<bool> done{false};
         const QStringList files = pageFiles();
-        std::thread worker([&] {
-            outcome = ReportSheets::savePdf(files, filePath, layout, reportName_, progress);
-            done = true;
-        });
-        while (!done) {
-            if (!run.step(progress.done, progress.total))
-                progress.cancel = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        worker.join();
+        runShowing(run, progress, [&] { outcome = ReportSheets::savePdf(files, filePath, layout, reportName_, progress); });
     }
     busy_ = false;
     if (outcome.failure)
@@ -333,7 +328,19 @@ void frmReportViewer::cmdPrint_Click()
     QPrintDialog dialog(printer_.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printTo(printer_.get());
+    printAndTell(printer_.get());
+}
+
+void frmReportViewer::printAndTell(QPrinter* printer)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &frmReportViewer::printed, this, [this, connection](bool success) {
+        QObject::disconnect(*connection);
+        // A cancelled print says nothing: the user asked for it.
+        if (!success && !lastError_.isEmpty())
+            Messages::error(QStringLiteral("The report could not be printed: %1.").arg(lastError_));
+    });
+    printTo(printer);
 }
 
 QString frmReportViewer::suggestedPdfPath() const

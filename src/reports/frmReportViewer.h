@@ -32,6 +32,8 @@ public:
 
     // Prints the report sheet by sheet; printed() tells the outcome (from the event loop).
     void printTo(QPrinter* printer);
+    // Print once the printer is chosen: printTo, and a failure said with its reason.
+    void printAndTell(QPrinter* printer);
     // Writes the whole report as one PDF file; pdfSaved() tells the outcome (from the event loop).
     void savePdf(const QString& filePath);
     // Save as PDF once its file is chosen: savePdf, and a failure said with its reason.

@@ -602,7 +602,9 @@ TEST_P(ReportRunTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)
     const QString pdf = output_.filePath(QStringLiteral("gj_full.pdf"));
     writeFile(pdf, "the file saved before");
     MessageScript script;
-    script.expect(QStringLiteral("The report could not be saved as gj_full.pdf: File too large."), QStringLiteral("Error"));
+    script.expect(QStringLiteral("The report could not be saved as gj_full.pdf: the folder %1 cannot take the file (File too large).")
+                      .arg(QDir::toNativeSeparators(output_.path())),
+                  QStringLiteral("Error"));
     {
         SheetTest::FileSizeLimit full(64);
         QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);

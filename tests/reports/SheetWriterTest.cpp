@@ -22,6 +22,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -292,6 +293,31 @@ TEST(SheetLayoutTest, AWideTableIsDrawnSmallerAndLongTextWraps)
     EXPECT_GT(layout.placed()[1].height, 5 * layout.placed()[0].height) << "the long text takes several lines";
 }
 
+TEST(SheetLayoutTest, ADocumentNumberStaysOnOneLine)
+{
+    // A narrow text column beside wide figures: its text wraps, but never inside a document number.
+    QString html = QStringLiteral("<table><tr><td>Applied to INV 120000 on account</td>");
+    for (int c = 0; c < 9; ++c)
+        html += QStringLiteral("<td class=\"num\">$1,234,567.00</td>");
+    html += QStringLiteral("</tr></table>");
+    Document doc = read(html);
+    SheetLayout::measure(doc);
+    SheetLayout layout(doc, letter());
+    layout.arrange();
+    ASSERT_EQ(layout.placed().size(), 1u);
+    const QPageLayout page = letter();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("number.pdf"));
+    ReportSheets::Progress progress;
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(ReportSheets::drawPdf(layout, 0, 1, out, page, QString(), progress), std::nullopt);
+    out.close();
+    const QString sheet = SheetTest::pdfSheets(pdf).value(0);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("INV 120000"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("Applied to INV 120000 on account"))) << "the column is narrower than the text";
+}
+
 class SheetWriterTest : public CompanyTest {
 protected:
     void SetUp() override
@@ -316,9 +342,9 @@ protected:
             db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Posted YN], "
                                      "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Description], [AR SALE Total]) "
                                      "VALUES (?, 'Invoice', 1, ?, ?, ?, ?, ?)"),
-                      {QStringLiteral("INV-%1").arg(i), QDate(2026, 3, 1).addDays(-20 * i), QDate(2026, 3, 31).addDays(-20 * i),
-                       QStringLiteral("C%1").arg(1 + i % 3), QStringLiteral("Goods, lot %1").arg(i),
-                       QVariant::fromValue(Money::fromCents(12345 * i))});
+                      {QStringLiteral("INV-%1").arg(i), QDate(2026, 3, 1).addDays(qint64{-20} * i),
+                       QDate(2026, 3, 31).addDays(qint64{-20} * i), QStringLiteral("C%1").arg(1 + i % 3),
+                       QStringLiteral("Goods, lot %1").arg(i), QVariant::fromValue(Money::fromCents(std::int64_t{12345} * i))});
     }
 
     // Fills the work table a report's menu (or window) fills before it runs the template.
@@ -401,6 +427,79 @@ TEST_P(SheetWriterTest, EveryShippedTemplateSavesAsPdfWithTheViewersText)
     for (const char* kind : {"Aged_Receivable_Detail.htm", "aged_payable_detail.htm", "customer_statements.htm", "Invoice_entry.htm",
                              "Customer_Avery_5160.htm", "Employee_List_Detail.htm"})
         EXPECT_TRUE(saved.contains(QLatin1String(kind))) << kind << " (a kind of its own) was not saved";
+}
+
+namespace {
+
+// The text boxes of the company's, its customers' and its invoices' descriptive columns (names,
+// addresses, descriptions, contacts), with their widths as new.sql declares them.
+std::vector<std::tuple<QString, QString, int>> textBoxes()
+{
+    std::vector<std::tuple<QString, QString, int>> boxes;
+    QFile schema(ResourceFiles::path(QStringLiteral("new.sql")));
+    if (!schema.open(QIODevice::ReadOnly))
+        return boxes;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"));
+    static const QRegularExpression column(QStringLiteral("^\\s*\\[([^\\]]+)\\] VARCHAR\\((\\d+)\\)"));
+    static const QRegularExpression descriptive(
+        QStringLiteral("Name|Address|City|State|Postal|Zip|Phone|Fax|Contact|Description|Terms|Memo|Note|Comment|Email|Title"));
+    const QStringList filled = {QStringLiteral("SYS Company"), QStringLiteral("AR Customer"), QStringLiteral("AR Sales")};
+    QString current;
+    for (const QString& line : QString::fromUtf8(schema.readAll()).split(u'\n')) {
+        if (const auto t = table.match(line); t.hasMatch())
+            current = t.captured(1);
+        else if (const auto c = column.match(line); c.hasMatch() && filled.contains(current) && descriptive.match(c.captured(1)).hasMatch()
+                                                    && !c.captured(1).endsWith(QLatin1String(" ID")))
+            boxes.emplace_back(current, c.captured(1), c.captured(2).toInt());
+    }
+    return boxes;
+}
+
+// The amounts of a text ("$1,234.56", "($12.00)"), each as often as it stands there.
+QMap<QString, int> amountsOf(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("\\(?-?\\$[0-9,]+\\.[0-9]{2}\\)?"));
+    QMap<QString, int> out;
+    for (auto m = amount.globalMatch(text); m.hasNext();)
+        ++out[m.next().captured(0)];
+    return out;
+}
+
+} // namespace
+
+// The same, with every text box of the company, its customers and its invoices filled to its width
+// (words, as a long name or address is typed): a column that does not fit is wrapped or the sheet's
+// type made smaller, and every amount the viewer shows is in the PDF.
+TEST_P(SheetWriterTest, WithEveryBoxFilledToItsWidthNoFigureIsLeftOut)
+{
+    const auto boxes = textBoxes();
+    ASSERT_GT(boxes.size(), 10u);
+    for (const auto& [table, column, width] : boxes) {
+        const QString filler = QStringLiteral("Wide %1 ").arg(column).repeated(1 + width / 8).left(width).trimmed();
+        db().exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(table, column), {filler});
+    }
+    const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
+    int compared = 0;
+    for (const QString& name : reports.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        if (name == QLatin1String("ReportView.htm"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir folder;
+        QStringList shown;
+        if (!expand(name, folder.path(), shown))
+            continue;
+        const QString page = folder.filePath(QStringLiteral("main.htm"));
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        ReportSheets::Progress progress;
+        ASSERT_EQ(ReportSheets::savePdf({page}, pdf, letter(), name, progress).failure, std::nullopt);
+        const QMap<QString, int> viewer = amountsOf(SheetTest::words(viewerText(page)));
+        const QMap<QString, int> paper = amountsOf(SheetTest::words(SheetTest::pdfSheets(pdf).join(u' ')));
+        for (auto it = viewer.begin(); it != viewer.end(); ++it)
+            EXPECT_EQ(paper.value(it.key()), it.value()) << it.key().toStdString() << " as often in the PDF as on screen";
+        compared += viewer.isEmpty() ? 0 : 1;
+    }
+    // The reports over the fixture's customers and invoices: lists, aging, statements, documents.
+    EXPECT_GE(compared, 8);
 }
 
 TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
