@@ -19,7 +19,11 @@
 // parts of its work: its header recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2):
 // the first time and the fastest are printed; --only=TEXT runs the actions whose names hold TEXT.
 //
-//   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]
+//   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--pdf-workers]
+//
+// --pdf-workers saves each report's PDF again with 1, 2 and 4 slices drawn at once, and prints for each
+// the time, the program's processor seconds a thousand sheets (all its threads: a figure that holds
+// whatever else the machine runs) and its resident peak.
 //
 // --scale=0.01 makes a book of a hundredth of the size in seconds, for a quick look. TORVIK_BENCH_KEEP=1
 // keeps the books (their names are printed). --reuse=NAME names the books torvik_bench_bigbook_NAME_new and
@@ -52,6 +56,7 @@
 #include "posting/LedgerSources.h"
 #include "receivables/engine/CustomerStatements.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
+#include "reports/ReportSheets.h"
 #include "reports/RunReport.h"
 #include "reports/frmReportViewer.h"
 
@@ -76,6 +81,7 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -84,9 +90,28 @@ double gScale = 1;
 int gRuns = 2;
 int gTimeoutSeconds = 180;
 bool gAllReports = false;
-QString gOnly;       // --only: the actions whose names hold this text
-int gCompanies = 20; // --companies: the companies made beside the books, for the Open Company list
-QString gReuse;      // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
+QString gOnly;            // --only: the actions whose names hold this text
+int gCompanies = 20;      // --companies: the companies made beside the books, for the Open Company list
+QString gReuse;           // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
+bool gPdfWorkers = false; // --pdf-workers: each PDF saved again with 1, 2 and 4 slices at once
+
+// A PDF saved with a given number of slices drawn at once.
+struct PdfRun {
+    QString report;
+    int sheets = 0;
+    int workers = 0;
+    double seconds = -1;
+    double cpuSeconds = 0; // the program's, all its threads
+    long peakMb = 0;
+};
+std::vector<PdfRun> gPdfRuns;
+
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 struct BookSize {
     int customers, items, vendors, accounts, employees, invoices, receipts, vouchers, checks;
@@ -125,9 +150,9 @@ struct Accounts {
 
 QString firstOfType(Database& db, const QString& type)
 {
-    const QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"),
-                                {type})
-                          .toString();
+    QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"),
+                          {type})
+                    .toString();
     if (a.isEmpty())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("the template chart has no account of type ") + type);
     return a;
@@ -975,6 +1000,27 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
         f.peakMb = std::max(f.peakMb, f.pdfPeakMb);
         if (written)
             f.note = QStringLiteral("PDF %1 sheets, %2 KB").arg(viewer->lastSheets()).arg(QFileInfo(pdf).size() / 1024);
+        if (written && gPdfWorkers) {
+            QStringList pages;
+            for (int p = 1; p <= viewer->pageCount(); ++p)
+                pages << viewer->pageUrl(p).toLocalFile();
+            for (const int workers : {1, 2, 4}) {
+                PdfRun run{viewer->reportName(), 0, workers};
+                restartPeak();
+                const double cpu0 = processCpuSeconds();
+                QElapsedTimer runClock;
+                runClock.start();
+                ReportSheets::Progress progress;
+                const ReportSheets::Outcome o = ReportSheets::savePdf(pages, pdf, frmReportViewer::pdfLayout(), viewer->reportName(),
+                                                                      progress, workers);
+                if (!o.failure)
+                    run.seconds = secondsSince(runClock);
+                run.cpuSeconds = processCpuSeconds() - cpu0;
+                run.peakMb = peakMegabytes();
+                run.sheets = o.sheets;
+                gPdfRuns.push_back(run);
+            }
+        }
     } else if (!viewer) {
         f.note = QStringLiteral("no viewer");
     }
@@ -1170,9 +1216,12 @@ int main(int argc, char** argv)
             gCompanies = std::max(0, a.mid(12).toInt());
         else if (a.startsWith("--reuse="))
             gReuse = QString::fromUtf8(a.mid(8));
+        else if (a == "--pdf-workers")
+            gPdfWorkers = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME]\n",
+                         "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME] "
+                         "[--pdf-workers]\n",
                          argv[0]);
             return 2;
         }
@@ -1244,5 +1293,12 @@ int main(int argc, char** argv)
         "(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
         "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start, \"PDF MB\" the peak while the PDF is written)\n",
         gRuns);
+    if (!gPdfRuns.empty()) {
+        std::printf("\n%-40s %8s %8s %9s %14s %8s\n", "report (PDF by slices at once)", "sheets", "workers", "PDF s", "CPU s/1000",
+                    "peak MB");
+        for (const PdfRun& r : gPdfRuns)
+            std::printf("%-40s %8d %8d %9s %14.2f %8ld\n", qPrintable(r.report.left(40)), r.sheets, r.workers,
+                        qPrintable(seconds(r.seconds)), r.sheets > 0 ? r.cpuSeconds * 1000 / r.sheets : 0.0, r.peakMb);
+    }
     return 0;
 }

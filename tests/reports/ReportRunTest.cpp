@@ -412,8 +412,9 @@ TEST_P(ReportRunTest, ALongReportIsShownInBoundedPagesWithTheNavigationAsTheirIn
     Transaction t(db());
     const int rows = 8000;
     for (int i = 0; i < rows; ++i)
-        insertSample(db(), {QStringLiteral("Row %1 of a long report").arg(i, 5, 10, QLatin1Char('0')),
-                            QStringLiteral("G%1").arg(i / 80, 3, 10, QLatin1Char('0')), units(i * 100), 1.0, i, QDate(2024, 1, 1), 0});
+        insertSample(db(),
+                     {QStringLiteral("Row %1 of a long report").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("G%1").arg(i / 80, 3, 10, QLatin1Char('0')), units(qlonglong{i} * 100), 1.0, i, QDate(2024, 1, 1), 0});
     t.commit();
     writeFile(resources_.filePath(QStringLiteral("Reports/Pages.htm")),
               "<html><head><meta charset=\"utf-8\"><title>Long</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>"
@@ -626,6 +627,26 @@ TEST_P(ReportRunTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)
         EXPECT_FALSE(QFile::exists(fresh));
         EXPECT_FALSE(QFile::exists(fresh + QStringLiteral(".part")));
     }
+}
+
+TEST_P(ReportRunTest, APrintThatFailsSaysSoWithItsReason)
+{
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(viewer, nullptr);
+    // A printer that writes into a folder that is not there.
+    const QString missing = output_.filePath(QStringLiteral("gone"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(missing + QStringLiteral("/printed.pdf"));
+    MessageScript script;
+    script.expect(QStringLiteral("The report could not be printed: the folder %1 cannot take the file (No such file or directory).")
+                      .arg(QDir::toNativeSeparators(missing)),
+                  QStringLiteral("Error"));
+    QSignalSpy done(viewer, &frmReportViewer::printed);
+    viewer->printAndTell(&printer);
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_FALSE(done.value(0).value(0).toBool());
+    EXPECT_TRUE(script.waitForAll());
 }
 
 TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
