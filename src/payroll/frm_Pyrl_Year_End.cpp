@@ -53,6 +53,8 @@ void frm_Pyrl_Year_End::cmdResetPyrl_Click()
             return;
         }
         cmdResetPyrl->setText(QStringLiteral("<>"));
+        if (const QString kept = Payroll_Module::KeptChecksText(done); !kept.isEmpty())
+            Messages::show(kept, QStringLiteral("Information"), Messages::Icon::Information);
     } catch (const DbError& e) {
         // Nothing was reset: the user is told, and the button keeps its caption.
         Utility_Module::LogError(QStringLiteral("Year End Procedures"), QStringLiteral("cmdResetPyrl_Click"), e, false);

@@ -24,7 +24,7 @@ TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
         ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), PayrollCheckRun::Result::Posted);
     }
-    for (const char* text : {"Seven Hundred Ninety One and 85/100", "Four Hundred Thirty  and 87/100", "$791.85", "$3,000.10", "1001",
+    for (const char* text : {"Seven Hundred Ninety One and 85/100", "Four Hundred Thirty  and 87/100", "$791.85", "$1,000.10", "1001",
                              "5 Elm Rd Oslo NY 10002 USA", "First Bank"})
         EXPECT_TRUE(checks.contains(QString::fromLatin1(text))) << text;
 

@@ -25,10 +25,12 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
         ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), Result::Posted);
     }
+    // The year-to-date printed is that of the year's checks in the register (the stored totals of the
+    // fixture have no checks behind them): each check its own.
     EXPECT_EQ(reportRows,
-              (QStringList{"1000 Ann Lee 123-45-E1 30001000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
+              (QStringList{"1000 Ann Lee 123-45-E1 10001000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
                            "Seven Hundred Ninety One and 85/100",
-                           "1001 Bo Berg 123-45-E2 25000000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
+                           "1001 Bo Berg 123-45-E2 5000000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
                            "Four Hundred Thirty  and 87/100"}));
     EXPECT_FALSE(db().relationExists(QStringLiteral("rptManualCheck")));
 
@@ -349,10 +351,12 @@ TORVIK_ON_EVERY_BACKEND(PaychecksTest);
 // the year-to-date of its own date, not the later check's.
 TEST_P(PaychecksTest, ACheckDatedBeforeALaterOnePrintsTheYearToDateOfItsDate)
 {
-    db().exec(QStringLiteral(
-                  "INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [FICA], [STATETAX], [LOCAL], [PRINTED], [VOIDED]) "
-                  "VALUES ('E1', '2026-11-20', ?, ?, ?, 0, 0, 1, 0)"),
-              {m("3000.00"), m("300.00"), m("100.00")});
+    for (const auto& [date, gross, fit, fica] :
+         {std::tuple{"2026-03-13", "2000.00", "200.00", "150.00"}, std::tuple{"2026-11-20", "3000.00", "300.00", "100.00"}})
+        db().exec(QStringLiteral(
+                      "INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [FICA], [STATETAX], [LOCAL], [PRINTED], [VOIDED]) "
+                      "VALUES ('E1', ?, ?, ?, ?, 0, 0, 1, 0)"),
+                  {QDate::fromString(QString::fromLatin1(date), Qt::ISODate), m(gross), m(fit), m(fica)});
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = ?, [YTDFICA] = ? WHERE [EMP ID] = 'E1'"),
               {m("5000.00"), m("500.00"), m("250.00")});
     QStringList printed;
@@ -365,6 +369,6 @@ TEST_P(PaychecksTest, ACheckDatedBeforeALaterOnePrintsTheYearToDateOfItsDate)
     s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
     ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), Result::Posted);
     ASSERT_EQ(printed.size(), 2);
-    // 2,000.00 before, and the check's own 1,000.10; FIT 200.00 and 100.00; FICA 150.00 and 38.25.
+    // The March check's 2,000.00, and the check's own 1,000.10; FIT 200.00 and 100.00; FICA 150.00 and 38.25.
     EXPECT_EQ(printed.first(), QStringLiteral("Ann Lee 30001000 3000000 1882500"));
 }

@@ -7,6 +7,8 @@
 #include "payroll/engine/PaySelection.h"
 #include "payroll/engine/PayrollCommissions.h"
 #include "payroll/engine/PayrollRegister.h"
+#include "payroll/engine/Payroll_Module.h"
+#include "payroll/engine/YearToDate.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Payroll_Setup.h"
 #include "platform/ui/Messages.h"
@@ -145,7 +147,8 @@ TEST_P(PayrollRegisterTest, ARunWritesOneUnprintedCheckPerSelectedEmployee)
     // copied, the applied addition is.
     EXPECT_EQ(registerMoney("E2", "GROSS"), $("1100"));
     EXPECT_EQ(registerMoney("E2", "NETPAY"), $("1100"));
-    EXPECT_EQ(registerMoney("E2", "YTDGROSS"), $("3100"));
+    // The year's gross is that of the year's checks in the register: the stored 2,000.00 has none behind it.
+    EXPECT_EQ(registerMoney("E2", "YTDGROSS"), $("1100"));
     EXPECT_EQ(registerMoney("E2", "Amount"), $("12.34"));
     const QList<QSqlRecord> detail = db().rows(QStringLiteral("SELECT d.[PyrlItemID], d.[TotalAmount], d.[Account], d.[ApplyItem] "
                                                               "FROM [Pyrl - Register Detail] d JOIN [Pyrl - Register] r ON r.[ID] = d.[ID] "
@@ -1125,12 +1128,75 @@ TEST_P(PayrollRegisterTest, ACheckDatedBeforeLaterChecksIsFiguredOnTheYearAtItsD
     EXPECT_EQ(Money::fromStored(march.value(1)), $("35.63"));
     EXPECT_EQ(Money::fromStored(march.value(2)), $("712.50"));
 
-    // A check after the November one counts it.
+    // A check after the November one counts it, and the March check written before it.
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
     ASSERT_TRUE(PayrollRegister::PostToRegister(db(), QDate(2026, 11, 23), QDate(2026, 11, 29), 2026).ok);
     const QSqlRecord december = db().recordOf(QStringLiteral("SELECT [STATETAX], [YTDGROSS] FROM [Pyrl - Register] "
                                                              "WHERE [EMP ID] = 'E1' AND [DATE] = ?"),
                                               {QDate(2026, 11, 29)});
     EXPECT_EQ(Money::fromStored(december.value(0)), Money());
-    EXPECT_EQ(Money::fromStored(december.value(1)), $("6712.50"));
+    EXPECT_EQ(Money::fromStored(december.value(1)), $("7425.00"));
+}
+
+// A check's year-to-date is its own calendar year's, from the register, whichever day Year End is
+// pressed: before the first check of January or after it. An employee far past both bases in December
+// starts January with FUTA and SUI taken again, and the second check of January crosses the FUTA base.
+TEST_P(PayrollRegisterTest, ACheckOfTheNewYearCountsOnlyItsOwnYearWhenEverYearEndIsPressed)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FUTAWAGEBASE] = ?"), {m("1000")});
+    withholding("Weekly", "", QVariant(), QVariant(), 0, "0", "51.92", "2027");
+    withholding("Weekly", "Single", m("51"), m("187"), 0.10, "0", "0", "2027");
+    withholding("Weekly", "Single", m("187"), m("592"), 0.15, "13.60", "0", "2027");
+    withholding("Weekly", "Single", m("592"), m("1317"), 0.25, "74.35", "0", "2027");
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    // December's pay, printed: 10,000.00, past both bases, in the register and the stored totals.
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [FICA], [CHECKNUMBER], [PRINTED], [VOIDED]) "
+                             "VALUES ('E1', ?, ?, ?, ?, 900, 1, 0)"),
+              {QDate(2026, 12, 20), m("10000"), m("1000"), m("765")});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = ?, [YTDFICA] = ? WHERE [EMP ID] = 'E1'"),
+              {m("10000"), m("1000"), m("765")});
+
+    const auto run = [&](const QDate& periodEnd) {
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+        ASSERT_TRUE(PayrollRegister::PostToRegister(db(), periodEnd.addDays(-6), periodEnd, periodEnd.year()).ok);
+    };
+    const auto check = [&](const QDate& date) {
+        return db().recordOf(QStringLiteral("SELECT [GROSS], [YTDGROSS], [FUTA], [SUI] FROM [Pyrl - Register] WHERE [EMP ID] = 'E1' "
+                                            "AND [DATE] = ?"),
+                             {date});
+    };
+    const QDate first(2027, 1, 8), second(2027, 1, 15);
+    for (const bool yearEndFirst : {true, false}) {
+        SCOPED_TRACE(yearEndFirst ? "Year End before the first check of January" : "Year End after it");
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Register] WHERE [DATE] > ?"), {QDate(2026, 12, 31)});
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ? WHERE [EMP ID] = 'E1'"), {m("10000")});
+        Payroll_Module::YearEnd done;
+        if (yearEndFirst)
+            done = Payroll_Module::ResetYearToDate(db(), QDate(2026, 12, 31));
+        run(first);
+        if (!yearEndFirst)
+            done = Payroll_Module::ResetYearToDate(db(), QDate(2027, 1, 10));
+        EXPECT_EQ(done.year, 2027);
+        EXPECT_EQ(done.kept, yearEndFirst ? QStringList() : QStringList{QStringLiteral("the unprinted check of E1 dated 01/08/2027")});
+        EXPECT_EQ(Payroll_Module::KeptChecksText(done).isEmpty(), yearEndFirst);
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")),
+                  yearEndFirst ? Money() : $("712.50"))
+            << "the stored totals start afresh, keeping the new year's check";
+        run(second);
+
+        // The first check of January: 0.8 % FUTA and 2.7 % SUI of its whole 712.50, on nothing of 2026.
+        const QSqlRecord january = check(first);
+        EXPECT_EQ(Money::fromStored(january.value(1)), $("712.50"));
+        EXPECT_EQ(Money::fromStored(january.value(2)), $("5.70"));
+        EXPECT_EQ(Money::fromStored(january.value(3)), $("19.24"));
+        // The next one counts the first: FUTA on the 287.50 left below its base of 1,000.00.
+        const QSqlRecord next = check(second);
+        EXPECT_EQ(Money::fromStored(next.value(1)), $("1425.00"));
+        EXPECT_EQ(Money::fromStored(next.value(2)), $("2.30"));
+        EXPECT_EQ(Money::fromStored(next.value(3)), $("19.24"));
+        // What each check's face prints: its own year as it stood at its date.
+        EXPECT_EQ(YearToDate::OfCheckYear(db(), QStringLiteral("E1"), first).gross, $("712.50"));
+        EXPECT_EQ(YearToDate::OfCheckYear(db(), QStringLiteral("E1"), second).gross, $("1425.00"));
+        EXPECT_EQ(YearToDate::OfCheckYear(db(), QStringLiteral("E1"), QDate(2026, 12, 31)).gross, $("10000"));
+    }
 }

@@ -654,6 +654,30 @@ TEST_P(PayrollWindowsTest, YearEndAsksAndThenResetsEveryEmployee)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [YTDGROSS] = 0 AND [YTDOTHOURS] = 0")), 1);
 }
 
+// A check already dated in the new year stays in the totals Year End starts afresh, and Year End names it.
+TEST_P(PayrollWindowsTest, YearEndKeepsAndNamesTheChecksOfTheNewYear)
+{
+    const QDate today = QDate::currentDate();
+    const int year = today.month() >= 7 ? today.year() + 1 : today.year();
+    addEmployee(QStringLiteral("E1"), QStringLiteral("Ann"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?"), {m("10000")});
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [CHECKNUMBER], [PRINTED], [VOIDED]) "
+                             "VALUES ('E1', ?, ?, 1001, 1, 0), ('E1', ?, ?, 1002, 1, 1)"),
+              {QDate(year, 1, 8), m("712.50"), QDate(year, 1, 9), m("50")});
+    auto* form = open<frm_Pyrl_Year_End>();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to reset employee YTD Totals?"), {}, Messages::Icon::Question,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("The year-to-date totals now start afresh for %1. They keep the checks already dated in %1:\n\n"
+                                     "check 1001 of E1 dated 01/08/%1")
+                          .arg(year),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdResetPyrl"));
+    }
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data]")), $("712.50")) << "the voided check is not kept";
+}
+
 TORVIK_ON_EVERY_BACKEND(PayrollWindowsTest);
 
 // A row typed in the tax table is never lost by choosing another pay period: it is saved first, or,

@@ -18,13 +18,16 @@ struct Check {
     Outcome outcome;
 };
 
-Check calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable)
+Check calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& checkDate)
 {
     Check c;
     c.row = PayRunInputs::EmployeeRow(db, employeeId);
     Input in;
     in.mode = Mode::ManualCheck;
-    in.employee = PayRunInputs::EmployeeOf(db, c.row, Mode::ManualCheck);
+    in.employee = PayRunInputs::EmployeeOf(db, c.row, Mode::ManualCheck, checkDate);
+    // The check stores the year's gross as it stands at its date.
+    if (checkDate.isValid())
+        c.row.setValue(QStringLiteral("YTDGROSS"), QVariant::fromValue(in.employee.ytdGross));
     in.employee.hours = typed.hours;
     in.employee.hourlyRate = typed.hourlyRate;
     in.employee.otRate = typed.otRate;
@@ -36,7 +39,7 @@ Check calculate(Database& db, const QString& employeeId, const Typed& typed, con
     in.items = PayRunInputs::ItemsOf(
         db,
         QStringLiteral("SELECT * FROM %1 WHERE [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]").arg(db.dialect().quoteIdentifier(itemTable)),
-        {}, employeeId, PayRunInputs::LoadFiscalYear(db));
+        {}, employeeId, PayRunInputs::LoadFiscalYear(db), checkDate);
     c.commissions = PayrollCommissions::DueLines(db, employeeId);
     in.commission = PayrollCommissions::Total(c.commissions);
     c.outcome = PayCalculation::Calculate(in);
@@ -44,7 +47,8 @@ Check calculate(Database& db, const QString& employeeId, const Typed& typed, con
 }
 
 // Prepares and calculates; `store` writes what the check leaves, inside the one transaction.
-template <typename Store> Result run(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, Store store)
+template <typename Store>
+Result run(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& checkDate, Store store)
 {
     Result result;
     if (std::optional<Message> why = Unprepared(db, employeeId)) {
@@ -57,7 +61,7 @@ template <typename Store> Result run(Database& db, const QString& employeeId, co
     RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[PAY]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
                   {employeeId});
     PayrollRegister::SelectCommissionsIfAllArePaid(db);
-    const Check c = calculate(db, employeeId, typed, itemTable);
+    const Check c = calculate(db, employeeId, typed, itemTable, checkDate);
     result.outcome = c.outcome;
     for (const QString& w : c.outcome.warnings)
         result.messages << Message{w, Message::Icon::Warning};
@@ -83,13 +87,14 @@ std::optional<Message> Unprepared(Database& db, const QString& employeeId)
 
 Result Calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable)
 {
-    return run(db, employeeId, typed, itemTable, [](const Check&) {});
+    return run(db, employeeId, typed, itemTable, {}, [](const Check&) {});
 }
 
 Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& periodStart,
                       const QDate& periodEnd)
 {
-    return run(db, employeeId, typed, itemTable, [&](const Check& c) {
+    // The check is dated its period's end, and figured on that date's year.
+    return run(db, employeeId, typed, itemTable, periodEnd, [&](const Check& c) {
         PayrollRegister::WriteCheck(db, c.row, c.outcome.figures, PayrollRegister::CheckPay{typed.amount, typed.otRate, typed.hourlyRate},
                                     c.commissions, periodStart, periodEnd, itemTable);
     });

@@ -1,5 +1,6 @@
 #include "payroll/engine/PayRunInputs.h"
 
+#include "payroll/engine/YearToDate.h"
 #include "platform/db/Database.h"
 
 namespace PayRunInputs {
@@ -107,19 +108,6 @@ QSqlRecord EmployeeRow(Database& db, const QString& employeeId)
                        {employeeId});
 }
 
-LaterGross GrossDatedAfter(Database& db, const QString& employeeId, const QDate& date)
-{
-    LaterGross later;
-    if (!date.isValid())
-        return later;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [PRINTED], COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
-                                                      "WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] > ? AND COALESCE([VOIDED], 0) = 0 "
-                                                      "GROUP BY [PRINTED]"),
-                                       {employeeId, date}))
-        (r.value(0).toInt() == 0 ? later.unprinted : later.printed) = Money::fromStored(r.value(1));
-    return later;
-}
-
 Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode, const QDate& checkDate)
 {
     Employee e;
@@ -143,17 +131,17 @@ Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode, const QDate& c
         e.typedFit = MoneyOf(r, QStringLiteral("LASTFIT"));
         e.typedFica = MoneyOf(r, QStringLiteral("LASTFICA"));
     }
+    if (checkDate.isValid()) {
+        // The year of the check's own date, from the register: the checks of that year dated on or
+        // before it, printed or waiting to be, whatever day the stored totals were started afresh.
+        e.ytdGross = YearToDate::OfCheckYear(db, e.id, checkDate).gross;
+        return e;
+    }
     // Wage bases count the checks already written and waiting to be printed.
     e.unprintedGross = Money::fromStored(db.scalar(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
                                                                   "WHERE LOWER([EMP ID]) = LOWER(?) AND [PRINTED] = 0 "
                                                                   "AND COALESCE([VOIDED], 0) = 0"),
                                                    {e.id}));
-    if (checkDate.isValid()) {
-        // Totals reset by a year end since a later check hold none of it: never below nothing.
-        const LaterGross later = GrossDatedAfter(db, e.id, checkDate);
-        e.ytdGross = std::max(Money(), e.ytdGross.minus(later.printed).value_or(Money()));
-        e.unprintedGross = std::max(Money(), e.unprintedGross.minus(later.unprinted).value_or(Money()));
-    }
     return e;
 }
 
@@ -169,13 +157,17 @@ std::vector<Item> ItemsOf(Database& db, const QString& itemsSql, const QVariantL
                           const std::optional<FiscalYear>& year, const QDate& checkDate)
 {
     QHash<QString, Money> sums;
-    if (year && year->first.isValid() && year->last.isValid()) {
-        const QDate last = checkDate.isValid() ? std::min(year->last, checkDate) : year->last;
+    // A check of a known date counts its own calendar year; else the fiscal year of the settings.
+    std::optional<FiscalYear> span = year;
+    if (checkDate.isValid())
+        span = FiscalYear{QDate(checkDate.year(), 1, 1), checkDate};
+    if (span && span->first.isValid() && span->last.isValid()) {
+        const QDate last = checkDate.isValid() ? std::min(span->last, checkDate) : span->last;
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT LOWER(d.[PyrlItemID]), SUM(d.[TotalAmount]) "
                                                           "FROM [Pyrl - Register Detail] d JOIN [Pyrl - Register] r ON r.[ID] = d.[ID] "
                                                           "WHERE LOWER(d.[EMP ID]) = LOWER(?) AND r.[DATE] BETWEEN ? AND ? "
                                                           "AND COALESCE(r.[VOIDED], 0) = 0 GROUP BY LOWER(d.[PyrlItemID])"),
-                                           {employeeId, year->first, last}))
+                                           {employeeId, span->first, last}))
             sums.insert(r.value(0).toString(), Money::fromStored(r.value(1)));
     }
     std::vector<Item> items;

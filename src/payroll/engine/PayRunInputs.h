@@ -31,17 +31,15 @@ QStringList SelectedEmployees(Database& db);
 // The employee's pay data and personal row, joined; empty when the employee has no pay data.
 QSqlRecord EmployeeRow(Database& db, const QString& employeeId);
 // The calculation's view of that row. The manual check takes the rates and amount typed for it.
-// With a check date, the year-to-date is that of the checks dated on or before it: a check dated before
-// the employee's later ones (a replacement for a voided one) is figured on the year as it stood then.
+// With a check date, the year-to-date is that of the check's calendar year (YearToDate::OfCheckYear): a
+// check dated before the employee's later ones (a replacement for a voided one) is figured on the year
+// as it stood then, one of January on nothing of December. Without one, the stored totals and the
+// checks waiting to be printed.
 PayCalculation::Employee EmployeeOf(Database& db, const QSqlRecord& row, PayCalculation::Mode mode, const QDate& checkDate = {});
-// The gross of the employee's non-void checks dated after `date`: those printed, and those not yet.
-struct LaterGross {
-    Money printed, unprinted;
-};
-LaterGross GrossDatedAfter(Database& db, const QString& employeeId, const QDate& date);
 
-// The employee's applied items, ordered by type, each with what the non-void checks of the fiscal year
-// carried of it (nothing when the year is not set).
+// The employee's applied items, ordered by type, each with what the non-void checks of the check's
+// calendar year up to its date carried of it; without a check date, of the fiscal year (nothing when the
+// year is not set).
 std::vector<PayCalculation::Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year,
                                                 const QDate& checkDate = {});
 // The item rows a statement selects (every column of an item table), each with what the employee's

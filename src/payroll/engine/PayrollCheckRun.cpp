@@ -132,16 +132,12 @@ void fillReportTable(Database& db, const QString& bank, const QList<QSqlRecord>&
         for (const char* c : {"FIT", "STATETAX", "LOCAL", "ADDITIONS", "DEDUCTIONS", "AGI"})
             values << bind(money(r, QString::fromLatin1(c)));
         values << r.value(QStringLiteral("STARTDATE")) << r.value(QStringLiteral("DATE"));
-        // The year-to-date as it stood at the check's date: a replacement of a voided check leaves out
-        // the checks dated after it.
-        const YearToDate::Figures later = YearToDate::DatedAfter(db, employee, DbValue::toDate(r.value(QStringLiteral("DATE"))));
-        const std::pair<const char*, Money> totals[] = {{"YTDGROSS", later.gross},
-                                                        {"YTDFIT", later.fit},
-                                                        {"YTDFICA", later.fica},
-                                                        {"YTDLOCAL", later.localTax},
-                                                        {"YTDSTATETAX", later.stateTax}};
-        for (const auto& [c, after] : totals)
-            values << bind(std::max(Money(), money(data, QString::fromLatin1(c)).minus(after).value_or(Money())));
+        // The year-to-date of the check's own year as it stood at its date, this check included: a
+        // replacement of a voided check leaves out the checks dated after it, one of January the year
+        // before, whenever the stored totals were started afresh.
+        const YearToDate::Figures year = YearToDate::OfCheckYear(db, employee, DbValue::toDate(r.value(QStringLiteral("DATE"))));
+        for (const Money m : {year.gross, year.fit, year.fica, year.localTax, year.stateTax})
+            values << bind(m);
         values << data.value(QStringLiteral("SS#")) << text(bankRow, QStringLiteral("BANK ACCT Name")) << bankAddress
                << (company.isEmpty() ? QString() : text(company, QStringLiteral("SYS COM Company Name"))) << companyAddress << empAddress
                << Primary_Function::AmountInWords(net);

@@ -1,9 +1,14 @@
 #include "payroll/engine/Payroll_Module.h"
 
 #include "payroll/engine/PayrollCheckRun.h"
+#include "payroll/engine/YearToDate.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+
+#include <QSqlRecord>
 
 namespace Payroll_Module {
 
@@ -25,17 +30,52 @@ QString ChecksAwaitingAnswerText(const QString& workstation)
         .arg(workstation);
 }
 
-YearEnd ResetYearToDate(Database& db)
+YearEnd ResetYearToDate(Database& db, const QDate& today)
 {
     Transaction t(db, Transaction::Mode::Immediate);
     PayrollCheckRun::HoldYearToDateTotals(db);
-    if (const std::optional<QString> at = PayrollCheckRun::ChecksAwaitingAnswerAt(db))
-        return YearEnd{0, ChecksAwaitingAnswerText(*at)};
-    const int n = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
-                                         "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
+    if (const std::optional<QString> at = PayrollCheckRun::ChecksAwaitingAnswerAt(db)) {
+        YearEnd refused;
+        refused.refusal = ChecksAwaitingAnswerText(*at);
+        return refused;
+    }
+    YearEnd done;
+    done.year = today.month() >= 7 ? today.year() + 1 : today.year();
+    const QDate first(done.year, 1, 1), last(done.year, 12, 31);
+    done.employees = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
+                                            "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
+    // The checks already dated in the new year stay counted: a check written for January before the
+    // year end keeps its place in the year's totals.
+    const QList<QSqlRecord> checks = db.rows(QStringLiteral("SELECT [EMP ID], [CHECKNUMBER], [DATE] FROM [Pyrl - Register] "
+                                                            "WHERE [DATE] BETWEEN ? AND ? AND COALESCE([VOIDED], 0) = 0 "
+                                                            "ORDER BY [DATE], [ID]"),
+                                             {first, last});
+    QStringList employees;
+    for (const QSqlRecord& r : checks) {
+        const QString employee = r.value(0).toString();
+        const QString date = DbValue::toDate(r.value(2)).toString(QStringLiteral("MM/dd/yyyy"));
+        done.kept << (r.isNull(1) ? QStringLiteral("the unprinted check of %1 dated %2").arg(employee, date)
+                                  : QStringLiteral("check %1 of %2 dated %3").arg(r.value(1).toString(), employee, date));
+        if (!employees.contains(employee, Qt::CaseInsensitive))
+            employees << employee;
+    }
+    for (const QString& employee : std::as_const(employees)) {
+        const YearToDate::Figures year = YearToDate::OfCheckYear(db, employee, last);
+        if (YearToDate::Change(db, employee, year, YearToDate::Direction::Add) == YearToDate::Outcome::TooLarge)
+            throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
+    }
     FaultSeam::reach(db, kYearEndFaultPoint, 1);
     t.commit();
-    return YearEnd{n, {}};
+    return done;
+}
+
+QString KeptChecksText(const YearEnd& done)
+{
+    if (done.kept.isEmpty())
+        return {};
+    return QStringLiteral("The year-to-date totals now start afresh for %1. They keep the checks already dated in %1:\n\n%2")
+        .arg(done.year)
+        .arg(done.kept.join(QLatin1Char('\n')));
 }
 
 } // namespace Payroll_Module

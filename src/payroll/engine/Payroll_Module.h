@@ -1,5 +1,7 @@
 #pragma once
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -12,15 +14,22 @@ namespace Payroll_Module {
 // has no sales documents table.
 int SelectUnpaidCommissions(Database& db);
 
-// Year end: the seven year-to-date totals of every employee back to 0, all employees or none. Refused
-// (nothing reset) while printed checks wait for the answer whether they printed correctly, as No would
-// then take them off the zeroed totals; the test and the reset are one transaction that no print run
-// or undo interleaves with.
+// Year end: the seven stored year-to-date totals of every employee start afresh, all employees or none:
+// from the checks already dated in the new year (from July on, the next calendar year; before, the
+// current one), nothing when there are none. The year-to-date a check is figured and printed on is its
+// own year's from the register whatever day this runs; the stored totals are only what the employee
+// windows and reports show. Refused (nothing reset) while printed checks wait for the answer whether
+// they printed correctly, as No would then take them off the totals; the test and the reset are one
+// transaction that no print run or undo interleaves with.
 struct YearEnd {
     int employees = 0; // the employees reset
     QString refusal;   // why nothing was reset
+    int year = 0;      // the year the totals now hold
+    QStringList kept;  // the checks of that year they hold, as "check 1001 of E1 dated 01/08/2027"
 };
-YearEnd ResetYearToDate(Database& db);
+YearEnd ResetYearToDate(Database& db, const QDate& today = QDate::currentDate());
+// What Year End says of the checks of the new year it kept (empty when it kept none).
+QString KeptChecksText(const YearEnd& done);
 QString ChecksAwaitingAnswerText(const QString& workstation);
 // The year end's fault point, reached (write 1) once the totals are written, before they are committed.
 inline const QString kYearEndFaultPoint = QStringLiteral("payroll year end");

@@ -37,16 +37,17 @@ Figures OfRegisterRow(const QSqlRecord& r)
     return f;
 }
 
-Figures DatedAfter(Database& db, const QString& employeeId, const QDate& date)
+Figures OfCheckYear(Database& db, const QString& employeeId, const QDate& date)
 {
     if (!date.isValid())
         return {};
     const QSqlRecord sums = db.recordOf(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) AS [GROSS], COALESCE(SUM([FICA]), 0) AS [FICA], "
                                                        "COALESCE(SUM([FIT]), 0) AS [FIT], COALESCE(SUM([STATETAX]), 0) AS [STATETAX], "
-                                                       "COALESCE(SUM([LOCAL]), 0) AS [LOCAL], 0 AS [REGHOURS], 0 AS [OTHOURS] "
-                                                       "FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] > ? "
+                                                       "COALESCE(SUM([LOCAL]), 0) AS [LOCAL], COALESCE(SUM([REGHOURS]), 0) AS [REGHOURS], "
+                                                       "COALESCE(SUM([OTHOURS]), 0) AS [OTHOURS] FROM [Pyrl - Register] "
+                                                       "WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] BETWEEN ? AND ? "
                                                        "AND COALESCE([VOIDED], 0) = 0"),
-                                        {employeeId, date});
+                                        {employeeId, QDate(date.year(), 1, 1), date});
     return sums.isEmpty() ? Figures{} : OfRegisterRow(sums);
 }
 

@@ -20,9 +20,11 @@ struct Figures {
 // A register row's figures: its GROSS, FICA, FIT, STATETAX, LOCAL, REGHOURS and OTHOURS.
 Figures OfRegisterRow(const QSqlRecord& row);
 
-// What the employee's non-void checks dated after `date` add to the totals (hours left out): a check
-// dated before later ones prints the year-to-date as it stood at its date.
-Figures DatedAfter(Database& db, const QString& employeeId, const QDate& date);
+// The year-to-date of a check dated `date`: the sums of the employee's live (not voided) checks in the
+// payroll register dated from the first day of that calendar year to `date`, printed or not, those of
+// the beginning balances among them. Whatever day the totals were started afresh, a check of January
+// counts nothing of December. Nothing for an invalid date.
+Figures OfCheckYear(Database& db, const QString& employeeId, const QDate& date);
 
 enum class Direction { Add, TakeBack };
 enum class Outcome {
