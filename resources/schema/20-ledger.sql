@@ -74,6 +74,10 @@ CREATE TABLE [GL Transaction] (
 GO
 CREATE INDEX [GL Transaction Document] ON [GL Transaction] ([GL TRANS Document #])
 GO
+-- A journal entry's number ("GL " and the number given at Add) is one entry's alone, so that two desks
+-- adding at once cannot both store it; the postings' entries carry their documents' numbers and are left out.
+CREATE UNIQUE INDEX [GL Transaction Journal Number] ON [GL Transaction] ([GL TRANS Document #]) WHERE substr([GL TRANS Document #], 1, 3) = 'GL '
+GO
 CREATE INDEX [GL Transaction Date] ON [GL Transaction] ([GL TRANS Date])
 GO
 CREATE TABLE [GL Transaction Detail] (

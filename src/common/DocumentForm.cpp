@@ -1075,25 +1075,7 @@ void DocumentForm::saveNew()
     const QString numberGiven = config_.extNumberField.isEmpty() ? QString() : h.text(config_.extNumberField);
     QString numberStored = numberGiven;
     try {
-        if (isNew && !config_.extNumberField.isEmpty()) {
-            // A number taken meanwhile by another window or workstation is read again and the store retried.
-            NumberRetry::storeUntilFree([&](int attempt) {
-                if (attempt > 1) {
-                    nextDocNumber_ = repo_.nextNumber(database());
-                    if (h.text(config_.extNumberField) == newExtNumber())
-                        nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
-                    const QString numberBefore = h.text(config_.extNumberField);
-                    numberStored = newExtNumber();
-                    h.setValue(config_.extNumberField, numberStored);
-                    for (const QString& copy : config_.numberCopies)
-                        if (h.text(copy) == numberBefore)
-                            h.setValue(copy, numberStored);
-                }
-                doc_->save();
-            });
-        } else {
-            doc_->save();
-        }
+        numberStored = saveNumbered();
     } catch (const DbError& e) {
         busy.restore();
         // A full disk or a lost server is said in its own words, which tell that nothing was kept.
@@ -1122,11 +1104,45 @@ void DocumentForm::saveNew()
     if (cmdPost)
         cmdPost->setEnabled(true);
     onMoved();
-    if (numberStored != numberGiven && !config_.renumberedNotice.isEmpty()) {
+    if (numberStored != numberGiven) {
         busy.restore();
-        Messages::show(config_.renumberedNotice.arg(numberGiven, numberStored), QStringLiteral("Information"), Messages::Icon::Information,
-                       Messages::Buttons::Ok);
+        tellRenumbered(numberGiven, numberStored);
     }
+}
+
+QString DocumentForm::saveNumbered()
+{
+    Recordset& h = doc_->header();
+    if (h.editMode() != Recordset::EditMode::Add || config_.extNumberField.isEmpty()) {
+        doc_->save();
+        return config_.extNumberField.isEmpty() ? QString() : h.text(config_.extNumberField);
+    }
+    QString numberStored = h.text(config_.extNumberField);
+    // A number taken meanwhile by another window or workstation is read again and the store retried.
+    NumberRetry::storeUntilFree([&](int attempt) {
+        if (attempt > 1) {
+            // Read again as Add read it: by the window's own numbering where it has one.
+            const std::optional<QString> own = nextNumber(database());
+            nextDocNumber_ = own ? *own : repo_.nextNumber(database());
+            if (h.text(config_.extNumberField) == newExtNumber())
+                nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
+            const QString numberBefore = h.text(config_.extNumberField);
+            numberStored = newExtNumber();
+            h.setValue(config_.extNumberField, numberStored);
+            for (const QString& copy : config_.numberCopies)
+                if (h.text(copy) == numberBefore)
+                    h.setValue(copy, numberStored);
+        }
+        doc_->save();
+    });
+    return numberStored;
+}
+
+void DocumentForm::tellRenumbered(const QString& given, const QString& stored)
+{
+    if (!config_.renumberedNotice.isEmpty())
+        Messages::show(config_.renumberedNotice.arg(given, stored), QStringLiteral("Information"), Messages::Icon::Information,
+                       Messages::Buttons::Ok);
 }
 
 QString DocumentForm::newExtNumber() const
@@ -1144,7 +1160,11 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
     if (!ready())
         return false;
     try {
-        doc_->save();
+        // A new document stored here (by Update, say) is numbered as Save numbers it.
+        const QString given = config_.extNumberField.isEmpty() ? QString() : doc_->header().text(config_.extNumberField);
+        const QString stored = saveNumbered();
+        if (stored != given)
+            tellRenumbered(given, stored);
         return true;
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))

@@ -305,6 +305,11 @@ private:
     bool storeShowing(const QString& title, Messages::Icon icon);
     // A new document's external number: the prefix, the number part and today as "MMddyy".
     QString newExtNumber() const;
+    // Stores the document; a new one whose number was taken meanwhile takes the next free one. Answers
+    // the number stored. Throws DbError.
+    QString saveNumbered();
+    // Says that a new document was stored under another number than it was given.
+    void tellRenumbered(const QString& given, const QString& stored);
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
     // The label a list is shown with, which names it when its table is empty: its own, also where another

@@ -97,6 +97,8 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.extNumberPrefix = LedgerSources::JournalEntry.prefix;
     c.linesOrderBy = QStringLiteral("[GL TRANSD ID]");
     c.lockedMessage = GL_Entry_Module::kLocked;
+    // Two desks adding at once are given one number: the second to save takes the next, and is told.
+    c.renumberedNotice = DocumentForm::kRenumberedNotice;
 
     // One box to a row, in tab order.
     QList<DocumentConfig::Field>& f = c.fields;

@@ -58,6 +58,9 @@ frm_SYS_Setup_Tax_Authorities::frm_SYS_Setup_Tax_Authorities(QWidget* parent) : 
     };
     btItemID = pictureButton(QStringLiteral("btItemID"));
     btItemCostOfSales = pictureButton(QStringLiteral("btItemCostOfSales"));
+    // Known by what they do: the Account box takes no typing, so its button is the way to the account.
+    btItemID->setAccessibleName(QStringLiteral("Choose Tax ID"));
+    btItemCostOfSales->setAccessibleName(QStringLiteral("Choose Account"));
     placeBeside(0, btItemID);
     placeBeside(10, btItemCostOfSales);
     connect(btItemID, &QPushButton::clicked, this, [this] { btItemID_Click(); });

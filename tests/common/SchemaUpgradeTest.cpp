@@ -56,6 +56,11 @@ protected:
             QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
         ASSERT_EQ(script.count(kindNumber), 1);
         script.remove(kindNumber);
+        // Journal entry numbers not yet kept one entry's alone.
+        const QRegularExpression journalNumber(
+            QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[GL Transaction Journal Number\\][^\n]*\nGO\n"));
+        ASSERT_EQ(script.count(journalNumber), 1);
+        script.remove(journalNumber);
         // Unposted documents and a bank's check numbers found only by reading them all.
         const QRegularExpression scans(
             QStringLiteral("(?<=GO\n)(--[^\n]*\n)*CREATE INDEX \\[[^\\]]*(Unposted|Bank Digits)\\][^\n]*\nGO\n"));
@@ -273,6 +278,43 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Ext Document No] = '9'")), 2);
     EXPECT_NO_THROW(addDocs(CompanyDb::db(), {{"Voucher", "9", 0}}));
     EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
+}
+
+// Journal entries two desks numbered alike: the later unposted ones are renumbered once, posted ones
+// keep theirs (their source carries it), a posting's entries are left alone, and from then on the
+// index holds the numbers. A company whose posted entries share one opens without it.
+TEST_P(SchemaUpgradeTest, JournalEntriesSharingANumberAreRenumberedOnce)
+{
+    const auto addEntries = [](Database& db, const QList<std::pair<QString, int>>& entries) {
+        QList<qlonglong> keys;
+        for (const auto& [number, posted] : entries)
+            keys << db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], "
+                                                      "[GL TRANS Posted YN]) VALUES (?, 'System', ?) RETURNING [GL TRANS Number]"),
+                                       {number, posted})
+                        .toLongLong();
+        return keys;
+    };
+    QList<qlonglong> keys;
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) {
+        keys = addEntries(db, {{"GL 7122526", 0}, {"GL 7122526", 0}, {"GL 8122526", 1}, {"GL 8122526", 0}, {"INV 5", 1}, {"INV 5", 1}});
+    }));
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+    QStringList numbers;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] ORDER BY [GL TRANS Number]")))
+        numbers << r.value(0).toString();
+    const QString k1 = QString::number(keys[1]), k3 = QString::number(keys[3]);
+    EXPECT_EQ(numbers, (QStringList{"GL 7122526", "GL 7122526-" + k1, "GL 8122526", "GL 8122526-" + k3, "INV 5", "INV 5"}));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("GL Transaction Journal Number")));
+    EXPECT_THROW(addEntries(db, {{"GL 7122526", 0}}), DbError);
+    EXPECT_NO_THROW(addEntries(db, {{"INV 5", 1}}));
+
+    CompanyDb::close();
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& d) { addEntries(d, {{"GL 9", 1}, {"GL 9", 1}}); }));
+    CompanyDb::open(earlier());
+    EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'GL 9'")), 2);
+    EXPECT_FALSE(hasIndex(CompanyDb::db(), QStringLiteral("GL Transaction Journal Number")));
 }
 
 // Posted invoices that owed nothing though unpaid (made from an order) owe their total less what was

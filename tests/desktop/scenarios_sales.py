@@ -23,15 +23,29 @@ def sales_account(run, kind):
 
 
 def tax_authority(run, by_mouse=False):
-    """Setup > Tax > Tax Authorities: the authority typed, Update: stored as typed."""
+    """Setup > Tax > Tax Authorities: the authority typed, its account picked from the account list (a
+    taxed sale posts its tax there), Update: stored as typed."""
     p = run.p
     w = open_window(run, ("Setup", "Tax", "Tax Authorities"), "Tax Authorities", by_mouse)
     p.wait_focus("Tax ID")
     fill(run, w, [("Tax ID", TAX_ID), ("Description", TAX_NAME), ("Percent", TAX_PERCENT)], by_mouse)
+    account = sales_account(run, "Other Current Liabilities")
+    # The box takes no typing: the list button beside it, by Tab and Space (or a click).
+    if by_mouse:
+        p.click(p.find("Choose Account", role="push button", root=w))
+    else:
+        p.tab_to_name("Choose Account")
+        p.key("space")
+    lookup = p.dialog("Lookup - Account Description")
+    p.activate_window(lookup)
+    p.type(account)
+    p.key("Return")
+    p.gone(lookup, "the account pick list")
+    p.wait_for("the account in the authority", lambda: harness.text_of(p.find("Account", role="text", root=w)) == account or None)
     press(run, w, "Update", by_mouse, key="alt+u")
-    sql = "SELECT [SYS TAX ID], [SYS TAX Description], [SYS TAX Percent] FROM [SYS Tax]"
+    sql = "SELECT [SYS TAX ID], [SYS TAX Description], [SYS TAX Percent], [SYS TAX Account] FROM [SYS Tax]"
     p.wait_for("the tax authority stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored tax authority", run.store().rows(sql), [[TAX_ID, TAX_NAME, TAX_PERCENT]])
+    expect_equal("the stored tax authority", run.store().rows(sql), [[TAX_ID, TAX_NAME, TAX_PERCENT, account]])
     p.no_message()
     close_window(run, w, by_mouse)
 

@@ -1,9 +1,28 @@
-// `torvik --help` and `--version` answer without a display: the window system is never started.
+// `torvik --help` and `--version` answer without a display: the window system is never started; without
+// one, or with an option it does not know, the program says so.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <memory>
 #include <vector>
+
+namespace {
+
+// The program started with `arguments` and no display, once it has ended.
+std::unique_ptr<QProcess> runWithoutDisplay(const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env);
+    program->start(QStringLiteral(TORVIK_PROGRAM), arguments);
+    program->waitForFinished(30000);
+    return program;
+}
+
+} // namespace
 
 struct CommandLineAsked {
     const char* option;
@@ -14,13 +33,9 @@ class CommandLineTest : public ::testing::TestWithParam<CommandLineAsked> {};
 
 TEST_P(CommandLineTest, AnsweredWithoutADisplay)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TORVIK_PROGRAM), {QString::fromLatin1(GetParam().option)});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    const std::unique_ptr<QProcess> run = runWithoutDisplay({QString::fromLatin1(GetParam().option)});
+    QProcess& program = *run;
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains(QString::fromLatin1(GetParam().printed)));
@@ -41,16 +56,12 @@ class CommandLineRefusalTest : public ::testing::TestWithParam<CommandLineRefuse
 
 TEST_P(CommandLineRefusalTest, SaysWhatIsMissingAndExitsWithTwo)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
     QStringList arguments;
     for (const char* a : GetParam().arguments)
         arguments << QString::fromLatin1(a);
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TORVIK_PROGRAM), arguments);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    const std::unique_ptr<QProcess> run = runWithoutDisplay(arguments);
+    QProcess& program = *run;
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
     const QString said = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(program.exitCode(), 2) << said.toStdString();

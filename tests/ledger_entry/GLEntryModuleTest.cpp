@@ -155,10 +155,12 @@ TEST_P(GLEntryModuleTest, PostingRefusesAndWritesNothing)
         SCOPED_TRACE(c.name);
         openYear(c.closePeriod ? std::set<int>{thisPeriod()} : std::set<int>{});
         const QStringList before = balanceSnapshot();
-        const int e = addEntry(QStringLiteral("GL x"));
+        // An entry's number is its own: one a case.
+        const QString number = QStringLiteral("GL x ") + QString::fromLatin1(c.name);
+        const int e = addEntry(number);
         for (const auto& [account, debit, credit] : c.lines)
             addLine(e, QString::fromLatin1(account), debit, credit);
-        const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL x"));
+        const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), number);
         EXPECT_FALSE(out);
         EXPECT_FALSE(out.message.isEmpty());
         EXPECT_EQ(out.title, GL_Entry_Module::kUnableToPost);

@@ -6,6 +6,7 @@
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/FormState.h"
@@ -644,6 +645,63 @@ TEST_P(GLEntryWindowTest, CancelDropsTheNewEntry)
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     EXPECT_EQ(shownEntry(), first);
     EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Add"));
+}
+
+// Two desks add an entry at once and are given one number; the other desk saves first. The second save
+// takes the next number and says so: no two entries carry one number. A posting's entries, which carry
+// their documents' numbers, are not held to it.
+TEST_P(GLEntryWindowTest, TwoDesksAddingAtOnceGetTwoNumbersAndTheSecondIsTold)
+{
+    const int first = addEntry(QStringLiteral("GL 1"));
+    open();
+    ASSERT_EQ(shownEntry(), first);
+    click(buttonOf("cmdAdd"));
+    ASSERT_TRUE(form->isAdding());
+    const QString given = textOf(form.get(), QStringLiteral("txtFields(2)"));
+    ASSERT_EQ(given, QStringLiteral("GL 2") + todayDigits());
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Office supplies"));
+
+    // The other desk saves its entry, given the same number, first.
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    other->exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                               "[GL TRANS Reference], [GL TRANS Description]) VALUES (?, 'System', ?, '-Created by bob', 'Rent')"),
+                {given, QDate::currentDate()});
+    // The same entry number once more, from its desk, is refused.
+    EXPECT_THROW(other->exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES (?, 'System')"),
+                             {given}),
+                 DbError);
+
+    const QString stored = QStringLiteral("GL 3") + todayDigits();
+    {
+        MessageScript script;
+        script.expect(
+            QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.").arg(given, stored),
+            QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(buttonOf("cmdAdd"));
+        script.verify();
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(2)")), stored);
+    EXPECT_EQ(headerValue(shownEntry(), QStringLiteral("GL TRANS Document #")).toString(), stored);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {given}).toInt(), 1);
+
+    // Stored by Update instead of Save: the same.
+    click(buttonOf("cmdAdd"));
+    const QString next = textOf(form.get(), QStringLiteral("txtFields(2)"));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Postage"));
+    other->exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES (?, 'System')"), {next});
+    messages.clear();
+    form->cmdUpdate_Click(); // Update while adding
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.first().text.startsWith(QStringLiteral("The number %1 was taken by another document meanwhile.").arg(next)))
+        << messages.first().text.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {next}).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Description] = 'Postage'")).toInt(), 1);
+
+    // Two postings of one document number (an invoice posted, undone and posted again) stay possible.
+    for (int i = 0; i < 2; ++i)
+        other->exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type]) VALUES ('INV 7', 'Invoice')"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'INV 7'")).toInt(), 2);
 }
 
 // Leaving the date box keeps a valid date (the entry stays in its period), fills an empty box with

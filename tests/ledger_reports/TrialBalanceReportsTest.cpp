@@ -10,6 +10,8 @@
 #include "platform/db/SchemaUpgrade.h"
 #include "posting/LedgerSchema.h"
 
+#include <algorithm>
+
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
     // Account, beginning amount, posted debits, posted credits, net in the direction of the balance type.
@@ -192,7 +194,13 @@ TEST_P(TrialBalanceReportsTest, ACompanyWithoutPostedTotalsGetsThemFromItsLedger
     // A company made before the totals were kept: opening it fills them from the posted lines, and an
     // amount posted without lines counts on its side.
     db().exec(QStringLiteral("DROP TABLE [GL Account Totals]"));
-    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {SchemaUpgrade::currentVersion() - 1});
+    // The company stands before the step that keeps the totals (step n leaves version n + 1).
+    const std::vector<SchemaUpgrade::Step>& steps = SchemaUpgrade::steps();
+    const auto totals = std::find_if(steps.begin(), steps.end(), [](const SchemaUpgrade::Step& s) {
+        return QString::fromLatin1(s.what).startsWith(QLatin1String("the ledger's totals of posted debits and credits"));
+    });
+    ASSERT_NE(totals, steps.end());
+    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {int(totals - steps.begin()) + 1});
     setAmount("131000", "GL COA CY Period 2 Amt", 40);
     auto other = company_->openSecondConnection();
     SchemaUpgrade::upgrade(*other);

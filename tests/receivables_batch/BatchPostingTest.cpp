@@ -823,4 +823,23 @@ TEST_P(BatchPostingTest, CancelWhileTheBatchIsCheckedPostsNothing)
 
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);
 
+// The message names the documents each group left, the first ten of them, however long the batch.
+TEST(BatchRunCounts, NamesTheFirstTenDocumentsOfEachGroupLeft)
+{
+    BatchRun::RunResult r;
+    const auto add = [&r](const QString& id, const char* status) {
+        BatchRun::Item i;
+        i.documentId = id;
+        i.status = QString::fromLatin1(status);
+        r.items << i;
+    };
+    add(QStringLiteral("INV-OK"), BatchRun::kPosted);
+    add(QStringLiteral("INV-ELSE"), BatchRun::kAlreadyPosted);
+    for (int n = 1; n <= 12; ++n)
+        add(QStringLiteral("INV-%1").arg(n), BatchRun::kError);
+    EXPECT_EQ(BatchRun::Counts(r), QStringLiteral("Posted: 1 of 14\nAlready posted elsewhere: 1 (INV-ELSE)\n"
+                                                  "Not posted, refused: 12 (INV-1, INV-2, INV-3, INV-4, INV-5, INV-6, INV-7, INV-8, "
+                                                  "INV-9, INV-10 and 2 more)"));
+}
+
 } // namespace

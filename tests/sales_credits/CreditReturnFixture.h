@@ -39,7 +39,7 @@ protected:
             return true;
         });
         SalesPosting::setAccountCheck({});
-        for (const char* no : {"1200", "1400", "4000", "4010", "4020", "4100", "4300", "4400", "5000"})
+        for (const char* no : {"1200", "1400", "2300", "4000", "4010", "4020", "4100", "4300", "4400", "5000"})
             db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
                                      "[GL COA Balance Type]) VALUES (?, ?, 'Other Asset', 'Debit')"),
                       {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
@@ -51,6 +51,8 @@ protected:
         };
         for (const auto& [column, value] : settings)
             CompanySettings::write(db(), column, value);
+        // The taxes owed go to the authorities' account.
+        db().exec(QStringLiteral("UPDATE [SYS Tax] SET [SYS TAX Account] = '2300'"));
         setPeriods({});
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Unit], [INV ITEM Price], "
                                  "[INV ITEM Average Cost], [INV ITEM Qty On Hand], [INV ITEM Taxable YN]) VALUES ('WIDGET', 'Blue widget', "

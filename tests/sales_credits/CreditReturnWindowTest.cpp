@@ -82,7 +82,7 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(216.50));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(216.50));
     EXPECT_EQ(ledgerLines(), (QStringList{QStringLiteral("1200 D0.00 C216.50"), QStringLiteral("4400 D0.00 C10.00"),
-                                          QStringLiteral("4000 D16.50 C0.00"), QStringLiteral("4300 D10.00 C0.00"),
+                                          QStringLiteral("2300 D16.50 C0.00"), QStringLiteral("4300 D10.00 C0.00"),
                                           QStringLiteral("4010 D150.00 C0.00"), QStringLiteral("4020 D50.00 C0.00")}));
     // The customer's credit, unapplied; the customer's sales figures stay.
     const QSqlRecord credit = db().recordOf(QStringLiteral("SELECT * FROM [AR Payment Header]"));
@@ -160,7 +160,7 @@ TEST_P(CreditReturnTest, ReturnEnteredSavedAndPosted)
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(32.48));
     EXPECT_EQ(ledgerLines(),
-              (QStringList{QStringLiteral("4100 D30.00 C0.00"), QStringLiteral("4000 D2.48 C0.00"), QStringLiteral("1200 D0.00 C32.48"),
+              (QStringList{QStringLiteral("4100 D30.00 C0.00"), QStringLiteral("2300 D2.48 C0.00"), QStringLiteral("1200 D0.00 C32.48"),
                            QStringLiteral("1400 D12.00 C0.00"), QStringLiteral("5000 D0.00 C12.00")}));
     // The goods are back in stock and the customer's sales and balance are lowered.
     EXPECT_DOUBLE_EQ(

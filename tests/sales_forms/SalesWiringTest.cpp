@@ -46,7 +46,7 @@ protected:
     void makePostable()
     {
         Database& d = db();
-        for (const char* no : {"110000", "120000", "140000", "400000", "410000", "430000", "440000", "500000"})
+        for (const char* no : {"110000", "120000", "140000", "230000", "400000", "410000", "430000", "440000", "500000"})
             d.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
                                   "[GL COA Balance Type]) VALUES (?, ?, 'Other Asset', 'Debit')"),
                    {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
@@ -68,6 +68,8 @@ protected:
                                               {C::SalesReturnAcct, "410000"}})
             CompanySettings::write(d, column, QString::fromLatin1(account));
         CompanySettings::write(d, C::SalesAcctDefault, 0);
+        // The taxes owed go to the authorities' account.
+        d.exec(QStringLiteral("UPDATE [SYS Tax] SET [SYS TAX Account] = '230000'"));
         CompanySettings::write(d, C::GLPostByDate, 0);
         d.exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Sales Account]) "
                               "VALUES ('WIDGET', 'Blue widget', '400000')"));
@@ -128,7 +130,7 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
 
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
-    // Receivable 32.48 against sales 30.00 and the tax of 2.48, which falls back to the sales account.
+    // Receivable 32.48 against sales 30.00 and the tax of 2.48, owed to the authorities' account.
     const QSqlRecord sums = db().recordOf(
         QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]), SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"));
     EXPECT_EQ(Money::fromVariant(sums.value(0)), usd(32.48));
@@ -136,6 +138,9 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral(
                   "SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '120000'"))),
               usd(32.48));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral(
+                  "SELECT SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '230000'"))),
+              usd(2.48));
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     EXPECT_EQ(posts, 0); // not the stand-in
 

@@ -52,6 +52,31 @@ void numberPurchaseDocumentsOnce(Database& db)
         createIndexesFromSchema(db, {QStringLiteral("AP Purchase Kind Number")});
 }
 
+// Unposted journal entries that share their number with an earlier one (two desks that added at once) get
+// the number followed by "-" and their own key; posted ones keep theirs, as their source carries it. Once no
+// two share a number, the unique index holds it; a company whose posted entries share one keeps them without it.
+void numberJournalEntriesOnce(Database& db)
+{
+    const QString journal = QStringLiteral("substr([GL TRANS Document #], 1, 3) = 'GL '");
+    const QString shared = QStringLiteral(
+        "SELECT t.[GL TRANS Number], t.[GL TRANS Document #] FROM [GL Transaction] t WHERE substr(t.[GL TRANS Document #], "
+        "1, 3) = 'GL ' AND COALESCE(t.[GL TRANS Posted YN], 0) = 0 "
+        "AND EXISTS (SELECT 1 FROM [GL Transaction] e WHERE e.[GL TRANS Document #] = t.[GL TRANS Document #] "
+        "AND (e.[GL TRANS Number] < t.[GL TRANS Number] OR COALESCE(e.[GL TRANS Posted YN], 0) <> 0)) "
+        "ORDER BY t.[GL TRANS Number]");
+    // The width of the column.
+    constexpr int kWidth = 50;
+    for (const QSqlRecord& r : db.rows(shared)) {
+        const QString suffix = QLatin1Char('-') + r.value(0).toString();
+        db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Document #] = ? WHERE [GL TRANS Number] = ?"),
+                {r.value(1).toString().left(kWidth - suffix.size()) + suffix, r.value(0)});
+    }
+    if (!db.scalar(
+               QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE %1 GROUP BY [GL TRANS Document #] HAVING COUNT(*) > 1").arg(journal))
+             .isValid())
+        createIndexesFromSchema(db, {QStringLiteral("GL Transaction Journal Number")});
+}
+
 // Constant-initialised: given before any company opens, whatever the order of the program's start-up.
 void (*totalsFill)(Database&) = nullptr;
 
@@ -184,6 +209,7 @@ const std::vector<Step> kSteps = {
      }},
     {"the ledger's totals of posted debits and credits, and accounts in use kept from deletion and renumbering",
      [](Database& db) { ledgerTotalsAndGuard(db); }},
+    {"a journal entry's number is its own", [](Database& db) { numberJournalEntriesOnce(db); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
