@@ -451,7 +451,7 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
     script.expect(QStringLiteral(
                       "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
                       "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
-                  QStringLiteral("Corvane Accounting"), Messages::Answer::No);
+                  Messages::programTitle(), Messages::Answer::No);
     click(button("cmdPostInvoice"));
     script.verify();
     EXPECT_EQ(posts, 0);
