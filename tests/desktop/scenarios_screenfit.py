@@ -138,10 +138,10 @@ def close_opened(p, window, child):
         time.sleep(harness.POLL)
 
 
-def every_window_whole(run):
-    """Every window of the menu (but the reports, the company commands and the frame's own) opened
-    from the menu, one after the other: a child window inside the work area with the area unscrolled,
-    a window of its own on the screen, every button of either inside it or inside a scroll area of it."""
+def windows_whole(run, menu):
+    """Every window of the menu opened from it, one after the other: a child window inside the work area
+    with the area unscrolled, a window of its own on the screen, every button of either inside it or
+    inside a scroll area of it."""
     p = run.p
     main = p.main_window()
     mx, my, mw, mh = harness.extents(main)
@@ -149,6 +149,8 @@ def every_window_whole(run):
     failures = []
     opened = 0
     for path in menu_paths(p):
+        if path[0] != menu:
+            continue
         before_children, before_own = child_windows(p), own_windows(p)
         p.menu(*path)
         window, child = opened_window(p, before_children, before_own)
@@ -167,14 +169,29 @@ def every_window_whole(run):
         if missing:
             failures.append("%s (%r): %s" % (" > ".join(path), harness.name_of(window), ", ".join(missing)))
         close_opened(p, window, child)
-    if opened < 30:
-        raise Failure("only %d windows opened from the menu" % opened)
+    if not opened:
+        raise Failure("no window of the menu %s opened" % menu)
     if failures:
         raise Failure("windows not whole on a %dx%d screen:\n  %s" % (screen[2], screen[3], "\n  ".join(failures)))
 
 
+# The menus of windows, each a scenario of its own (a failure names its menu, and the next menu starts
+# the program afresh).
+MENUS = ["Setup", "Sales", "Purchasing", "Inventory", "Accounting", "Payroll", "Tools"]
+
+
+def whole_in(menu):
+    def scenario(run):
+        windows_whole(run, menu)
+    scenario.__name__ = "windows_of_%s_whole" % menu.lower()
+    scenario.__doc__ = "The windows of the %s menu whole on the screen (each opened, looked at, closed)." % menu
+    return scenario
+
+
+SCENARIOS = [whole_in(menu) for menu in MENUS]
+
 GROUPS = [
-    Group("screen_fit_laptop", [Scenario(every_window_whole, BOOKS, "laptop_")]),
-    Group("screen_fit_high_density", [Scenario(every_window_whole, BOOKS, "high_density_")], screen="1920x1080",
+    Group("screen_fit_laptop", [Scenario(fn, BOOKS, "laptop_") for fn in SCENARIOS]),
+    Group("screen_fit_high_density", [Scenario(fn, BOOKS, "high_density_") for fn in SCENARIOS], screen="1920x1080",
           env={"QT_SCALE_FACTOR": "1.5"}),
 ]
