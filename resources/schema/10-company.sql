@@ -62,7 +62,7 @@ CREATE TABLE [SYS Company] (
   [SYS COM Inventory Qty Digits] DOUBLE PRECISION,
   [SYS COM Items per Transaction] DOUBLE PRECISION,
   [SYS COM Inventory Cost Method Last YN] SMALLINT DEFAULT 0,
-  [SYS COM Post to GL] SMALLINT DEFAULT 0,
+  [SYS COM Post to GL] SMALLINT DEFAULT 1,
   [SYS COM GL Post By Date] INTEGER,
   [SYS COM Fiscal Year] VARCHAR(10),
   [SYS COM Fiscal Start Date] DATE,

@@ -273,6 +273,8 @@ private:
     static QWidget* makeFieldControl(const DocumentConfig::Field& def, QWidget* parentBox);
     // The command row with the record buttons.
     void buildCommands(QVBoxLayout* outer);
+    // Where the command row goes: below the scrolling contents for a document frame, else in `contents`.
+    QVBoxLayout* commandRow(QVBoxLayout* contents);
     void connectControls();
     // The window's first box that takes typing (or that its lookup fills), where the focus starts.
     QWidget* firstBox() const;

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -43,6 +44,37 @@ bool showsSign(const QString& caption)
     return std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// The command row of a document frame, below its scrolling contents: as tall as its buttons, and
+// scrolling sideways in a window narrower than the row (a small window on a small screen), the scroll
+// bar then below the buttons.
+class CommandStrip : public QScrollArea {
+public:
+    explicit CommandStrip(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("picCommands"));
+        setFrameShape(QFrame::NoFrame);
+        // The buttons inside take the focus, not the strip around them.
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), row()}; }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), row()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const bool scrolls = widget() && widget()->minimumSizeHint().width() > width;
+        return row() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+
+private:
+    int row() const { return widget() ? widget()->sizeHint().height() : 0; }
+};
+
 } // namespace
 
 void DocumentForm::buildWindow()
@@ -57,8 +89,28 @@ void DocumentForm::buildWindow()
     grdDataGrid->verticalHeader()->setDefaultSectionSize(grdDataGrid->fontMetrics().height() + 8);
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(grdDataGrid, 1);
-    buildCommands(outer);
+    buildCommands(commandRow(outer));
     connectControls();
+}
+
+QVBoxLayout* DocumentForm::commandRow(QVBoxLayout* contents)
+{
+    auto* root = qobject_cast<QVBoxLayout*>(layout());
+    if (!config_.documentFrame || !root || root == contents)
+        return contents;
+    // Below the contents that scroll: the buttons stay in sight in a window smaller than its contents (a
+    // document window on a small or scaled screen), where only the boxes and lines scroll.
+    auto* strip = new CommandStrip(this);
+    auto* inside = new QWidget(strip);
+    auto* row = new QVBoxLayout(inside);
+    // The room around the row as it was inside the contents: their spacing above it, their margin below.
+    const QMargins m = contents->contentsMargins();
+    row->setContentsMargins(m.left(), std::max(0, contents->spacing()), m.right(), m.bottom());
+    contents->setContentsMargins(m.left(), m.top(), m.right(), 0);
+    root->setSpacing(0);
+    strip->setWidget(inside);
+    root->addWidget(strip);
+    return row;
 }
 
 QVBoxLayout* DocumentForm::buildFrame()

@@ -11,6 +11,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
+#include "platform/ui/MenuDispatch.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -103,10 +104,14 @@ bool retriesAfter(DbError::Kind kind)
 // have to tell of the company now open (work another run of the program left unfinished).
 bool checkSetup()
 {
-    if (Primary_SUB::CheckSetupComplete(1).state == Primary_SUB::SetupState::LoginRefused) {
+    const Primary_SUB::SetupState setup = Primary_SUB::CheckSetupComplete(1).state;
+    if (setup == Primary_SUB::SetupState::LoginRefused) {
         showNoCompany();
         return false;
     }
+    // "Use the checklist to complete it.": the checklist is there once the message is answered.
+    if (setup == Primary_SUB::SetupState::Incomplete)
+        MenuDispatch::run(QStringLiteral("mnuDataSYS_Setup_Checklist"));
     NoticeBox::show(OpeningNotices::gather(CompanyDb::db()));
     return true;
 }

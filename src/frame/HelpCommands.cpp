@@ -1,6 +1,8 @@
 #include "frame/HelpCommands.h"
 
 #include "frame/FrameGlobals.h"
+#include "frame/FrameWindows.h"
+#include "frame/Main_Browser.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
 
@@ -14,13 +16,14 @@ namespace HelpCommands {
 void ShowHelp()
 {
     gHelpFile = ResourceFiles::path(QStringLiteral("help/Torvik.htm"));
-    QString error;
-    if (!QFileInfo(gHelpFile).isFile())
-        error = QStringLiteral("The help file %1 was not found.").arg(QDir::toNativeSeparators(gHelpFile));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpFile)))
-        error = QStringLiteral("No program could be started to show the help file %1.").arg(QDir::toNativeSeparators(gHelpFile));
-    if (!error.isEmpty())
-        Messages::show(error);
+    if (!QFileInfo(gHelpFile).isFile()) {
+        Messages::show(QStringLiteral("The help file %1 was not found.").arg(QDir::toNativeSeparators(gHelpFile)));
+        return;
+    }
+    const QUrl file = QUrl::fromLocalFile(gHelpFile);
+    // Without a desktop program for it, the program's own browser (On-Line Support's) shows the help.
+    if (!QDesktopServices::openUrl(file))
+        FrameWindows::showSingle<Main_Browser>()->navigate(file.toString());
 }
 
 } // namespace HelpCommands

@@ -33,11 +33,11 @@ QPixmap logo()
     p.setPen(Qt::white);
     QFont f(QStringLiteral("Arial"), 30, QFont::Bold);
     p.setFont(f);
-    p.drawText(pix.rect().adjusted(0, 0, 0, -28), Qt::AlignCenter, QStringLiteral("Corvane"));
+    p.drawText(pix.rect().adjusted(0, 0, 0, -28), Qt::AlignCenter, QLatin1String(kTorvikName));
     f.setPointSize(10);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(pix.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("Accounting Pro"));
+    p.drawText(pix.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("Accounting"));
     return pix;
 }
 
@@ -86,16 +86,17 @@ Main_About::Main_About(QWidget* parent) : QDialog(parent)
     frameLayout->addWidget(picLogo);
     layout->addWidget(frame);
 
-    QLabel* product = line(this, 1, QStringLiteral("Corvane Accounting Professional"));
+    QLabel* product = line(this, 1, QLatin1String(kTorvikName));
     QFont bold(QStringLiteral("Arial"), 12, QFont::Bold);
     product->setFont(bold);
     product->setMinimumHeight(2 * product->fontMetrics().height());
     layout->addWidget(product);
-    layout->addWidget(line(this, 4, QStringLiteral("Version v") + QLatin1String(kTorvikVersion)));
+    layout->addWidget(line(this, 4, QStringLiteral("Version ") + QLatin1String(kTorvikVersion)));
     layout->addWidget(line(this, 0, QStringLiteral("Qt %1 SQL data access").arg(QLatin1String(qVersion()))));
     layout->addWidget(line(this, 6, databaseText()));
-    layout->addWidget(line(this, 3, QStringLiteral("This program is protected by copyright law.")));
-    layout->addWidget(line(this, 2, QStringLiteral("All rights reserved.")));
+    // What the package's licence gives and what it does not.
+    layout->addWidget(line(this, 3, QStringLiteral("Free software under the GNU General Public License, version 3 or later.")));
+    layout->addWidget(line(this, 2, QStringLiteral("It comes with ABSOLUTELY NO WARRANTY, to the extent permitted by law.")));
 
     auto* buttons = new QHBoxLayout;
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);

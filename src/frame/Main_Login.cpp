@@ -1,5 +1,7 @@
 #include "frame/Main_Login.h"
 
+#include "TorvikVersion.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
@@ -42,11 +44,11 @@ void Main_Login::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     QFont f(QStringLiteral("Arial"), 26, QFont::Bold);
     p.setFont(f);
-    p.drawText(rect().adjusted(0, 40, 0, -110), Qt::AlignCenter, QStringLiteral("Corvane"));
+    p.drawText(rect().adjusted(0, 40, 0, -110), Qt::AlignCenter, QLatin1String(kTorvikName));
     f.setPointSize(14);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(rect().adjusted(0, 110, 0, -70), Qt::AlignCenter, QStringLiteral("Accounting Pro v3.1"));
+    p.drawText(rect().adjusted(0, 110, 0, -70), Qt::AlignCenter, QStringLiteral("Version ") + QLatin1String(kTorvikVersion));
     f.setPointSize(9);
     p.setFont(f);
     p.drawText(rect().adjusted(0, 0, 0, -16), Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Loading..."));

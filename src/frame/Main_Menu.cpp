@@ -1,5 +1,6 @@
 #include "frame/Main_Menu.h"
 
+#include "TorvikVersion.h"
 #include "frame/FrameCompany.h"
 #include "frame/FrameGlobals.h"
 #include "frame/FrameWindows.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-const char* const kCaption = "Corvane Accounting Pro v3.1";
 const char* const kNotAvailable = "Not available yet";
 const char* const kNeedsCompany = "Open or create a company first (File menu)";
 
@@ -100,7 +100,7 @@ private:
 Main_Menu::Main_Menu(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main_Menu"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(kTorvikName), QLatin1String(kTorvikVersion)));
     // Every window and message box of the program carries its icon, not the toolkit's.
     QApplication::setWindowIcon(ToolbarIcons::programIcon());
     setWindowIcon(QApplication::windowIcon());

@@ -1,5 +1,8 @@
 #include "reports/frmReportViewer.h"
 
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
 #include "platform/ui/WindowPlacement.h"
@@ -30,6 +33,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <algorithm>
 
 QPointer<frmReportViewer> gReportViewer;
 
@@ -268,14 +272,62 @@ bool frmReportViewer::printSheets(QPrinter* printer)
     return true;
 }
 
+namespace {
+
+// The company's country as its settings name it ("USA", "United States", "US"), as a territory;
+// AnyTerritory when it names none.
+QLocale::Territory companyTerritory()
+{
+    if (!CompanyDb::isOpen())
+        return QLocale::AnyTerritory;
+    QString name;
+    try {
+        name = CompanyDb::db()
+                   .scalar(QStringLiteral("SELECT [SYS COM Country] FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1"))
+                   .toString()
+                   .remove(QLatin1Char('.'))
+                   .simplified();
+    } catch (const DbError&) {
+        return QLocale::AnyTerritory;
+    }
+    if (name.isEmpty())
+        return QLocale::AnyTerritory;
+    // The names the country is written by most often that are neither its code nor its name in Qt's.
+    if (name.compare(QLatin1String("USA"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("United States of America"), Qt::CaseInsensitive) == 0)
+        return QLocale::UnitedStates;
+    if (const QLocale::Territory t = QLocale::codeToTerritory(name.toUpper()); t != QLocale::AnyTerritory)
+        return t;
+    for (int t = 1; t <= int(QLocale::LastTerritory); ++t)
+        if (QLocale::territoryToString(QLocale::Territory(t)).compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale::Territory(t);
+    return QLocale::AnyTerritory;
+}
+
+// The measures of a territory: US measures when a locale of it measures so (its English one does).
+QLocale::MeasurementSystem measuresOf(QLocale::Territory territory)
+{
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, territory);
+    const bool us = std::any_of(locales.begin(), locales.end(),
+                                [](const QLocale& l) { return l.measurementSystem() == QLocale::ImperialUSSystem; });
+    return us ? QLocale::ImperialUSSystem : QLocale::MetricSystem;
+}
+
+} // namespace
+
 QPageLayout frmReportViewer::pdfLayout()
 {
-    // One paper size: the printer's own, else the one of the country the program runs in.
+    // One paper size: the printer's own, else the one of the country the program runs in; where the
+    // machine's locale says nothing of it (the C locale), the company's country decides.
+    QLocale::MeasurementSystem measures = QLocale().measurementSystem();
+    if (QLocale().language() == QLocale::C)
+        if (const QLocale::Territory t = companyTerritory(); t != QLocale::AnyTerritory)
+            measures = measuresOf(t);
     QPageSize size(QPageSize::Letter);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!printer.isNull() && printer.defaultPageSize().isValid())
         size = printer.defaultPageSize();
-    else if (QLocale().measurementSystem() != QLocale::ImperialUSSystem)
+    else if (measures != QLocale::ImperialUSSystem)
         size = QPageSize(QPageSize::A4);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
 }

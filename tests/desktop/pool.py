@@ -56,8 +56,11 @@ class Worker:
         self.t0 = time.monotonic()
         # A session of its own: the group's every process (its X server, window manager, bus, program)
         # can be ended together.
+        env = dict(os.environ)
+        if group.screen:
+            env["TORVIK_DESKTOP_SCREEN"] = group.screen
         self.proc = subprocess.Popen(cmd, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                     start_new_session=True)
+                                     start_new_session=True, env=env)
 
     def done(self):
         return self.proc.poll() is not None

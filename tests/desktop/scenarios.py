@@ -19,13 +19,16 @@ class Scenario:
 
 class Group:
     """Scenarios that share one start of the program; on PostgreSQL when postgres (TORVIK_TEST_PG
-    names the server), skipped without it; with every key typed ahead when typed_ahead."""
+    names the server), skipped without it; with every key typed ahead when typed_ahead; on a screen of
+    `screen` pixels ("1920x1080"; 1280x800 when None) with `env` given to the program (its scale)."""
 
-    def __init__(self, name, scenarios, postgres=False, typed_ahead=False):
+    def __init__(self, name, scenarios, postgres=False, typed_ahead=False, screen=None, env=None):
         self.name = name
         self.scenarios = scenarios
         self.postgres = postgres
         self.typed_ahead = typed_ahead
+        self.screen = screen
+        self.env = env or {}
 
 
 class Run:
@@ -45,7 +48,7 @@ class Run:
 
     def start(self):
         self.folder = harness.scratch_dir(self.root)
-        self.p = Program(self.binary, self.folder, typed_ahead=self.group.typed_ahead)
+        self.p = Program(self.binary, self.folder, extra_env=self.group.env, typed_ahead=self.group.typed_ahead)
         main = self.p.main_window()
         self.p.activate_window(main)
         self.company = None

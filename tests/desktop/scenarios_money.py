@@ -139,7 +139,7 @@ def pay_run(run, by_mouse, check):
         click_button(run, w, "Print Checks")
     else:
         p.key("alt+h")
-    ask = p.dialog("Corvane Accounting")
+    ask = p.dialog("Torvik")
     p.activate_window(ask)
     p.key("ctrl+a")
     p.type(check)

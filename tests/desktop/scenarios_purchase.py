@@ -724,7 +724,7 @@ def pay_run(run):
     p.answer("Are You Sure?", key="alt+y")
     p.wait_for("the check in the register", lambda: len(run.store().rows("SELECT 1 FROM [Pyrl - Register]")) == 1 or None)
     p.key("alt+h")
-    ask = p.dialog("Corvane Accounting")
+    ask = p.dialog("Torvik")
     p.activate_window(ask)
     p.key("ctrl+a")
     p.type("5001")

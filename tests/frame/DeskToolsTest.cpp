@@ -40,8 +40,10 @@ TEST_F(DeskToolsTest, AboutBoxShowsItsTexts)
     Main_About about;
     EXPECT_TRUE(about.windowTitle().isEmpty());
     const QMap<QString, QString> texts = {
-        {"Label1(1)", "Corvane Accounting Professional"},
-        {"Label1(4)", QStringLiteral("Version v") + QLatin1String(kTorvikVersion)},
+        {"Label1(1)", "Torvik"},
+        {"Label1(4)", QStringLiteral("Version ") + QLatin1String(kTorvikVersion)},
+        {"Label1(3)", "Free software under the GNU General Public License, version 3 or later."},
+        {"Label1(2)", "It comes with ABSOLUTELY NO WARRANTY, to the extent permitted by law."},
         {"Label1(0)", QStringLiteral("Qt %1 SQL data access").arg(QLatin1String(qVersion()))},
         {"Label1(6)", "Company database: SQLite or PostgreSQL (no company open)"},
         {"cmdOK", "OK"},
@@ -163,6 +165,21 @@ TEST_F(DeskToolsTest, HelpOpensTheProgramsHelpFile)
     EXPECT_EQ(catcher.opened,
               (QList<QUrl>{QUrl::fromLocalFile(resourcePath("help/Torvik.htm")), QUrl::fromLocalFile(resourcePath("help/Torvik.htm")),
                            QUrl::fromLocalFile(resourcePath("help/Torvik.htm"))}));
+}
+
+// No desktop program takes the help file (none here offscreen): On-Line Support's browser shows it.
+TEST_F(DeskToolsTest, HelpWithoutADesktopBrowserShowsInTheProgramsOwn)
+{
+    main();
+    writeFile(resourcePath("help/Torvik.htm"), "<html><title>Help</title></html>");
+    MessageScript script; // nothing is said
+    main().menuEntry("mnuHelpContents")->trigger();
+    auto* browser = main().findChild<Main_Browser*>();
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->browser()->url(), QUrl::fromLocalFile(resourcePath("help/Torvik.htm")));
+    EXPECT_TRUE(script.shown().isEmpty());
+    browser->close();
 }
 
 TEST_F(DeskToolsTest, SupportBrowserWithoutAnAddressLoadsNothing)

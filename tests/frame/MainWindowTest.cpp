@@ -2,6 +2,7 @@
 #include "FrameFixture.h"
 #include "support/MessageScript.h"
 
+#include "TorvikVersion.h"
 #include "frame/FrameGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MenuDispatch.h"
@@ -264,7 +265,8 @@ TEST_F(MainWindowTest, MenuTreeHasEveryEntryInOrderWithCaptionsShortcutsAndSepar
     for (int i = 0; i < std::min(actual.size(), expected.size()); ++i)
         ASSERT_EQ(caption(actual[i]).toStdString(), caption(expected[i]).toStdString()) << "entry " << i;
 
-    EXPECT_EQ(main().windowTitle(), "Corvane Accounting Pro v3.1");
+    // One name and one version: the project's, as CMake sets them.
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Torvik ") + QLatin1String(kTorvikVersion));
     EXPECT_EQ(main().menuBar()->actions().size(), 11);
     int items = 0;
     for (const MenuTree::Node& n : MenuTree::nodes())

@@ -1,6 +1,7 @@
 #include "frame/CompanyCommands.h"
 #include "common/CompanyCreator.h"
 #include "common/MessageRecorder.h"
+#include "common/Primary_SUB.h"
 #include "companydata/OpeningNotices.h"
 #include "frame/FrameHooks.h"
 #include "frame/Main_About.h"
@@ -11,6 +12,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
+#include "platform/ui/MenuDispatch.h"
 #include "support/EnvironmentValue.h"
 #include "support/TcpRelay.h"
 #include "support/TestCompany.h"
@@ -236,6 +238,31 @@ TEST_P(CompanyCommandsTest, ConnectListsTheDatabasesAndOpenMakesOneTheCompany)
     EXPECT_EQ(hooks.menus, true);
     EXPECT_EQ(messages.texts(), std::vector<QString>{setupMessage()});
     expectNoSecret(messages);
+}
+
+// "Use the checklist to complete it.": once it is answered the checklist opens; a company whose setup is
+// complete opens without it.
+TEST_P(CompanyCommandsTest, ACompanyWithItsSetupIncompleteOpensTheChecklist)
+{
+    std::vector<QString> order;
+    MessageRecorder messages;
+    MenuDispatch::set(QStringLiteral("mnuDataSYS_Setup_Checklist"), MenuAction::form([&] {
+                          order.push_back(QStringLiteral("checklist after %1 message(s)").arg(messages.shown.size()));
+                      }));
+    const QString name = company_->name();
+    CompanyDb::close();
+    EXPECT_TRUE(openThroughTheDialog(name));
+    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("checklist after 1 message(s)")});
+
+    order.clear();
+    CompanyDb::db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
+    CompanyDb::db().exec(QStringLiteral("INSERT INTO [SYS Setup] DEFAULT VALUES"));
+    for (const QString& column : Primary_SUB::SetupColumns())
+        CompanyDb::db().exec(QStringLiteral("UPDATE [SYS Setup] SET [%1] = 1").arg(column));
+    CompanyDb::close();
+    EXPECT_TRUE(openThroughTheDialog(name));
+    EXPECT_TRUE(order.empty());
+    MenuDispatch::remove(QStringLiteral("mnuDataSYS_Setup_Checklist"));
 }
 
 TEST_P(CompanyCommandsTest, OpenSaysWhatTheAreasHaveToTellOfTheCompany)

@@ -756,6 +756,16 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
     frm_SYS_Setup_GL::setAccountLookup({});
 }
 
+// A new company posts to the ledger: its settings row, however it is first written, has "Post to GL" ticked.
+TEST_P(ChartForms, ANewCompanyPostsToTheLedger)
+{
+    db().exec(QStringLiteral("DELETE FROM [SYS Company]"));
+    db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM Fiscal Year]) VALUES ('2026')"));
+    Window<frm_SYS_Setup_GL> w;
+    EXPECT_TRUE(child<QCheckBox>(w.get(), QStringLiteral("chkFields(0)"))->isChecked());
+    EXPECT_EQ(company(QStringLiteral("SYS COM Post to GL")).toInt(), 1);
+}
+
 TEST_P(ChartForms, TheGLNumberListShowsTheAccountNumbersUnderTheirCaption)
 {
     Window<frm_SYS_Setup_GL> w;

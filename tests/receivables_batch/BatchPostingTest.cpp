@@ -387,7 +387,7 @@ TEST_P(BatchPostingTest, TheCreditLimitIsAskedOnceNamingTheCustomersOverIt)
     BatchPosting::RunResult r;
     {
         MessageScript script;
-        script.expect(both, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::No)
+        script.expect(both, Messages::programTitle(), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::No)
             .withDetails(figures);
         const TransactionDepths depths(db());
         r = BatchPosting::Run(db());
@@ -408,7 +408,7 @@ TEST_P(BatchPostingTest, TheCreditLimitIsAskedOnceNamingTheCustomersOverIt)
             .expect(QStringLiteral("New balance will exceed customers credit limit!\rCustomer                  : C100 (Customer C100)\r"
                                    "Credit Limit            : $100.00\rPrevious Balance : $90.00\rNew Request       : $25.00\r"
                                    "Current Balance   : $115.00\r\rWould you like to Continue?"),
-                    QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes)
+                    Messages::programTitle(), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes)
             .withDetails(QString());
         r = BatchPosting::Run(db());
     }
@@ -421,7 +421,7 @@ TEST_P(BatchPostingTest, TheCreditLimitIsAskedOnceNamingTheCustomersOverIt)
         script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCustomer                  : C200 (Customer C200)\r"
                                      "Credit Limit            : $50.00\rPrevious Balance : $10.00\rNew Request       : $60.00\r"
                                      "Current Balance   : $70.00\r\rWould you like to Continue?"),
-                      QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes);
+                      Messages::programTitle(), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes);
         r = BatchPosting::Run(db());
     }
     EXPECT_EQ(statuses(r), (QStringList{"INV-B1=Posted", "INV-B2=Posted"}));

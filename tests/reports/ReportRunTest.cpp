@@ -19,9 +19,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -576,6 +578,39 @@ TEST_P(ReportRunTest, AReportOfManyPagesDrawnInSlicesKeepsItsSheetsInOrder)
         EXPECT_TRUE(printToPdfFile(viewer, printed));
         EXPECT_EQ(firstLines(printed), sheets);
     }
+}
+
+// Without a printer, the paper is the country's: the machine's locale's, or, where the locale says
+// nothing (the C locale), the country in the company's settings.
+TEST_P(ReportRunTest, APdfTakesThePaperOfTheCompanysCountryWhenTheLocaleSaysNothing)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer's own paper comes first";
+    db().exec(QStringLiteral("CREATE TABLE [SYS Company] ([SYS COM ID] INTEGER, [SYS COM Country] VARCHAR(50))"));
+    db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES (1)"));
+    const QLocale before;
+    struct Case {
+        QLocale locale;
+        const char* country;
+        QPageSize::PageSizeId paper;
+    };
+    const Case cases[] = {
+        {QLocale::c(), "USA", QPageSize::Letter},
+        {QLocale::c(), "United States", QPageSize::Letter},
+        {QLocale::c(), "U.S.", QPageSize::Letter},
+        {QLocale::c(), "Germany", QPageSize::A4},
+        {QLocale::c(), "", QPageSize::A4},
+        {QLocale::c(), "Atlantis", QPageSize::A4},
+        // A locale that names its country decides.
+        {QLocale(QLocale::German, QLocale::Germany), "USA", QPageSize::A4},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Germany", QPageSize::Letter},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Country] = ?"), {QString::fromLatin1(c.country)});
+        EXPECT_EQ(frmReportViewer::pdfLayout().pageSize().id(), c.paper) << c.country << " " << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_P(ReportRunTest, APageThatCannotBeReadFailsTheFileAndLeavesTheOldOneAsItWas)

@@ -451,7 +451,7 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
     script.expect(QStringLiteral(
                       "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
                       "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
-                  QStringLiteral("Corvane Accounting"), Messages::Answer::No);
+                  Messages::programTitle(), Messages::Answer::No);
     click(button("cmdPostInvoice"));
     script.verify();
     EXPECT_EQ(posts, 0);
@@ -992,11 +992,14 @@ TEST_P(SalesWindowTest, ContentsFillTheirChildWindowAtEitherSize)
     QMdiSubWindow* sub = area.addSubWindow(form.get());
     sub->show();
     auto* contents = UiDriver::child<QWidget>(form.get(), QStringLiteral("pcMajor"));
+    auto* commands = UiDriver::child<QWidget>(form.get(), QStringLiteral("picCommands"));
     for (int i = 0; i < 2; ++i) {
         click(button("cmdSmallBig"));
         SCOPED_TRACE(button("cmdSmallBig")->text().toStdString());
         EXPECT_EQ(form->size(), sub->contentsRect().size());
-        EXPECT_EQ(contents->geometry(), form->rect());
+        // The contents that scroll above, the command row below them, together the whole form.
+        EXPECT_EQ(contents->geometry().united(commands->geometry()), form->rect());
+        EXPECT_EQ(commands->geometry().top(), contents->geometry().bottom() + 1);
     }
     // The form goes back to the fixture, which closes it.
     sub->setWidget(nullptr);

@@ -169,9 +169,9 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
         .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                 QStringLiteral("Posting"), Messages::Answer::Yes)
         .expect(QStringLiteral("Invoice created and posted successfully."), QString())
-        .expect(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), QStringLiteral("Corvane Accounting"),
+        .expect(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), Messages::programTitle(),
                 Messages::Answer::Yes)
-        .expect(QStringLiteral("Backorder created successfully."), QStringLiteral("Corvane Accounting"));
+        .expect(QStringLiteral("Backorder created successfully."), Messages::programTitle());
     click(button("cmdCreateInvoice"));
     script.verify();
 
@@ -283,7 +283,7 @@ TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
               {QVariant::fromValue(usd(1000)), QVariant::fromValue(usd(990))});
     script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $1,000.00\rPrevious Balance : "
                                  "$990.00\rNew Request       : 44.13\rCurrent Balance   : $1,034.13\r\rWould you like to Continue?"),
-                  QStringLiteral("Corvane Accounting"), Messages::Answer::No);
+                  Messages::programTitle(), Messages::Answer::No);
     click(button("cmdCreateInvoice"));
     script.verify();
     db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = 0"));

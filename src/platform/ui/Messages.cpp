@@ -406,7 +406,7 @@ Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons
 
 QString programTitle()
 {
-    return QStringLiteral("Corvane Accounting");
+    return QStringLiteral("Torvik");
 }
 
 Handler setHandler(Handler h)

@@ -22,8 +22,10 @@ namespace ResizeModule {
 
 void RecordScreen()
 {
+    // In the pixels the windows are laid out in: on a screen scaled by 1.5, 1920x1080 of the device's
+    // are 1280x720 of the program's, and a window sized from the device's would run off the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize size = screen->size() * screen->devicePixelRatio();
+        const QSize size = screen->size();
         gScreenWidth = float(size.width());
         gScreenHeight = float(size.height());
     }

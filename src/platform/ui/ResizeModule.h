@@ -5,7 +5,7 @@ class QWidget;
 
 // Screen figures the windows were designed against (1024 x 768). Qt layouts do the scaling itself; the
 // factors are still kept because a few windows place controls they create at run time with them.
-extern float gScreenWidth; // primary screen, pixels; recorded once at start
+extern float gScreenWidth; // primary screen, in the program's (scaled) pixels; recorded once at start
 extern float gScreenHeight;
 extern float gScaleX;    // gScreenWidth / 1024, as of the last ResizeForm
 extern float gScaleY;    // gScreenHeight / 768
