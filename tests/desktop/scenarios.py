@@ -168,8 +168,8 @@ def set_periods(run, by_mouse=False):
     """Fiscal year 2026 laid out in months by AutoSetup, then Update."""
     p = run.p
     p.menu("Setup", "Accounting", "Periods", by_mouse=by_mouse)
-    p.answer("Periods is empty. Creating new Periods.", title="Information", click="OK" if by_mouse else None)
     w = p.subwindow("Setup Accounting Periods")
+    p.noted("Periods is empty. Creating new Periods.", w)
     fill(run, w, [("First Day Of Fiscal Year", "01/01/2026"), ("Last Day Of Fiscal Year", "12/31/2026"),
                   ("Fiscal Year", "2026")], by_mouse)
     press(run, w, "I use monthly Periods", by_mouse, role="radio button")

@@ -1,8 +1,13 @@
 #include "platform/ui/EscapeCloses.h"
 
+#include "platform/ui/Messages.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -29,6 +34,61 @@ bool closesWindow(const QKeyEvent* key)
     return mods == Qt::ControlModifier && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_W);
 }
 
+// A key that went unanswered up to a child window of the main window (the key comes to the child
+// window only when no control and not the window inside took it): no one there has a use of its own
+// for it, and it closes the window as it does in the windows that say how they close. A window that
+// tried to close on the key itself, or asked something on it (and stayed, as the question was
+// answered), is not asked again.
+class ChildWindowCloser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            ++closes_;
+            return false;
+        }
+        // A key comes as ShortcutOverride first, before any filter sees it pressed (else it starts at
+        // the control with the focus), and goes up from there: the closes and questions it meets on
+        // the way count.
+        if (event->type() == QEvent::ShortcutOverride) {
+            startKey();
+            armed_ = true;
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease)
+            armed_ = false;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (!armed_ && (watched == QApplication::focusWidget() || !QApplication::focusWidget()))
+            startKey();
+        if (!sub || !closesWindow(key) || closes_ != closesBefore_ || Messages::saidCount() != saidBefore_)
+            return false;
+        QPointer<QWidget> form = sub->widget();
+        // Gone already (closed by the key on its way), or in the middle of closing: nothing more.
+        if (!form || !form->isVisible() || !sub->isVisible())
+            return false;
+        sub->close();
+        return true;
+    }
+
+private:
+    void startKey()
+    {
+        closesBefore_ = closes_;
+        saidBefore_ = Messages::saidCount();
+    }
+
+    bool armed_ = false;
+    quint64 closes_ = 0;
+    quint64 closesBefore_ = 0;
+    quint64 saidBefore_ = 0;
+};
+
 } // namespace
 
 EscapeCloses::EscapeCloses(QWidget* window, std::function<void()> close) : QObject(window), window_(window), close_(std::move(close)) {}
@@ -37,6 +97,15 @@ void EscapeCloses::install(QWidget* window, std::function<void()> close)
 {
     auto* watcher = new EscapeCloses(window, std::move(close));
     watcher->watch(window);
+}
+
+void EscapeCloses::installForEveryWindow()
+{
+    static QPointer<ChildWindowCloser> closer;
+    if (!qApp || closer)
+        return;
+    closer = new ChildWindowCloser(qApp);
+    qApp->installEventFilter(closer);
 }
 
 void EscapeCloses::watch(QObject* object)

@@ -219,7 +219,11 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
         return;
     }
     if (!labels.isEmpty()) {
-        labels.first()->buddy()->setFocus(Qt::ShortcutFocusReason);
+        QWidget* buddy = labels.first()->buddy();
+        buddy->setFocus(Qt::ShortcutFocusReason);
+        // The label of a button that shows no letter of its own (">") presses it, as its own key would.
+        if (auto* button = qobject_cast<QPushButton*>(buddy); button && button->isVisible() && button->isEnabled())
+            button->click();
         return;
     }
     QPointer<QAbstractButton> button = buttons.first();
@@ -423,10 +427,10 @@ private:
             for (QLabel* l : accessLabels(scope))
                 if (QKeySequence::mnemonic(l->text()) == wanted)
                     labels << l;
-            // The menu bar may have the letter; else a box of several lines would type it: the key
-            // is an access key or nothing.
+            // The menu bar may have the letter (its shortcut comes before the key is pressed); else a
+            // box would type it: the key is an access key or nothing.
             if (buttons.isEmpty() && labels.isEmpty())
-                return run && (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus));
+                return run;
             if (run)
                 press(buttons, labels);
             return true;
