@@ -209,10 +209,19 @@ def press(run, w, caption, by_mouse=False, key=None, role="push button"):
     elif key:
         p.key(key)
     elif role == "radio button":
-        # A group of radio buttons is one stop of Tab; the arrows move within it.
+        # A group of radio buttons is one stop of Tab; an arrow ticks the next (and the window may take
+        # the focus on to the box the choice is about, as a click would).
         p.tab_to(lambda f: harness.role_of(f) == role, "the radio buttons of %r" % caption)
-        p.tab_to_name(caption, role, key="Down")
-        p.key("space")
+        for _ in range(8):
+            if harness.has_state(target, harness.pyatspi.STATE_CHECKED):
+                return
+            f = p.focused()
+            if f is not None and harness.focus_name(f) == caption:
+                p.key("space")
+                return
+            p.key("Down")
+            p.settle(0.2)
+        raise Failure("the radio button %r was never ticked by Down" % caption)
     else:
         p.tab_to_name(caption, role)
         p.key("space")

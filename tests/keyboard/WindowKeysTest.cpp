@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1128,6 +1129,32 @@ TEST_P(WindowKeysTest, TheSameKeyDoesTheSameInEveryWindow)
         EXPECT_EQ(typed.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_GE(windows, 40);
     }
+}
+
+// Bank Transaction's kinds are one choice: Right on Withdrawal ticks Deposit (the window follows, as on
+// a click) and Tab goes past the other kinds to the box after them; Shift+Tab comes back to the choice.
+TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)
+{
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    auto* withdrawal = child<QRadioButton>(bank, "optSelect(0)");
+    auto* deposit = child<QRadioButton>(bank, "optSelect(1)");
+    ASSERT_TRUE(withdrawal && deposit);
+    withdrawal->click();
+    withdrawal->setFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), deposit);
+    EXPECT_TRUE(deposit->isChecked());
+    EXPECT_FALSE(withdrawal->isChecked());
+    key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), withdrawal);
+    EXPECT_TRUE(withdrawal->isChecked());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(QApplication::focusWidget())) << focusName().toStdString();
+    EXPECT_TRUE(bank->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Backtab);
+    auto* back = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    EXPECT_TRUE(back && back->objectName().startsWith(QLatin1String("optSelect("))) << focusName().toStdString();
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

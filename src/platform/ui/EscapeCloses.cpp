@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <deque>
+
 namespace {
 
 // Whether a view is editing a cell (its state is for its subclasses only).
@@ -46,27 +48,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close) {
             ++closes_;
             return false;
         }
-        // A key comes as ShortcutOverride first, before any filter sees it pressed (else it starts at
-        // the control with the focus), and goes up from there: the closes and questions it meets on
-        // the way count.
-        if (event->type() == QEvent::ShortcutOverride) {
-            startKey();
-            armed_ = true;
-            return false;
-        }
-        if (event->type() == QEvent::KeyRelease)
-            armed_ = false;
-        if (event->type() != QEvent::KeyPress)
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // A key comes as ShortcutOverride first, before any filter sees it pressed (else it starts at
+        // the control with the focus), and goes up from there: the closes and questions it meets on
+        // the way count, not those of the keys typed into a question it asked meanwhile.
+        Start* start = startOf(key);
+        if (type == QEvent::ShortcutOverride || (!start && (watched == QApplication::focusWidget() || !QApplication::focusWidget()))) {
+            starts_.push_back({key->timestamp(), key->key(), closes_, Messages::saidCount()});
+            if (starts_.size() > 16)
+                starts_.pop_front();
+            return false;
+        }
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
-        if (!armed_ && (watched == QApplication::focusWidget() || !QApplication::focusWidget()))
-            startKey();
-        if (!sub || !closesWindow(key) || closes_ != closesBefore_ || Messages::saidCount() != saidBefore_)
+        if (!sub || !closesWindow(key))
+            return false;
+        if (start && (start->closes != closes_ || start->said != Messages::saidCount()))
             return false;
         QPointer<QWidget> form = sub->widget();
         // Gone already (closed by the key on its way), or in the middle of closing: nothing more.
@@ -77,16 +80,23 @@ protected:
     }
 
 private:
-    void startKey()
+    struct Start {
+        quint64 time = 0;
+        int key = 0;
+        quint64 closes = 0;
+        quint64 said = 0;
+    };
+
+    Start* startOf(const QKeyEvent* key)
     {
-        closesBefore_ = closes_;
-        saidBefore_ = Messages::saidCount();
+        for (auto it = starts_.rbegin(); it != starts_.rend(); ++it)
+            if (it->time == key->timestamp() && it->key == key->key())
+                return &*it;
+        return nullptr;
     }
 
-    bool armed_ = false;
+    std::deque<Start> starts_;
     quint64 closes_ = 0;
-    quint64 closesBefore_ = 0;
-    quint64 saidBefore_ = 0;
 };
 
 } // namespace

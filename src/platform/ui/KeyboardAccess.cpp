@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -237,6 +238,65 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
         button->click();
 }
 
+// The radio buttons of one choice: those beside it under the same parent that exclude each other, in
+// the order they were made (the order they show).
+QList<QRadioButton*> choiceOf(QRadioButton* radio)
+{
+    QList<QRadioButton*> out;
+    if (!radio->autoExclusive() || !radio->parentWidget())
+        return out;
+    for (QRadioButton* r : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (r->autoExclusive())
+            out << r;
+    return out;
+}
+
+// A choice of radio buttons is one stop: an arrow ticks the next (or the one before) as it takes the
+// focus, and Tab (Shift+Tab) goes past the choice's other buttons. False: not such a key here.
+bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
+{
+    const QList<QRadioButton*> choice = choiceOf(radio);
+    if (choice.size() < 2 || (mods & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const auto usable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
+    const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
+    if (!tab) {
+        if (mods != Qt::NoModifier && mods != Qt::KeypadModifier)
+            return false;
+        const int step = (k == Qt::Key_Right || k == Qt::Key_Down) ? 1 : (k == Qt::Key_Left || k == Qt::Key_Up) ? -1 : 0;
+        if (step == 0)
+            return false;
+        const qsizetype n = choice.size();
+        for (qsizetype i = 1; i < n; ++i) {
+            QRadioButton* to = choice.at(((choice.indexOf(radio) + step * i) % n + n) % n);
+            if (!usable(to))
+                continue;
+            if (run) {
+                to->setFocus(Qt::TabFocusReason);
+                if (!to->isChecked())
+                    to->click();
+            }
+            return true;
+        }
+        return true;
+    }
+    const bool forward = k == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    QWidget* to = radio;
+    for (int guard = 0; guard < 500; ++guard) {
+        to = forward ? to->nextInFocusChain() : to->previousInFocusChain();
+        if (!to || to == radio)
+            return false;
+        auto* other = qobject_cast<QRadioButton*>(to);
+        if (other && choice.contains(other))
+            continue;
+        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window())
+            break;
+    }
+    if (run)
+        to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool takesTyping(QWidget* w)
 {
     const auto* box = qobject_cast<const QLineEdit*>(w);
@@ -387,6 +447,9 @@ private:
                 pick(box, button);
             return true;
         }
+
+        if (auto* radio = qobject_cast<QRadioButton*>(focus); radio && choiceKey(radio, k, mods, false))
+            return run ? choiceKey(radio, k, mods, true) : true;
 
         // Tab from a box that takes typing goes on to the next box, where typing goes on, not to the
         // box's list button (F4 opens the list); Shift+Tab comes back the same way.
