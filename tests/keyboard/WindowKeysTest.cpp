@@ -1157,4 +1157,25 @@ TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)
     EXPECT_TRUE(back && back->objectName().startsWith(QLatin1String("optSelect("))) << focusName().toStdString();
 }
 
+// Setup Purchasing over a box it needs left empty: Esc asks whether to close anyway, once; No keeps
+// the window and asks nothing more, from any box (the focus given back does not ask again).
+TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
+{
+    QWidget* form = choose("mnuDataSYS_Setup_Purchases");
+    ASSERT_TRUE(form);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && form->isAncestorOf(focus));
+    QStringList asked;
+    const Messages::Handler before = Messages::setHandler([&asked](const Messages::Message& m) {
+        asked << m.text;
+        return Messages::Answer::No;
+    });
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    Messages::setHandler(before);
+    ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("Close the window anyway?"))) << asked.first().toStdString();
+    EXPECT_TRUE(form->isVisible());
+}
+
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
