@@ -319,7 +319,7 @@ void frm_Bank_Transaction::load()
         binder_.setRecordset(rs_);
         connect(rs_, &Recordset::moveComplete, this, [this] { afterMove(); });
 
-        if (Primary_Function::CheckEmptyRecordset(*rs_, kCaption)) {
+        if (Primary_Function::CheckEmptyRecordset(*rs_, this, kCaption)) {
             cmdAdd_Click();
         } else {
             rs_->moveLast();

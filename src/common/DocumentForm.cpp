@@ -348,7 +348,7 @@ void DocumentForm::Form_Load()
             Messages::show(config_.formName);
         return;
     }
-    if (Primary_Function::CheckEmptyRecordset(doc_->header(), config_.emptyName)) {
+    if (Primary_Function::CheckEmptyRecordset(doc_->header(), this, config_.emptyName)) {
         busy.restore();
         cmdAdd_Click();
     } else {

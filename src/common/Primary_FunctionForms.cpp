@@ -143,14 +143,14 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId)
     return CheckNumbers::Next(db, bankAccountId);
 }
 
-bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more)
+bool CheckEmptyRecordset(Recordset& rs, QWidget* window, const QString& name, const QString& more)
 {
     if (rs.recordCount() != 0)
         return false;
     QString text = name + QStringLiteral(" is empty. Creating new ") + name + QLatin1Char('.');
     if (!more.isEmpty())
         text += QStringLiteral("\n\n") + more;
-    Messages::show(text, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+    Messages::sayInWindow(text, QStringLiteral("Information"), window);
     return true;
 }
 

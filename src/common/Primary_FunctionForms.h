@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 class Database;
 class QComboBox;
 class QLabel;
@@ -27,10 +29,11 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId);
 
 // The small routines the data forms call on their own recordsets, grids, combo boxes, text boxes and
 // keys. None keeps state between calls; database failures are DbError to the caller unless said.
-// An empty table: tells the user "<name> is empty. Creating new <name>." and answers true, so that the
-// caller starts a new record as its Add does. Any other count answers false and shows nothing.
-// `more` follows in the same message (what else the window lacks), after a blank line.
-bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more = {});
+// An empty table: tells the user "<name> is empty. Creating new <name>." in the window itself (its foot
+// line, not a box that would take the keys typed for the window) and answers true, so that the caller
+// starts a new record as its Add does. Any other count answers false and shows nothing.
+// `more` follows in the same notice (what else the window lacks), after a blank line.
+bool CheckEmptyRecordset(Recordset& rs, QWidget* window, const QString& name, const QString& more = {});
 
 // Deletes the current header row after confirmation, except the first row, which is never deleted this
 // way. Afterwards the row before the deleted one is current and the grid is bound again to the lines of

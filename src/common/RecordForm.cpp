@@ -419,7 +419,7 @@ void RecordForm::load()
         bindBoxes();
         afterBind();
         const QString note = std::exchange(openingNote_, QString());
-        if (!config_.displayName.isEmpty() && Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, config_.displayName, note)) {
+        if (!config_.displayName.isEmpty() && Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, this, config_.displayName, note)) {
             if (config_.variant == Variant::SingleRecord)
                 adoPrimaryRS_->addNew(); // the settings row is made by the first Update
             else

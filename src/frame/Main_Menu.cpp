@@ -13,6 +13,7 @@
 #include "frame/ToolbarIcons.h"
 #include "frame/frmResolutionInfo.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
@@ -116,6 +117,7 @@ Main_Menu::Main_Menu(QWidget* parent) : QMainWindow(parent)
     Forms::setMdiArea(mdi_);
     // A child window's access keys go before the menu bar's.
     KeyboardAccess::install();
+    EscapeCloses::installForEveryWindow();
     TypeAhead::install();
 
     buildMenus();

@@ -17,6 +17,8 @@ SQLLogin::SQLLogin(QWidget* parent) : QDialog(parent)
 
     Text1 = new QLineEdit(::Server::kLocal, this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    // Selected as the window opens, so that a server name typed at once replaces it.
+    Text1->selectAll();
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text3 = new QLineEdit(this);

@@ -188,7 +188,7 @@ void frm_SYS_Setup_Periods::load()
     try {
         Recordset rs(CompanyDb::db());
         rs.open(QStringLiteral("SELECT [SYS Company].* FROM [SYS Company]"), Recordset::Lock::ReadOnly);
-        const bool empty = Primary_Function::CheckEmptyRecordset(rs, QStringLiteral("Periods"));
+        const bool empty = Primary_Function::CheckEmptyRecordset(rs, this, QStringLiteral("Periods"));
         rs.close();
         stored_ = PeriodSettings::Load(CompanyDb::db());
         showRow();

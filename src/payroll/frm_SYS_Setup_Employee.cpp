@@ -22,6 +22,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SaveOnClose.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -487,6 +488,10 @@ void frm_SYS_Setup_Employee::FindEmployee()
             clearEmployee();
             items_->loadCatalogue();
             setState(State::None);
+            // The id stays to be mended: back in its box, selected, so that the next id typed replaces it.
+            fields_[1]->setText(typed);
+            WindowPlacement::FocusReturn::giveBack(fields_[1]);
+            fields_[1]->selectAll();
         } else {
             // A personal row without its pay row gets only the pay row.
             const QString id = EmployeeStore::PersonalId(db, typed).value_or(typed);

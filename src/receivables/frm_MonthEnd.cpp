@@ -63,11 +63,13 @@ frm_MonthEnd::frm_MonthEnd(QWidget* parent) : QWidget(parent)
         const char* button;
         const char* label;
         const char* caption;
+        // The step's label carries the access key of its button, which shows no letter.
+        const char* labelText;
         QPushButton** slot;
     } steps[] = {
-        {"Command1", "Label1", "Assess Finance Charges", &Command1_},
-        {"Command2", "Label2", "Print Statements", &Command2_},
-        {"Command4", "Label4", "Close Month", &Command4_},
+        {"Command1", "Label1", "Assess Finance Charges", "&Assess Finance Charges", &Command1_},
+        {"Command2", "Label2", "Print Statements", "&Print Statements", &Command2_},
+        {"Command4", "Label4", "Close Month", "Close &Month", &Command4_},
     };
     int row = 0;
     for (const auto& s : steps) {
@@ -76,7 +78,7 @@ frm_MonthEnd::frm_MonthEnd(QWidget* parent) : QWidget(parent)
         b->setFixedSize(40, 32);
         // The buttons all read ">": each is known by the step beside it, to a screen reader too.
         b->setAccessibleName(QString::fromLatin1(s.caption));
-        auto* l = new QLabel(QString::fromLatin1(s.caption), this);
+        auto* l = new QLabel(QString::fromLatin1(s.labelText), this);
         l->setObjectName(QString::fromLatin1(s.label));
         l->setBuddy(b);
         grid->addWidget(b, row, 0);

@@ -108,8 +108,7 @@ void frm_AR_Order_Entry::optOrderType_Click(int index)
     const bool any = showType(backOrders_ ? QStringLiteral("Backorder") : QStringLiteral("Order"));
     applyMode();
     if (!any && !backOrders_) {
-        Messages::show(QStringLiteral("Order Entry is empty. Creating new Order Entry."), QStringLiteral("Information"),
-                       Messages::Icon::Information, Messages::Buttons::Ok);
+        Messages::sayInWindow(QStringLiteral("Order Entry is empty. Creating new Order Entry."), QStringLiteral("Information"), this);
         cmdAdd_Click();
     }
 }

@@ -110,7 +110,7 @@ void frm_LIST_ALL_Types::optType_Click(int index)
         OpenList(index);
         lblLabels(0)->setText(QString::fromLatin1(list.caption) + QLatin1Char(':'));
         setWindowTitle(QStringLiteral("Maintain ") + QString::fromLatin1(list.caption));
-        if (Primary_Function::CheckEmptyRecordset(*adoPrimaryRS(), QString::fromLatin1(list.caption)))
+        if (Primary_Function::CheckEmptyRecordset(*adoPrimaryRS(), this, QString::fromLatin1(list.caption)))
             cmdAdd_Click();
     } catch (const DbError&) {
         // A list that cannot be opened leaves the window as far as it got.

@@ -230,7 +230,7 @@ void frm_SYS_Setup_Tax_Group::load()
         bindGrid();
         grdOnAddNew = false;
         SetButtons(true);
-        if (Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, QStringLiteral("Tax Group")))
+        if (Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, this, QStringLiteral("Tax Group")))
             cmdAdd_Click();
         if (!isAdding_) {
             isRebinding_ = false;

@@ -346,20 +346,40 @@ class Program:
             (t, x) == (btitle, btext) for _, t, x in self.message_boxes()) or None)
         return btext
 
-    def messages_said(self):
-        """(title, text) of every message box the program has shown, in order (its output)."""
+    def messages_said(self, kind="torvik-message"):
+        """(title, text) of every message box the program has shown, in order (its output); with
+        kind="torvik-note", of every notice said in a window's own line instead."""
         self._log.flush()
         out = []
         try:
             with open(self.log_path, errors="replace") as f:
                 for line in f:
                     parts = line.rstrip("\n").split("\t")
-                    if len(parts) == 3 and parts[0] == "torvik-message":
+                    if len(parts) == 3 and parts[0] == kind:
                         out.append(tuple(re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), p)
                                          for p in parts[1:]))
         except OSError:
             pass
         return out
+
+    def noted(self, text, window=None):
+        """Waits until a window has said `text` in its own line (not in a box that would take the keys
+        typed for the window); with the window given, the line is read there too."""
+        self.wait_for("the notice %r in its window" % text, lambda: any(
+            text == x for _, x in self.messages_said("torvik-note")) or None)
+        if window is not None:
+            self.find(text, role="label", root=window)
+
+    def burst(self, *parts):
+        """A whole scenario's keys in one stream, as a typist sends them, with no wait for any window,
+        question or list: a part in angle brackets is a key ("<Tab>", "<alt+y>"), any other part is
+        text (typed at 15 ms a key). Each part follows the one before as soon as it is sent."""
+        log("burst", parts)
+        for part in parts:
+            if part.startswith("<") and part.endswith(">") and len(part) > 2:
+                self.xdotool("key", "--clearmodifiers", part[1:-1])
+            else:
+                self.xdotool("type", "--delay", "15", "--clearmodifiers", part)
 
     def settle(self, seconds=SETTLE):
         """Watches a short while for a message coming back by itself or the program dying."""

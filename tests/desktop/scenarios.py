@@ -171,8 +171,8 @@ def set_periods(run, by_mouse=False):
     """Fiscal year 2026 laid out in months by AutoSetup, then Update."""
     p = run.p
     p.menu("Setup", "Accounting", "Periods", by_mouse=by_mouse)
-    p.answer("Periods is empty. Creating new Periods.", title="Information", click="OK" if by_mouse else None)
     w = p.subwindow("Setup Accounting Periods")
+    p.noted("Periods is empty. Creating new Periods.", w)
     fill(run, w, [("First Day Of Fiscal Year", "01/01/2026"), ("Last Day Of Fiscal Year", "12/31/2026"),
                   ("Fiscal Year", "2026")], by_mouse)
     press(run, w, "I use monthly Periods", by_mouse, role="radio button")
@@ -212,10 +212,19 @@ def press(run, w, caption, by_mouse=False, key=None, role="push button"):
     elif key:
         p.key(key)
     elif role == "radio button":
-        # A group of radio buttons is one stop of Tab; the arrows move within it.
+        # A group of radio buttons is one stop of Tab; an arrow ticks the next (and the window may take
+        # the focus on to the box the choice is about, as a click would).
         p.tab_to(lambda f: harness.role_of(f) == role, "the radio buttons of %r" % caption)
-        p.tab_to_name(caption, role, key="Down")
-        p.key("space")
+        for _ in range(8):
+            if harness.has_state(target, harness.pyatspi.STATE_CHECKED):
+                return
+            f = p.focused()
+            if f is not None and harness.focus_name(f) == caption:
+                p.key("space")
+                return
+            p.key("Down")
+            p.settle(0.2)
+        raise Failure("the radio button %r was never ticked by Down" % caption)
     else:
         p.tab_to_name(caption, role)
         p.key("space")

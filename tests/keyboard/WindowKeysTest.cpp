@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1070,6 +1072,110 @@ TEST_P(WindowKeysTest, ALetterTypedIntoABoxOnlyItsListFillsOpensTheList)
     EXPECT_EQ(searched, "A");
     EXPECT_EQ(UiDriver::textOf(receipts, "txtFields(0)"), "ACME");
     EXPECT_EQ(focusName(), "txtFields(5)");
+}
+
+// The same key does the same thing in every window the menu opens, from wherever the window puts the
+// focus as it opens: Esc, Ctrl+F4 and Ctrl+W close it (untouched, without a question), and an Alt and
+// letter that is no access key of the window nor of the menus types nothing into a box.
+TEST_P(WindowKeysTest, TheSameKeyDoesTheSameInEveryWindow)
+{
+    const QString menuLetters = QStringLiteral("FSLPIAYRTWH");
+    for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4),
+                                          QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(closing).toString().toStdString());
+        QStringList open;
+        QStringList typed;
+        const int windows = forEveryMenuWindow([&](const QString& name, QWidget* form) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !form->isAncestorOf(focus))
+                return;
+            if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->isReadOnly() && closing.key() == Qt::Key_Escape) {
+                QSet<QChar> used;
+                for (QAbstractButton* b : KeyboardAccess::accessButtons(KeyboardAccess::accessScope(box)))
+                    if (const QKeySequence k = KeyboardAccess::accessKeyOf(b); !k.isEmpty())
+                        used.insert(QChar(k[0].key()).toUpper());
+                for (QLabel* l : form->findChildren<QLabel*>())
+                    if (const QKeySequence k = QKeySequence::mnemonic(l->text()); !k.isEmpty())
+                        used.insert(QChar(k[0].key()).toUpper());
+                for (const QChar c : QStringLiteral("QJKXZUVGBDEMNO"))
+                    if (!used.contains(c) && !menuLetters.contains(c)) {
+                        const QString before = box->text();
+                        key(Qt::Key(c.unicode()), Qt::AltModifier);
+                        if (QApplication::focusWidget() == box && box->text() != before)
+                            typed << name + QStringLiteral(" Alt+") + c + QStringLiteral(" typed into ") + nameOf(box);
+                        if (QWidget* popup = QApplication::activePopupWidget())
+                            popup->close();
+                        break;
+                    }
+            }
+            if (QApplication::focusWidget() != focus)
+                focus->setFocus();
+            const QPointer<QWidget> alive(form);
+            // A window that asks as it closes (a box it needs left empty) asks once, and closes on Yes.
+            QStringList asked;
+            const Messages::Handler before = Messages::setHandler([&asked](const Messages::Message& m) {
+                asked << m.text;
+                return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::unchangedAnswer(m.buttons);
+            });
+            key(closing.key(), closing.keyboardModifiers());
+            Messages::setHandler(before);
+            UiDriver::processDeferredDeletes();
+            if (alive && alive->isVisible())
+                open << name + QLatin1Char(' ') + nameOf(focus) + QLatin1Char(' ') + asked.join(QLatin1Char('|'));
+            if (asked.size() > 1)
+                open << name + QStringLiteral(" asked ") + asked.join(QLatin1Char('|'));
+        });
+        EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(typed.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_GE(windows, 40);
+    }
+}
+
+// Bank Transaction's kinds are one choice: Right on Withdrawal ticks Deposit (the window follows, as on
+// a click) and Tab goes past the other kinds to the box after them; Shift+Tab comes back to the choice.
+TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)
+{
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    auto* withdrawal = child<QRadioButton>(bank, "optSelect(0)");
+    auto* deposit = child<QRadioButton>(bank, "optSelect(1)");
+    ASSERT_TRUE(withdrawal && deposit);
+    withdrawal->click();
+    withdrawal->setFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), deposit);
+    EXPECT_TRUE(deposit->isChecked());
+    EXPECT_FALSE(withdrawal->isChecked());
+    key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), withdrawal);
+    EXPECT_TRUE(withdrawal->isChecked());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(QApplication::focusWidget())) << focusName().toStdString();
+    EXPECT_TRUE(bank->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Backtab);
+    auto* back = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    EXPECT_TRUE(back && back->objectName().startsWith(QLatin1String("optSelect("))) << focusName().toStdString();
+}
+
+// Setup Purchasing over a box it needs left empty: Esc asks whether to close anyway, once; No keeps
+// the window and asks nothing more, from any box (the focus given back does not ask again).
+TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
+{
+    QWidget* form = choose("mnuDataSYS_Setup_Purchases");
+    ASSERT_TRUE(form);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && form->isAncestorOf(focus));
+    QStringList asked;
+    const Messages::Handler before = Messages::setHandler([&asked](const Messages::Message& m) {
+        asked << m.text;
+        return Messages::Answer::No;
+    });
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    Messages::setHandler(before);
+    ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("Close the window anyway?"))) << asked.first().toStdString();
+    EXPECT_TRUE(form->isVisible());
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

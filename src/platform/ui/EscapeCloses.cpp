@@ -1,9 +1,16 @@
 #include "platform/ui/EscapeCloses.h"
 
+#include "platform/ui/Messages.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
+
+#include <deque>
 
 namespace {
 
@@ -29,6 +36,69 @@ bool closesWindow(const QKeyEvent* key)
     return mods == Qt::ControlModifier && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_W);
 }
 
+// A key that went unanswered up to a child window of the main window (the key comes to the child
+// window only when no control and not the window inside took it): no one there has a use of its own
+// for it, and it closes the window as it does in the windows that say how they close. A window that
+// tried to close on the key itself, or asked something on it (and stayed, as the question was
+// answered), is not asked again.
+class ChildWindowCloser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close) {
+            ++closes_;
+            return false;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key comes as ShortcutOverride first, before any filter sees it pressed (else it starts at
+        // the control with the focus), and goes up from there: the closes and questions it meets on
+        // the way count, not those of the keys typed into a question it asked meanwhile.
+        Start* start = startOf(key);
+        if (type == QEvent::ShortcutOverride || (!start && (watched == QApplication::focusWidget() || !QApplication::focusWidget()))) {
+            starts_.push_back({key->timestamp(), key->key(), closes_, Messages::saidCount()});
+            if (starts_.size() > 16)
+                starts_.pop_front();
+            return false;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (!sub || !closesWindow(key))
+            return false;
+        if (start && (start->closes != closes_ || start->said != Messages::saidCount()))
+            return false;
+        QPointer<QWidget> form = sub->widget();
+        // Gone already (closed by the key on its way), or in the middle of closing: nothing more.
+        if (!form || !form->isVisible() || !sub->isVisible())
+            return false;
+        sub->close();
+        return true;
+    }
+
+private:
+    struct Start {
+        quint64 time = 0;
+        int key = 0;
+        quint64 closes = 0;
+        quint64 said = 0;
+    };
+
+    Start* startOf(const QKeyEvent* key)
+    {
+        for (auto it = starts_.rbegin(); it != starts_.rend(); ++it)
+            if (it->time == key->timestamp() && it->key == key->key())
+                return &*it;
+        return nullptr;
+    }
+
+    std::deque<Start> starts_;
+    quint64 closes_ = 0;
+};
+
 } // namespace
 
 EscapeCloses::EscapeCloses(QWidget* window, std::function<void()> close) : QObject(window), window_(window), close_(std::move(close)) {}
@@ -37,6 +107,15 @@ void EscapeCloses::install(QWidget* window, std::function<void()> close)
 {
     auto* watcher = new EscapeCloses(window, std::move(close));
     watcher->watch(window);
+}
+
+void EscapeCloses::installForEveryWindow()
+{
+    static QPointer<ChildWindowCloser> closer;
+    if (!qApp || closer)
+        return;
+    closer = new ChildWindowCloser(qApp);
+    qApp->installEventFilter(closer);
 }
 
 void EscapeCloses::watch(QObject* object)

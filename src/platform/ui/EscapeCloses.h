@@ -14,6 +14,10 @@ public:
     // Watches the window for as long as it lives. `close` runs in close()'s place when the window's Close
     // button does more (or closes only in some states); it ends in close() when it closes.
     static void install(QWidget* window, std::function<void()> close = {});
+    // The same keys for every child window of the main window (once, for the whole program): a key that
+    // no control and not the window itself took closes it by its child window's close(), which asks
+    // the window as its Close button does.
+    static void installForEveryWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -219,7 +220,11 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
         return;
     }
     if (!labels.isEmpty()) {
-        labels.first()->buddy()->setFocus(Qt::ShortcutFocusReason);
+        QWidget* buddy = labels.first()->buddy();
+        buddy->setFocus(Qt::ShortcutFocusReason);
+        // The label of a button that shows no letter of its own (">") presses it, as its own key would.
+        if (auto* button = qobject_cast<QPushButton*>(buddy); button && button->isVisible() && button->isEnabled())
+            button->click();
         return;
     }
     QPointer<QAbstractButton> button = buttons.first();
@@ -231,6 +236,65 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
     }
     if (button && button->isVisible() && button->isEnabled())
         button->click();
+}
+
+// The radio buttons of one choice: those beside it under the same parent that exclude each other, in
+// the order they were made (the order they show).
+QList<QRadioButton*> choiceOf(QRadioButton* radio)
+{
+    QList<QRadioButton*> out;
+    if (!radio->autoExclusive() || !radio->parentWidget())
+        return out;
+    for (QRadioButton* r : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (r->autoExclusive())
+            out << r;
+    return out;
+}
+
+// A choice of radio buttons is one stop: an arrow ticks the next (or the one before) as it takes the
+// focus, and Tab (Shift+Tab) goes past the choice's other buttons. False: not such a key here.
+bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
+{
+    const QList<QRadioButton*> choice = choiceOf(radio);
+    if (choice.size() < 2 || (mods & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const auto usable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
+    const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
+    if (!tab) {
+        if (mods != Qt::NoModifier && mods != Qt::KeypadModifier)
+            return false;
+        const int step = (k == Qt::Key_Right || k == Qt::Key_Down) ? 1 : (k == Qt::Key_Left || k == Qt::Key_Up) ? -1 : 0;
+        if (step == 0)
+            return false;
+        const qsizetype n = choice.size();
+        for (qsizetype i = 1; i < n; ++i) {
+            QRadioButton* to = choice.at(((choice.indexOf(radio) + step * i) % n + n) % n);
+            if (!usable(to))
+                continue;
+            if (run) {
+                to->setFocus(Qt::TabFocusReason);
+                if (!to->isChecked())
+                    to->click();
+            }
+            return true;
+        }
+        return true;
+    }
+    const bool forward = k == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    QWidget* to = radio;
+    for (int guard = 0; guard < 500; ++guard) {
+        to = forward ? to->nextInFocusChain() : to->previousInFocusChain();
+        if (!to || to == radio)
+            return false;
+        auto* other = qobject_cast<QRadioButton*>(to);
+        if (other && choice.contains(other))
+            continue;
+        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window())
+            break;
+    }
+    if (run)
+        to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool takesTyping(QWidget* w)
@@ -384,6 +448,9 @@ private:
             return true;
         }
 
+        if (auto* radio = qobject_cast<QRadioButton*>(focus); radio && choiceKey(radio, k, mods, false))
+            return run ? choiceKey(radio, k, mods, true) : true;
+
         // Tab from a box that takes typing goes on to the next box, where typing goes on, not to the
         // box's list button (F4 opens the list); Shift+Tab comes back the same way.
         if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
@@ -423,10 +490,10 @@ private:
             for (QLabel* l : accessLabels(scope))
                 if (QKeySequence::mnemonic(l->text()) == wanted)
                     labels << l;
-            // The menu bar may have the letter; else a box of several lines would type it: the key
-            // is an access key or nothing.
+            // The menu bar may have the letter (its shortcut comes before the key is pressed); else a
+            // box would type it: the key is an access key or nothing.
             if (buttons.isEmpty() && labels.isEmpty())
-                return run && (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus));
+                return run;
             if (run)
                 press(buttons, labels);
             return true;

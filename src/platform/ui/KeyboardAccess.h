@@ -10,7 +10,8 @@ class QWidget;
 //   access key, before the main window's menu bar looks at it (the active child window's, wherever the
 //   focus is in the main window, or with the focus on nothing); the menu's access key works where the
 //   window has none for the letter (and Alt alone, then the letter, always opens the menu). An
-//   Alt+letter that neither has never types its letter into a box of several lines.
+//   Alt+letter that neither has never types its letter into a box.
+// - A choice of radio buttons is one stop for Tab; an arrow ticks the next (or the one before).
 // - In a box of several lines that Tab leaves, Ctrl+Tab types a tab and Ctrl+Enter a new line.
 // - In a grid, Ctrl+Tab and Ctrl+Shift+Tab go to the control after or before the grid; Tab past the
 //   last cell of the last row (Shift+Tab before the first cell) leaves it too. Esc in a cell being

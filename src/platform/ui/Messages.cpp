@@ -3,8 +3,10 @@
 #include "platform/db/StatementWatch.h"
 
 #include "platform/ui/EventOrigin.h"
+#include "platform/ui/WindowNote.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -27,6 +29,12 @@ Handler& handler()
 {
     static Handler h;
     return h;
+}
+
+quint64& said()
+{
+    static quint64 n = 0;
+    return n;
 }
 
 QMessageBox::StandardButtons standardButtons(Buttons b)
@@ -268,7 +276,7 @@ public:
 
 // With TORVIK_MESSAGE_LOG set, each message box shown is written to the standard error as it shows, so
 // that the desktop suite knows of a box answered by keys typed before it came, gone before it looked.
-void logShown(const Message& m)
+void logShown(const Message& m, const char* kind = "torvik-message")
 {
     static const bool on = qEnvironmentVariableIsSet("TORVIK_MESSAGE_LOG");
     if (!on)
@@ -276,7 +284,7 @@ void logShown(const Message& m)
     auto escaped = [](QString t) {
         return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     };
-    fprintf(stderr, "torvik-message\t%s\t%s\n", qPrintable(escaped(m.title)), qPrintable(escaped(m.text)));
+    fprintf(stderr, "%s\t%s\t%s\n", kind, qPrintable(escaped(m.title)), qPrintable(escaped(m.text)));
     fflush(stderr);
 }
 
@@ -285,6 +293,7 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
 {
     // What the program does once the user has read it is work of its own, not more of a wait before it.
     StatementWatch::newWait();
+    ++said();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
     Message m{text, caption.isEmpty() ? programTitle() : caption, icon, buttons, defaultAnswer, details};
@@ -311,6 +320,9 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
         const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) * 5 / 4 + 160;
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
     }
+    // Every answer has its letter: C is Cancel as Y is Yes.
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("&Cancel"));
     if (defaultAnswer)
         box.setDefaultButton(standardButton(*defaultAnswer));
     if (!details.isEmpty())
@@ -333,6 +345,17 @@ Answer show(const QString& text, const QString& title, Icon icon, Buttons button
 Answer show(const Message& message, QWidget* parent)
 {
     return showMessage(message.text, message.title, message.icon, message.buttons, message.defaultAnswer, parent, message.details);
+}
+
+void sayInWindow(const QString& text, const QString& title, QWidget* window)
+{
+    const Message m{text, title.isEmpty() ? programTitle() : title, Icon::Information, Buttons::Ok};
+    if (const Handler h = handler()) {
+        h(m);
+        return;
+    }
+    logShown(m, "torvik-note");
+    WindowNote::say(window, text);
 }
 
 namespace {
@@ -376,6 +399,7 @@ private:
 Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* asking)
 {
     StatementWatch::newWait();
+    ++said();
     Message m{text, title.isEmpty() ? programTitle() : title, icon, buttons};
     if (const Handler h = handler())
         return h(m);
@@ -402,6 +426,11 @@ Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons
     loop.exec();
     QGuiApplication::restoreOverrideCursor();
     return answerOf(box.standardButton(box.clickedButton()));
+}
+
+quint64 saidCount()
+{
+    return said();
 }
 
 QString programTitle()

@@ -41,6 +41,10 @@ Answer show(const Message& message, QWidget* parent = nullptr);
 // the answer is given. Tests answer it as any message.
 Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* asking);
 
+// A notice a window gives as it opens, said in the window itself (a line at its foot, WindowNote) so
+// that it takes none of the keys typed for the window. Tests get it as a message of one button.
+void sayInWindow(const QString& text, const QString& title, QWidget* window);
+
 // A notice (OK only) about a box just left, its text refused or replaced: shown from the event loop once
 // the user stops typing for a moment, so what is typed on in the next box goes there rather than into
 // the message box, which then gives the focus back to where the user is. Notices asked for while one
@@ -68,6 +72,9 @@ inline bool confirm(const QString& text, const QString& title = QStringLiteral("
 {
     return show(text, title, icon, Buttons::YesNo) == Answer::Yes;
 }
+
+// How many messages the program has said so far: a key whose handling asked something has had its answer.
+quint64 saidCount();
 
 // The program's title: that of a message box that has none of its own, and of the program's own questions.
 QString programTitle();

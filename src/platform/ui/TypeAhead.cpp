@@ -1,9 +1,15 @@
 #include "platform/ui/TypeAhead.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -13,16 +19,92 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
+#include <deque>
+#include <optional>
 
 namespace {
+
+// ---- the question's own keys -----------------------------------------------------------------------
+
+// The button of the box whose access key the key is (Y for "&Yes"), with Alt or without.
+QAbstractButton* buttonOfLetter(const QMessageBox& box, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier && mods != Qt::AltModifier)
+        return nullptr;
+    const int k = key.key();
+    if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
+        return nullptr;
+    for (QAbstractButton* b : box.buttons()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+        if (!mnemonic.isEmpty() && b->isVisible() && b->isEnabled() && mnemonic[0].key() == Qt::Key(k))
+            return b;
+    }
+    return nullptr;
+}
+
+// Keys that answer a box of one button: the rest were typed for the box after it.
+bool answersNotice(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return true;
+    default: break;
+    }
+    // What types nothing (a modifier, a Ctrl key: copying the text) is no answer either way.
+    return key.text().isEmpty() || !key.text().at(0).isPrint() || (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+// Application-wide: a question's letter answers it at once (a button pressed by its key is released,
+// and so clicked, a moment later, and the keys typed meanwhile would go into the box), and a notice
+// takes only its own keys.
+class QuestionKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* box = widget ? qobject_cast<QMessageBox*>(widget->window()) : nullptr;
+        if (!box || !box->isVisible())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (QAbstractButton* button = buttonOfLetter(*box, *key)) {
+            if (type == QEvent::ShortcutOverride) {
+                key->accept(); // the box's own key, not a shortcut of the window under it
+                return true;
+            }
+            button->click();
+            return true;
+        }
+        if (type == QEvent::KeyPress && box->buttons().size() == 1 && !answersNotice(*key))
+            return true;
+        return false;
+    }
+};
+
+// ---- keys held while the focus moves (X11) ---------------------------------------------------------
 
 // A key event as the X server sends it: 32 bytes.
 using RawKey = std::array<char, sizeof(xcb_key_press_event_t)>;
 
-// Keys are held no longer than this for a window that does not take the keyboard (no window manager,
-// say): then they go where they would have gone.
+// A key this program sends itself carries this in the byte the X server leaves unused (and sends on
+// as given), and the server's mark of a sent event.
+constexpr quint8 kResentMark = 0x5a;
+
+// Keys are held no longer than this after the last change of the focus or of the modal window, for a
+// window that does not take the keyboard (no window manager, say): then they go where the focus is.
 constexpr qint64 kMostHeldMs = 3000;
+
+bool isResent(const xcb_key_press_event_t* key)
+{
+    return (key->response_type & 0x80) && key->pad0 == kResentMark;
+}
 
 // A modal window is showing that the keyboard has not reached yet: the window that has it is blocked.
 bool modalWindowComing()
@@ -33,79 +115,222 @@ bool modalWindowComing()
     return QApplication::activeWindow() != modal;
 }
 
+QWindow* windowOf(xcb_window_t id)
+{
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == id)
+            return w;
+    return nullptr;
+}
+
+// The program is at work (the busy pointer shows): what it does next (a question at the end of it)
+// is where the keys typed meanwhile are meant to go.
+bool working()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// Where a key goes now: null while the focus is on its way (a modal window coming, no window having
+// the keyboard yet, work under way that may end in one).
+QWindow* settledFocus()
+{
+    if (modalWindowComing())
+        return nullptr;
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to || !to->isVisible())
+        return nullptr;
+    // A question asked in the middle of the work has the keys; the window under the work has not yet.
+    return to->isModal() || !working() ? to : nullptr;
+}
+
+// What tells one key from another: its kind (press or release), its key and its time.
+struct KeyId {
+    int kind = 0;
+    int detail = 0;
+    quint32 time = 0;
+
+    static KeyId of(const xcb_key_press_event_t* key) { return {key->response_type & 0x7f, key->detail, key->time}; }
+    bool operator==(const KeyId&) const = default;
+};
+
+// A key handed to the toolkit reaches its widget a moment later, after the window system's events read
+// with it: until it has, what it does (a question answered, a window opened) has not happened yet, and
+// the key after it waits. No longer than this, though: a key the toolkit drops reaches no widget.
+constexpr qint64 kMostDeliveryMs = 100;
+// A key sent back through the X server comes back at once; one that does not within this is lost.
+constexpr qint64 kMostRoundTripMs = 500;
+
 class KeyHolder : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit KeyHolder(xcb_connection_t* connection) : QObject(qApp), connection_(connection)
+    explicit KeyHolder(xcb_connection_t* connection, QObject* deliveryWatch)
+        : QObject(qApp), connection_(connection), deliveryWatch_(deliveryWatch)
     {
-        check_.setInterval(20);
+        instance_ = this;
+        check_.setInterval(10);
         connect(&check_, &QTimer::timeout, this, [this] { release(); });
         connect(
             qApp, &QGuiApplication::focusWindowChanged, this, [this] { release(); }, Qt::QueuedConnection);
+    }
+    ~KeyHolder() override { instance_ = nullptr; }
+
+    // A widget got the key (or the shortcut it makes): the next may follow.
+    static void delivered(int kind, int detail, quint32 time)
+    {
+        if (!instance_ || !instance_->delivering_ || !(*instance_->delivering_ == KeyId{kind, detail, time}))
+            return;
+        instance_->delivering_.reset();
+        QMetaObject::invokeMethod(
+            instance_,
+            [] {
+                if (instance_)
+                    instance_->release();
+            },
+            Qt::QueuedConnection);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
     {
         if (type != "xcb_generic_event_t")
             return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
+        auto* event = static_cast<xcb_key_press_event_t*>(message);
         const int kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
-        // A key handed on by release() comes back marked as sent; it goes through.
-        if ((event->response_type & 0x80) && inFlight_ > 0) {
-            --inFlight_;
+        if (isResent(event)) {
+            if (awaiting_ && *awaiting_ == KeyId::of(event))
+                awaiting_.reset();
+            // Handed on by release(), the first of those held: it goes through unless the focus moved
+            // again meanwhile (the key before it answered a question).
+            if (delivering_ || !takes(event->event)) {
+                keep(event, true);
+                return true;
+            }
+            hand(event);
             return false;
         }
         // Keys typed after held ones wait behind them, so that they arrive in the order typed.
-        if (held_.empty() && inFlight_ == 0 && !modalWindowComing())
-            return false;
+        if (!held_.empty() || awaiting_ || delivering_ || !takes(event->event)) {
+            keep(event, false);
+            return true;
+        }
+        hand(event);
+        return false;
+    }
+
+private:
+    // Whether a key the X server gave to that window goes there now: the window has the keyboard, or
+    // the key can do no harm there (a window not of this program's).
+    static bool takes(xcb_window_t id)
+    {
+        QWindow* aimed = windowOf(id);
+        if (!aimed)
+            return !modalWindowComing();
+        QWindow* focus = settledFocus();
+        return focus && aimed->isVisible() && (aimed == focus || !focus->isModal());
+    }
+
+    // The key goes to the toolkit; the next waits until a widget has it.
+    void hand(const xcb_key_press_event_t* event)
+    {
+        delivering_ = KeyId::of(event);
+        deliveringSince_.start();
+        // First among the application's filters, so that no other takes the key before it is seen.
+        qApp->installEventFilter(deliveryWatch_);
+        check_.start();
+    }
+
+    void keep(const xcb_key_press_event_t* event, bool first)
+    {
         if (held_.empty())
             since_.start();
         RawKey raw;
         std::memcpy(raw.data(), event, raw.size());
-        held_.push_back(raw);
+        if (first)
+            held_.push_front(raw);
+        else
+            held_.push_back(raw);
         check_.start();
-        return true;
     }
 
-private:
     void release()
     {
+        if (delivering_ && deliveringSince_.elapsed() > kMostDeliveryMs)
+            delivering_.reset();
+        if (awaiting_ && sentAt_.elapsed() > kMostRoundTripMs)
+            awaiting_.reset();
+        // The wait is counted from the last move of the focus: a long piece of work (a company made)
+        // that ends in a question keeps the keys for the question.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (modal != lastModal_ || focus != lastFocus_ || (working() && !modal)) {
+            lastModal_ = modal;
+            lastFocus_ = focus;
+            since_.start();
+        }
         if (held_.empty()) {
-            if (inFlight_ == 0 || since_.elapsed() > kMostHeldMs) {
-                inFlight_ = 0;
+            if (!delivering_ && !awaiting_)
                 check_.stop();
-            }
             return;
         }
+        if (delivering_ || awaiting_)
+            return;
         const bool late = since_.elapsed() > kMostHeldMs;
-        if (inFlight_ > 0 && !late)
+        QWindow* to = settledFocus();
+        if (!to && !late)
             return;
-        QWindow* to = QGuiApplication::focusWindow();
-        if ((modalWindowComing() || !to) && !late)
-            return;
-        inFlight_ = 0;
-        for (RawKey& raw : held_) {
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
-            if (to) {
-                key->event = static_cast<xcb_window_t>(to->winId());
-                key->child = XCB_WINDOW_NONE;
-            }
-            // Sent to this program's own window, it comes back through the event queue, behind
-            // nothing typed later.
-            xcb_send_event(connection_, 0, key->event, XCB_EVENT_MASK_NO_EVENT, raw.data());
-            ++inFlight_;
+        if (!to)
+            to = QGuiApplication::focusWindow();
+        // One at a time: what the key does happens before the next is looked at.
+        RawKey raw = held_.front();
+        held_.pop_front();
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
+        if (to) {
+            key->event = static_cast<xcb_window_t>(to->winId());
+            key->child = XCB_WINDOW_NONE;
         }
-        held_.clear();
-        since_.start();
+        key->pad0 = kResentMark;
+        // Sent to this program's own window, it comes back through the event queue.
+        xcb_send_event(connection_, 0, key->event, XCB_EVENT_MASK_NO_EVENT, raw.data());
         xcb_flush(connection_);
+        awaiting_ = KeyId::of(key);
+        sentAt_.start();
     }
 
+    static inline KeyHolder* instance_ = nullptr;
     xcb_connection_t* connection_;
-    std::vector<RawKey> held_;
-    int inFlight_ = 0;
+    QObject* deliveryWatch_;
+    // Keys waiting for the focus, in the order typed.
+    std::deque<RawKey> held_;
+    // The key sent back through the X server and not back yet; the key handed to the toolkit and not
+    // yet at a widget.
+    std::optional<KeyId> awaiting_;
+    std::optional<KeyId> delivering_;
+    QElapsedTimer sentAt_;
+    QElapsedTimer deliveringSince_;
     QElapsedTimer since_;
+    QPointer<QWidget> lastModal_;
+    QPointer<QWindow> lastFocus_;
     QTimer check_;
+};
+
+// Sees each key reach a widget, for the holder.
+class DeliveryWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        // A shortcut's ShortcutOverride comes first, and is all a widget sees of a key a shortcut takes.
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            KeyHolder::delivered(type == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS, int(key->nativeScanCode()),
+                                 quint32(key->timestamp()));
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -115,13 +340,16 @@ namespace TypeAhead {
 void install()
 {
     static bool installed = false;
-    if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new QuestionKeys(qApp));
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    installed = true;
-    qApp->installNativeEventFilter(new KeyHolder(x11->connection()));
+    qApp->installNativeEventFilter(new KeyHolder(x11->connection(), new DeliveryWatch(qApp)));
 }
 
 } // namespace TypeAhead

@@ -1,15 +1,21 @@
 #pragma once
 
-// Keys typed ahead of a window that is still coming. A modal window (a question, a pick list) blocks
-// the window under it as soon as it is shown, yet the window system hands it the keyboard a moment
-// later: the keys typed between (a fast typist's "Y" after the Tab that asks, the letters after the
-// key that opens a list) would reach the blocked window and be dropped. They are held instead and
-// given, in the order typed, to the window that has the keyboard once the modal one has it (or, when
-// it went first, to the window that has it then).
+// Keys typed ahead of the focus. Whatever moves the focus (a window or a question opening, a question
+// answered, a list closing) a key typed meanwhile goes to the box the focus reaches next, in the order
+// typed:
+//  - a key that reaches a window which is gone by then (a question answered by the key before it) or
+//    that is blocked by a modal window the keyboard has not reached yet (the window system hands it
+//    the keyboard a moment after it shows) is held, and given to the window that has the keyboard once
+//    it has settled; keys typed after held ones wait behind them;
+//  - a question's letter (or Alt and it) answers at once, not a moment later as a button pressed by
+//    its key does, so that the keys after it go where the answer leads and not into the question;
+//  - a notice of one button (a refusal) is answered only by its own keys (Return, Enter, Esc, its
+//    letter): a space or a letter typed ahead for the next box does not answer it;
+//  - Alt and a letter that is no access key types nothing.
 namespace TypeAhead {
 
-// Starts holding such keys for the whole program (once; on the X11 desktop, the only window system
-// that hands the keyboard over late; elsewhere it does nothing).
+// Starts it for the whole program (once). The holding of keys needs the X11 desktop, the only window
+// system here that hands the keyboard over late; the rest works everywhere.
 void install();
 
 } // namespace TypeAhead

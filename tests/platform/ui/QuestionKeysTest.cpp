@@ -1,6 +1,7 @@
 // A question answers to the letters of its buttons (Y, N, and with Alt), Enter presses the answer it
 // names as its default, and the question asked beside another window takes the keys as it comes up.
 #include "platform/ui/Messages.h"
+#include "platform/ui/TypeAhead.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
@@ -10,8 +11,40 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
+
+QMessageBox* shownBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// Sends the keys, one after the other with nothing between (as a typist's keys come in one burst), to
+// what has the focus once the box is up and has the keys. `stillUp` says whether the box was up after
+// each key.
+void typeInQuestion(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys, std::vector<bool>* stillUp = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, keys, stillUp] {
+        QMessageBox* box = shownBox();
+        if (!box || QApplication::activeWindow() != box || !QApplication::focusWidget())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (const auto& [key, mods] : keys) {
+            if (QWidget* to = QApplication::focusWidget())
+                QTest::keyClick(to, key, mods);
+            if (stillUp)
+                stillUp->push_back(shownBox() != nullptr);
+        }
+    });
+    timer->start();
+}
 
 // Sends `key` to the question box once it is up and has the keys.
 void pressInQuestion(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -69,6 +102,55 @@ TEST(QuestionKeys, AQuestionAnswersToTheLettersOfItsButtonsAndEnterToItsDefault)
         EXPECT_EQ(Messages::askModeless(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question,
                                         Messages::Buttons::YesNo, &window),
                   expected);
+    }
+    Messages::setHandler(scripted);
+}
+
+// A letter answers at once, not a moment later as a button pressed by its key would: the keys typed
+// after it (Tab and Space, meant for the window the answer leads to) no longer reach the question
+// and press another of its buttons. C is Cancel's letter as Y is Yes's.
+TEST(QuestionKeys, ALetterAnswersAtOnceAndTheKeysAfterItLeaveTheQuestionAlone)
+{
+    TypeAhead::install();
+    const Messages::Handler scripted = Messages::setHandler({});
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    struct Case {
+        const char* name;
+        Qt::Key letter;
+        Qt::KeyboardModifiers mods;
+        Messages::Answer expected;
+    };
+    const Case cases[] = {{"Y", Qt::Key_Y, Qt::NoModifier, Messages::Answer::Yes},
+                          {"N", Qt::Key_N, Qt::NoModifier, Messages::Answer::No},
+                          {"C", Qt::Key_C, Qt::NoModifier, Messages::Answer::Cancel},
+                          {"Alt+C", Qt::Key_C, Qt::AltModifier, Messages::Answer::Cancel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> up;
+        typeInQuestion({{c.letter, c.mods}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, &up);
+        EXPECT_EQ(Messages::show(QStringLiteral("Save changes?"), {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, &window),
+                  c.expected);
+        EXPECT_EQ(up, (std::vector<bool>{false, false, false}));
+    }
+    Messages::setHandler(scripted);
+}
+
+// A refusal (OK alone) is answered by its own keys only: a space or a letter typed ahead for the next
+// box leaves it up; Return answers it.
+TEST(QuestionKeys, ARefusalIsAnsweredOnlyByItsOwnKeys)
+{
+    TypeAhead::install();
+    const Messages::Handler scripted = Messages::setHandler({});
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+        std::vector<bool> up;
+        typeInQuestion(
+            {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_O, Qt::NoModifier}, {Qt::Key_2, Qt::NoModifier}, {answer, Qt::NoModifier}}, &up);
+        EXPECT_EQ(Messages::show(QStringLiteral("The date is not valid."), QStringLiteral("Error"), Messages::Icon::Critical),
+                  Messages::Answer::Ok);
+        EXPECT_EQ(up, (std::vector<bool>{true, true, true, false}));
     }
     Messages::setHandler(scripted);
 }

@@ -4,10 +4,16 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/ShapedRecordset.h"
 #include "platform/ui/FormState.h"
+#include "platform/ui/WindowNote.h"
 #include "support/MessageScript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using Messages::Answer;
 using Messages::Buttons;
@@ -48,18 +54,59 @@ protected:
 
 TEST_P(RecordHelpersTest, CheckEmptyRecordsetTellsOnlyOfAnEmptyTable)
 {
+    QWidget window;
     Recordset rs(db());
     rs.open(options());
     {
         MessageScript messages;
         messages.expect(QStringLiteral("Credit Card is empty. Creating new Credit Card."), QStringLiteral("Information"), Icon::Information,
                         Buttons::Ok);
-        EXPECT_TRUE(Primary_Function::CheckEmptyRecordset(rs, QStringLiteral("Credit Card")));
+        EXPECT_TRUE(Primary_Function::CheckEmptyRecordset(rs, &window, QStringLiteral("Credit Card")));
     }
     addSample(QStringLiteral("one"));
     rs.requery();
     MessageScript none;
-    EXPECT_FALSE(Primary_Function::CheckEmptyRecordset(rs, QStringLiteral("Credit Card")));
+    EXPECT_FALSE(Primary_Function::CheckEmptyRecordset(rs, &window, QStringLiteral("Credit Card")));
+}
+
+// The window says it in a line of its own, with no box that would take the keys typed for the window:
+// with a layout (the line at its foot) and without one (over its lower edge).
+TEST_P(RecordHelpersTest, AnEmptyTableIsSaidInTheWindowNotInABox)
+{
+    const Messages::Handler scripted = Messages::setHandler({});
+    bool boxShown = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&boxShown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                boxShown = true;
+                box->reject();
+            }
+    });
+    closer.start();
+    Recordset rs(db());
+    rs.open(options());
+    for (const bool laidOut : {true, false}) {
+        SCOPED_TRACE(laidOut ? "laid out" : "placed");
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        if (laidOut)
+            (new QVBoxLayout(&window))->addWidget(box);
+        window.resize(400, 300);
+        window.show();
+        EXPECT_TRUE(Primary_Function::CheckEmptyRecordset(rs, &window, QStringLiteral("Credit Card")));
+        QApplication::processEvents();
+        QLabel* line = WindowNote::lineOf(&window);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Credit Card is empty. Creating new Credit Card."));
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+        // Under what the window holds (its last control, here the only one), or over its lower edge.
+        EXPECT_GE(line->geometry().top(), laidOut ? box->geometry().bottom() : window.height() / 2);
+    }
+    EXPECT_FALSE(boxShown);
+    Messages::setHandler(scripted);
 }
 
 TEST_P(RecordHelpersTest, DeleteCurrentRecordNeverDeletesTheFirstRow)

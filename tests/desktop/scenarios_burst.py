@@ -1,0 +1,140 @@
+"""A typist's whole scenario in one burst from the main window: the menus, the window, its questions
+and its lists typed through with no wait for any of them (only at the end), then what was stored is
+read back. Every key goes to the box the focus reaches next, in order: none is lost to a window still
+opening, to a question answered by its letter, or to a list closing."""
+
+import os
+import re
+
+import harness
+from harness import Failure
+from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
+from scenarios_purchase import text_in
+from scenarios_sales import CHECK_NO, SALES
+
+MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
+
+
+def _menu_tree():
+    """[(level, text)] of the menus and their entries, as the program builds them."""
+    nodes = []
+    with open(MENU_TREE) as f:
+        for m in re.finditer(r'\{Node::(Menu|Submenu|Item|Separator), (\d+), "\w+", "([^"]*)"', f.read()):
+            nodes.append((m.group(1), int(m.group(2)), m.group(3)))
+    return nodes
+
+
+def _access_letters(texts):
+    """The access key of each entry of one menu, given as the program gives them: the first letter of a
+    word that no other entry uses, else any such letter."""
+    used = set()
+    for t in texts:
+        if "&" in t:
+            used.add(t[t.index("&") + 1].upper())
+    out = {}
+    for t in texts:
+        if "&" in t:
+            out[t.replace("&", "")] = t[t.index("&") + 1].lower()
+            continue
+        at = -1
+        for second in (False, True):
+            for i, c in enumerate(t):
+                word = i == 0 or not t[i - 1].isalnum()
+                if c.isalnum() and ord(c) < 128 and (second or word) and c.upper() not in used:
+                    at = i
+                    break
+            if at >= 0:
+                break
+        if at >= 0:
+            used.add(t[at].upper())
+            out[t] = t[at].lower()
+    return out
+
+
+def menu_keys(*path):
+    """The keys that choose a menu entry from the main window, without looking: Alt and the menu's
+    letter, then each entry's letter."""
+    nodes = _menu_tree()
+    keys = []
+    level, start, end = 0, 0, len(nodes)
+    for depth, name in enumerate(path):
+        siblings = []
+        at = None
+        for i in range(start, end):
+            kind, lvl, text = nodes[i]
+            if lvl != level or kind == "Separator":
+                continue
+            siblings.append(text)
+            if text.replace("&", "") == name:
+                at = i
+        if at is None:
+            raise Failure("no menu entry %r" % name)
+        letter = _access_letters(siblings)[name]
+        keys.append("<alt+%s>" % letter if depth == 0 else "<%s>" % letter)
+        # The entries under it: up to the next one of its level or above.
+        start, level = at + 1, level + 1
+        end = next((i for i in range(start, len(nodes)) if nodes[i][1] < level), len(nodes))
+    return keys
+
+
+def payment_terms_burst(run):
+    """Setup > Payment > Payment Terms over an empty list, and "2/10 Net 30", Tab, "30", Alt+U, all
+    at once: the window says it is empty in its own line, which takes none of the keys, and the terms
+    are stored as typed."""
+    p = run.p
+    p.burst(*menu_keys("Setup", "Payment", "Payment Terms"), "2/10 Net 30", "<Tab>", "30", "<alt+u>")
+    sql = "SELECT [LIST PAY Description], [LIST PAY Net Days] FROM [LIST Payment Terms]"
+    p.wait_for("the terms stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the terms stored", [[r[0], str(int(float(r[1])))] for r in run.store().rows(sql)], [["2/10 Net 30", "30"]])
+    w = p.subwindow("Maintain Payment Terms")
+    p.noted("Payment Terms is empty. Creating new Payment Terms.", w)
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Maintain Payment Terms")
+
+
+def cash_receipt_burst(run):
+    """Sales > Cash Receipts, "ACME", Tab, a check number, Tab, Alt+Y to "create a new Cash Receipt",
+    all at once from the main window: the letters reach the customer list whole (ACME, not AME), the
+    number goes into Check No and the receipt is created with the invoice listed."""
+    p = run.p
+    number = str(int(CHECK_NO) + 11)
+    p.burst(*menu_keys("Sales", "Cash Receipts"), "ACME", "<Tab>", number, "<Tab>", "<alt+y>")
+    w = p.subwindow("Cash Receipts")
+    p.wait_for("ACME in Customer ID", lambda: text_in(run, w, "Customer ID:") == "ACME" or None)
+    p.wait_for("the check number", lambda: text_in(run, w, "Check No:") == number or None)
+    p.wait_for("the open invoice listed", lambda: text_in(run, w, "Total Due:") not in ("", "$0.00") or None)
+    p.settle()
+    p.no_message()
+    close_unsaved(run, w)
+
+
+def new_company_burst(run):
+    """File > New Company by Ctrl+N, Y to its warning, Alt+D, the name and Return, then Return to the
+    two notices after it, in one burst: the company is made under that name on the server "(local)"
+    (selected as Select Server opens, so nothing is typed onto it)."""
+    p = run.p
+    name = "Deskmonth"
+    p.burst("<ctrl+n>", "y", "<alt+d>", name, "<Return>", "<Return>", "<Return>")
+    store = harness.Store(p, name)
+    p.wait_for("the company %s made" % name, lambda: store.exists() or None)
+    p.wait_for("the notices answered", lambda: len(p.messages_said()) >= 3 and not p.message_boxes() or None)
+    said = [x for _, x in p.messages_said()]
+    if any("cannot be reached" in x for x in said):
+        raise Failure("the server was typed onto: %r" % said)
+    run.company = name
+    run.made.add("company")
+    expect_equal("the new company's basic rows", store.value("SELECT COUNT(*) FROM [RECUR_TYPE]"), "4")
+
+
+GROUPS = [
+    Group("burst_first_day", [
+        Scenario(new_company_burst, []),
+    ]),
+    Group("burst_books", [
+        Scenario(payment_terms_burst, BOOKS),
+    ]),
+    Group("burst_sales", [
+        Scenario(cash_receipt_burst, SALES + ["invoice"]),
+    ]),
+]
