@@ -111,11 +111,6 @@ std::optional<QString> DocumentForm::storeRefusal(Database&)
     return std::nullopt;
 }
 
-bool DocumentForm::storedAsShown(Database&)
-{
-    return true;
-}
-
 bool DocumentForm::totalsBehindLines()
 {
     return false;
@@ -419,7 +414,6 @@ void DocumentForm::OpenDocuments()
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
     doc_->setStoreRefusal([this](Database& db) { return storeRefusal(db); });
-    doc_->setStoredCheck([this](Database& db) { return storedAsShown(db); });
     if (!version.isEmpty())
         doc_->setVersioning(version, [repo](Database& db, const QVariant& key) { return repo.storedVersionHolding(db, key); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
@@ -1228,6 +1222,14 @@ bool DocumentForm::storeLine()
 
 bool DocumentForm::storeLineWithTotals(const std::function<void()>& before)
 {
+    // A new document's totals are worked out when it is saved; its line is stored as typed, and a failure
+    // keeps what was typed.
+    if (adding_ || doc_->header().editMode() == Recordset::EditMode::Add) {
+        const bool stored = storeLine();
+        if (before)
+            before();
+        return stored;
+    }
     // The totals are worked out from the stored lines, so they follow the line's write, in its transaction.
     return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical, [this, before] {
         if (before)

@@ -238,10 +238,6 @@ protected:
     // Why the document shown may not be stored (a record it names gone meanwhile), or nothing; runs in
     // the store's transaction before anything is written, which is then refused with that text.
     virtual std::optional<QString> storeRefusal(Database& db);
-    // Whether the document is stored as the window shows it once a save has written its changes (in the
-    // save's transaction): false when another workstation changed what the window did not, and the save
-    // is refused as changed elsewhere. Default: yes.
-    virtual bool storedAsShown(Database& db);
     // Whether the stored totals of the document shown differ from its stored lines: it is then shown with
     // its totals worked out again. Default: never.
     virtual bool totalsBehindLines();

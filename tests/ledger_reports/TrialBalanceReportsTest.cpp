@@ -192,7 +192,8 @@ TEST_P(TrialBalanceReportsTest, ACompanyWithoutPostedTotalsGetsThemFromItsLedger
     // A company made before the totals were kept: opening it fills them from the posted lines, and an
     // amount posted without lines counts on its side.
     db().exec(QStringLiteral("DROP TABLE [GL Account Totals]"));
-    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {SchemaUpgrade::currentVersion() - 1});
+    // The version before the totals' step (the documents' versions came after it).
+    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {SchemaUpgrade::currentVersion() - 2});
     setAmount("131000", "GL COA CY Period 2 Amt", 40);
     auto other = company_->openSecondConnection();
     SchemaUpgrade::upgrade(*other);

@@ -146,10 +146,7 @@ void DocumentModel::save(const std::function<void()>& afterWrite)
     if (storeRefusal_)
         if (const std::optional<QString> why = storeRefusal_(db_))
             throw DbError(DbError::Kind::NotFound, *why);
-    const bool writes = hasPendingChanges();
     const auto written = shaped_.writeBatch();
-    if (writes && storedCheck_ && !storedCheck_(db_))
-        throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
     auto versionsWritten = [&] {
         // The versions the writes gave: the documents as this model now knows them.
         std::map<QString, qlonglong> versions;

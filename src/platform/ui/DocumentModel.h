@@ -30,10 +30,6 @@ public:
     // Why the pending changes may not be stored (a record the document names that is gone), or nothing;
     // runs inside the save's transaction, before anything is written.
     using StoreRefusal = std::function<std::optional<QString>(Database& db)>;
-    // Whether what a save wrote is the document as the window shows it (nothing another workstation
-    // changed beside it); runs inside the save's transaction once changes are written (not for a save
-    // with none). False refuses the save as a conflict: nothing is stored.
-    using StoredCheck = std::function<bool(Database& db)>;
     // The stored version of the document with this key (DocumentVersions), or nothing when none has the
     // key; runs inside the transaction that asks.
     using StoredVersion = std::function<std::optional<qlonglong>(Database& db, const QVariant& key)>;
@@ -63,7 +59,6 @@ public:
     void setLockTest(LockTest test, QString lockedMessage);
     void setRowLocked(RowLocked test) { rowLocked_ = std::move(test); }
     void setStoreRefusal(StoreRefusal refusal) { storeRefusal_ = std::move(refusal); }
-    void setStoredCheck(StoredCheck check) { storedCheck_ = std::move(check); }
     // The header's version field and how the stored version is read: a save then refuses (a conflict,
     // nothing written) a document whose stored version is not the one read, and remembers the version
     // its own writes gave it.
@@ -113,7 +108,6 @@ private:
     LockTest lockTest_;
     RowLocked rowLocked_;
     StoreRefusal storeRefusal_;
-    StoredCheck storedCheck_;
     QString lockedMessage_;
     QList<QVariant> touched_; // keys of stored headers with changes not yet saved
     QString versionField_;
