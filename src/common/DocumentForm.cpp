@@ -1202,6 +1202,16 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon, const
             doc_->save();
         return true;
     } catch (const DbError& e) {
+        // Taken back after the line was written: the window shows the document as stored once the edit
+        // that failed has ended.
+        if (doc_->snapshotAhead())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (doc_->snapshotAhead())
+                        readAgain(false);
+                },
+                Qt::QueuedConnection);
         if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))
             return false;
         if (e.kind() == DbError::Kind::Conflict) {

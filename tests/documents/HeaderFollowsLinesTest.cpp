@@ -1,6 +1,8 @@
 #include "common/DocumentForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DocumentVersions.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
@@ -221,6 +223,32 @@ TEST_P(HeaderFollowsLinesTest, EveryWayALineIsWrittenStoresItsHeaderTotalsWithIt
                       lineSum.abs());
         }
     }
+}
+
+// A line's store that fails once the line is written (a full disk at the commit) keeps neither the line
+// nor its totals: the stored document stays whole as it was, and the window shows it so.
+TEST_P(HeaderFollowsLinesTest, ALineStoreThatFailsKeepsNeitherTheLineNorItsTotals)
+{
+    const QList<Totalled> kinds = totalledKinds();
+    const Totalled& k = kinds.front(); // an invoice
+    const DocumentVersions::Document& t = tablesOf(k.header);
+    const int doc = addDocument(k, 1);
+    k.open(form);
+    ASSERT_TRUE(form->moveToKey(doc));
+    auto* lines = static_cast<RecordsetModel*>(form->grid()->model());
+    const int column = columnOf(k.typedQuantity);
+    ASSERT_GE(column, 0);
+    FaultSeam::failAt(DocumentModel::kFaultPoint, 1, DbError(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)));
+    lines->setData(lines->index(0, column), QStringLiteral("4"));
+    QCoreApplication::processEvents();
+    FaultSeam::disarm();
+    EXPECT_EQ(stored(QStringLiteral("SELECT SUM([%1]) FROM [%2] WHERE [%3] = ?").arg(k.lineTotal, t.lines, t.lineParent), doc),
+              Money::fromDouble(5));
+    EXPECT_EQ(stored(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(k.subtotal, t.header, t.key), doc), Money::fromDouble(5));
+    EXPECT_EQ(lines->index(0, column).data().toString(), QStringLiteral("1"));
+    // The next line written stores it with its totals.
+    ASSERT_TRUE(lines->setData(lines->index(0, column), QStringLiteral("4")));
+    EXPECT_EQ(stored(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(k.subtotal, t.header, t.key), doc), Money::fromDouble(20));
 }
 
 TORVIK_ON_EVERY_BACKEND(HeaderFollowsLinesTest);

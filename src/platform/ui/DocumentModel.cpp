@@ -176,12 +176,8 @@ void DocumentModel::save(const std::function<void()>& afterWrite)
             tx.commit();
             shaped_.applyBatch(more);
         } catch (...) {
-            tx.rollback();
-            try {
-                reread();
-            } catch (const DbError&) {
-                // The failure that stopped the save is the one told.
-            }
+            // Read again by the window once the edit under way has ended: its rows may be in use now.
+            snapshotAhead_ = true;
             throw;
         }
     }
@@ -203,6 +199,7 @@ void DocumentModel::reread()
         return;
     const Recordset::Bookmark current = header().bookmark();
     linesModel_->setRecordset(nullptr);
+    snapshotAhead_ = false;
     touched_.clear();
     touchedRead_.clear();
     // Read again: the versions are those read now.

@@ -79,9 +79,11 @@ public:
     // failure the changes are still pending (a new document has no key yet).
     void save();
     // save(), with `afterWrite` run in its transaction once the changes are written (and taken by the
-    // snapshot), and what it changes written too; a failure anywhere after the first write takes all
-    // back and reads the documents again (what was typed is then lost, never stored half).
+    // snapshot), and what it changes written too. A failure anywhere after the first write takes all
+    // back, never stores half, and leaves the snapshot ahead of what is stored (snapshotAhead): it is to
+    // be read again (reread) once the edit under way has ended.
     void save(const std::function<void()>& afterWrite);
+    bool snapshotAhead() const { return snapshotAhead_; }
     // save(), then re-reads the documents and comes back to the same one (to the first when it was new
     // and is not found). Throws DbError as save() does; nothing is re-read then.
     void saveAndRebind();
@@ -117,4 +119,5 @@ private:
     QMetaObject::Connection headerEdits_;
     QList<QMetaObject::Connection> lineEdits_;
     bool opened_ = false;
+    bool snapshotAhead_ = false;
 };
