@@ -69,7 +69,8 @@ CREATE TABLE [GL Transaction] (
   [GL TRANS System Generated] SMALLINT DEFAULT 0,
   [GL TRANS Undistributed] SMALLINT DEFAULT 0,
   [GL TRANS Balance] SMALLINT DEFAULT 0,
-  [GL TRANS Unposted] SMALLINT DEFAULT 0
+  [GL TRANS Unposted] SMALLINT DEFAULT 0,
+  [GL TRANS Version] INTEGER DEFAULT 0
 )
 GO
 CREATE INDEX [GL Transaction Document] ON [GL Transaction] ([GL TRANS Document #])

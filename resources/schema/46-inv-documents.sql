@@ -8,7 +8,8 @@ CREATE TABLE [INV Adjustment] (
   [INV ADJ Reason] VARCHAR(100),
   [INV ADJ Notes] VARCHAR(255),
   [INV ADJ Posted YN] SMALLINT DEFAULT 0,
-  [INV ADJ Post To GL YN] SMALLINT DEFAULT 1
+  [INV ADJ Post To GL YN] SMALLINT DEFAULT 1,
+  [INV ADJ Version] INTEGER DEFAULT 0
 )
 GO
 CREATE UNIQUE INDEX [INV Adjustment Ext Document] ON [INV Adjustment] ([INV ADJ Ext Document No])
@@ -51,7 +52,8 @@ CREATE TABLE [INV Production] (
   [INV PRO Type] VARCHAR(20),
   [INV PRO Memo] VARCHAR(100),
   [INV PRO Notes] VARCHAR(255),
-  [INV PRO Posted YN] SMALLINT DEFAULT 0
+  [INV PRO Posted YN] SMALLINT DEFAULT 0,
+  [INV PRO Version] INTEGER DEFAULT 0
 )
 GO
 CREATE UNIQUE INDEX [INV Production Ext Document] ON [INV Production] ([INV PRO Ext Document No])

@@ -62,7 +62,8 @@ CREATE TABLE [AR Sales] (
   [AR SALE Recur Type] VARCHAR(50),
   [AR SALE Next Recur] DATE,
   [AR SALE Commission Paid] SMALLINT DEFAULT 0,
-  [AR SALE Select To Pay] SMALLINT DEFAULT 0
+  [AR SALE Select To Pay] SMALLINT DEFAULT 0,
+  [AR SALE Version] INTEGER DEFAULT 0
 )
 GO
 CREATE UNIQUE INDEX [AR Sales Ext Document] ON [AR Sales] ([AR SALE Ext Document #])

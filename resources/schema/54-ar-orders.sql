@@ -56,7 +56,8 @@ CREATE TABLE [AR Order] (
   [AR ORDER Recurring YN] SMALLINT DEFAULT 0,
   [AR ORDER Posted YN] SMALLINT DEFAULT 0,
   [AR ORDER Invoiced] SMALLINT DEFAULT 0,
-  [AR ORDER Quote Document #] VARCHAR(50)
+  [AR ORDER Quote Document #] VARCHAR(50),
+  [AR ORDER Version] INTEGER DEFAULT 0
 )
 GO
 CREATE UNIQUE INDEX [AR Order Ext Document] ON [AR Order] ([AR ORDER Ext Document #])

@@ -55,7 +55,8 @@ CREATE TABLE [AP Purchase] (
   [AP PO Recurring YN] SMALLINT DEFAULT 0,
   [AP PO Cleared YN] SMALLINT DEFAULT 0,
   [AP PO Computer Check] SMALLINT DEFAULT 0,
-  [AP PO Default GL] VARCHAR(20)
+  [AP PO Default GL] VARCHAR(20),
+  [AP PO Version] INTEGER DEFAULT 0
 )
 GO
 CREATE INDEX [AP Purchase Type Ext No] ON [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No])

@@ -111,11 +111,6 @@ std::optional<QString> DocumentForm::storeRefusal(Database&)
     return std::nullopt;
 }
 
-bool DocumentForm::storedAsShown(Database&)
-{
-    return true;
-}
-
 bool DocumentForm::totalsBehindLines()
 {
     return false;
@@ -392,6 +387,10 @@ void DocumentForm::OpenDocuments()
     QStringList columns;
     for (const QString& column : config_.headerColumns)
         columns << QLatin1Char('[') + column + QLatin1Char(']');
+    // The version read with the document is what its stores and posts compare.
+    const QString version = repo_.versionField();
+    if (!columns.isEmpty() && !version.isEmpty() && !config_.headerColumns.contains(version, Qt::CaseInsensitive))
+        columns << QLatin1Char('[') + version + QLatin1Char(']');
     const QString read = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
     const QString key = QLatin1Char('[') + config_.tables.key + QLatin1Char(']');
     const QString rows = config_.typeField.isEmpty()
@@ -415,7 +414,8 @@ void DocumentForm::OpenDocuments()
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
     doc_->setStoreRefusal([this](Database& db) { return storeRefusal(db); });
-    doc_->setStoredCheck([this](Database& db) { return storedAsShown(db); });
+    if (!version.isEmpty())
+        doc_->setVersioning(version, [repo](Database& db, const QVariant& key) { return repo.storedVersionHolding(db, key); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
     // the list lacks stays shown and stored, instead of the list's first item being written over it.
@@ -826,9 +826,55 @@ void DocumentForm::showAsStored()
     readAgain(false);
 }
 
-void DocumentForm::showChangedAsStored(const QString& title, Messages::Icon icon)
+QString DocumentForm::changedElsewhere(Pressed pressed)
 {
-    Messages::show(kChangedElsewhere, title, icon, Messages::Buttons::Ok);
+    if (pressed == Pressed::Save)
+        return kChangedElsewhere;
+    const char* notDone = pressed == Pressed::Post            ? "it was not posted"
+                          : pressed == Pressed::Convert       ? "it was not converted"
+                          : pressed == Pressed::CreateInvoice ? "no invoice was created from it"
+                                                              : "no order was created from it";
+    return QStringLiteral("Another workstation changed this document after this window read it, so %1. "
+                          "The window now shows the document as it is stored.")
+        .arg(QLatin1String(notDone));
+}
+
+QString DocumentForm::deletedElsewhere(Pressed pressed)
+{
+    const char* notDone = pressed == Pressed::Save            ? "what you typed on it here was not saved"
+                          : pressed == Pressed::Post          ? "it was not posted"
+                          : pressed == Pressed::Convert       ? "it was not converted"
+                          : pressed == Pressed::CreateInvoice ? "no invoice was created from it"
+                                                              : "no order was created from it";
+    return QStringLiteral("Another workstation deleted this document after this window read it, so %1. "
+                          "The window now shows the documents as they are stored.")
+        .arg(QLatin1String(notDone));
+}
+
+void DocumentForm::laterChangedAsStored(const QString& title, Messages::Icon icon)
+{
+    // Every store that meets the change before it is shown (a line's, then its button's) is told once.
+    if (changedShowing_)
+        return;
+    changedShowing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, title, icon, pressed = pressed_] {
+            changedShowing_ = false;
+            showChangedAsStored(title, icon, pressed);
+        },
+        Qt::QueuedConnection);
+}
+
+void DocumentForm::showChangedAsStored(const QString& title, Messages::Icon icon, Pressed pressed)
+{
+    bool gone = false;
+    try {
+        gone = !doc_->currentKey().isNull() && !repo_.storedVersion(database(), doc_->currentKey());
+    } catch (const DbError&) {
+        // Told as a change: the document is read again either way.
+    }
+    Messages::show(gone ? deletedElsewhere(pressed) : changedElsewhere(pressed), title, icon, Messages::Buttons::Ok);
     // What was typed would meet the other workstation's change again at every save: it is dropped.
     adding_ = false;
     editing_ = false;
@@ -1110,11 +1156,17 @@ void DocumentForm::saveNew()
     }
 }
 
-QString DocumentForm::saveNumbered()
+QString DocumentForm::saveNumbered(const std::function<void()>& afterWrite)
 {
     Recordset& h = doc_->header();
+    const auto save = [&] {
+        if (afterWrite)
+            doc_->save(afterWrite);
+        else
+            doc_->save();
+    };
     if (h.editMode() != Recordset::EditMode::Add || config_.extNumberField.isEmpty()) {
-        doc_->save();
+        save();
         return config_.extNumberField.isEmpty() ? QString() : h.text(config_.extNumberField);
     }
     QString numberStored = h.text(config_.extNumberField);
@@ -1133,7 +1185,7 @@ QString DocumentForm::saveNumbered()
                 if (h.text(copy) == numberBefore)
                     h.setValue(copy, numberStored);
         }
-        doc_->save();
+        save();
     });
     return numberStored;
 }
@@ -1155,24 +1207,38 @@ bool DocumentForm::store()
     return storeShowing(config_.storeFailureTitle, config_.storeFailureIcon);
 }
 
-bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
+bool DocumentForm::storeFor(Pressed pressed)
+{
+    const QScopedValueRollback words(pressed_, pressed);
+    return store();
+}
+
+bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon, const std::function<void()>& afterWrite)
 {
     if (!ready())
         return false;
     try {
         // A new document stored here (by Update, say) is numbered as Save numbers it.
         const QString given = config_.extNumberField.isEmpty() ? QString() : doc_->header().text(config_.extNumberField);
-        const QString stored = saveNumbered();
+        const QString stored = saveNumbered(afterWrite);
         if (stored != given)
             tellRenumbered(given, stored);
         return true;
     } catch (const DbError& e) {
+        // Taken back after the line was written: the window shows the document as stored once the edit
+        // that failed has ended.
+        if (doc_->snapshotAhead())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (doc_->snapshotAhead())
+                        readAgain(false);
+                },
+                Qt::QueuedConnection);
         if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))
             return false;
         if (e.kind() == DbError::Kind::Conflict) {
-            // Read again once the edit that met the change has ended (a grid cell may still be closing).
-            QMetaObject::invokeMethod(
-                this, [this, title, icon] { showChangedAsStored(title, icon); }, Qt::QueuedConnection);
+            laterChangedAsStored(title, icon);
             return false;
         }
         // The store a Post makes first fails the post: said in a posting's words.
@@ -1185,6 +1251,58 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
 bool DocumentForm::storeLine()
 {
     return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical);
+}
+
+bool DocumentForm::storeLineWithTotals(const std::function<void()>& before)
+{
+    // A new document's totals are worked out when it is saved; its line is stored as typed, and a failure
+    // keeps what was typed.
+    if (adding_ || doc_->header().editMode() == Recordset::EditMode::Add) {
+        const bool stored = storeLine();
+        if (before)
+            before();
+        return stored;
+    }
+    // The totals are worked out from the stored lines, so they follow the line's write, in its transaction.
+    return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical, [this, before] {
+        if (before)
+            before();
+        SumItemTotals();
+    });
+}
+
+bool DocumentForm::stillAsRead(Pressed pressed)
+{
+    // A document shown posted is refused by what was pressed, in its own words.
+    if (!ready() || adding_ || !doc_->hasCurrent() || doc_->header().editMode() == Recordset::EditMode::Add || doc_->currentLocked())
+        return true;
+    const QVariant key = doc_->currentKey();
+    if (key.isNull())
+        return true;
+    DocumentModel::AsRead found = DocumentModel::AsRead::Same;
+    try {
+        if (showPostedElsewhere())
+            return false;
+        found = doc_->asRead(database(), key);
+    } catch (const DbError&) {
+        return true; // what is pressed meets the database again in its own transaction, and says what it says
+    }
+    if (found == DocumentModel::AsRead::Same)
+        return true;
+    showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical, pressed);
+    return false;
+}
+
+std::function<bool(Database&)> DocumentForm::asReadTest()
+{
+    const QVariant key = doc_ && doc_->hasCurrent() ? doc_->currentKey() : QVariant();
+    const std::optional<qlonglong> read = doc_ ? doc_->versionRead(key) : std::nullopt;
+    return [repo = repo_, key, read](Database& db) {
+        if (key.isNull())
+            return true;
+        const std::optional<qlonglong> stored = repo.storedVersionHolding(db, key);
+        return stored && (!read || *read == *stored);
+    };
 }
 
 void DocumentForm::cmdUpdate_Click()
@@ -1344,7 +1462,7 @@ void DocumentForm::readAgain(bool storeFirst)
         return;
     }
     if (changedMeanwhile) {
-        showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical);
+        showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical, Pressed::Save);
         return;
     }
     onMoved();
@@ -1556,9 +1674,11 @@ void DocumentForm::storeLines()
     if (storing_ || !ready() || !doc_->hasCurrent() || doc_->currentLocked())
         return;
     storing_ = true;
-    storeLine();
+    const bool stored = storeLineWithTotals();
     storing_ = false;
-    SumItemTotals();
+    // A refused line is not stored, nor are totals of it: the boxes still follow what the window shows.
+    if (!stored)
+        SumItemTotals();
 }
 
 void DocumentForm::gridButton(int row, int column)
@@ -1614,8 +1734,7 @@ void DocumentForm::SaveAndRebind()
         doc_->saveAndRebind();
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::Conflict)
-            QMetaObject::invokeMethod(
-                this, [this] { showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical); }, Qt::QueuedConnection);
+            laterChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical);
         else if (!keepLineFailure(e.text()))
             Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
@@ -1630,17 +1749,22 @@ void DocumentForm::afterLineDeleted()
 {
     if (!ready() || !doc_->hasCurrent())
         return;
+    auto zeroWithoutLines = [this] {
+        if (doc_->lines().recordCount() == 0)
+            for (const QString& name : config_.zeroOnFirstSave)
+                setMoney(name, Money());
+    };
+    bool stored = false;
     {
         BusyCursor busy;
         storing_ = true;
-        storeLine();
+        stored = storeLineWithTotals(zeroWithoutLines);
         storing_ = false;
     }
-    if (doc_->lines().recordCount() == 0) {
-        for (const QString& name : config_.zeroOnFirstSave)
-            setMoney(name, Money());
+    if (!stored) {
+        zeroWithoutLines();
+        SumItemTotals();
     }
-    SumItemTotals();
 }
 
 void DocumentForm::SumItemTotals()
@@ -1670,6 +1794,10 @@ void DocumentForm::cmdPost_Click()
         return;
     // Let go however the posting ends, so that a failure shown on the way leaves Post usable.
     const QScopedValueRollback<bool> busy(postingBusy_, true);
+    const QScopedValueRollback words(pressed_, Pressed::Post);
+    // A document changed, deleted or posted at another workstation is said so before anything is asked.
+    if (!stillAsRead(Pressed::Post))
+        return;
     postShown();
 }
 
@@ -1687,11 +1815,14 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     Database& db = database();
     bool posted = false;
     bool lockedMeanwhile = false;
+    bool changedMeanwhile = false;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         lockedMeanwhile = repo_.isLockedHolding(db, key);
+        // What is posted is the document this window shows: changed elsewhere since, it is not posted.
+        changedMeanwhile = !lockedMeanwhile && doc_->asRead(db, key) != DocumentModel::AsRead::Same;
         // The poster writes the posted state itself; the window only shows it, as stored, below.
-        if (!lockedMeanwhile && poster(db, key)) {
+        if (!lockedMeanwhile && !changedMeanwhile && poster(db, key)) {
             tx.commit();
             posted = true;
         }
@@ -1702,6 +1833,12 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
         posted = false;
     }
     // Said once the transaction has ended; the window then shows the document as stored.
+    if (changedMeanwhile) {
+        busy.restore();
+        postFailureShown_ = true;
+        showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical, Pressed::Post);
+        return false;
+    }
     if (lockedMeanwhile) {
         busy.restore();
         Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);

@@ -50,6 +50,13 @@ public:
         "Another workstation changed this document after this window read it, so what you typed on it here was not saved. "
         "The window now shows the document as it is stored.");
 
+    // What was pressed on a document, in whose words a refusal of it is told.
+    enum class Pressed { Save, Post, Convert, CreateInvoice, CreateOrder };
+    // Said when what was pressed meets a document another workstation changed, or deleted, since this
+    // window read it; the window then shows the documents as stored.
+    static QString changedElsewhere(Pressed pressed);
+    static QString deletedElsewhere(Pressed pressed);
+
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
     ~DocumentForm() override;
 
@@ -175,6 +182,18 @@ public:
     bool postFailureShown() const { return postFailureShown_; }
     // Stores every pending change; false after showing the database's refusal (storeFailureTitle).
     bool store();
+    // store() for what was pressed: a document changed elsewhere is refused in its words.
+    bool storeFor(Pressed pressed);
+
+    // Whether the stored document shown is still the one this window read (what the window itself
+    // stored since included): when another workstation changed, deleted or posted it, says so in the
+    // words of what was pressed, shows the documents as stored and answers false. Every way of acting
+    // on a stored document (Post, Convert, Create Invoice, Create Order) asks it before its questions.
+    bool stillAsRead(Pressed pressed);
+    // The same test for the transaction that acts on the document (a posting or a conversion run by an
+    // engine): true while the stored document is the one this window read; it holds the header row for
+    // the rest of that transaction.
+    std::function<bool(Database&)> asReadTest();
 
     // Whether the window holds work typed and not stored: a new document typed into (one begun and left
     // untouched holds none), or changes to the stored one shown. Closing asks about it.
@@ -219,10 +238,6 @@ protected:
     // Why the document shown may not be stored (a record it names gone meanwhile), or nothing; runs in
     // the store's transaction before anything is written, which is then refused with that text.
     virtual std::optional<QString> storeRefusal(Database& db);
-    // Whether the document is stored as the window shows it once a save has written its changes (in the
-    // save's transaction): false when another workstation changed what the window did not, and the save
-    // is refused as changed elsewhere. Default: yes.
-    virtual bool storedAsShown(Database& db);
     // Whether the stored totals of the document shown differ from its stored lines: it is then shown with
     // its totals worked out again. Default: never.
     virtual bool totalsBehindLines();
@@ -304,12 +319,16 @@ private:
     void afterLineDeleted();
     void storeLines();
     bool storeLine();
-    bool storeShowing(const QString& title, Messages::Icon icon);
+    // Stores every pending change; `afterWrite` runs in the same transaction once they are written (a
+    // line's document totals). False after showing the refusal.
+    bool storeShowing(const QString& title, Messages::Icon icon, const std::function<void()>& afterWrite = {});
+    // Stores a line with its document's totals worked out from the stored lines, in one transaction.
+    bool storeLineWithTotals(const std::function<void()>& before = {});
     // A new document's external number: the prefix, the number part and today as "MMddyy".
     QString newExtNumber() const;
     // Stores the document; a new one whose number was taken meanwhile takes the next free one. Answers
     // the number stored. Throws DbError.
-    QString saveNumbered();
+    QString saveNumbered(const std::function<void()>& afterWrite = {});
     // Says that a new document was stored under another number than it was given.
     void tellRenumbered(const QString& given, const QString& stored);
     void applyPending();
@@ -335,7 +354,9 @@ private:
     void showAsStored();
     // A store refused because another workstation changed the document: says so, drops what was typed
     // and shows the document as stored.
-    void showChangedAsStored(const QString& title, Messages::Icon icon);
+    void showChangedAsStored(const QString& title, Messages::Icon icon, Pressed pressed);
+    // The same once the edit that met the change has ended (a grid cell may still be closing).
+    void laterChangedAsStored(const QString& title, Messages::Icon icon);
     // Reads the documents again (storing what was typed first, when asked) and stays on this one.
     void readAgain(bool storeFirst);
 
@@ -364,6 +385,8 @@ private:
     // The way into the lines was just refused: the click that tried it opens no cell.
     bool refusedEntry_ = false;
     bool postingBusy_ = false;
+    Pressed pressed_ = Pressed::Save; // what the store running now was pressed for
+    bool changedShowing_ = false;     // a change elsewhere is about to be told
     bool postFailureShown_ = false;
     bool showingMoney_ = false;      // the boxes are being shown the record's amounts
     QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/DocumentVersions.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
@@ -50,6 +51,32 @@ bool DocumentRepository::isLockedHolding(Database& db, const QVariant& key) cons
         return false;
     RowHold::hold(db, t_.header, quoted(t_.lockField), quoted(t_.key) + QStringLiteral(" = ?"), {key});
     return isLocked(db, key);
+}
+
+QString DocumentRepository::versionField() const
+{
+    return DocumentVersions::versionOf(t_.header);
+}
+
+std::optional<qlonglong> DocumentRepository::storedVersion(Database& db, const QVariant& key) const
+{
+    if (key.isNull())
+        return std::nullopt;
+    const QString field = versionField();
+    const auto found = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                   .arg(field.isEmpty() ? QStringLiteral("0") : quoted(field), quoted(t_.header), quoted(t_.key)),
+                               {key});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.front().value(0).toLongLong();
+}
+
+std::optional<qlonglong> DocumentRepository::storedVersionHolding(Database& db, const QVariant& key) const
+{
+    if (key.isNull())
+        return std::nullopt;
+    RowHold::hold(db, t_.header, quoted(t_.key), quoted(t_.key) + QStringLiteral(" = ?"), {key});
+    return storedVersion(db, key);
 }
 
 bool DocumentRepository::deleteDocument(Database& db, const QVariant& key) const

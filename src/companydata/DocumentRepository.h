@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Database;
 
@@ -33,6 +34,14 @@ public:
     // for a test that decides a write (save, delete, post): a posting at another workstation either has
     // committed and is seen, or waits until the caller's transaction ends.
     bool isLockedHolding(Database& db, const QVariant& key) const;
+    // The stored document's version (DocumentVersions; 0 for a kind without one), or nothing when no
+    // document has the key (deleted meanwhile).
+    std::optional<qlonglong> storedVersion(Database& db, const QVariant& key) const;
+    // The same, read while holding the header row for the rest of the caller's transaction (as
+    // isLockedHolding), for a test that decides a write.
+    std::optional<qlonglong> storedVersionHolding(Database& db, const QVariant& key) const;
+    // The header's version column; empty for a kind without one.
+    QString versionField() const;
     // Deletes the lines and then the header, in one transaction. Refuses a locked document (false, nothing
     // deleted), posted at another workstation meanwhile too. Throws DbError when the database refuses.
     bool deleteDocument(Database& db, const QVariant& key) const;

@@ -242,7 +242,9 @@ void InventoryDocumentForm::postShown()
     const bool posted = postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt())); });
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
-    Messages::show(posted ? LedgerMessages::kPosted : LedgerMessages::kNotPosted, QString(), Messages::Icon::None, Messages::Buttons::Ok);
+    if (posted || !postFailureShown())
+        Messages::show(posted ? LedgerMessages::kPosted : LedgerMessages::kNotPosted, QString(), Messages::Icon::None,
+                       Messages::Buttons::Ok);
 }
 
 void InventoryDocumentForm::LookupProduct(int row)

@@ -22,7 +22,6 @@
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseBoxes.h"
 #include "purchasing/PurchaseLookups.h"
-#include "purchasing/engine/PurchaseFigures.h"
 #include "purchasing/engine/PurchaseNumbers.h"
 #include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
@@ -637,15 +636,6 @@ std::optional<QString> PurchaseDocumentForm::storeRefusal(Database& db)
     return partyGone(db, QStringLiteral("AP PO Vendor ID"), VendorWindows::vendorNotListed);
 }
 
-bool PurchaseDocumentForm::storedAsShown(Database& db)
-{
-    Recordset* h = adoPrimaryRS();
-    // A new document is stored whole as typed: only a stored one can have changed elsewhere.
-    if (!h || !h->hasCurrent() || h->editMode() == Recordset::EditMode::Add || currentKey().isNull())
-        return true;
-    return PurchaseFigures::stored(db, currentKey().toInt()) == PurchaseFigures::of(*h, document()->lines());
-}
-
 bool PurchaseDocumentForm::totalsBehindLines()
 {
     Recordset* h = adoPrimaryRS();
@@ -1189,7 +1179,7 @@ void PurchaseDocumentForm::cmdConvert_Click()
 {
     if (!ready() || addingFlag() || !document()->hasCurrent())
         return;
-    if (!store())
+    if (!storeFor(Pressed::Convert) || !stillAsRead(Pressed::Convert))
         return;
     const int key = currentKey().toInt();
     // An order with no room for another receiving's number is refused before the delete is asked.
@@ -1204,8 +1194,11 @@ void PurchaseDocumentForm::cmdConvert_Click()
                              == Messages::Answer::Yes;
     PE::Copy copy;
     try {
-        copy = PE::ConvertOrder(database(), key);
+        copy = PE::ConvertOrder(database(), key, asReadTest());
     } catch (const DbError& e) {
+        // The order changed at another workstation meanwhile: said so, and shown as stored.
+        if (!stillAsRead(Pressed::Convert))
+            return;
         Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
     }
     if (!copy.ok && !copy.refusal.isEmpty()) {
@@ -1217,6 +1210,13 @@ void PurchaseDocumentForm::cmdConvert_Click()
         return;
     }
     gNewDocNumber = copy.number;
+    // The conversion wrote the order too (on order, received): it is shown as stored.
+    try {
+        document()->reread();
+        moveToKey(key);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
     Messages::show(QStringLiteral("Receiving %1 was created from this P.O. It is in Receiving Entry now.").arg(copy.number),
                    QStringLiteral("Convert To Receiving"), Messages::Icon::Information, Messages::Buttons::Ok);
     // The receiving is committed before the order's delete is asked, in a transaction of its own.
@@ -1369,7 +1369,7 @@ void PurchaseDocumentForm::cmdPost()
     in.invoiceNumber = text(tf(PurchaseBox::VendorInvoice));
     in.total = money(tf(PurchaseBox::Total));
     // What is posted is what the window shows, or nothing.
-    in.shown = PurchaseFigures::of(*adoPrimaryRS(), document()->lines());
+    in.asShown = asReadTest();
     PurchasePostingWithCheck::Hooks hooks;
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),

@@ -75,7 +75,6 @@ protected:
     QString moneyText(Money amount) const override;
     bool deleteStored(Database& db, const QVariant& key, QString* why) override;
     std::optional<QString> storeRefusal(Database& db) override;
-    bool storedAsShown(Database& db) override;
     bool totalsBehindLines() override;
     bool requiredNow(const QString& control) override;
     void afterLockShown(bool locked) override;

@@ -142,6 +142,10 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     // The invoice and the credit limit take the order's totals as its lines make them now, not as they
     // were last stored.
     SumItemTotals();
+    if (!stillAsRead(Pressed::CreateInvoice))
+        return;
+    if (!storeFor(Pressed::CreateInvoice))
+        return;
     cmdUpdate_Click();
     if (addingFlag() || !adoPrimaryRS()->hasCurrent())
         return; // the store failed and said why
@@ -171,8 +175,11 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     Database& db = database();
     std::optional<Sales_Module::OrderInvoice> invoice;
     try {
-        invoice = Sales_Module::CreateInvoiceFromOrder(db, order);
+        invoice = Sales_Module::CreateInvoiceFromOrder(db, order, asReadTest());
     } catch (const DbError& e) {
+        // The order changed at another workstation meanwhile: said so, and shown as stored.
+        if (!stillAsRead(Pressed::CreateInvoice))
+            return;
         // Rolled back: no invoice, and the order is not marked.
         Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
         Messages::show(QStringLiteral("The invoice was not created. ") + e.text(), kCreation, Messages::Icon::Critical,

@@ -25,7 +25,7 @@ void frm_AR_Quote_Entry::cmdCreateOrder_Click()
 {
     if (!ready() || addingFlag() || !adoPrimaryRS()->hasCurrent())
         return;
-    if (!store())
+    if (!storeFor(Pressed::CreateOrder) || !stillAsRead(Pressed::CreateOrder))
         return;
     if (money(ControlNames::tf(SalesBox::Subtotal)).isZero()) {
         Messages::show(QStringLiteral("There no item selected, the request is cancel"), QStringLiteral("Error"),
@@ -44,8 +44,11 @@ void frm_AR_Quote_Entry::cmdCreateOrder_Click()
     const QString number = text(ControlNames::tf(SalesBox::OrderDocument));
     bool created = false;
     try {
-        created = Sales_Module::CreateOrderFromQuote(database(), currentKey().toInt());
+        created = Sales_Module::CreateOrderFromQuote(database(), currentKey().toInt(), asReadTest());
     } catch (const DbError& e) {
+        // The quote changed at another workstation meanwhile: said so, and shown as stored.
+        if (!stillAsRead(Pressed::CreateOrder))
+            return;
         Messages::show(e.text(), QStringLiteral("Error Creation"), Messages::Icon::Critical, Messages::Buttons::Ok);
         return;
     }

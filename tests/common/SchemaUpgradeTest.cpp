@@ -3,6 +3,7 @@
 #include "platform/db/AccountGuard.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DocumentVersions.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
@@ -396,6 +397,45 @@ TEST_P(SchemaUpgradeTest, TheLedgersTotalsAreFilledAndItsAccountsGuardedWhenTheC
                              {QString::fromLatin1(account)}),
                      DbError)
             << account;
+    EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
+}
+
+// A company made before documents had versions gets them: every document kind's header has its
+// version column, and a write of a line or of the header moves it from then on.
+TEST_P(SchemaUpgradeTest, DocumentsGetTheirVersionsWhenTheCompanyOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([](Database& db) {
+        for (const DocumentVersions::Document& d : DocumentVersions::documents()) {
+            if (db.backend() == Backend::SQLite) {
+                for (const char* what : {"Header", "Line Insert", "Line Update", "Line Delete"})
+                    db.execRaw(QStringLiteral("DROP TRIGGER [%1 Version %2]").arg(d.header, QLatin1String(what)));
+            } else {
+                for (const char* what : {"header", "lines"})
+                    db.execRaw(QStringLiteral("DROP FUNCTION \"%1 version %2\"() CASCADE").arg(d.header.toLower(), QLatin1String(what)));
+            }
+            db.execDdl(QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2]").arg(d.header, d.version));
+        }
+        ASSERT_FALSE(DocumentVersions::inPlace(db));
+    }));
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+    EXPECT_TRUE(DocumentVersions::inPlace(db));
+    auto version = [&] {
+        return db.scalar(QStringLiteral("SELECT COALESCE([AR SALE Version], 0) FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {sale1_})
+            .toLongLong();
+    };
+    const qlonglong before = version();
+    db.exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Qty] = 4 WHERE [AR SALED Document #] = ?"), {sale1_});
+    EXPECT_EQ(version(), before + 2); // its two lines
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Description] = 'Changed' WHERE [AR SALE Document #] = ?"), {sale1_});
+    EXPECT_EQ(version(), before + 3);
+    // A row held, not changed, keeps its version.
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = [AR SALE Posted YN] WHERE [AR SALE Document #] = ?"), {sale1_});
+    EXPECT_EQ(version(), before + 3);
+    db.exec(QStringLiteral("DELETE FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {sale1_});
+    EXPECT_EQ(version(), before + 5);
+    for (const DocumentVersions::Document& d : DocumentVersions::documents())
+        EXPECT_NO_THROW(columnOf(db, d.header, d.version)) << d.header.toStdString();
     EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
 }
 

@@ -223,12 +223,12 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
     };
     const QList<Case> cases{
         {"credits only", {{"210000", 0, 250}}, false, QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post")},
-        // The totals shown are not what is judged: the books' figures are.
+        // What the window shows is what is posted: lines changed elsewhere since are said so, not posted.
         {"lines taken off at another workstation",
          {{"600000", 250, 0}, {"210000", 0, 250}},
          false,
-         QStringLiteral("No Item to post!"),
-         QStringLiteral("Unable To Post"),
+         DocumentForm::changedElsewhere(DocumentForm::Pressed::Post),
+         QStringLiteral("Error"),
          true},
         {"closed period",
          {{"600000", 250, 0}, {"210000", 0, 250}},

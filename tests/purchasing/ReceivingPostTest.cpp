@@ -2,7 +2,7 @@
 #include "companydata/Primary_Function.h"
 #include "companydata/SessionValues.h"
 #include "platform/ui/RecordsetModel.h"
-#include "purchasing/engine/PurchaseFigures.h"
+#include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "purchasing/engine/VendorCheck.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
@@ -393,7 +393,7 @@ TEST_P(ReceivingPostTest, ADocumentChangedAtAnotherDeskIsNeverPostedAsItIsNotSho
     deskBStores(1);
     click(button("cmdPost"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(std::exchange(shown, {}), QStringList{DocumentForm::kChangedElsewhere});
+    EXPECT_EQ(std::exchange(shown, {}), QStringList{DocumentForm::changedElsewhere(DocumentForm::Pressed::Post)});
     EXPECT_EQ(document().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
     EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(storedTotals(), QStringLiteral("header 100.00 lines 100.00"));
@@ -407,7 +407,7 @@ TEST_P(ReceivingPostTest, ADocumentChangedAtAnotherDeskIsNeverPostedAsItIsNotSho
     click(button("cmdPost"));
     QCoreApplication::processEvents();
     onMessage = nullptr;
-    EXPECT_EQ(shown, (QStringList{kPrinter, PurchaseFigures::kChangedSinceShown}));
+    EXPECT_EQ(shown, (QStringList{kPrinter, PurchasePostingWithCheck::kChangedSinceShown}));
     EXPECT_EQ(document().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
     EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("4"));

@@ -234,6 +234,7 @@ TEST_P(CreditReturnGuardsTest, EachGuardRefusesInItsOrderWithItsText)
 
         // 2. A required box is empty.
         db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Total] = ?"), {QVariant::fromValue(usd(-10))});
+        click(button(QStringLiteral("cmdRefresh")));
         click(button(QStringLiteral("cmdCalculation")));
         ASSERT_EQ(text(QStringLiteral("txtFields(24)")), QStringLiteral("-$10.00"));
         setText(QStringLiteral("txtFields(14)"), QString());
@@ -251,6 +252,7 @@ TEST_P(CreditReturnGuardsTest, EachGuardRefusesInItsOrderWithItsText)
 
         // 4. The question answered No.
         db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Total] = ?"), {QVariant::fromValue(usd(40))});
+        click(button(QStringLiteral("cmdRefresh")));
         click(button(QStringLiteral("cmdCalculation")));
         expectQuestion(script, k.credit, Answer::No);
         post();
@@ -411,6 +413,7 @@ TEST_P(CreditReturnGuardsTest, ReturnLinesThatSumToZeroZeroTheStoredTotals)
     ASSERT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(35));
 
     db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Total] = 0"));
+    click(button(QStringLiteral("cmdRefresh")));
     click(button(QStringLiteral("cmdCalculation")));
     click(button(QStringLiteral("cmdUpdate")));
     for (const char* box : {"txtFields(24)", "txtFields(25)", "txtFields(26)", "txtFields(30)"})

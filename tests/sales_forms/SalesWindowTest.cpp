@@ -552,7 +552,11 @@ TEST_P(SalesWindowTest, AnInvoiceChangedAtAnotherWorkstationIsSaidAndShownAsStor
         setText("txtFields(32)", QStringLiteral("Typed here"));
         other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Description] = ? WHERE [AR SALE Document #] = ?"),
                     {QStringLiteral("Changed at ") + QLatin1String(name), doc});
-        script.expect(DocumentForm::kChangedElsewhere, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        // Said in the words of what was pressed.
+        const QString said = QLatin1String(name) == QLatin1String("cmdPostInvoice")
+                                 ? DocumentForm::changedElsewhere(DocumentForm::Pressed::Post)
+                                 : DocumentForm::kChangedElsewhere;
+        script.expect(said, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         click(button(name));
         QCoreApplication::processEvents();
         script.verify();

@@ -636,7 +636,7 @@ TEST_P(OrderWindowTest, TheDocumentFinderSortsByItsChoicesAndMovesToTheChosenQuo
 }
 
 // A quote line's button whose steps fail (the quote was deleted at another workstation) says so once,
-// with the database's text and no title, and goes no further.
+// in those words, and goes no further.
 TEST_P(OrderWindowTest, AFailingQuoteLineButtonSaysSoOnceAndStops)
 {
     const int quote = addOrder(QStringLiteral("Quote"), QStringLiteral("Q1"));
@@ -649,13 +649,13 @@ TEST_P(OrderWindowTest, AFailingQuoteLineButtonSaysSoOnceAndStops)
         return Messages::Answer::Ok;
     });
     lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    QCoreApplication::processEvents();
     const QList<Messages::Message> fromButton = shown;
-    closeForm(); // the unstored line is refused again as the window closes
+    closeForm();
     Messages::setHandler(previous);
     ASSERT_EQ(fromButton.size(), 1);
-    EXPECT_FALSE(fromButton[0].text.isEmpty());
-    EXPECT_EQ(fromButton[0].title, Messages::programTitle()); // no title of its own
-    EXPECT_EQ(fromButton[0].icon, Messages::Icon::None);
+    EXPECT_EQ(fromButton[0].text, DocumentForm::deletedElsewhere(DocumentForm::Pressed::Save));
+    EXPECT_EQ(fromButton[0].title, QStringLiteral("Error"));
     EXPECT_EQ(count(QStringLiteral("AR Order Detail")), 0);
 }
 

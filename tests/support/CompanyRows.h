@@ -3,6 +3,7 @@
 // common area, which every test program that includes it links.
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
+#include "platform/db/DocumentVersions.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -42,15 +43,17 @@ inline void addAccount(Database& db, const QString& no, const QString& name, con
 }
 
 // Every row of the tables as "table|value|value...", sorted: equal before and after means nothing in
-// them changed.
+// them changed. A document's version is left out: every write moves it, a write taken back too.
 inline QStringList tableRows(Database& db, const QStringList& tables)
 {
     QStringList out;
     for (const QString& t : tables) {
+        const QString version = DocumentVersions::versionOf(t);
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [%1]").arg(t))) {
             QStringList v{t};
             for (int i = 0; i < r.count(); ++i)
-                v << r.value(i).toString();
+                if (version.isEmpty() || r.fieldName(i).compare(version, Qt::CaseInsensitive) != 0)
+                    v << r.value(i).toString();
             out << v.join(QLatin1Char('|'));
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/db/AccountGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DocumentVersions.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
 #include "platform/db/Transaction.h"
@@ -210,6 +211,12 @@ const std::vector<Step> kSteps = {
     {"the ledger's totals of posted debits and credits, and accounts in use kept from deletion and renumbering",
      [](Database& db) { ledgerTotalsAndGuard(db); }},
     {"a journal entry's number is its own", [](Database& db) { numberJournalEntriesOnce(db); }},
+    {"every document's version, moved by each write of it or of its lines",
+     [](Database& db) {
+         for (const DocumentVersions::Document& d : DocumentVersions::documents())
+             addIntegerColumn(db, d.header, d.version);
+         DocumentVersions::make(db);
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
@@ -438,6 +445,7 @@ void stamp(Database& db)
 {
     createVersionTable(db, currentVersion());
     AccountGuard::make(db);
+    DocumentVersions::make(db);
 }
 
 void provideTotalsFill(void (*fill)(Database& db))

@@ -20,6 +20,8 @@ void DocumentModel::open(const Recordset::Options& header, const ShapedRecordset
 {
     linesModel_->setRecordset(nullptr);
     touched_.clear();
+    touchedRead_.clear();
+    ownVersions_.clear();
     parentKey_ = relation.parentKey;
     opened_ = true;
     try {
@@ -37,6 +39,8 @@ void DocumentModel::close()
     linesModel_->setRecordset(nullptr);
     disconnect(headerEdits_);
     touched_.clear();
+    touchedRead_.clear();
+    ownVersions_.clear();
     opened_ = false;
     shaped_.close();
 }
@@ -51,6 +55,34 @@ QVariant DocumentModel::currentKey()
     if (!hasCurrent())
         return {};
     return header().value(parentKey_);
+}
+
+void DocumentModel::setVersioning(QString field, StoredVersion stored)
+{
+    versionField_ = std::move(field);
+    storedVersion_ = std::move(stored);
+}
+
+std::optional<qlonglong> DocumentModel::versionRead(const QVariant& key)
+{
+    if (!storedVersion_ || key.isNull())
+        return std::nullopt;
+    if (const auto own = ownVersions_.find(key.toString()); own != ownVersions_.end())
+        return own->second;
+    if (versionField_.isEmpty() || currentKey() != key || header().fieldIndex(versionField_) < 0)
+        return std::nullopt;
+    return header().originalValue(versionField_).toLongLong();
+}
+
+DocumentModel::AsRead DocumentModel::asRead(Database& db, const QVariant& key)
+{
+    if (!storedVersion_ || key.isNull())
+        return AsRead::Same;
+    const std::optional<qlonglong> stored = storedVersion_(db, key);
+    if (!stored)
+        return AsRead::Gone;
+    const std::optional<qlonglong> read = versionRead(key);
+    return read && *read != *stored ? AsRead::Changed : AsRead::Same;
 }
 
 void DocumentModel::setLockTest(LockTest test, QString lockedMessage)
@@ -73,6 +105,8 @@ void DocumentModel::touchCurrent()
         if (k == key)
             return;
     touched_ << key;
+    if (const std::optional<qlonglong> read = versionRead(key))
+        touchedRead_[key.toString()] = *read;
 }
 
 bool DocumentModel::hasPendingChanges()
@@ -84,6 +118,11 @@ bool DocumentModel::hasPendingChanges()
 
 void DocumentModel::save()
 {
+    save({});
+}
+
+void DocumentModel::save(const std::function<void()>& afterWrite)
+{
     if (!isOpen())
         return;
     // The lock is tested inside the transaction that writes (the test holds the document's row), so a
@@ -94,18 +133,58 @@ void DocumentModel::save()
         for (const QVariant& key : std::as_const(touched_))
             if (lockTest_(db_, key))
                 throw DbError(DbError::Kind::ReadOnly, lockedMessage_);
+    // A document changed or deleted by another workstation since it was read is not written over.
+    if (storedVersion_)
+        for (const QVariant& key : std::as_const(touched_)) {
+            const std::optional<qlonglong> stored = storedVersion_(db_, key);
+            if (!stored)
+                throw DbError(DbError::Kind::Conflict, kDeletedConflict);
+            const auto read = touchedRead_.find(key.toString());
+            if (read != touchedRead_.end() && read->second != *stored)
+                throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
+        }
     if (storeRefusal_)
         if (const std::optional<QString> why = storeRefusal_(db_))
             throw DbError(DbError::Kind::NotFound, *why);
-    const bool writes = hasPendingChanges();
     const auto written = shaped_.writeBatch();
-    if (writes && storedCheck_ && !storedCheck_(db_))
-        throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
-    FaultSeam::reach(db_, kFaultPoint, 1);
-    tx.commit();
-    // Only now is it stored: a commit that fails (a full disk) leaves the rows pending and keyless.
-    shaped_.applyBatch(written);
+    auto versionsWritten = [&] {
+        // The versions the writes gave: the documents as this model now knows them.
+        std::map<QString, qlonglong> versions;
+        if (storedVersion_)
+            for (const QVariant& key : std::as_const(touched_))
+                if (const std::optional<qlonglong> v = storedVersion_(db_, key))
+                    versions[key.toString()] = *v;
+        return versions;
+    };
+    std::map<QString, qlonglong> versions;
+    if (!afterWrite) {
+        versions = versionsWritten();
+        FaultSeam::reach(db_, kFaultPoint, 1);
+        tx.commit();
+        // Only now is it stored: a commit that fails (a full disk) leaves the rows pending and keyless.
+        shaped_.applyBatch(written);
+    } else {
+        // What follows the written rows (a document's totals of its stored lines) is written in the same
+        // transaction, so the rows are taken as written before it runs; should anything after fail, the
+        // snapshot no longer matches what is stored and is read again.
+        shaped_.applyBatch(written);
+        try {
+            afterWrite();
+            const auto more = shaped_.writeBatch();
+            versions = versionsWritten();
+            FaultSeam::reach(db_, kFaultPoint, 1);
+            tx.commit();
+            shaped_.applyBatch(more);
+        } catch (...) {
+            // Read again by the window once the edit under way has ended: its rows may be in use now.
+            snapshotAhead_ = true;
+            throw;
+        }
+    }
     touched_.clear();
+    touchedRead_.clear();
+    for (const auto& [key, v] : versions)
+        ownVersions_[key] = v;
 }
 
 void DocumentModel::saveAndRebind()
@@ -120,7 +199,11 @@ void DocumentModel::reread()
         return;
     const Recordset::Bookmark current = header().bookmark();
     linesModel_->setRecordset(nullptr);
+    snapshotAhead_ = false;
     touched_.clear();
+    touchedRead_.clear();
+    // Read again: the versions are those read now.
+    ownVersions_.clear();
     shaped_.requery();
     if (current.isValid() && !header().moveToBookmark(current) && header().recordCount() > 0)
         header().moveFirst();
@@ -133,6 +216,7 @@ void DocumentModel::cancel()
         return;
     linesModel_->setRecordset(nullptr);
     touched_.clear();
+    touchedRead_.clear();
     if (header().editMode() != Recordset::EditMode::None)
         header().cancelUpdate();
     shaped_.cancelBatch();

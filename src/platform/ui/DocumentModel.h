@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -29,10 +30,12 @@ public:
     // Why the pending changes may not be stored (a record the document names that is gone), or nothing;
     // runs inside the save's transaction, before anything is written.
     using StoreRefusal = std::function<std::optional<QString>(Database& db)>;
-    // Whether what a save wrote is the document as the window shows it (nothing another workstation
-    // changed beside it); runs inside the save's transaction once changes are written (not for a save
-    // with none). False refuses the save as a conflict: nothing is stored.
-    using StoredCheck = std::function<bool(Database& db)>;
+    // The stored version of the document with this key (DocumentVersions), or nothing when none has the
+    // key; runs inside the transaction that asks.
+    using StoredVersion = std::function<std::optional<qlonglong>(Database& db, const QVariant& key)>;
+    // The text of the conflict a save meets on a document that was deleted since it was read.
+    static inline const QString kDeletedConflict = QStringLiteral(
+        "Row cannot be located for updating. The document was deleted since it was last read.");
     // The fault point of save(), reached once the changes are written and before they are committed.
     static inline const QString kFaultPoint = QStringLiteral("document store");
 
@@ -56,8 +59,17 @@ public:
     void setLockTest(LockTest test, QString lockedMessage);
     void setRowLocked(RowLocked test) { rowLocked_ = std::move(test); }
     void setStoreRefusal(StoreRefusal refusal) { storeRefusal_ = std::move(refusal); }
-    void setStoredCheck(StoredCheck check) { storedCheck_ = std::move(check); }
+    // The header's version field and how the stored version is read: a save then refuses (a conflict,
+    // nothing written) a document whose stored version is not the one read, and remembers the version
+    // its own writes gave it.
+    void setVersioning(QString field, StoredVersion stored);
     const QString& lockedMessage() const { return lockedMessage_; }
+    // The version of the document with this key as this model read it (or last wrote it); nothing when
+    // the kind has none or the document is not the current one.
+    std::optional<qlonglong> versionRead(const QVariant& key);
+    // Whether the stored document is as this model read it; runs in the caller's transaction.
+    enum class AsRead { Same, Changed, Gone };
+    AsRead asRead(Database& db, const QVariant& key);
     // Whether the current header row is locked in the snapshot.
     bool currentLocked();
 
@@ -66,6 +78,12 @@ public:
     // or the database's refusal. The snapshot takes what was written only once it has committed: after a
     // failure the changes are still pending (a new document has no key yet).
     void save();
+    // save(), with `afterWrite` run in its transaction once the changes are written (and taken by the
+    // snapshot), and what it changes written too. A failure anywhere after the first write takes all
+    // back, never stores half, and leaves the snapshot ahead of what is stored (snapshotAhead): it is to
+    // be read again (reread) once the edit under way has ended.
+    void save(const std::function<void()>& afterWrite);
+    bool snapshotAhead() const { return snapshotAhead_; }
     // save(), then re-reads the documents and comes back to the same one (to the first when it was new
     // and is not found). Throws DbError as save() does; nothing is re-read then.
     void saveAndRebind();
@@ -92,10 +110,14 @@ private:
     LockTest lockTest_;
     RowLocked rowLocked_;
     StoreRefusal storeRefusal_;
-    StoredCheck storedCheck_;
     QString lockedMessage_;
     QList<QVariant> touched_; // keys of stored headers with changes not yet saved
+    QString versionField_;
+    StoredVersion storedVersion_;
+    std::map<QString, qlonglong> touchedRead_; // the version each touched document had when it was read
+    std::map<QString, qlonglong> ownVersions_; // the version this model's own last write gave a document
     QMetaObject::Connection headerEdits_;
     QList<QMetaObject::Connection> lineEdits_;
     bool opened_ = false;
+    bool snapshotAhead_ = false;
 };

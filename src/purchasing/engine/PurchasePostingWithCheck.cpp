@@ -275,8 +275,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return notPosted();
         }
         const QSqlRecord document = holdDocument(db, in.documentNo);
-        if (in.shown && PurchaseFigures::stored(db, in.documentNo) != *in.shown) {
-            out.notices.add(PurchaseFigures::kChangedSinceShown, QStringLiteral("Error"), Notice::Severity::Critical);
+        if (in.asShown && !in.asShown(db)) {
+            out.notices.add(kChangedSinceShown, QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
         w.documentDate = DbValue::toDate(document.value(4));

@@ -1,7 +1,6 @@
 #pragma once
 #include "companydata/Notices.h"
 #include "platform/db/Money.h"
-#include "purchasing/engine/PurchaseFigures.h"
 #include "purchasing/engine/Purchasing_Module.h"
 
 #include <QDate>
@@ -27,6 +26,11 @@ class Database;
 // The routine says nothing itself: the window asks through the hooks and shows the outcome's notices.
 namespace PurchasePostingWithCheck {
 
+// Said when a posting finds the document changed since the window read it.
+inline const QString kChangedSinceShown = QStringLiteral(
+    "Another workstation changed this document after this window read it, so it was not posted. "
+    "The window now shows the document as it is stored.");
+
 struct Inputs {
     Purchasing_Module::Kind kind = Purchasing_Module::Kind::Receiving;
     int documentNo = 0;
@@ -42,9 +46,9 @@ struct Inputs {
     // The stub line's document figures.
     QString reference, invoiceNumber;
     Money total;
-    // The document as the window shows it: when the stored one differs (changed at another workstation
-    // since the window read it), nothing is posted.
-    std::optional<PurchaseFigures::Figures> shown;
+    // Whether the stored document is the one the window shows (not changed at another workstation since
+    // the window read it), asked in the posting's transaction; when not, nothing is posted.
+    std::function<bool(Database&)> asShown;
 };
 
 struct Hooks {

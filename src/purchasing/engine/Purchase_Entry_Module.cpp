@@ -218,9 +218,12 @@ Copy CopyDocument(Database& db, int documentNo)
     return copy;
 }
 
-Copy ConvertOrder(Database& db, int documentNo)
+Copy ConvertOrder(Database& db, int documentNo, const std::function<bool(Database&)>& asShown)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
+    // The order converted is the one the window shows: changed elsewhere since, nothing is made.
+    if (asShown && !asShown(db))
+        throw DbError(DbError::Kind::Conflict, QStringLiteral("The order was changed since it was read."));
     const QVariant type = db.scalar(QStringLiteral("SELECT [AP PO Document Type] FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
                                     {documentNo});
     if (type.toString() != QLatin1String("PO"))

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class Database;
 
@@ -53,8 +54,9 @@ QString CopyRefusal(Database& db, int documentNo);
 // conversion) the ordered quantities added to the items' quantity on order, all in one transaction. Not ok (and nothing written) for a
 // document that is no purchase order, and with a refusal while its receivings still to post take in all
 // it awaits (two workstations converting it at once: the order is held, the second is refused). Throws
-// DbError (nothing written).
-Copy ConvertOrder(Database& db, int documentNo);
+// DbError (nothing written), of kind Conflict when `asShown` finds the order changed since the window
+// read it.
+Copy ConvertOrder(Database& db, int documentNo, const std::function<bool(Database&)>& asShown = {});
 
 // Deletes a purchase order with its lines, in one transaction. What an order that went on order still
 // awaits comes off the items' quantity on order, unless a receiving made from it is still to post (that

@@ -12,6 +12,11 @@
 #include <QDate>
 #include <QSqlRecord>
 
+namespace {
+// What a conversion of a document changed since the window read it throws; the window says it in its words.
+const QString kSourceChangedMeanwhile = QStringLiteral("The document was changed since it was read.");
+} // namespace
+
 namespace Sales_Module {
 
 namespace {
@@ -234,16 +239,21 @@ void RedoSalesNumbers(Database& db)
 
 // ---------------------------------------------------------------- quote to order
 
-bool CreateOrderFromQuote(Database& db, int documentNumber)
+bool CreateOrderFromQuote(Database& db, int documentNumber, const std::function<bool(Database&)>& asShown)
 {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (asShown && !asShown(db))
+        throw DbError(DbError::Kind::Conflict, kSourceChangedMeanwhile);
     // A quote has no recurrence: the order starts with the one a new order is given. Nor does it keep a
     // balance: the order owes its total less what was paid.
-    return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order', "
-                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never'), "
-                                  "[AR ORDER Balance Due] = COALESCE([AR ORDER Total], 0) - COALESCE([AR ORDER Amount Paid], 0) "
-                                  "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
-                   {documentNumber})
-           > 0;
+    const bool made = db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order', "
+                                             "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never'), "
+                                             "[AR ORDER Balance Due] = COALESCE([AR ORDER Total], 0) - COALESCE([AR ORDER Amount Paid], 0) "
+                                             "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
+                              {documentNumber})
+                      > 0;
+    tx.commit();
+    return made;
 }
 
 // ---------------------------------------------------------------- backorder
@@ -318,9 +328,11 @@ Backorder CreateBackorder(Database& db, int orderDocumentNumber, const std::func
 
 // ---------------------------------------------------------------- invoice from an order
 
-std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber)
+std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber, const std::function<bool(Database&)>& asShown)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
+    if (asShown && !asShown(db))
+        throw DbError(DbError::Kind::Conflict, kSourceChangedMeanwhile);
     const QSqlRecord order = db.recordOf(QStringLiteral("SELECT * FROM [AR Order] WHERE [AR ORDER Document #] = ?"), {orderDocumentNumber});
     if (order.isEmpty())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Data Not Found"));

@@ -57,8 +57,9 @@ void RedoSalesNumbers(Database& db);
 
 // Turns the quote into a sales order in place: same numbers, content and lines, and the recurrence
 // "Never" that a new order starts with. False when the document is no quote (nothing changed). Throws
-// DbError.
-bool CreateOrderFromQuote(Database& db, int documentNumber);
+// DbError, of kind Conflict when `asShown` (asked once the quote is held) finds it changed since the
+// window read it.
+bool CreateOrderFromQuote(Database& db, int documentNumber, const std::function<bool(Database&)>& asShown = {});
 
 // ---------------------------------------------------------------- backorder
 
@@ -86,9 +87,11 @@ struct OrderInvoice {
 // Writes an "Invoice" of [AR Sales] from the stored order: the header with the order's totals, one line
 // per order line with a quantity to invoice (that quantity, the item's cost), the [AR Order Tracking]
 // row, and the order's Invoiced flag, in one transaction. None when the order has no quantity to invoice
-// (nothing written). Throws DbError (everything rolled back) when the database refuses any step or the
-// order is already invoiced (Kind::Conflict).
-std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber);
+// (nothing written). Throws DbError (everything rolled back) when the database refuses any step, the
+// order is already invoiced or `asShown` (asked first) finds it changed since the window read it
+// (Kind::Conflict).
+std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber,
+                                                   const std::function<bool(Database&)>& asShown = {});
 
 // Why the invoice made of an order may not post at once, in the order the checks run; empty when it
 // may. A payment needs a bank account, the order at least one item line, a paid order a balance not
