@@ -125,9 +125,9 @@ struct Accounts {
 
 QString firstOfType(Database& db, const QString& type)
 {
-    const QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"),
-                                {type})
-                          .toString();
+    QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"),
+                          {type})
+                    .toString();
     if (a.isEmpty())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("the template chart has no account of type ") + type);
     return a;
@@ -853,19 +853,29 @@ Figure companyList(Backend backend, const QString& storeFolder)
     return f;
 }
 
-// The customer pick list over the invoice window, from the lookup to its first paint.
-Figure openCustomerPick(Main_Menu& main)
+// The invoice window a pick list opens over, with the figure's start taken; null (and said in the figure)
+// when it did not open.
+QMdiSubWindow* invoiceWindowFor(Main_Menu& main, Figure& f)
 {
     main.choose(QStringLiteral("mnuSalesSalesEntry"));
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    Figure f;
     if (!sub) {
         f.note = QStringLiteral("no invoice window");
-        return f;
+        return nullptr;
     }
     QCoreApplication::processEvents();
     f.startMb = residentMegabytes();
     restartPeak();
+    return sub;
+}
+
+// The customer pick list over the invoice window, from the lookup to its first paint.
+Figure openCustomerPick(Main_Menu& main)
+{
+    Figure f;
+    QMdiSubWindow* sub = invoiceWindowFor(main, f);
+    if (!sub)
+        return f;
     FirstPaint paint(main);
     int rows = -1;
     QElapsedTimer clock;
@@ -892,6 +902,50 @@ Figure openCustomerPick(Main_Menu& main)
     watch.stop();
     if (rows >= 0)
         f.note = QStringLiteral("%1 rows").arg(rows);
+    closeEverything(main);
+    return f;
+}
+
+// Find-as-you-type in the customer pick list: "C1000" typed a key at a time by the customer ID, the first
+// key matching every customer; the slowest key from its typing to the grid repainted, and how many rows it
+// highlighted.
+Figure typeInCustomerPick(Main_Menu& main)
+{
+    Figure f;
+    QMdiSubWindow* sub = invoiceWindowFor(main, f);
+    if (!sub)
+        return f;
+    bool typed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        if (!typed) {
+            typed = true;
+            auto* box = list->findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+            const QString text = QStringLiteral("C1000");
+            double slowest = 0;
+            int firstMatches = 0;
+            for (int n = 1; box && n <= text.size(); ++n) {
+                QElapsedTimer key;
+                key.start();
+                box->setText(text.left(n));
+                QCoreApplication::processEvents();
+                slowest = std::max(slowest, secondsSince(key));
+                if (n == 1)
+                    firstMatches = int(list->highlightedRows().size());
+            }
+            f.seconds = slowest;
+            f.note = QStringLiteral("first key %1 rows highlighted").arg(firstMatches);
+            f.peakMb = peakMegabytes();
+            f.openMb = residentMegabytes();
+        }
+        list->reject();
+    });
+    watch.start(1);
+    frm_LookupCustomer::lookup(sub->widget());
+    watch.stop();
     closeEverything(main);
     return f;
 }
@@ -1070,6 +1124,7 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Setup > Customers", window("mnuDataAR_Customer")},
         {"Customers, to the last", customersToLast},
         {"customer pick list", openCustomerPick},
+        {"pick list, slowest key", typeInCustomerPick},
         {"Cash Receipts, 2,000 docs", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, false); }},
         {"Cash Receipts, new receipt", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, true); }},
         {"Payroll > Pay Employees", window("mnuPayrollPayEmployees")},
