@@ -355,7 +355,7 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
                   "[AR SALE Payment Terms]) "
                   "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], %1, 'Customer', "
                   "'Customer', 'Main Street', 'Springfield', %1, 'Customer', 'Net 30' "
-                  "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3")
+                  "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3 ORDER BY i")
                   .arg(QStringLiteral("CASE WHEN i > %1 THEN 'C100001' ELSE 'C' || (100000 + 1 + i % %2) END")
                            .arg(s.invoices - s.bigCustomerInvoices)
                            .arg(s.customers))
@@ -410,7 +410,7 @@ void fillPayables(Database& db, const BookSize& s, int days, const Accounts& a)
                          "[AP PO Date], [AP PO Due Date], [AP PO Vendor Invoice No], [AP PO Vendor ID], [AP PO Vendor Name], "
                          "[AP PO Payment Terms]) SELECT 'VOU ' || (100000 + i), 'Voucher', 1, 1, d.[d], due.[d], 'B' || i, "
                          "'V' || (10000 + 1 + i % %1), 'Vendor', 'Net 30' FROM n JOIN [Bench Days] d ON d.[k] = %2 "
-                         "JOIN [Bench Days] due ON due.[k] = %3")
+                         "JOIN [Bench Days] due ON due.[k] = %3 ORDER BY i")
               .arg(s.vendors)
               .arg(k, dayAfter(k, 30, days)));
     const QString doc = QStringLiteral("p.[AP PO Document No]");
