@@ -380,7 +380,7 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
                   "[AR SALE Payment Terms]) "
                   "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], %1, 'Customer', "
                   "'Customer', 'Main Street', 'Springfield', %1, 'Customer', 'Net 30' "
-                  "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3")
+                  "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3 ORDER BY i")
                   .arg(QStringLiteral("CASE WHEN i > %1 THEN 'C100001' ELSE 'C' || (100000 + 1 + i % %2) END")
                            .arg(s.invoices - s.bigCustomerInvoices)
                            .arg(s.customers))
@@ -435,7 +435,7 @@ void fillPayables(Database& db, const BookSize& s, int days, const Accounts& a)
                          "[AP PO Date], [AP PO Due Date], [AP PO Vendor Invoice No], [AP PO Vendor ID], [AP PO Vendor Name], "
                          "[AP PO Payment Terms]) SELECT 'VOU ' || (100000 + i), 'Voucher', 1, 1, d.[d], due.[d], 'B' || i, "
                          "'V' || (10000 + 1 + i % %1), 'Vendor', 'Net 30' FROM n JOIN [Bench Days] d ON d.[k] = %2 "
-                         "JOIN [Bench Days] due ON due.[k] = %3")
+                         "JOIN [Bench Days] due ON due.[k] = %3 ORDER BY i")
               .arg(s.vendors)
               .arg(k, dayAfter(k, 30, days)));
     const QString doc = QStringLiteral("p.[AP PO Document No]");
@@ -878,19 +878,29 @@ Figure companyList(Backend backend, const QString& storeFolder)
     return f;
 }
 
-// The customer pick list over the invoice window, from the lookup to its first paint.
-Figure openCustomerPick(Main_Menu& main)
+// The invoice window a pick list opens over, with the figure's start taken; null (and said in the figure)
+// when it did not open.
+QMdiSubWindow* invoiceWindowFor(Main_Menu& main, Figure& f)
 {
     main.choose(QStringLiteral("mnuSalesSalesEntry"));
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
-    Figure f;
     if (!sub) {
         f.note = QStringLiteral("no invoice window");
-        return f;
+        return nullptr;
     }
     QCoreApplication::processEvents();
     f.startMb = residentMegabytes();
     restartPeak();
+    return sub;
+}
+
+// The customer pick list over the invoice window, from the lookup to its first paint.
+Figure openCustomerPick(Main_Menu& main)
+{
+    Figure f;
+    QMdiSubWindow* sub = invoiceWindowFor(main, f);
+    if (!sub)
+        return f;
     FirstPaint paint(main);
     int rows = -1;
     QElapsedTimer clock;
@@ -917,6 +927,50 @@ Figure openCustomerPick(Main_Menu& main)
     watch.stop();
     if (rows >= 0)
         f.note = QStringLiteral("%1 rows").arg(rows);
+    closeEverything(main);
+    return f;
+}
+
+// Find-as-you-type in the customer pick list: "C1000" typed a key at a time by the customer ID, the first
+// key matching every customer; the slowest key from its typing to the grid repainted, and how many rows it
+// highlighted.
+Figure typeInCustomerPick(Main_Menu& main)
+{
+    Figure f;
+    QMdiSubWindow* sub = invoiceWindowFor(main, f);
+    if (!sub)
+        return f;
+    bool typed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        if (!typed) {
+            typed = true;
+            auto* box = list->findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+            const QString text = QStringLiteral("C1000");
+            double slowest = 0;
+            int firstMatches = 0;
+            for (int n = 1; box && n <= text.size(); ++n) {
+                QElapsedTimer key;
+                key.start();
+                box->setText(text.left(n));
+                QCoreApplication::processEvents();
+                slowest = std::max(slowest, secondsSince(key));
+                if (n == 1)
+                    firstMatches = int(list->highlightedRows().size());
+            }
+            f.seconds = slowest;
+            f.note = QStringLiteral("first key %1 rows highlighted").arg(firstMatches);
+            f.peakMb = peakMegabytes();
+            f.openMb = residentMegabytes();
+        }
+        list->reject();
+    });
+    watch.start(1);
+    frm_LookupCustomer::lookup(sub->widget());
+    watch.stop();
     closeEverything(main);
     return f;
 }
@@ -1116,6 +1170,7 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Setup > Customers", window("mnuDataAR_Customer")},
         {"Customers, to the last", customersToLast},
         {"customer pick list", openCustomerPick},
+        {"pick list, slowest key", typeInCustomerPick},
         {"Cash Receipts, 2,000 docs", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, false); }},
         {"Cash Receipts, new receipt", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, true); }},
         {"Payroll > Pay Employees", window("mnuPayrollPayEmployees")},

@@ -57,6 +57,8 @@ void prepareCompany(Database& db)
         {C::GLPostByDate, 0}};
     for (const auto& [col, value] : settings)
         CompanySettings::write(db, col, value);
+    // The payments at sale are kept in the bank's own account, as a receipt must be.
+    db.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Bank')"));
     db.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Percent], [SYS TAX Account]) VALUES ('T5', 5, '2310')"));
     db.exec(QStringLiteral("INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('G', 'Group')"));
     db.exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('G', 'T5')"));
@@ -149,8 +151,14 @@ void postInvoices(Database& db, const QList<int>& docs, const std::string& be)
     chunks.clear();
     auto t0 = std::chrono::steady_clock::now();
     for (qsizetype i = 0; i < docs.size(); ++i) {
-        if (!Sales_Module::PostInvoice(db, docs[i], true))
+        if (const Sales_Module::Outcome out = Sales_Module::PostInvoice(db, docs[i], true); !out) {
+            // Said before the run stops, so that a refusal is seen for what it is.
+            std::fprintf(stderr, "invoice %d not posted:", docs[i]);
+            for (const Notice& n : out.notices.list)
+                std::fprintf(stderr, " %s", qPrintable(n.text));
+            std::fprintf(stderr, "\n");
             std::abort();
+        }
         if ((i + 1) % gChunk == 0 || i + 1 == docs.size()) {
             const auto t1 = std::chrono::steady_clock::now();
             chunks.push_back(std::chrono::duration<double>(t1 - t0).count());

@@ -254,19 +254,36 @@ void PickList::runFind()
     list_->setAbsolutePosition(first + 1);
     if (!firstShown)
         grid_->scrollTo(model_->index(first, 0), QAbstractItemView::PositionAtTop);
+    // One range a run of neighbouring matches (the list is ordered by the searched column, so a typed
+    // beginning is mostly one run): a selection of one range a row costs the view and the selection
+    // model a look at every range for every row, seconds a key over a long list.
     QItemSelection highlight;
     const int lastColumn = std::max(model_->columnCount() - 1, 0);
-    for (int r : found.rows)
-        highlight.select(model_->index(r, 0), model_->index(r, lastColumn));
-    sel->select(highlight, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (size_t i = 0; i < found.rows.size();) {
+        size_t end = i + 1;
+        while (end < found.rows.size() && found.rows[end] == found.rows[end - 1] + 1)
+            ++end;
+        highlight.append(QItemSelectionRange(model_->index(found.rows[i], 0), model_->index(found.rows[end - 1], lastColumn)));
+        i = end;
+    }
+    sel->select(highlight, QItemSelectionModel::Select);
 }
 
 QList<int> PickList::highlightedRows() const
 {
+    // Read from the ranges, not row by row through selectedRows(), which asks every range of every row.
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange& r : grid_->selectionModel()->selection())
+        if (r.isValid())
+            spans.emplace_back(r.top(), r.bottom());
+    std::sort(spans.begin(), spans.end());
     QList<int> rows;
-    for (const QModelIndex& i : grid_->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
+    int next = 0;
+    for (const auto& [top, bottom] : spans) {
+        for (int row = std::max(top, next); row <= bottom; ++row)
+            rows << row;
+        next = std::max(next, bottom + 1);
+    }
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ProgressRun.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
+#include "reports/UserParam.h"
 #include "reports/clsReport.h"
 #include "reports/frmReportViewer.h"
 #include "reports/frmWait.h"
@@ -20,6 +21,14 @@ bool gReportViewerOpen = false;
 namespace Reports {
 
 namespace {
+
+// Any viewer that closes ends the launcher's "viewer open" (as every closing ends a wait for one).
+void watchViewersClosing()
+{
+    static const QMetaObject::Connection closing = QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerClosed,
+                                                                    [] { gReportViewerOpen = false; });
+    Q_UNUSED(closing);
+}
 
 // Set while a template is expanded: the engine yields to the event loop, and a second report must
 // not start meanwhile.
@@ -57,6 +66,8 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         clsReport report;
         report.setConnection(CompanyDb::isOpen() ? &CompanyDb::db() : nullptr);
         report.setFilename(path);
+        report.setDocNumber(gReportDocNumber);
+        report.setPrompt([](const UserParamRequest& request) { return UserParam::ask(request); });
 
         // The pages go to the report folder as they render (a long report split into pages that each
         // show at once), and replace the old ones only when the parse ends well. Where the folder cannot
@@ -89,6 +100,7 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
             return;
         }
 
+        watchViewersClosing();
         gReportViewerOpen = true;
         frmReportViewer* viewer = frmReportViewer::create();
         gReportViewer = viewer;

@@ -7,10 +7,7 @@
 #include "reports/ReportDataSource.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFormat.h"
-#include "reports/RunReport.h"
-#include "reports/UserParam.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -145,13 +142,12 @@ void clsReport::Parse()
         return;
     }
     date_ = today_.value_or(Clock::today());
-    sinceYield_.start();
     try {
         readTemplate();
         values_ = ReportPlaceholders();
         data_ = ReportData();
         dataSource_.clear();
-        text_.replace(QStringLiteral("?strNumber"), values_.add(docNumber_.value_or(gReportDocNumber), QString()), Qt::CaseSensitive);
+        text_.replace(QStringLiteral("?strNumber"), values_.add(docNumber_, QString()), Qt::CaseSensitive);
         PromptUserParams();
         ReadReportMarker();
         cut();
@@ -281,7 +277,8 @@ void clsReport::PromptUserParams()
         request.caption = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("caption")).value);
         request.format = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("Format")).value);
 
-        const std::optional<QString> answer = prompt_ ? prompt_(request) : UserParam::ask(request);
+        // Without a prompt the run takes each marker's default, as a run nobody answers must.
+        const std::optional<QString> answer = prompt_ ? prompt_(request) : std::optional<QString>(request.defaultText);
         if (!answer)
             throw Cancelled{};
         const QString token = values_.add(*answer, request.format);
@@ -1054,19 +1051,14 @@ void clsReport::addGroupLink(const QString& value)
 
 void clsReport::yieldNow()
 {
-    if (progress_) {
-        if (!progress_(0, 0))
-            throw Cancelled{};
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    sinceYield_.restart();
+    if (progress_ && !progress_(0, 0))
+        throw Cancelled{};
 }
 
 void clsReport::yieldSometimes()
 {
-    // The window stays painted while a long report renders; yielding on every tag would cost more
-    // than the rendering, and so would reading the clock on every tag. A progress keeps its own time.
-    if ((++yieldTicks_ & 63) == 0 && (progress_ || sinceYield_.elapsed() >= 50))
+    // The caller's windows stay painted while a long report renders (its progress lets them); telling
+    // on every tag would cost more than the rendering. A progress keeps its own time.
+    if (progress_ && (++yieldTicks_ & 63) == 0)
         yieldNow();
 }

@@ -6,7 +6,6 @@
 #include "reports/clsSections.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
@@ -72,12 +71,14 @@ public:
     size_t peakRowsHeld() const { return peakRowsHeld_; }
     const QString& leftHtml() const { return leftHtml_; }
 
-    // The document number that "?strNumber" stands for; gReportDocNumber unless set.
+    // The run's arguments: the engine asks no window and reads no global of the windows.
+    // The document number that "?strNumber" stands for (empty unless set).
     void setDocNumber(const QString& number) { docNumber_ = number; }
-    // The prompt; by default a UserParam window.
+    // Answers each parameter marker (the window layer gives its UserParam dialog); without one each
+    // marker's default is taken.
     void setPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
-    // Told as the page renders (how far is not known ahead); answering false cancels the expansion,
-    // which then writes no page. Without it the expansion still lets the windows repaint.
+    // Told as the page renders (how far is not known ahead), where the caller lets its windows repaint;
+    // answering false cancels the expansion, which then writes no page. Without it nothing is told.
     void setProgress(ProgressFn progress) { progress_ = std::move(progress); }
     // The date the "date" tags show; today unless set.
     void setToday(const QDate& date) { today_ = date; }
@@ -192,7 +193,7 @@ private:
     ReportPlaceholders values_;
     qsizetype markerPos_ = 0;
 
-    std::optional<QString> docNumber_;
+    QString docNumber_;
     std::optional<QDate> today_;
     Prompt prompt_;
     ProgressFn progress_;
@@ -217,6 +218,5 @@ private:
     size_t peakRowsHeld_ = 0;
     QString leftHtml_;
     QString links_;
-    QElapsedTimer sinceYield_;
     unsigned yieldTicks_ = 0;
 };

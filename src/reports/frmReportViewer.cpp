@@ -9,7 +9,6 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportSheets.h"
 #include "reports/ReportWindows.h"
-#include "reports/RunReport.h"
 #include "reports/SheetLayout.h"
 
 #include <QApplication>
@@ -194,7 +193,6 @@ QUrl frmReportViewer::pageUrl(int page) const
 
 void frmReportViewer::closeEvent(QCloseEvent* event)
 {
-    gReportViewerOpen = false;
     emit ReportViewers::instance().viewerClosed();
     QWidget::closeEvent(event);
 }

@@ -82,6 +82,23 @@ TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
     }
 }
 
+// Neighbouring matches are highlighted as one range, as a long list needs (a range a row costs the grid
+// a look at every range for every row it paints); rows that are not neighbours keep ranges of their own.
+TEST_P(PickListTest, NeighbouringMatchesAreOneRange)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    QItemSelectionModel* sel = gridOf(coa)->selectionModel();
+    find(coa, QStringLiteral("1"));
+    EXPECT_EQ(highlighted(coa).size(), 7);
+    EXPECT_EQ(sel->selection().size(), 1);
+    EXPECT_EQ(sel->selectedRows().size(), 7);
+    find(coa, QStringLiteral("10"));
+    EXPECT_EQ(sel->selection().size(), 1);
+    EXPECT_EQ(highlighted(coa), (QStringList{QStringLiteral("1000"), QStringLiteral("10001")}));
+}
+
 // Letters beyond ASCII match without case on every backend, and a NUL in the find text (pasted) cuts
 // nothing off what is searched.
 TEST_P(PickListTest, FindFoldsEveryLetterAndTakesANulLiterally)

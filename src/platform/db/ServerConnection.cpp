@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 #include <libpq-fe.h>
 
@@ -59,36 +60,49 @@ public:
 
     bool pathIsDead() const override
     {
-        const QString name = QStringLiteral("torvik-probe-%1").arg(probeCounter.fetchAndAddRelaxed(1));
         bool dead = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(host_);
-            if (port_ > 0)
-                db.setPort(port_);
-            db.setDatabaseName(database_);
-            db.setUserName(user_);
-            db.setPassword(password_);
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(probeConnectSeconds()));
-            if (!db.open()) {
+        withConnection(probeConnectSeconds(), [&](QSqlDatabase& db) {
+            if (!db.isOpen()) {
                 // No connection through the same path: the waiting one has none either. A server that
                 // refuses for another reason (too many connections) says nothing of the path.
                 const QString why = db.lastError().text().toLower();
                 dead = why.contains(QLatin1String("timeout")) || why.contains(QLatin1String("could not connect"))
                        || why.contains(QLatin1String("connection refused")) || why.contains(QLatin1String("no route"))
                        || why.contains(QLatin1String("network is unreachable"));
-            } else {
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("SELECT state = 'idle' AND now() - state_change > interval '2 seconds' "
-                                         "FROM pg_stat_activity WHERE pid = ?"));
-                q.addBindValue(backendPid_);
-                if (q.exec())
-                    dead = !q.next() || q.value(0).toBool();
+                return;
             }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT state = 'idle' AND now() - state_change > interval '2 seconds' "
+                                     "FROM pg_stat_activity WHERE pid = ?"));
+            q.addBindValue(backendPid_);
+            if (q.exec())
+                dead = !q.next() || q.value(0).toBool();
+        });
         return dead;
+    }
+
+    Activity activity() const override
+    {
+        // Asked with the shortest connect bound libpq has: a path that does not answer at once is told as
+        // a wait (the path's own try, later, judges it dead or not).
+        Activity found = Activity::Unknown;
+        withConnection(2, [&](QSqlDatabase& db) {
+            if (!db.isOpen())
+                return;
+            QSqlQuery q(db);
+            // A heavyweight lock is what another session holds (a row, a table); anything else the
+            // session does while active is its own work. Idle with the statement in flight: its answer is
+            // on the way, or lost.
+            q.prepare(QStringLiteral("SELECT wait_event_type = 'Lock', state = 'active' FROM pg_stat_activity WHERE pid = ?"));
+            q.addBindValue(backendPid_);
+            if (!q.exec() || !q.next())
+                return;
+            if (q.value(0).toBool())
+                found = Activity::WaitingForOthers;
+            else if (q.value(1).toBool())
+                found = Activity::Working;
+        });
+        return found;
     }
 
     void cut() const override
@@ -100,6 +114,26 @@ public:
     }
 
 private:
+    // A connection of its own to the same server, open or with the reason it is not, for `use`.
+    void withConnection(int connectSeconds, const std::function<void(QSqlDatabase&)>& use) const
+    {
+        const QString name = QStringLiteral("torvik-probe-%1").arg(probeCounter.fetchAndAddRelaxed(1));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(host_);
+            if (port_ > 0)
+                db.setPort(port_);
+            db.setDatabaseName(database_);
+            db.setUserName(user_);
+            db.setPassword(password_);
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectSeconds));
+            db.open();
+            use(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     QString host_;
     int port_;
     QString database_;

@@ -73,6 +73,9 @@ void run()
     Watch& w = watch();
     bool& showing = w.showing;
     Clock::time_point lastTry;
+    // The server is asked what a statement does once it has waited, then at most once a moment.
+    Clock::time_point lastLook;
+    quint64 lookedAt = 0;
     std::unique_lock<std::mutex> held(w.lock);
     auto outside = [&held](auto&& call) {
         held.unlock();
@@ -96,14 +99,29 @@ void run()
         }
         if (!w.target)
             continue;
-        if (!showing && w.targetShown && now - w.since >= w.after) {
-            showing = true;
-            w.shownWait = w.wait;
-            if (const auto began = w.observer.began)
-                outside([&began, text = w.target->text] { began(text); });
-            continue;
-        }
         const std::shared_ptr<const PathProbe> probe = w.target->probe;
+        if (!showing && w.targetShown && now - w.since >= w.after && (!probe || w.statement != lookedAt || now - lastLook >= w.after)) {
+            // Shown only when it waits for another: a server is asked what the session does; a company
+            // file's statement has waited when it found the file held.
+            bool waits = w.heldStatement == w.statement;
+            if (probe) {
+                lastLook = now;
+                lookedAt = w.statement;
+                const quint64 looked = w.statement;
+                PathProbe::Activity activity = PathProbe::Activity::Unknown;
+                outside([&] { activity = probe->activity(); });
+                if (!w.target || w.statement != looked)
+                    continue;
+                waits = activity != PathProbe::Activity::Working;
+            }
+            if (waits) {
+                showing = true;
+                w.shownWait = w.wait;
+                if (const auto began = w.observer.began)
+                    outside([&began, text = w.target->text] { began(text); });
+                continue;
+            }
+        }
         if (probe && now - w.since >= probe->after() && now - lastTry >= probe->after()) {
             lastTry = now;
             const quint64 tried = w.statement;

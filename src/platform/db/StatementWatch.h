@@ -21,6 +21,11 @@ public:
     virtual std::chrono::milliseconds after() const = 0;
     virtual bool pathIsDead() const = 0;
     virtual void cut() const = 0;
+    // What the connection's statement in flight is doing, as the server tells it at once: waiting for
+    // what another session holds, or working on its own (a large report); unknown when the server cannot
+    // be asked at once.
+    enum class Activity { Working, WaitingForOthers, Unknown };
+    virtual Activity activity() const = 0;
 };
 
 // What a connection's statements wait on: the words that say so, and the probe of its path (none for
@@ -37,7 +42,9 @@ struct Observer {
     std::function<void()> ended;
 };
 
-// Has `began` called once a statement has waited `after`, `ended` when it returns. An observer without
+// Has `began` called once a statement has waited `after` for something another holds (a row on a server,
+// the company file), or on a path that does not answer; `ended` when it returns. A statement that only
+// works long is not shown as a wait: the work shows its own progress. An observer without
 // functions tells nothing (waits are still ended when their path is dead).
 void observe(Observer observer, std::chrono::milliseconds after);
 

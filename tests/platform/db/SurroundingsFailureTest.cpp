@@ -7,6 +7,7 @@
 #include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -436,17 +438,25 @@ TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasSt
 TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItReturns)
 {
     insertSample(db(), QStringLiteral("held"));
+    // The program's own bounds, shortened: the company file is waited for by the program's own busy
+    // handler (a PRAGMA busy_timeout would put SQLite's in its place).
+    std::unique_ptr<Database> desk;
+    {
+        const EnvironmentValue serverBound("TORVIK_PG_TIMEOUT_MS", "600");
+        const EnvironmentValue fileBound("TORVIK_SQLITE_BUSY_MS", "600");
+        desk = company_->openSecondConnection();
+    }
     ToldWaits waits;
     {
         auto other = company_->openSecondConnection();
         Transaction held(*other, Transaction::Mode::Immediate);
         other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
-        shortenTheWait(600);
         // Watched from here on: the statements that set the wait up may take long on a busy machine too.
         StatementWatch::observe(waits.observer(), std::chrono::milliseconds(50));
+        StatementWatch::newWait();
         EXPECT_EQ(failureOf([&] {
-                      Transaction t(db(), Transaction::Mode::Immediate);
-                      db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+                      Transaction t(*desk, Transaction::Mode::Immediate);
+                      desk->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
                   }).kind(),
                   DbError::Kind::CompanyBusy);
     }
@@ -456,6 +466,28 @@ TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItRetu
                                                                                 : QStringLiteral("Waiting for the company file ")))
         << waits.told.first().toStdString();
     EXPECT_TRUE(waits.told.first().contains(QStringLiteral("The wait ends by itself within")));
+}
+
+// A statement that only works long (a large report) waits for nobody: no wait is told, though it takes
+// many times the moment after which a wait would be.
+TEST_P(SurroundingsFailureTest, AStatementThatOnlyWorksLongIsNoWait)
+{
+    ToldWaits waits;
+    StatementWatch::observe(waits.observer(), std::chrono::milliseconds(50));
+    QElapsedTimer took;
+    took.start();
+    if (GetParam() == Backend::PostgreSQL)
+        db().scalar(QStringLiteral("SELECT pg_sleep(0.7)"));
+    else
+        db().scalar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                                   "SELECT COUNT(*) FROM n"));
+    const qint64 ms = took.elapsed();
+    // The watch's last look, after the statement has returned.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    StatementWatch::observe({}, std::chrono::milliseconds(50));
+    std::lock_guard<std::mutex> g(waits.m);
+    EXPECT_TRUE(waits.told.isEmpty()) << ms << " ms: " << waits.told.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(ms, 200) << "the statement did not work long enough to be watched";
 }
 
 // A wait is told to an observer from its beginning or not at all: one that began before the observer came
