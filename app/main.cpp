@@ -6,6 +6,7 @@
 #include "frame/Main_Access.h"
 #include "platform/db/LocalTimeZone.h"
 #include "platform/ui/GuardedHandler.h"
+#include "posting/AccountBalances.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = CommandLine::answerIfAsked(argc, argv))
         return *answered;
     LocalTimeZone::settle();
+    AccountBalances::giveTotalsFillToUpgrade();
     if (const std::optional<int> shown = WaitNotice::runIfAsked(argc, argv))
         return *shown;
     if (const std::optional<int> refused = CommandLine::refusalIfUnable(argc, argv))

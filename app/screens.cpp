@@ -25,6 +25,7 @@
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
+#include "posting/AccountBalances.h"
 #ifdef TORVIK_HAS_REPORTS
 #include "reports/frmReportViewer.h"
 #include <QWebEngineView>
@@ -252,6 +253,7 @@ QList<QPointer<QWidget>> openWindows(Main_Menu& main)
 
 int main(int argc, char* argv[])
 {
+    AccountBalances::giveTotalsFillToUpgrade();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0) {

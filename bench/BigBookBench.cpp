@@ -50,6 +50,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "posting/AccountBalances.h"
 #include "posting/CheckNumbers.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -1249,6 +1250,7 @@ Messages::Answer quietAnswer(const Messages::Message& m)
 
 int main(int argc, char** argv)
 {
+    AccountBalances::giveTotalsFillToUpgrade();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))

@@ -15,11 +15,10 @@
 
 namespace AccountBalances {
 
-namespace {
-// The upgrade step that makes the totals fills them by the ledger's rule; given here, as every program
-// that posts links the writer of the balances.
-[[maybe_unused]] const bool kTotalsFillGiven = (SchemaUpgrade::provideTotalsFill(&LedgerSchema::fillTotals), true);
-} // namespace
+void giveTotalsFillToUpgrade()
+{
+    SchemaUpgrade::provideTotalsFill(&LedgerSchema::fillTotals);
+}
 
 std::pair<Money, Money> roomFor(Money amount)
 {

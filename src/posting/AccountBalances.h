@@ -21,6 +21,13 @@ inline const QString kTakesPostings = QStringLiteral("COALESCE([GL COA Asset Typ
 // kept in, which payments are drawn on and receipts deposited to, and the cash at hand adds up.
 inline const QString kCashAccount = QStringLiteral("[GL COA Asset Type] = 'Cash'");
 
+// Gives the schema upgrade, which sits below the ledger and cannot name it, the ledger's fill of the
+// totals for a company made before they were kept (LedgerSchema::fillTotals). Every program that opens
+// companies calls this once as it starts, before the first opens; the upgrade refuses such a company
+// with a message in one that has not. A call by name, not a static initialiser: that would run only in
+// a program whose linker happened to keep this file's object.
+void giveTotalsFillToUpgrade();
+
 enum class Added { Done, NotPostable, OutOfRange };
 
 // The lowest and highest value a sum may start from so that adding `amount` keeps it within the range

@@ -7,11 +7,13 @@
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
+#include "posting/AccountBalances.h"
 #include "support/TestCompany.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <functional>
@@ -437,6 +439,25 @@ TEST_P(SchemaUpgradeTest, DocumentsGetTheirVersionsWhenTheCompanyOpens)
     for (const DocumentVersions::Document& d : DocumentVersions::documents())
         EXPECT_NO_THROW(columnOf(db, d.header, d.version)) << d.header.toStdString();
     EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
+}
+
+// The fill of the totals is the ledger's, handed to the upgrade by the program as it starts: a program
+// that has not handed it over refuses a company without totals, in words, and leaves it as it was.
+TEST_P(SchemaUpgradeTest, WithoutTheLedgersFillACompanyWithoutTotalsIsRefusedAndLeftAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([](Database& db) { db.exec(QStringLiteral("DROP TABLE [GL Account Totals]")); }));
+    SchemaUpgrade::provideTotalsFill(nullptr);
+    const auto giveBack = qScopeGuard([] { AccountBalances::giveTotalsFillToUpgrade(); });
+    try {
+        CompanyDb::open(earlier());
+        FAIL() << "a company without totals was opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("cannot fill the ledger's totals"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(CompanyDb::isOpen());
+    auto db = Database::open(earlier());
+    EXPECT_EQ(SchemaUpgrade::version(*db), 1);
+    EXPECT_FALSE(db->relationExists(QStringLiteral("GL Account Totals")));
 }
 
 TEST_P(SchemaUpgradeTest, NewCompanyIsOfTheCurrentVersion)

@@ -1,6 +1,7 @@
 #include "payments/PaymentsFixture.h"
 #include "payments/engine/CashPayments.h"
 #include "purchasing/engine/PurchasePostingWithCheck.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 #include "support/MessageScript.h"
 
 #include <memory>
@@ -111,6 +112,143 @@ TEST_P(MisprintTest, TheUndoMatchesTheVendorWithoutLetterCaseAndLeavesOnlyTheSpo
     // Re&Calculate agrees with what the undo left.
     ASSERT_TRUE(VendorStatistics::recalculate(db(), QStringLiteral("V100"), QDate(2024, 6, 14)));
     EXPECT_EQ(vendorFigures(), figures);
+}
+
+// Receivings of stock paid by check, each taken back when its check misprints: every item's on hand, on
+// order, last and average cost, the stock account and the vendor's figures are as before the posting,
+// which had moved them.
+TEST_P(MisprintTest, AMisprintedReceivingGivesTheStockAndTheVendorBackWhatItsPostingMoved)
+{
+    struct Line {
+        const char* item;
+        double qty, unit;
+    };
+    // The receiving's total, dated 1 June, with `paid` of it paid by check `checkNo` on bank 1010.
+    const auto payByCheck = [&](int doc, double total, double paid, const QString& checkNo) {
+        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Date] = ?, [AP PO Subtotal] = ?, [AP PO Total Amount] = ?, "
+                                 "[AP PO Amount Paid] = ?, [AP PO Balance Due] = ?, [AP PO Payment Method] = 'Company Check', "
+                                 "[AP PO Check Number] = ?, [AP PO Check Acct ID] = '1010' WHERE [AP PO Document No] = ?"),
+                  {QDate(2024, 6, 1), usd(total).toVariant(), usd(total).toVariant(), usd(paid).toVariant(), usd(total - paid).toVariant(),
+                   checkNo, doc});
+    };
+    // A receiving of the lines, paid so.
+    const auto receiving = [&](const QString& ext, const QList<Line>& lines, double paid, const QString& checkNo) {
+        double total = 0;
+        for (const Line& l : lines)
+            total += l.qty * l.unit;
+        const int doc = addPurchase(QStringLiteral("Receiving"), ext, {});
+        for (const Line& l : lines)
+            addPurchaseLine(doc, {{"AP POD Item ID", l.item},
+                                  {"AP POD Qty", l.qty},
+                                  {"AP POD Total Qty Received", l.qty},
+                                  {"AP POD Unit Cost", money(l.unit)},
+                                  {"AP POD Item Total", money(l.qty * l.unit)}});
+        payByCheck(doc, total, paid, checkNo);
+        return doc;
+    };
+    const auto stock = [&](const char* id, double onHand, double cost, const Row& extra = {}) {
+        Row r{{"INV ITEM Qty On Hand", onHand},
+              {"INV ITEM Qty On Order", 0.0},
+              {"INV ITEM Last Cost", money(cost)},
+              {"INV ITEM Average Cost", money(cost)},
+              {"INV ITEM Inventory Account", "1400"}};
+        for (const auto& [k, v] : extra)
+            r[k] = v;
+        addItem(QString::fromLatin1(id), r);
+    };
+    struct Case {
+        const char* name;
+        QStringList items;
+        std::function<int(const QString& checkNo)> arrange; // the receiving's number
+        double paid;
+    };
+    const QList<Case> cases{
+        {"stock at a cost, paid in full",
+         {"A"},
+         [&](const QString& no) {
+             stock("A", 10, 3.00);
+             return receiving(QStringLiteral("R-1"), {{"A", 5, 4.00}}, 20, no);
+         },
+         20},
+        {"part paid: two lines of one item and a service",
+         {"B", "S"},
+         [&](const QString& no) {
+             stock("B", 2, 1.50);
+             stock("S", 0, 10.00, {{"INV ITEM Type", "Service"}});
+             return receiving(QStringLiteral("R-2"), {{"B", 3, 2.00}, {"S", 1, 12.00}, {"B", 1, 2.50}}, 5, no);
+         },
+         5},
+        {"stock below zero takes the line in at its cost",
+         {"C"},
+         [&](const QString& no) {
+             stock("C", -2, 1.00);
+             return receiving(QStringLiteral("R-3"), {{"C", 4, 3.00}}, 12, no);
+         },
+         12},
+        {"free goods beside a bought line",
+         {"D", "E"},
+         [&](const QString& no) {
+             stock("D", 4, 5.00);
+             stock("E", 1, 2.00);
+             return receiving(QStringLiteral("R-4"), {{"D", 4, 0}, {"E", 3, 2.20}}, 6.60, no);
+         },
+         6.60},
+        {"from an order: on order falls by what it receives",
+         {"F"},
+         [&](const QString& no) {
+             stock("F", 1, 5.00);
+             const int order = addPurchase(QStringLiteral("PO"), QStringLiteral("700"),
+                                           {{"AP PO Subtotal", money(100)}, {"AP PO Total Amount", money(100)}});
+             addPurchaseLine(order, {{"AP POD Item ID", "F"},
+                                     {"AP POD Qty", 20.0},
+                                     {"AP POD Total Qty Received", 20.0},
+                                     {"AP POD Unit Cost", money(5)},
+                                     {"AP POD Item Total", money(100)}});
+             const Purchase_Entry_Module::Copy copy = Purchase_Entry_Module::ConvertOrder(db(), order);
+             EXPECT_TRUE(copy.ok);
+             db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = 12, [AP POD Item Total] = ? "
+                                      "WHERE [AP POD Document No] = ?"),
+                       {usd(60).toVariant(), copy.documentNo});
+             payByCheck(copy.documentNo, 60, 30, no);
+             return copy.documentNo;
+         },
+         30},
+    };
+    int check = 1001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString checkNo = QString::number(check++);
+        const int doc = c.arrange(checkNo);
+        const auto figures = [&] {
+            QStringList out;
+            for (const QString& id : c.items)
+                out << id + QLatin1Char(' ') + itemFigures(id);
+            return out;
+        };
+        const QStringList items = figures();
+        const Money stockAccount = balance(QStringLiteral("1400"));
+        const QString vendor = vendorFigures();
+        const QStringList world = CompanyRows::tableRows(db(), {"INV Items", "AP Vendor", "GL Chart Of Accounts", "GL Account Totals"});
+
+        PurchasePostingWithCheck::Inputs in = inputs(doc);
+        in.kind = Kind::Receiving;
+        in.checkNumber = checkNo;
+        in.amountPaid = usd(c.paid);
+        in.total = Money::fromStored(
+            valueOf(QStringLiteral("AP Purchase"), QStringLiteral("AP PO Total Amount"), QStringLiteral("AP PO Document No"), doc));
+        const PurchasePostingWithCheck::Outcome out = misprint(in, [&] {
+            EXPECT_NE(figures(), items) << "the posting moved the stock";
+            EXPECT_NE(balance(QStringLiteral("1400")), stockAccount);
+            EXPECT_NE(vendorFigures(), vendor);
+        });
+        ASSERT_EQ(out.result, PurchasePostingWithCheck::Result::Misprinted) << texts(out.notices).join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(purchasePosted(doc));
+        EXPECT_EQ(figures(), items);
+        EXPECT_EQ(balance(QStringLiteral("1400")), stockAccount);
+        EXPECT_EQ(vendorFigures(), vendor);
+        EXPECT_EQ(CompanyRows::tableRows(db(), {"INV Items", "AP Vendor", "GL Chart Of Accounts", "GL Account Totals"}), world);
+        EXPECT_EQ(paymentState(out.spoiledPaymentId), QStringLiteral("1 1 Posted 0.00")) << "only the spoiled check is left";
+    }
 }
 
 // A failure inside the Cash Payments posting is logged once the posting has rolled back: the log keeps it.

@@ -204,6 +204,46 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
     EXPECT_EQ(p.items[0].averageCost, usd(5.3333)); // (10 x 4.00 + 10 x 8.00) / 30, after (10 x 3 + 10 x 5) / 20
 }
 
+// Taking a receiving back gives each item back what the plan moved it by, from its figures as they stand
+// now: what another desk moved meanwhile stays, and so does the last cost of a purchase made since.
+TEST_P(PurchasePostingRulesTest, TakingAPlanBackMovesEachItemBackByWhatThePlanMovedIt)
+{
+    Inputs in = inputs(Kind::Receiving);
+    PurchasePosting::Line line;
+    line.itemId = QStringLiteral("BOLTS");
+    line.received = 10;
+    line.unitCost = usd(5);
+    in.lines << line;
+    in.breakQty << 1;
+    in.items.insert(QStringLiteral("bolts"), PurchasePosting::Item{QStringLiteral("BOLTS"), QString(), 10, 2, usd(3), usd(3)});
+    const Plan p = planOf(in);
+    ASSERT_EQ(p.items.size(), 1);
+    ASSERT_EQ(p.items[0], (PurchasePosting::ItemChange{QStringLiteral("BOLTS"), 20, 2, usd(5), usd(4)}));
+
+    struct Case {
+        const char* name;
+        QList<PurchasePosting::ItemChange> now;
+        QString expected; // onhand/onorder last average, or "" when nothing is written
+    };
+    const QList<Case> cases{
+        {"untouched since", {{QStringLiteral("BOLTS"), 20, 2, usd(5), usd(4)}}, "10/2 3.0000 3.0000"},
+        {"4 sold meanwhile", {{QStringLiteral("BOLTS"), 16, 2, usd(5), usd(4)}}, "6/2 3.0000 3.0000"},
+        {"5 bought meanwhile at 6.00", {{QStringLiteral("BOLTS"), 25, 7, usd(6), usd(4.40)}}, "15/7 6.0000 3.4000"},
+        {"found without letter case", {{QStringLiteral("bolts"), 20, 2, usd(5), usd(4)}}, "10/2 3.0000 3.0000"},
+        {"the item is gone", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const QList<PurchasePosting::ItemChange> back = PurchasePosting::itemsTakenBack(p, c.now);
+        QString got;
+        for (const PurchasePosting::ItemChange& ch : back)
+            got += QStringLiteral("%1/%2 %3 %4")
+                       .arg(ch.onHand)
+                       .arg(ch.onOrder)
+                       .arg(ch.lastCost.toPlainString(4), ch.averageCost.toPlainString(4));
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 // A lost server or a full disk met while the entry is written is the document posting's own failure,
 // in the program's words, not a refusal of the ledger that a window would call "not posted" alone.
 TEST_P(PurchasePostingRulesTest, TheSurroundingsFailingInTheEntryFailTheDocumentsPosting)

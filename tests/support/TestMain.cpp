@@ -1,6 +1,7 @@
 // The main() of every test program: the program's application object on the offscreen platform, then GoogleTest.
 #include "platform/db/LocalTimeZone.h"
 #include "platform/ui/GuardedHandler.h"
+#include "posting/AccountBalances.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     LocalTimeZone::settle();
+    AccountBalances::giveTotalsFillToUpgrade();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -78,7 +78,7 @@ void numberJournalEntriesOnce(Database& db)
         createIndexesFromSchema(db, {QStringLiteral("GL Transaction Journal Number")});
 }
 
-// Constant-initialised: given before any company opens, whatever the order of the program's start-up.
+// Given by the program's start, before any company opens.
 void (*totalsFill)(Database&) = nullptr;
 
 // A company made before the ledger kept its totals gets them, filled from its ledger; and every company

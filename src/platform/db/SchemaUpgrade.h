@@ -36,8 +36,9 @@ void upgrade(Database& db);
 void upgrade(Database& db, const std::vector<Step>& steps);
 
 // The ledger fills the totals it keeps ([GL Account Totals]) from its posted lines, each placed by the
-// company's periods: a rule of the engine above this layer, which gives it here as the program loads.
-// The step that makes the totals for a company without them refuses to run when none was given.
+// company's periods: a rule of the engine above this layer, which each program gives here as it starts
+// (AccountBalances::giveTotalsFillToUpgrade). The step that makes the totals for a company without them
+// refuses to run when none was given.
 void provideTotalsFill(void (*fill)(Database& db));
 
 // Gives a column of an existing table a new definition, written as in the schema files

@@ -145,6 +145,7 @@ struct Plan {
     VendorStatistics::Change vendorChange;
     QList<PaymentRecord> records;
     QList<ItemChange> items;
+    QList<ItemChange> itemsBefore; // the same items' figures as the plan found them, in the same order
 };
 
 // The document, its row held for the caller's transaction; no value when there is none.
@@ -157,6 +158,13 @@ Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySet
 
 // The plan, or why the document cannot be posted (a number among them that its column cannot hold).
 std::variant<Plan, QString> buildPlan(const Inputs& in);
+
+// The items' figures that take a posted plan back from `now`, the figures its items stand at now (found
+// by ID without letter case; an item of the plan not among them is left alone): on hand, on order and
+// the average cost less what the plan moved them by, so that what other postings moved since stays; the
+// last cost as the plan found it unless something has bought the item since. Throws
+// std::overflow_error when an average would leave the range of an amount.
+QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now);
 
 // The account of a document line by its kind's chain, with the field it came from.
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index);
@@ -174,8 +182,17 @@ struct WriteResult : DocumentPosting::WriteResult {
 // throw DbError.
 WriteResult writePlan(Database& db, const Plan& plan);
 
+// Takes back, inside the caller's transaction, what writePlan wrote of a plan to the vendor's figures and
+// the items, through the same writers: the vendor's change with its signs reversed, on the same date, and
+// the items by itemsTakenBack from their rows as they stand now (held). The ledger entry, the records
+// and the posted flag are the caller's. Throws DbError, also when an amount would leave the range of
+// an amount (LedgerMessages::kAmountOutOfRange); nothing is then written that the caller keeps.
+void takeBack(Database& db, const Plan& plan);
+
 // The fault point of writePlan, reached before each write with its number (the vendor's figures and
 // the ledger entry count as one write each, the posted flag is the last).
 inline const QString kFaultPoint = QStringLiteral("purchase posting");
+// The fault point of takeBack, reached before each write (the vendor's figures, the items).
+inline const QString kTakeBackFaultPoint = QStringLiteral("purchase take-back");
 
 } // namespace PurchasePosting

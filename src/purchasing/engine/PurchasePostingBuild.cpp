@@ -107,8 +107,9 @@ PaymentRecord creditRecord(const Document& d, const QString& checkNo, Money amou
 // free goods (a unit cost of 0) move the average as well. On order falls only by what a line receives of
 // what its order still awaits; a receiving without an order leaves it alone, and one of an order that
 // is gone takes the rest of that order off as well. Per line of an item that keeps stock, `stockValues`
-// answers what the stock's value rose by (a return: fell by), in cents.
-QList<ItemChange> itemChanges(const Inputs& in, QList<std::optional<Money>>* stockValues)
+// answers what the stock's value rose by (a return: fell by), in cents; `before` the items' figures as
+// found, in the same order.
+QList<ItemChange> itemChanges(const Inputs& in, QList<ItemChange>* before, QList<std::optional<Money>>* stockValues)
 {
     QList<ItemChange> out;
     *stockValues = QList<std::optional<Money>>(in.lines.size());
@@ -124,6 +125,7 @@ QList<ItemChange> itemChanges(const Inputs& in, QList<std::optional<Money>>* sto
         if (!at.contains(key)) {
             at.insert(key, out.size());
             out << ItemChange{item->id, item->onHand, item->onOrder, item->lastCost, item->averageCost};
+            *before << out.last();
         }
         ItemChange& c = out[at.value(key)];
         const double f = in.breakQty.value(i, 1.0);
@@ -214,6 +216,27 @@ std::pair<QString, QString> costDifferenceAccount(const Inputs& in, const Line& 
 
 } // namespace
 
+QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now)
+{
+    QList<ItemChange> out;
+    for (qsizetype i = 0; i < plan.items.size() && i < plan.itemsBefore.size(); ++i) {
+        const ItemChange& after = plan.items[i];
+        const ItemChange& before = plan.itemsBefore[i];
+        const auto n = std::find_if(now.cbegin(), now.cend(),
+                                    [&](const ItemChange& c) { return c.itemId.compare(after.itemId, Qt::CaseInsensitive) == 0; });
+        if (n == now.cend())
+            continue;
+        ItemChange back = *n;
+        back.onHand -= after.onHand - before.onHand;
+        back.onOrder -= after.onOrder - before.onOrder;
+        if (n->lastCost == after.lastCost)
+            back.lastCost = before.lastCost;
+        back.averageCost = StockCosting::checkedSum(n->averageCost, -StockCosting::checkedSum(after.averageCost, -before.averageCost));
+        out << back;
+    }
+    return out;
+}
+
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index)
 {
     if (!line.postingAccount.isEmpty())
@@ -254,7 +277,7 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     p.header = headerOf(in);
     QList<std::optional<Money>> stockValues;
     try {
-        p.items = itemChanges(in, &stockValues);
+        p.items = itemChanges(in, &p.itemsBefore, &stockValues);
     } catch (const std::overflow_error&) {
         return LedgerMessages::kAmountOutOfRange;
     }

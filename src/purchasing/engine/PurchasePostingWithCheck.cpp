@@ -10,11 +10,10 @@
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
 #include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/PurchasePosting.h"
 #include "purchasing/engine/VendorCheck.h"
-#include "vendors/engine/VendorStatistics.h"
 
 #include <QSqlRecord>
-#include <algorithm>
 
 namespace PurchasePostingWithCheck {
 
@@ -22,17 +21,6 @@ namespace {
 
 const QString kLabel = QStringLiteral("Purchase Transactions");
 const QString kProc = QStringLiteral("cmdPost_Click");
-
-// The vendor's figures that show what a posting changed (VendorStatistics::Change): each is added to
-// whatever the document's date, so its value after the posting less its value before is the change.
-const QString kPurchases = QStringLiteral("AP VEN Purchase Lifetime");
-const QString kPurchaseCount = QStringLiteral("AP VEN Purchase Number Lifetime");
-const QString kPayments = QStringLiteral("AP VEN Payments Lifetime");
-const QString kPaymentCount = QStringLiteral("AP VEN Payment Number Lifetime");
-const QString kOwed = QStringLiteral("AP VEN Financial Period 1");
-const QStringList kVendorFigures{kPurchases, kPurchaseCount, kPayments, kPaymentCount, kOwed};
-const QString kItemFigures = QStringLiteral(
-    "i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], i.[INV ITEM Average Cost]");
 
 QString bracketed(const QStringList& columns)
 {
@@ -42,22 +30,11 @@ QString bracketed(const QStringList& columns)
     return out.join(QStringLiteral(", "));
 }
 
-// An item's figures as the posting found and left them, by the item record's own ID.
-struct ItemFigures {
-    QString id;
-    double onHand = 0, onOrder = 0;
-    Money lastCost, averageCost;
-};
-
-// What one posting wrote, read inside its transaction before and after it: the undo gives back what
-// the posting added to each figure, so that what other workstations added meanwhile stays.
+// What one posting wrote, read inside its transaction: the undo takes back what its plan added to each
+// figure, so that what other workstations added meanwhile stays.
 struct Written {
-    Purchasing_Module::Outcome outcome;
-    QString vendorKey;  // the vendor's ID as its record spells it (the document may spell it otherwise)
-    QDate documentDate; // the date the posting dated the vendor's change by
-    QSqlRecord vendorBefore, vendorAfter;
-    QList<ItemFigures> itemsBefore, itemsAfter;
-    QSqlRecord documentBefore; // the columns the run writes beside the posted flag
+    Purchasing_Module::Outcome outcome; // its plan among it
+    QSqlRecord documentBefore;          // the columns the run writes beside the posted flag
     Money paidAfter, dueAfter;
 };
 
@@ -72,44 +49,17 @@ QSqlRecord holdDocument(Database& db, int documentNo)
                        {documentNo});
 }
 
-// The vendor's row, held, found as the posting finds it (IDs without letter case).
-QSqlRecord holdVendor(Database& db, const QString& vendorId)
+// The rows the plan wrote to beside the document, held in the order a posting holds them: the vendor's
+// (found as the posting finds it, without letter case), then its items'.
+void holdPlanRows(Database& db, const PurchasePosting::Plan& plan)
 {
-    if (vendorId.isEmpty())
-        return {};
-    RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN Financial Period 1]"),
-                  QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
-    return db.recordOf(QStringLiteral(
-                           "SELECT [AP VEN ID], %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?) ORDER BY [AP VEN ID] LIMIT 1")
-                           .arg(bracketed(kVendorFigures)),
-                       {vendorId});
-}
-
-QStringList itemIdsOf(Database& db, int documentNo)
-{
-    QStringList ids;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [AP POD Item ID] FROM [AP Purchase Detail] WHERE [AP POD Document "
-                                                      "No] = ? AND [AP POD Item ID] IS NOT NULL"),
-                                       {documentNo}))
-        ids << r.value(0).toString();
-    return ids;
-}
-
-// The items' rows, held, by their records' own IDs.
-QList<ItemFigures> holdItems(Database& db, const QStringList& ids)
-{
-    QList<ItemFigures> out;
-    QStringList seen;
-    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(db, ids, kItemFigures);
-    for (const QString& id : ids) {
-        const auto r = rows.constFind(id);
-        if (r == rows.cend() || seen.contains(r->value(1).toString().toLower()))
-            continue;
-        seen << r->value(1).toString().toLower();
-        out << ItemFigures{r->value(1).toString(), r->value(2).toDouble(), r->value(3).toDouble(), Money::fromStored(r->value(4)),
-                           Money::fromStored(r->value(5))};
-    }
-    return out;
+    if (!plan.vendorId.isEmpty())
+        RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN Financial Period 1]"),
+                      QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"), {plan.vendorId});
+    QStringList items;
+    for (const PurchasePosting::ItemChange& c : plan.items)
+        items << c.itemId;
+    ItemRows::hold(db, items);
 }
 
 QSqlRecord documentColumns(Database& db, int documentNo, const QVariantMap& columns)
@@ -132,51 +82,6 @@ void writeDocumentColumns(Database& db, int documentNo, const QVariantMap& value
     }
     params << documentNo;
     db.exec(QStringLiteral("UPDATE [AP Purchase] SET %1 WHERE [AP PO Document No] = ?").arg(sets.join(QStringLiteral(", "))), params);
-}
-
-Money sum(Money a, Money b)
-{
-    const std::optional<Money> s = a.plus(b);
-    if (!s)
-        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
-    return *s;
-}
-
-// Gives the vendor's figures back what the posting added to them: its change, negated, through the one
-// rule for them.
-void undoVendor(Database& db, const Written& w)
-{
-    if (w.vendorKey.isEmpty() || w.vendorBefore.isEmpty() || w.vendorAfter.isEmpty())
-        return;
-    const auto moved = [&w](const QString& c) {
-        return sum(Money::fromStored(w.vendorAfter.value(c)), -Money::fromStored(w.vendorBefore.value(c)));
-    };
-    const auto counted = [&w](const QString& c) { return int(w.vendorAfter.value(c).toLongLong() - w.vendorBefore.value(c).toLongLong()); };
-    const VendorStatistics::Change back{-moved(kPurchases), -counted(kPurchaseCount), -moved(kPayments), -counted(kPaymentCount),
-                                        -moved(kOwed)};
-    try {
-        VendorStatistics::apply(db, w.vendorKey, w.documentDate, back);
-    } catch (const VendorStatistics::OutOfRange& e) {
-        throw DbError(DbError::Kind::Other, QString::fromUtf8(e.what()));
-    }
-}
-
-// Stock back by what the posting moved; the last cost back when nothing has bought the item since, the
-// average cost less what the posting moved it by.
-void undoItems(Database& db, const Written& w, const QList<ItemFigures>& now)
-{
-    for (const ItemFigures& n : now) {
-        const auto match = [&](const ItemFigures& f) { return f.id.compare(n.id, Qt::CaseInsensitive) == 0; };
-        const auto b = std::find_if(w.itemsBefore.cbegin(), w.itemsBefore.cend(), match);
-        const auto a = std::find_if(w.itemsAfter.cbegin(), w.itemsAfter.cend(), match);
-        if (b == w.itemsBefore.cend() || a == w.itemsAfter.cend())
-            continue;
-        const Money last = n.lastCost == a->lastCost ? b->lastCost : n.lastCost;
-        const Money average = sum(n.averageCost, -sum(a->averageCost, -b->averageCost));
-        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Qty On Order] = ?, [INV ITEM Last Cost] = ?, "
-                               "[INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
-                {n.onHand - (a->onHand - b->onHand), n.onOrder - (a->onOrder - b->onOrder), last.toVariant(), average.toVariant(), n.id});
-    }
 }
 
 // The posting's own records: what they are, to tell another workstation's payment from them.
@@ -222,8 +127,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     const QSqlRecord document = holdDocument(db, in.documentNo);
     if (document.isEmpty() || document.value(1).toInt() == 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("Another workstation has unposted the document meanwhile."));
-    holdVendor(db, w.vendorKey);
-    const QList<ItemFigures> items = holdItems(db, itemIdsOf(db, in.documentNo));
+    holdPlanRows(db, *w.outcome.plan);
     const QVariantList own = ownRecords(w.outcome);
     for (const QVariant& id : own)
         RowHold::hold(db, QStringLiteral("AP Payment Header"), QStringLiteral("[AP PAY Void]"), QStringLiteral("[AP PAY ID] = ?"), {id});
@@ -235,8 +139,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     // The payment or refund and the open credit go with their applications.
     for (const QVariant& id : own)
         db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {id});
-    undoVendor(db, w);
-    undoItems(db, w, items);
+    PurchasePosting::takeBack(db, *w.outcome.plan);
     QVariantMap back;
     for (auto it = in.postedValues.begin(); it != in.postedValues.end(); ++it)
         back.insert(it.key(), w.documentBefore.value(it.key()));
@@ -279,11 +182,6 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             out.notices.add(kChangedSinceShown, QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
-        w.documentDate = DbValue::toDate(document.value(4));
-        w.vendorBefore = holdVendor(db, document.value(0).toString());
-        w.vendorKey = w.vendorBefore.value(0).toString();
-        const QStringList items = itemIdsOf(db, in.documentNo);
-        w.itemsBefore = holdItems(db, items);
         w.documentBefore = documentColumns(db, in.documentNo, in.postedValues);
         w.outcome = Purchasing_Module::Post(db, in.kind, in.documentNo, true);
         out.notices.add(w.outcome.notices);
@@ -292,8 +190,6 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         writeDocumentColumns(db, in.documentNo, in.postedValues);
         if (paid && in.printCheck)
             CheckNumbers::Advance(db, in.bankAccount, in.checkNumber);
-        w.vendorAfter = holdVendor(db, w.vendorKey);
-        w.itemsAfter = holdItems(db, items);
         const QSqlRecord after = holdDocument(db, in.documentNo);
         w.paidAfter = Money::fromStored(after.value(2));
         w.dueAfter = Money::fromStored(after.value(3));

@@ -1,8 +1,12 @@
 #include "purchasing/engine/PurchasePosting.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
+
+#include <stdexcept>
 
 namespace PurchasePosting {
 
@@ -70,6 +74,28 @@ void writeItems(Database& db, const QList<ItemChange>& items, FaultSeam::Writes&
             params);
 }
 
+// The items' figures as they stand, by the rows' own IDs.
+QList<ItemChange> itemsNow(Database& db, const QList<ItemChange>& items)
+{
+    QStringList ids;
+    for (const ItemChange& c : items)
+        ids << c.itemId;
+    QList<ItemChange> out;
+    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(
+        db, ids,
+        QStringLiteral("i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], "
+                       "i.[INV ITEM Average Cost]"));
+    for (const QSqlRecord& r : rows)
+        out << ItemChange{r.value(1).toString(), r.value(2).toDouble(), r.value(3).toDouble(), Money::fromStored(r.value(4)),
+                          Money::fromStored(r.value(5))};
+    return out;
+}
+
+VendorStatistics::Change negated(const VendorStatistics::Change& c)
+{
+    return {-c.purchases, -c.purchaseCount, -c.payments, -c.paymentCount, -c.owed};
+}
+
 WriteResult refused(const QString& message)
 {
     WriteResult r;
@@ -119,6 +145,18 @@ WriteResult writePlan(Database& db, const Plan& plan)
     result.ok = true;
     result.entryNo = entry.entryNo;
     return result;
+}
+
+void takeBack(Database& db, const Plan& plan)
+{
+    FaultSeam::Writes writes(db, kTakeBackFaultPoint);
+    writes.next();
+    try {
+        VendorStatistics::apply(db, plan.vendorId, plan.documentDate, negated(plan.vendorChange));
+        writeItems(db, itemsTakenBack(plan, itemsNow(db, plan.items)), writes);
+    } catch (const std::overflow_error&) {
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
+    }
 }
 
 } // namespace PurchasePosting

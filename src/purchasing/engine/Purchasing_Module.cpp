@@ -125,10 +125,10 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
                                                "posted before. Give the voucher another number to post it.")
                                     .arg(header.documentNo));
 
-        const auto built = PurchasePosting::buildPlan(PurchasePosting::readInputs(db, kind, *doc, company, postingDate, vendor));
+        auto built = PurchasePosting::buildPlan(PurchasePosting::readInputs(db, kind, *doc, company, postingDate, vendor));
         if (const QString* why = std::get_if<QString>(&built))
             return refusal(out, *why);
-        const PurchasePosting::Plan& plan = std::get<PurchasePosting::Plan>(built);
+        PurchasePosting::Plan& plan = std::get<PurchasePosting::Plan>(built);
         out.ledgerDocumentNo = plan.header.documentNo;
         if (const QString why = DocumentPosting::checkLines(db, plan.lines); !why.isEmpty())
             return refusal(out, why);
@@ -140,6 +140,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             out.entryNo = written.entryNo;
             out.paymentId = written.paymentId;
             out.creditId = written.creditId;
+            out.plan = std::make_shared<const PurchasePosting::Plan>(std::move(plan));
             return Attempt{out, {}};
         }
         tx.rollback();

@@ -3,9 +3,13 @@
 #include "purchasing/engine/PurchaseKinds.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Database;
+namespace PurchasePosting {
+struct Plan;
+}
 
 // The purchase posting service: one saved purchase document of [AP Purchase] at a time into the vendor's
 // figures, payment and credit records, stock and costs, and the general ledger.
@@ -44,6 +48,8 @@ struct Outcome {
     std::optional<int> paymentId; // the [AP PAY ID] of the payment (receiving, voucher) or refund (RMA) it recorded
     std::optional<int> creditId;  // the [AP PAY ID] of the open credit it recorded (credit memo, RMA)
     bool databaseError = false;   // failed on a database error (logged), not refused by a rule
+    // What the posting wrote, when posted: what takes it back (PurchasePosting::takeBack) reverses.
+    std::shared_ptr<const PurchasePosting::Plan> plan;
     explicit operator bool() const { return posted; }
 };
 
