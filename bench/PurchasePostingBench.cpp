@@ -48,9 +48,10 @@ void prepareCompany(Database& db)
         db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
                                "VALUES (?, ?, 'Other Asset')"),
                 {QString::fromLatin1(no), QString::fromLatin1(no)});
-    const std::pair<QString, QVariant> settings[] = {{C::PurchaseAPAcct, "2000"},       {C::PurchaseInventoryAcct, "1400"},
-                                                     {C::PurchaseFreightAcct, "5100"},  {C::PurchaseMiscAcct, "5200"},
-                                                     {C::PurchaseDiscountAcct, "5300"}, {C::GLPostByDate, 0}};
+    const std::pair<QString, QVariant> settings[] = {
+        {C::PurchaseAPAcct, "2000"},   {C::PurchaseInventoryAcct, "1400"}, {C::PurchaseFreightAcct, "5100"},
+        {C::PurchaseMiscAcct, "5200"}, {C::PurchaseDiscountAcct, "5300"},  {C::SalesCOGSAcct, "5000"},
+        {C::GLPostByDate, 0}};
     for (const auto& [col, value] : settings)
         CompanySettings::write(db, col, value);
     db.exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('V1', 'Vendor')"));
@@ -100,8 +101,14 @@ QList<int> addDocuments(Database& db, const QString& type, const QString& prefix
 void postDocuments(Database& db, Purchasing_Module::Kind kind, const QList<int>& docs)
 {
     for (int doc : docs)
-        if (!Purchasing_Module::Post(db, kind, doc, true))
+        if (const Purchasing_Module::Outcome out = Purchasing_Module::Post(db, kind, doc, true); !out) {
+            // Said before the run stops, so that a refusal is seen for what it is.
+            std::fprintf(stderr, "document %d not posted:", doc);
+            for (const Notice& n : out.notices.list)
+                std::fprintf(stderr, " %s", qPrintable(n.text));
+            std::fprintf(stderr, "\n");
             std::abort();
+        }
 }
 
 // The rows one posting writes, by plain statements.
