@@ -1248,4 +1248,44 @@ TEST_P(WindowKeysTest, ALetterTypedIntoABoxOnlyItsListFillsOpensTheList)
     EXPECT_EQ(focusName(), "txtFields(5)");
 }
 
+// The vendor window's ID box, which only its list fills: the letter typed opens the list and is the
+// first of what it searches; Enter, and Select, show the vendor found.
+TEST_P(WindowKeysTest, TheVendorListKeepsTheLetterThatOpenedItAndPicksByEnterAndSelect)
+{
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('ACME', 'Acme Supply')"));
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('BOLT', 'Bolt Ltd')"));
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "Select");
+        QWidget* vendors = choose("mnuDataAP_Vendor");
+        ASSERT_TRUE(vendors);
+        auto* id = child<QLineEdit>(vendors, "txtFields(0)");
+        ASSERT_TRUE(id);
+        auto* last = child<QPushButton>(vendors, "cmdLast");
+        ASSERT_TRUE(last);
+        last->click();
+        ASSERT_EQ(id->text(), "BOLT");
+        id->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), id);
+        ASSERT_TRUE(id->isReadOnly());
+        QString searched;
+        PickListDriver::whenOpens([&searched, byEnter](PickList& list) {
+            QApplication::processEvents();
+            auto* find = list.findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+            ASSERT_TRUE(find);
+            QTest::keyClicks(QApplication::focusWidget(), "CME");
+            searched = find->text();
+            if (byEnter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                UiDriver::click(&list, QStringLiteral("CmdSelect"));
+        });
+        QTest::keyClicks(id, "A");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+        EXPECT_EQ(searched, "ACME");
+        EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(0)"), "ACME");
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
