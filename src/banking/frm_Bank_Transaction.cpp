@@ -833,7 +833,7 @@ void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (!NavigationKeys::windowKey(event->key(), event->modifiers(), [this] { close(); },
+    if (!NavigationKeys::windowKey(event->key(), event->modifiers(), focusWidget(), [this] { close(); },
                                    {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
                                     [this] { cmdLast_Click(); }}))
         QWidget::keyPressEvent(event);

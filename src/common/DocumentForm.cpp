@@ -586,7 +586,7 @@ void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             cmdClose_Click();
         return;
     }
-    NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+    NavigationKeys::windowKey(key, modifiers, focusWidget(), [this] { cmdClose_Click(); },
                               {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
                                [this] { cmdLast_Click(); }});
 }

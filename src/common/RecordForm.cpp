@@ -519,7 +519,7 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QPointer<RecordForm> alive(this);
     const int code = key->key();
-    const bool moves = NavigationKeys::moveFor(code, Qt::NoModifier).has_value();
+    const bool moves = NavigationKeys::moveFor(code, Qt::NoModifier).has_value() && NavigationKeys::movesRecordsFrom(w);
     const bool wasAdding = isAdding_;
     Form_KeyDown(code, key->modifiers());
     // A grid would move once more on the same key: there the form's move is the only one.
@@ -542,7 +542,7 @@ void RecordForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             cmdClose_Click();
         return;
     }
-    NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+    NavigationKeys::windowKey(key, modifiers, focusWidget(), [this] { cmdClose_Click(); },
                               {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
                                [this] { cmdLast_Click(); }});
 }

@@ -32,16 +32,17 @@ void AccountWindowBars::watch(QWidget* w)
     w->installEventFilter(this);
 }
 
-bool AccountWindowBars::handleKey(int key, Qt::KeyboardModifiers modifiers) const
+bool AccountWindowBars::handleKey(int key, Qt::KeyboardModifiers modifiers, const QWidget* focus) const
 {
-    return NavigationKeys::windowKey(key, modifiers, actions_.close, {actions_.first, actions_.previous, actions_.next, actions_.last});
+    return NavigationKeys::windowKey(key, modifiers, focus, actions_.close,
+                                     {actions_.first, actions_.previous, actions_.next, actions_.last});
 }
 
 bool AccountWindowBars::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers()))
+        if (handleKey(k->key(), k->modifiers(), qobject_cast<QWidget*>(watched)))
             return true;
     }
     return QObject::eventFilter(watched, event);

@@ -24,8 +24,8 @@ public:
 
     // Sends the keys pressed in w to handleKey first.
     void watch(QWidget* w);
-    // True when the key was the window's (Escape or a move) and has been acted on.
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers) const;
+    // True when the key was the window's (Escape or a move) and has been acted on; focus is where it was pressed.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QWidget* focus) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -204,7 +204,7 @@ void frm_GL_Account_Balances::cmdClose_Click()
 
 void frm_GL_Account_Balances::keyPressEvent(QKeyEvent* event)
 {
-    if (!bars_->handleKey(event->key(), event->modifiers()))
+    if (!bars_->handleKey(event->key(), event->modifiers(), focusWidget()))
         QDialog::keyPressEvent(event);
 }
 

@@ -142,7 +142,7 @@ void frm_GL_Account_History::updateStatus()
 
 void frm_GL_Account_History::keyPressEvent(QKeyEvent* event)
 {
-    if (!bars_->handleKey(event->key(), event->modifiers()))
+    if (!bars_->handleKey(event->key(), event->modifiers(), focusWidget()))
         QDialog::keyPressEvent(event);
 }
 

@@ -620,14 +620,17 @@ void frm_SYS_Setup_Chart_Of_Accounts::Form_KeyDown(int key, Qt::KeyboardModifier
         cmdClose_Click();
     else if (!adding_)
         NavigationKeys::windowKey(
-            key, modifiers, [this] { cmdClose_Click(); }, NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
+            key, modifiers, focusWidget(), [this] { cmdClose_Click(); },
+            NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
 }
 
 bool frm_SYS_Setup_Chart_Of_Accounts::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const bool ours = k->key() == Qt::Key_Escape || NavigationKeys::moveFor(k->key(), Qt::NoModifier);
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool ours = k->key() == Qt::Key_Escape
+                          || (NavigationKeys::moveFor(k->key(), Qt::NoModifier) && NavigationKeys::movesRecordsFrom(w));
         if (ours && (!adding_ || k->key() == Qt::Key_Escape) && watched != lstBussType) {
             Form_KeyDown(k->key(), k->modifiers());
             return true;

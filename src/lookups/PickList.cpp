@@ -7,6 +7,8 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,12 +163,22 @@ std::optional<PickRow> PickList::choose()
     std::optional<PickRow> result;
     sink_ = &result;
     QPointer<PickList> alive(this);
+    // A list opened from a box (F4) starts at what was typed there; a box only lists fill has nothing typed,
+    // and a grid's cell editor is closed by the list's hand-back.
+    const auto* opener = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    const bool inGrid = opener && opener->parentWidget() && qobject_cast<const QAbstractItemView*>(opener->parentWidget()->parentWidget());
+    const QString typed = opener && !opener->isReadOnly() && !inGrid && !isAncestorOf(opener) ? opener->text().trimmed() : QString();
     load();
     WindowPlacement::FocusReturn back;
     WindowPlacement::keepOver(this, WindowPlacement::caller());
     // Typing goes into the find box, not into the sort choice that comes first.
-    if (find_->isEnabled())
+    if (find_->isEnabled()) {
         find_->setFocus(Qt::OtherFocusReason);
+        if (!typed.isEmpty() && find_->text() != typed)
+            find_->setText(typed); // finds as any typing does
+        else if (!typed.isEmpty())
+            runFind();
+    }
     exec();
     // A form made by the registry deletes itself when it closes.
     if (alive)

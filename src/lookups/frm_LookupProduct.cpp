@@ -1,15 +1,20 @@
 #include "lookups/frm_LookupProduct.h"
 
 #include "lookups/HandBack.h"
+#include "platform/db/Database.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Forms.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 
 namespace {
 
 const QString kProduction = QStringLiteral("frm_INV_Production");
+// The tax flag reads "Yes", "No", or "N/A" when the item has none.
+const QString kListSql = QStringLiteral("SELECT *, CASE WHEN [INV ITEM Taxable YN] IS NULL THEN 'N/A' WHEN [INV ITEM Taxable YN] <> 0 "
+                                        "THEN 'Yes' ELSE 'No' END AS [TaxYN] FROM [INV Items]");
 
 } // namespace
 
@@ -51,9 +56,7 @@ void frm_LookupProduct::configure()
         c.filter = QStringLiteral("[INV ITEM Type] = 'Assembly'");
         c.emptyMessage = false;
     }
-    // The tax flag reads "Yes", "No", or "N/A" when the item has none.
-    c.listSql = QStringLiteral("SELECT *, CASE WHEN [INV ITEM Taxable YN] IS NULL THEN 'N/A' WHEN [INV ITEM Taxable YN] <> 0 "
-                               "THEN 'Yes' ELSE 'No' END AS [TaxYN] FROM [INV Items]");
+    c.listSql = kListSql;
     if (!c.filter.isEmpty())
         c.listSql += QStringLiteral(" WHERE ") + c.filter;
     c.orderListBySearch = true;
@@ -118,5 +121,23 @@ std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QS
     if (c.itemId.isEmpty())
         return std::nullopt;
     map.apply(c, caller);
+    return c;
+}
+
+std::optional<ProductChoice> frm_LookupProduct::typed(Database& db, const QString& itemId)
+{
+    const QSqlRecord r = db.recordOf(kListSql + QStringLiteral(" WHERE LOWER([INV ITEM Id]) = LOWER(?)"), {itemId.trimmed()});
+    if (r.isEmpty())
+        return std::nullopt;
+    QStringList texts, names;
+    QVariantList values;
+    for (int i = 0; i < r.count(); ++i) {
+        texts << (r.isNull(i) ? QString() : r.value(i).toString());
+        names << r.fieldName(i);
+        values << r.value(i);
+    }
+    ProductChoice c = ProductChoice::fromRow(PickRow(texts, names, values));
+    if (c.itemId.isEmpty())
+        return std::nullopt;
     return c;
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <optional>
 
+class Database;
+
 // Picks an item of [INV Items] for one line of a document: the chosen item goes into the current row of
 // the caller's line grid (grdDataGrid), column by column as the caller's column map says. For the
 // production window only assemblies are listed.
@@ -27,6 +29,9 @@ public:
     // The chosen item, or nothing when the list was closed without one (then nothing is written).
     static std::optional<ProductChoice> lookup(QWidget* caller, const QString& name = {});
     static std::optional<ProductChoice> lookup(QWidget* caller, const QString& name, const ProductColumnMap& map);
+    // The item whose ID was typed into a line (letter case aside), read as the list hands it back; nothing
+    // when no item has that ID.
+    static std::optional<ProductChoice> typed(Database& db, const QString& itemId);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"
+#include "lookups/frm_LookupProduct.h"
 #include "lookups/frm_LookupProject.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
@@ -523,6 +524,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     } else {
         auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
         item.column.hasButton = true;
+        item.typed = true; // an ID typed is taken as the list's choice (itemIdTyped)
         auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
         auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
         auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
@@ -709,6 +711,12 @@ void PurchaseDocumentForm::lineCellTyped(int row, int column)
     const Columns cols = columnsOf(tr);
     if (column == cols.account && !CheckLineAccount())
         return;
+    // An item ID typed into its cell is taken as the list's choice of that item.
+    // (Only from its own cell: a line stored from another cell passes its first column too.)
+    if (tr.itemLines && column == 0 && grid()->currentIndex().column() == 0) {
+        itemIdTyped(row);
+        return;
+    }
     if (!tr.itemLines || column != cols.qty)
         return;
     DocumentLinesModel& lines = document()->linesModel();
@@ -850,7 +858,8 @@ void PurchaseDocumentForm::cmdLookupAdd_Click()
 
 void PurchaseDocumentForm::vendorIdLeft()
 {
-    if (!ready() || state() == State::Locked || bindingFlag())
+    // A document being added holds the binding flag until it is saved; the box is the user's all the same.
+    if (!ready() || state() == State::Locked || (bindingFlag() && !addingFlag()))
         return;
     const QString typed = text(ven(0)).trimmed();
     if (typed.compare(vendorShown_, Qt::CaseInsensitive) == 0 || typed.isEmpty()) {
@@ -878,6 +887,16 @@ void PurchaseDocumentForm::vendorIdLeft()
         return;
     }
     vendorChosen(vendorShown_.isEmpty());
+}
+
+bool PurchaseDocumentForm::beforeFirstSave()
+{
+    // A Vendor ID typed and saved from its box (Alt+S) was never left: it is taken now, or the save stops.
+    const QString typed = text(ven(0)).trimmed();
+    if (typed.isEmpty() || typed == vendorShown_)
+        return true;
+    vendorIdLeft();
+    return !vendorShown_.isEmpty() && vendorShown_.compare(typed, Qt::CaseInsensitive) == 0;
 }
 
 void PurchaseDocumentForm::vendorChosen(bool firstChoice)
@@ -1133,18 +1152,59 @@ void PurchaseDocumentForm::CalcLineTotal(int row)
 void PurchaseDocumentForm::LookupProduct(int row)
 {
     const std::optional<ProductChoice> p = PurchaseLookups::pickProduct(this);
-    if (!p)
+    if (p)
+        fillItemLine(row, *p);
+}
+
+void PurchaseDocumentForm::itemIdTyped(int row)
+{
+    DocumentLinesModel& lines = document()->linesModel();
+    const QString typed = lines.index(row, 0).data(RecordsetModel::ValueRole).toString().trimmed();
+    if (typed.isEmpty())
         return;
+    std::optional<ProductChoice> p;
+    QString why;
+    try {
+        p = frm_LookupProduct::typed(database(), typed);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (p) {
+        // The item the line holds already keeps its quantity and cost; only its spelling follows the list.
+        const QString description = lines.index(row, 1).data(RecordsetModel::ValueRole).toString();
+        if (typed.compare(p->itemId, Qt::CaseInsensitive) == 0 && description == p->description && !description.isEmpty())
+            setLine(row, {{0, p->itemId}});
+        else
+            fillItemLine(row, *p);
+        return;
+    }
+    if (why.isEmpty())
+        why = QStringLiteral("There is no item \"%1\" in the item list. Type the ID of an item of the list in Item ID, or choose one "
+                             "with the button of its cell.")
+                  .arg(typed);
+    // The line keeps the item it was stored with (a new line is dropped).
+    Recordset& rs = document()->lines();
+    if (rs.hasCurrent() && rs.editMode() != Recordset::EditMode::None) {
+        const bool binding = bindingFlag();
+        setBindingFlag(true);
+        rs.cancelUpdate();
+        setBindingFlag(binding);
+    }
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+}
+
+void PurchaseDocumentForm::fillItemLine(int row, const ProductChoice& chosen)
+{
     const Traits tr = traitsOf(kind_.type);
     const Columns cols = columnsOf(tr);
     // The line's account is the item's inventory account: what a purchase or a return moves.
-    QList<std::pair<int, QVariant>> cells{{0, p->itemId},
-                                          {1, p->description},
+    QList<std::pair<int, QVariant>> cells{{0, chosen.itemId},
+                                          {1, chosen.description},
                                           {cols.qty, 0},
-                                          {tr.receivedLines ? 4 : 3, p->unit},
-                                          {cols.cost, p->standardCost.toVariant()},
+                                          {tr.receivedLines ? 4 : 3, chosen.unit},
+                                          {cols.cost, chosen.standardCost.toVariant()},
                                           {cols.total, Money().toVariant()},
-                                          {cols.account, p->inventoryAccount}};
+                                          {cols.account, chosen.inventoryAccount}};
     if (tr.receivedLines)
         cells << std::pair<int, QVariant>{cols.received, 0};
     if (kind_.type == Type::RMA)

@@ -2,6 +2,8 @@
 #include "common/DocumentForm.h"
 #include "purchasing/VendorDefaults.h"
 
+struct ProductChoice;
+
 // The purchase document windows over [AP Purchase] and [AP Purchase Detail] on the document template:
 // the vendor and remit-to blocks, the ship, terms, payment and ordered-by lists, the item line grids,
 // the totals, and the kind's own buttons. The purchase order, receiving, voucher, vendor credit memo and
@@ -45,6 +47,9 @@ public:
 
     // The grid's pick lists and the line total.
     void LookupProduct(int row);
+    // The item of an Item ID typed into line `row`: the line filled as the list's choice fills it, or refused.
+    void itemIdTyped(int row);
+    void fillItemLine(int row, const ProductChoice& chosen);
     void LookupAccount(int row);
     // A line's account as it is being stored, typed or picked: one the chart lacks (or a heading), or none on
     // an expense line, is refused with a message and the line keeps what it had; false then.
@@ -79,6 +84,7 @@ protected:
     bool requiredNow(const QString& control) override;
     void afterLockShown(bool locked) override;
     void writeNewDefaults() override;
+    bool beforeFirstSave() override;
     void addingShown(bool adding) override;
 
 private:

@@ -231,8 +231,13 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
     // previous customer and receipt, and choosing the customer again tries again.
     const std::optional<Receipt> shown = receipt_;
     const QString checkNo = box(CheckNo)->text();
+    // What belonged to the last customer goes with it; a number typed since (not the receipt shown) is the
+    // new customer's and stays.
+    const bool typedSince = !checkNo.trimmed().isEmpty() && !(shown && shown->checkNo.compare(checkNo.trimmed(), Qt::CaseInsensitive) == 0);
     receipt_.reset();
     box(CheckNo)->clear();
+    lblPosted_->setVisible(false);
+    lblNSF_->setVisible(false);
     try {
         RebuildTable();
     } catch (...) {
@@ -249,6 +254,8 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
     cmdUndo_->setEnabled(false);
     setEditing(false, false);
     clearBoxes(true);
+    if (typedSince)
+        box(CheckNo)->setText(checkNo);
     ShowGridTotals();
 }
 

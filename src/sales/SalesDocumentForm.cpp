@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
+#include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 #include "reports/RunReport.h"
 #include "sales/SalesBoxes.h"
@@ -171,6 +172,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     const Qt::Alignment centre = Qt::AlignCenter;
     if (kind.memo) {
         auto account = col(QStringLiteral("Account No"), QStringLiteral("Posting Account"));
+        account.typed = true; // checked against the chart as it is left (lineCellTyped)
         auto description = col(QStringLiteral("Description"), QStringLiteral("Description"));
         description.typed = true;
         auto amount = col(QStringLiteral("Amount"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
@@ -194,6 +196,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         disc.typed = disc.numericGuard = true;
         disc.column.limits = NumberInput::percentRate();
         auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
+        tax.typed = true; // "Yes" or "No"
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
         account.typed = !kind.returnAccountLines;
@@ -520,6 +523,36 @@ void SalesDocumentForm::afterUpdate()
     // Update shows the invoice's tax percent again.
     if (!kind_.memo)
         GetTaxRate();
+}
+
+void SalesDocumentForm::lineCellTyped(int, int column)
+{
+    if (!kind_.memo || column != 0)
+        return;
+    // A memo line's account typed into its cell is one of the chart, as the list would give.
+    Recordset& lines = document()->lines();
+    if (!lines.hasCurrent() || lines.editMode() == Recordset::EditMode::None)
+        return;
+    const QString field = QStringLiteral("AR SALED Posting Account");
+    const QString typed = lines.text(field);
+    const QString account = typed.trimmed();
+    QString why;
+    try {
+        why = AccountBalances::refusal(database(), account);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (!why.isEmpty()) {
+        // The line keeps the account it was stored with (a new line is dropped); the message names what was typed.
+        const bool binding = bindingFlag();
+        setBindingFlag(true);
+        lines.cancelUpdate();
+        setBindingFlag(binding);
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return;
+    }
+    if (account != typed)
+        lines.setValue(field, account);
 }
 
 void SalesDocumentForm::computeLineTotal(int row)

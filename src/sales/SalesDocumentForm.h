@@ -65,6 +65,7 @@ protected:
     void afterUpdate() override;
     void computeTotals() override { CalcTotals(); }
     void computeLineTotal(int row) override;
+    void lineCellTyped(int row, int column) override;
     // The Post button: saves, then refuses in this order a zero subtotal, an empty required box and a
     // posted document, then the kind's own checks (postChecks); asks; checks the company's sales
     // accounts; posts in the window's transaction (posting); shows the posting's notices and the outcome.

@@ -89,6 +89,8 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     model_->setColumns({tax});
     model_->setAllowAddNew(true);
     model_->setAllowDelete(true);
+    // Members are typed one after another: Enter takes each to a row of its own.
+    model_->setEnterGoesDown(true);
     model_->attach(grdDataGrid);
     grdDataGrid->installEventFilter(this);
 

@@ -98,9 +98,10 @@ def employee_name_after_new_id(run):
 
 
 def account_balances_by_keys(run):
-    """Setup > Chart Of Accounts > Balances by keys: twelve Tabs from the beginning budget and 150 typed
-    store Period 12's budget (Tab goes down the rows); 99 typed over it and Esc asks "Save changes?",
-    No keeps 150."""
+    """Setup > Chart Of Accounts > Balances by keys: twelve Tabs from the beginning budget and 150 typed,
+    then Page Up from the Refresh button past Period 13 (a move, which arrows make only where nothing is
+    typed) store Period 12's budget (Tab goes down the rows); 99 typed over it and Esc asks "Save
+    changes?", No keeps 150."""
     p = run.p
     w = open_window(run, ("Setup", "Chart Of Accounts"), "Setup Chart Of Accounts")
     p.key("alt+b")
@@ -110,9 +111,11 @@ def account_balances_by_keys(run):
     account = run.store().value("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts]")
     p.key(*["Tab"] * 12)
     p.type("150")
-    p.key("Down")
+    # The first account: Page Up stays on it, beeping, and stores what was typed.
+    p.key("Tab", "Tab", "Prior")
     budget = "SELECT [GL COA BUD Period 12 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '%s'" % account
     p.wait_for("the budget stored", lambda: run.store().value(budget) == "1500000" or None)
+    p.key("shift+Tab", "shift+Tab")
     p.key("ctrl+a")
     p.type("99")
     p.key("Escape")

@@ -2,6 +2,8 @@
 // does not reach for the mouse meets them: access keys, leaving grids, the focus where typing goes.
 #include "MenuTable.h"
 
+#include "common/DocumentForm.h"
+#include "common/RecordForm.h"
 #include "frame/Main_Menu.h"
 #include "frame/MenuTree.h"
 #include "ledger/engine/TemplateCharts.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -275,6 +278,86 @@ const char* const kTabbedWindows[] = {"mnuDataSYS_Setup_Sales",
                                       "mnuAccountingBankTransactions",
                                       "mnuAccountingBankReconsiliation"};
 
+// Two rows of the table a record or document window shows, so that a move between them is seen: a
+// document with a line of its own, a record by its key. A table that refuses so bare a row is left as it is.
+void addTwoRowsFor(Database& db, QWidget* form)
+{
+    auto tryExec = [&db](const QString& sql, const QVariantList& values) {
+        try {
+            return db.insertReturning(sql, values);
+        } catch (const DbError&) {
+            return QVariant();
+        }
+    };
+    if (auto* doc = qobject_cast<DocumentForm*>(form)) {
+        const DocumentConfig& c = doc->config();
+        QStringList columns;
+        QVariantList values;
+        if (!c.typeField.isEmpty())
+            columns << c.typeField, values << c.typeValue;
+        if (!c.tables.lockField.isEmpty())
+            columns << c.tables.lockField, values << 0;
+        // A document bears its date: a window fills a missing one in, which a move would store.
+        for (const DocumentConfig::Field& f : c.fields)
+            if (f.kind == DocumentConfig::Kind::Date && !f.field.isEmpty() && !f.readOnly && !columns.contains(f.field))
+                columns << f.field, values << QDate::currentDate();
+        for (int n = 1; n <= 2; ++n) {
+            QStringList cols = columns;
+            QVariantList vals = values;
+            if (!c.extNumberField.isEmpty())
+                cols << c.extNumberField, vals << QStringLiteral("NAV %1").arg(n);
+            QStringList marks(cols.size(), QStringLiteral("?"));
+            const QVariant key = tryExec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3) RETURNING [%4]")
+                                             .arg(c.tables.header, cols.join(QStringLiteral("], [")), marks.join(QStringLiteral(", ")),
+                                                  c.tables.key),
+                                         vals);
+            if (key.isValid() && !c.tables.lines.isEmpty())
+                tryExec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?) RETURNING [%2]").arg(c.tables.lines, c.tables.lineParent),
+                        {key});
+        }
+        return;
+    }
+    if (auto* record = qobject_cast<RecordForm*>(form)) {
+        const RecordForm::Config& c = record->config();
+        const QString table = c.updateTable.isEmpty() ? c.source : c.updateTable;
+        if (c.boxes.isEmpty() || c.variant == RecordForm::Variant::SingleRecord || table.contains(QLatin1Char('(')))
+            return;
+        for (const char* key : {"NAVA", "NAVB"})
+            tryExec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?) RETURNING [%2]").arg(table, c.boxes.first().field),
+                    {QString::fromLatin1(key)});
+    }
+}
+
+// How many records the window's status counts, "Record: 1 of 12"; 0 without one.
+int recordsCounted(QWidget* form)
+{
+    auto* status = form->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    static const QRegularExpression counted(QStringLiteral("^Record: \\d+ of (\\d+)$"));
+    const QRegularExpressionMatch m = status && status->isVisible() ? counted.match(status->text()) : QRegularExpressionMatch();
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The places of a window where something is typed: its first shown text box that takes typing, and its
+// lines' grid (with no cell open, and with its first cell open).
+QList<QWidget*> typingPlaces(QWidget* form)
+{
+    QList<QWidget*> places;
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->focusPolicy() != Qt::NoFocus
+            && !qobject_cast<QAbstractItemView*>(e->parentWidget() ? e->parentWidget()->parentWidget() : nullptr)
+            && !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) {
+            places << e;
+            break;
+        }
+    // The lines of a document; a grid of a record window's own records moves between them as a list does.
+    for (QTableView* t : qobject_cast<DocumentForm*>(form) ? form->findChildren<QTableView*>() : QList<QTableView*>())
+        if (t->isVisible() && t->isEnabled() && t->editTriggers() != QAbstractItemView::NoEditTriggers && t->model()
+            && t->model()->rowCount() > 0) {
+            places << t;
+            break;
+        }
+    return places;
+}
 } // namespace
 
 class WindowKeysTest : public CompanyTest {
@@ -405,6 +488,72 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownCommandButtonAnAccessKeyOfItsOwn
         }
     });
     EXPECT_GE(windows, 40);
+}
+
+// Home, End, Up, Down, Page Up and Page Down typed in a box or a line cell of every record and document
+// window act on that box or cell: the record shown stays, and nothing is stored. Only from a place where
+// nothing is typed do they move between records.
+TEST_P(WindowKeysTest, NavigationKeysInABoxOrALineCellKeepTheRecordShown)
+{
+    forEveryMenuWindow([this](const QString&, QWidget* form) { addTwoRowsFor(db(), form); });
+    const QStringList tables{"GL Transaction",     "GL Transaction Detail", "AR Sales",  "AR Sales Detail", "AP Purchase",
+                             "AP Purchase Detail", "AR Customer",           "AP Vendor", "INV Items",       "GL Chart Of Accounts"};
+    const QStringList stored = CompanyRows::tableRows(db(), tables);
+    const Qt::Key keys[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    QStringList moved;
+    QSet<QString> windows;
+    int presses = 0;
+    forEveryMenuWindow([&](const QString& name, QWidget* form) {
+        // A question the window asked as it opened may have left the main window inactive.
+        if (!main_->isActiveWindow()) {
+            ASSERT_TRUE(UiDriver::showActive(main_.get()));
+        }
+        if (recordsCounted(form) < 2)
+            return;
+        auto* first = form->findChild<QPushButton*>(QStringLiteral("cmdFirst"));
+        auto* last = form->findChild<QPushButton*>(QStringLiteral("cmdLast"));
+        if (!first || !last || !first->isEnabled())
+            return;
+        windows << name;
+        for (const Qt::Key k : keys) {
+            // From the end the key would move away from, were it a move.
+            const bool backwards = k == Qt::Key_Home || k == Qt::Key_Up || k == Qt::Key_PageUp;
+            (backwards ? last : first)->click();
+            QApplication::processEvents();
+            // Typing places are looked for again: a move may show another document's lines.
+            for (QWidget* place : typingPlaces(form)) {
+                for (const bool cellOpen : {false, true}) {
+                    auto* grid = qobject_cast<QTableView*>(place);
+                    if (cellOpen && !grid)
+                        continue;
+                    place->setFocus(Qt::OtherFocusReason);
+                    if (grid) {
+                        grid->setCurrentIndex(grid->model()->index(0, grid->horizontalHeader()->logicalIndex(0)));
+                        if (cellOpen)
+                            grid->edit(grid->currentIndex());
+                    }
+                    QApplication::processEvents();
+                    const QString before = form->findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
+                    const QString where = nameOf(focusedControl() ? focusedControl() : place);
+                    if (!form->isAncestorOf(QApplication::focusWidget()))
+                        continue;
+                    ++presses;
+                    key(k);
+                    QApplication::processEvents();
+                    const QString after = form->findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
+                    if (after != before)
+                        moved << QStringLiteral("%1 %2 %3: %4 -> %5").arg(name, where, QKeySequence(k).toString(), before, after);
+                    // Esc drops the open cell's edit, and only there.
+                    if (grid && cellOpen && QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == grid->viewport())
+                        key(Qt::Key_Escape);
+                }
+            }
+        }
+    });
+    EXPECT_EQ(moved.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables).join(QLatin1Char('\n')).toStdString(), stored.join(QLatin1Char('\n')).toStdString());
+    EXPECT_GE(windows.size(), 20) << QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(presses, 200);
 }
 
 TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
@@ -616,6 +765,32 @@ TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped
     EXPECT_NE(focusName(), "txtFieldsCust(0)");
     EXPECT_NE(focusName(), "cmdLookupAdd");
     EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A list opened by F4 from a box starts at what was typed there, and Enter picks the row found: the
+// receiving's Vendor ID as the account boxes.
+TEST_P(WindowKeysTest, F4OpensTheVendorListAtWhatWasTypedAndEnterPicksIt)
+{
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('INK', 'Ink Works LLC')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Address 1]) VALUES ('PAPCO', 'Paper Co', '1 Mill Rd')"));
+    QWidget* receiving = choose("mnuPurchasingReceiving");
+    ASSERT_TRUE(receiving);
+    auto* vendor = child<QLineEdit>(receiving, QStringLiteral("txtFieldsVendor(0)"));
+    ASSERT_TRUE(vendor && vendor->isEnabled() && !vendor->isReadOnly());
+    vendor->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), vendor);
+    QTest::keyClicks(vendor, "PAP");
+    QString found;
+    PickListDriver::whenOpens([&found](PickList& list) {
+        found = UiDriver::textOf(&list, QStringLiteral("txtFieldFind"));
+        QTest::keyClick(list.focusWidget(), Qt::Key_Return);
+    });
+    key(Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(found, "PAP");
+    EXPECT_EQ(UiDriver::textOf(receiving, "txtFieldsVendor(0)"), "PAPCO");
+    EXPECT_EQ(UiDriver::textOf(receiving, "txtFieldsVendor(1)"), "Paper Co");
 }
 
 TEST_P(WindowKeysTest, F4OpensTheAccountListOfTheSetupWindowsBoxes)
@@ -1176,6 +1351,46 @@ TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
     ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(asked.first().contains(QStringLiteral("Close the window anyway?"))) << asked.first().toStdString();
     EXPECT_TRUE(form->isVisible());
+}
+
+// The vendor window's ID box, which only its list fills: the letter typed opens the list and is the
+// first of what it searches; Enter, and Select, show the vendor found.
+TEST_P(WindowKeysTest, TheVendorListKeepsTheLetterThatOpenedItAndPicksByEnterAndSelect)
+{
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('ACME', 'Acme Supply')"));
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('BOLT', 'Bolt Ltd')"));
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "Select");
+        QWidget* vendors = choose("mnuDataAP_Vendor");
+        ASSERT_TRUE(vendors);
+        auto* id = child<QLineEdit>(vendors, "txtFields(0)");
+        ASSERT_TRUE(id);
+        auto* last = child<QPushButton>(vendors, "cmdLast");
+        ASSERT_TRUE(last);
+        last->click();
+        ASSERT_EQ(id->text(), "BOLT");
+        id->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), id);
+        ASSERT_TRUE(id->isReadOnly());
+        QString searched;
+        PickListDriver::whenOpens([&searched, byEnter](PickList& list) {
+            QApplication::processEvents();
+            auto* find = list.findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+            ASSERT_TRUE(find);
+            QTest::keyClicks(QApplication::focusWidget(), "CME");
+            searched = find->text();
+            if (byEnter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                UiDriver::click(&list, QStringLiteral("CmdSelect"));
+        });
+        QTest::keyClicks(id, "A");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+        EXPECT_EQ(searched, "ACME");
+        EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(0)"), "ACME");
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

@@ -425,7 +425,11 @@ TEST_P(ChartForms, ABudgetIsStoredByAMove)
     QLineEdit* budget3 = f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), 3));
     ASSERT_EQ(budget3->objectName(), QStringLiteral("txtFields(37)"));
     typeInto(budget3, QStringLiteral("250"), Typing::Replace);
+    // Down in the box stays in it; the move is the bar's.
     press(budget3, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : budget3, budget3);
+    EXPECT_EQ(budget3->text(), QStringLiteral("250"));
+    click(f, QStringLiteral("cmdNext"));
     EXPECT_EQ(amount(QStringLiteral("600000"), -1), Money());
     EXPECT_EQ(Money::fromVariant(db().scalar(
                   QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
@@ -454,7 +458,7 @@ TEST_P(ChartForms, TabGoesDownTheBudgetsRowByRow)
     for (int i = 0; i < 12; ++i)
         pressFocused(Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
-    pressFocused(Qt::Key_Down);
+    click(f, QStringLiteral("cmdNext"));
     EXPECT_EQ(Money::fromVariant(db().scalar(
                   QStringLiteral("SELECT [GL COA BUD Period 12 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
               usd(150));
@@ -843,8 +847,11 @@ TEST_P(ChartForms, AnAddedAccountIsSavedAndTheKeysRestWhileAdding)
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("Debit"));
     EXPECT_EQ(row.value(3).toLongLong(), 0);
 
-    // Ctrl+Up goes to the first account again once the row is saved.
+    // Ctrl+Up goes to the first account again once the row is saved, from a place where nothing is
+    // typed; in a box it is the box's.
     press(w.get(), QStringLiteral("txtCOA(1)"), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("130000"));
+    press(w.get(), QStringLiteral("cmdAdd"), Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("100000"));
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -241,6 +242,45 @@ TEST_P(PurchaseTypingTest, AnOrdersTotalsFollowEachCellLeft)
     }
 }
 
+// An Item ID typed into an order's line loads the item as its list does (description, unit, cost,
+// account); the same ID typed again keeps the quantity typed; an ID of no item is refused naming the cell
+// and leaves no line.
+TEST_P(PurchaseTypingTest, AnItemIdTypedIntoALineLoadsTheItemOrIsRefused)
+{
+    const int key = addDocument(QStringLiteral("PO"), QStringLiteral("T-2"), {{QStringLiteral("A"), 2, usd(5)}});
+    UiDriver::openWindow<frm_AP_Purchase_Entry>(form);
+    ASSERT_TRUE(form->moveToKey(key));
+    {
+        MessageScript quiet;
+        clickCell(newRow(), 0);
+        typeKeys(QStringLiteral("b"));
+    }
+    ASSERT_EQ(lines()->rowCount(), 3) << "a line of its own, and the new row";
+    EXPECT_EQ(lines()->index(1, 0).data().toString(), QStringLiteral("B"));
+    EXPECT_EQ(lines()->index(1, 1).data().toString(), QStringLiteral("Item B"));
+    EXPECT_EQ(lines()->index(1, 4).data().toString(), QStringLiteral("$2.50"));
+    EXPECT_EQ(lines()->index(1, 6).data().toString(), QStringLiteral("1300"));
+    {
+        MessageScript quiet;
+        clickCell(1, 2);
+        typeKeys(QStringLiteral("4"));
+        clickCell(1, 0);
+        typeKeys(QStringLiteral("B"));
+    }
+    EXPECT_EQ(lines()->index(1, 2).data().toString(), QStringLiteral("4"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$20.00"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no item \"NOPE\" in the item list. Type the ID of an item of the list in Item ID, or "
+                                     "choose one with the button of its cell."),
+                      QStringLiteral("Error"));
+        clickCell(newRow(), 0);
+        typeKeys(QStringLiteral("NOPE"));
+    }
+    EXPECT_EQ(lines()->rowCount(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {key}).toInt(), 2);
+}
+
 // Choosing the vendor fills the lists it leaves empty: the vendor's Default Terms (the due date following
 // them), the company's purchase ship via and payment method; a list the user chose keeps his choice,
 // and a second vendor replaces only what the first one filled.
@@ -314,6 +354,72 @@ TEST_P(PurchaseTypingTest, ChoosingAVendorFillsTheEmptyListsFromItsRecordAndTheC
         form->close();
         form.reset();
         db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+    }
+}
+
+// A Vendor ID typed into a new order, receiving or voucher loads its vendor (name, address, terms) as the
+// list's choice does, whether the box is left by Tab or the document saved from it; an ID of no vendor
+// is refused naming the box.
+TEST_P(PurchaseTypingTest, AVendorIdTypedLoadsTheVendorEvenWhenSavedFromItsBox)
+{
+    db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Default Terms] = 'Net 10', [AP VEN Address 1] = '5 Dock Rd'"));
+    struct Window {
+        const char* name;
+        std::function<void()> open;
+    };
+    const QList<Window> windows = {
+        {"order", [this] { openNew<frm_AP_Purchase_Entry>(QStringLiteral("Purchase Entry is empty. Creating new Purchase Entry.")); }},
+        {"receiving",
+         [this] { openNew<frm_AP_Receiving_Entry>(QStringLiteral("Receiving Entry is empty. Creating new Receiving Entry.")); }},
+        {"voucher", [this] { openVoucher(); }},
+    };
+    for (const Window& w : windows) {
+        for (const bool tabbed : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (tabbed ? " left by Tab" : " saved from the box"));
+            w.open();
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(UiDriver::showActive(form.get()));
+            // No message: nothing is refused here.
+            MessageScript none;
+            QLineEdit* vendor = form->box(QStringLiteral("txtFieldsVendor(0)"));
+            vendor->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), vendor);
+            QTest::keyClicks(vendor, QStringLiteral("v1"));
+            if (tabbed) {
+                QTest::keyClick(vendor, Qt::Key_Tab);
+                EXPECT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V1"));
+                EXPECT_EQ(text("txtFieldsVendor(1)"), QStringLiteral("Supplies Co"));
+                EXPECT_EQ(text("txtFieldsVendor(2)"), QStringLiteral("5 Dock Rd"));
+                EXPECT_EQ(combo("cbPurchase(5)"), QStringLiteral("Net 10"));
+                none.expect(QStringLiteral("Save changes?"), form->windowTitle(), Messages::Answer::No);
+            } else {
+                ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+                // The lists a save needs are chosen; the vendor's terms then do not replace the user's.
+                ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+                ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+                if (form->combo(QStringLiteral("cbPurchase(3)")) && form->combo(QStringLiteral("cbPurchase(3)"))->isVisible()) {
+                    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+                }
+                setText("txtFields(4)", typedDay(1));
+                if (form->box(QStringLiteral("txtFields(35)")))
+                    setText("txtFields(35)", QStringLiteral("1010"));
+                vendor->setFocus(Qt::OtherFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), vendor);
+                // Alt+S presses Save with the focus still in the box.
+                button("cmdAdd")->click();
+                ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+                const QSqlRecord stored = shown();
+                EXPECT_EQ(stored.value(QStringLiteral("AP PO Vendor ID")).toString(), QStringLiteral("V1"));
+                EXPECT_EQ(stored.value(QStringLiteral("AP PO Vendor Name")).toString(), QStringLiteral("Supplies Co"));
+                EXPECT_EQ(stored.value(QStringLiteral("AP PO Address 1")).toString(), QStringLiteral("5 Dock Rd"));
+                EXPECT_EQ(stored.value(QStringLiteral("AP PO Payment Terms")).toString(), QStringLiteral("Net 10"));
+            }
+            form->close();
+            form.reset();
+            db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail]"));
+            db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+        }
     }
 }
 

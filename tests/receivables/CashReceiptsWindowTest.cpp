@@ -9,6 +9,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -865,6 +866,44 @@ TEST_P(CashReceiptsWindowTest, NSFIsOfferedOnlyOverACustomersPostedCheck)
         form_->cmdNSF_Click();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY NSF] = 1")), 0);
+}
+
+// Another customer chosen over a posted receipt: the receipt, its Posted and NSF and its number go with
+// the customer they belonged to; a check number typed since stays for the new one.
+TEST_P(CashReceiptsWindowTest, ChoosingAnotherCustomerClearsWhatBelongedToTheLast)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                             "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN]) "
+                             "VALUES ('Payment', '6100', 'C200', '2024-06-01', 100000, '1010', 'Posted', 1)"));
+    for (const bool typedSince : {false, true}) {
+        SCOPED_TRACE(typedSince ? "a number typed since" : "the receipt's number");
+        open();
+        {
+            MessageScript any;
+            chooseCustomer(QStringLiteral("C200"));
+        }
+        typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("6100"), Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(5)"));
+        ASSERT_TRUE(form_->receipt().has_value());
+        ASSERT_TRUE(shown(QStringLiteral("lblPosted")));
+        ASSERT_TRUE(enabled(QStringLiteral("cmdNSF")));
+        if (typedSince)
+            typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("6200"), Typing::Replace);
+        {
+            MessageScript any;
+            chooseCustomer(QStringLiteral("C100"));
+        }
+        EXPECT_FALSE(form_->receipt().has_value());
+        EXPECT_FALSE(shown(QStringLiteral("lblPosted")));
+        EXPECT_FALSE(shown(QStringLiteral("lblNSF")));
+        EXPECT_FALSE(enabled(QStringLiteral("cmdNSF")));
+        EXPECT_FALSE(child<QCheckBox>(form_, QStringLiteral("chkFields(9)"))->isChecked());
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), typedSince ? QStringLiteral("6200") : QString());
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QString());
+        EXPECT_EQ(grid()->model()->rowCount(), 2) << "C100's documents";
+        form_->close();
+        processDeferredDeletes();
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);

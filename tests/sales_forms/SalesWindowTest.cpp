@@ -13,6 +13,7 @@
 #include "platform/ui/ResizeModule.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "support/CompanyRows.h"
 #include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
@@ -88,6 +89,10 @@ protected:
     // The memo window opened on an empty table and a new memo saved: its document number.
     int newSalesMemo(MessageScript& script)
     {
+        // The account the memo lines are written to, of the chart as a typed one must be.
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '400000'")).toInt() == 0)
+            CompanyRows::addAccount(db(), QStringLiteral("400000"), QStringLiteral("Sales"), QStringLiteral("Income"),
+                                    QStringLiteral("Credit"));
         script.expect(QStringLiteral("Sales Memo is empty. Creating new Sales Memo."), QStringLiteral("Information"));
         open<frm_AR_Sales_Memo_Entry>();
         click(button("cmdLookupAdd"));
@@ -850,6 +855,49 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
                                                                     "document is saved as %2.")
                                                          .arg(next, renumbered)});
     EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("CUST-77"));
+}
+
+// The invoice line's Tax cell takes a typed "No" and "Yes", and the tax follows it.
+TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    saveWithLine(3);
+    ASSERT_EQ(text("txtFields(26)"), QStringLiteral("$2.48"));
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    for (const auto& [typed, tax] : {std::pair{"No", 0.0}, std::pair{"yes", 2.48}}) {
+        SCOPED_TRACE(typed);
+        GridTyping::clickCell(form->grid(), 0, 7);
+        GridTyping::typeKeys(form->grid(), QString::fromLatin1(typed));
+        EXPECT_EQ(lines()->index(0, 7).data().toString(), typed == std::string("No") ? QStringLiteral("No") : QStringLiteral("Yes"));
+        click(button("cmdCalculation"));
+        EXPECT_EQ(Money::parse(text("txtFields(26)")).value_or(usd(-1)), usd(tax));
+    }
+}
+
+// A memo line's account number typed into its cell is taken when the chart has it, and refused naming
+// it when not.
+TEST_P(SalesWindowTest, ASalesMemoTakesATypedAccountNumberOfTheChart)
+{
+    MessageScript script;
+    newSalesMemo(script);
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    const int row = lines()->rowCount() - 1;
+    GridTyping::clickCell(form->grid(), row, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("400000"));
+    script.verify();
+    EXPECT_EQ(lines()->index(row, 0).data().toString(), QStringLiteral("400000"));
+    script.expect(QStringLiteral("Account \"999999\" is not in the chart of accounts."), QStringLiteral("Error"));
+    GridTyping::clickCell(form->grid(), lines()->rowCount() - 1, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("999999"));
+    script.verify();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail] WHERE [AR SALED Posting Account] = '999999'")).toInt(), 0);
 }
 
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)

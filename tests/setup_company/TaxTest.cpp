@@ -223,6 +223,34 @@ TEST_P(TaxTest, AMemberTypedIntoTheGridIsStoredAsItsCellIsLeft)
     EXPECT_EQ(members("G1"), QStringList{"CA"});
 }
 
+// Members typed one after another, each ended by Enter, each land on a row of their own: Enter goes on
+// to the next row as grids do, and the group's rate is the sum of them all.
+TEST_P(TaxTest, EnterTakesEachMemberTypedToARowOfItsOwn)
+{
+    authority("ILST", 6.25);
+    authority("CITY", 1.75);
+    group("G8", "Eight percent", {});
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    ASSERT_TRUE(UiDriver::showActive(f));
+    auto* grid = UiDriver::child<QTableView>(f, "grdDataGrid");
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+    {
+        MessageScript none;
+        for (const char* typed : {"ILST", "CITY"}) {
+            for (const QChar ch : QString::fromLatin1(typed))
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            ASSERT_TRUE(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(members("G8"), (QStringList{"CITY", "ILST"}));
+    EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), "G8"), 8.0);
+    closeForm(f);
+    EXPECT_EQ(members("G8"), (QStringList{"CITY", "ILST"}));
+}
+
 // A box is found by its label through the accessibility bus (screen readers, the desktop suite).
 TEST_P(TaxTest, TheGroupWindowsBoxesAreNamedByTheirLabels)
 {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include <functional>
 
@@ -326,19 +328,39 @@ QWidget* pastOwnListButton(QWidget* focus, bool forward)
 
 // Types `text` into the focused control of the modal window (a pick list) that is opening now, once
 // the event loop runs in it.
+// The key goes to the list once it is up: a list that reads its rows first (and lets events through
+// meanwhile) is waited for, a few seconds at most, so that its first letter is not lost.
 void typeIntoComingList(int k, Qt::KeyboardModifiers mods, const QString& text)
 {
-    QWidget* before = QApplication::activeModalWidget();
-    QTimer::singleShot(0, qApp, [before, k, mods, text] {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* wait = new QTimer(qApp);
+    wait->setInterval(0);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(wait, &QTimer::timeout, qApp, [wait, tries, before, k, mods, text] {
         QWidget* list = QApplication::activeModalWidget();
-        QWidget* to = list && list != before ? list->focusWidget() : nullptr;
-        if (!to)
+        // A question that came instead of the list is not answered by the letter meant for the list.
+        if (qobject_cast<QMessageBox*>(list) && list != before) {
+            wait->stop();
+            wait->deleteLater();
             return;
+        }
+        QWidget* to = list && list != before ? list->focusWidget() : nullptr;
+        if (!to) {
+            // Rows are read first; after three seconds the list is not coming.
+            if (++*tries == 1)
+                wait->setInterval(10);
+            else if (*tries > 300)
+                wait->deleteLater();
+            return;
+        }
+        wait->stop();
+        wait->deleteLater();
         QKeyEvent press(QEvent::KeyPress, k, mods, text);
         QKeyEvent release(QEvent::KeyRelease, k, mods, text);
         QApplication::sendEvent(to, &press);
         QApplication::sendEvent(to, &release);
     });
+    wait->start();
 }
 
 void pick(QLineEdit* box, QAbstractButton* button)

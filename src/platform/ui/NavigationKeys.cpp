@@ -2,11 +2,17 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextEdit>
 
 namespace NavigationKeys {
 
@@ -45,13 +51,38 @@ bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions)
     return true;
 }
 
-bool windowKey(int key, Qt::KeyboardModifiers modifiers, const std::function<void()>& close, const Actions& actions)
+bool movesRecordsFrom(const QWidget* focus)
+{
+    if (!focus)
+        return true;
+    if (const auto* e = qobject_cast<const QLineEdit*>(focus))
+        return e->isReadOnly();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(focus))
+        return s->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(focus))
+        return t->isReadOnly();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(focus))
+        return t->isReadOnly();
+    if (qobject_cast<const QComboBox*>(focus))
+        return false;
+    if (const auto* v = qobject_cast<const QAbstractItemView*>(focus))
+        return v->editTriggers() == QAbstractItemView::NoEditTriggers;
+    // Any other editor of an open cell belongs to its grid's line.
+    for (const QWidget* p = focus->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    return true;
+}
+
+bool windowKey(int key, Qt::KeyboardModifiers modifiers, const QWidget* focus, const std::function<void()>& close, const Actions& actions)
 {
     if (key == Qt::Key_Escape) {
         if (close)
             close();
         return true;
     }
+    if (moveFor(key, modifiers) && !movesRecordsFrom(focus))
+        return false;
     return run(key, modifiers, actions);
 }
 

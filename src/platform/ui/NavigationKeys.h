@@ -15,7 +15,8 @@ class Recordset;
 // The record navigation of the windows: the keys, the moves on a recordset or a list of rows, and the
 // First / Previous / status / Next / Last row of buttons.
 // Keys: Home and End go to the first and last row; Up and Page Up to the previous, Down and Page Down to the
-// next, with Ctrl (and no other modifier) to the first or last.
+// next, with Ctrl (and no other modifier) to the first or last. They move between records only from a place
+// where nothing is typed: in a box or a line cell they act on that box or cell (movesRecordsFrom).
 namespace NavigationKeys {
 
 enum class Move { First, Previous, Next, Last };
@@ -31,8 +32,13 @@ struct Actions {
 Actions actionsFor(const std::function<void(Move)>& move);
 // Runs the action of a navigation key; false, with nothing run, for any other key.
 bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions);
-// A key of a record window: Escape runs close, a navigation key its action. False for any other key.
-bool windowKey(int key, Qt::KeyboardModifiers modifiers, const std::function<void()>& close, const Actions& actions);
+// Whether a navigation key pressed with the focus on `focus` (null: the window itself) moves between records:
+// from a button, a read-only box or a grid whose cells do not open. A box that takes typing (a text, number or
+// date box, a list) and a grid of cells that open keep the key: the next typing goes where the user looks.
+bool movesRecordsFrom(const QWidget* focus);
+// A key of a record window whose focus is on `focus`: Escape runs close, a navigation key its action where it
+// moves records. False for any other key, and for a navigation key the focused box or cell keeps.
+bool windowKey(int key, Qt::KeyboardModifiers modifiers, const QWidget* focus, const std::function<void()>& close, const Actions& actions);
 
 // Moves the cursor: First and Last; Next and Previous that beep and come back to the last or first row when
 // they pass an end (the cursor is past the end in between, as the window's move handler sees it). Nothing

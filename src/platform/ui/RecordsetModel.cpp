@@ -330,6 +330,15 @@ void RecordsetModel::attach(QTableView* view)
         return;
     view->setModel(this);
     view->setItemDelegate(new GridButtonDelegate(view, this));
+    // Enter ends an edit with SubmitModelCache. The view's own slot, connected first, has stored the cell
+    // and closed the editor by now: the next key already finds the next row.
+    connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        if (!enterGoesDown_ || hint != QAbstractItemDelegate::SubmitModelCache || !view_ || view_->model() != this)
+            return;
+        const QModelIndex current = view_->currentIndex();
+        if (current.isValid() && current.row() + 1 < rowCount())
+            view_->setCurrentIndex(index(current.row() + 1, current.column()));
+    });
     view->installEventFilter(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &RecordsetModel::onViewCurrentChanged);
     syncViewToRecordset();

@@ -60,6 +60,9 @@ public:
     // Whether closing the grid's window saves a pending change of the current row as leaving the row
     // would (the default), or leaves it to the window, which asks about it through its own save.
     void setSavedByClosing(bool saved) { savedByClosing_ = saved; }
+    // Whether Enter, ending a cell's edit, goes on to the same cell of the next row (the new row after the
+    // last), so that a list typed entry after entry takes each entry on a row of its own. Off by default.
+    void setEnterGoesDown(bool down) { enterGoesDown_ = down; }
     bool savedByClosing() const { return savedByClosing_; }
 
     // Asked for each shown cell (row, column); a text answered is shown instead of the formatted value.
@@ -122,6 +125,7 @@ private:
     bool allowUpdate_ = true;
     bool allowDelete_ = false;
     bool savedByClosing_ = true;
+    bool enterGoesDown_ = false;
     std::function<bool(int)> beforeDelete_;
     std::function<std::optional<QString>(int, int)> shownText_;
     QPointer<QTableView> view_;

@@ -1,9 +1,17 @@
 #include "platform/ui/NavigationKeys.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -57,11 +65,63 @@ TEST(NavigationKeysTest, EscapeClosesAndTheMoveKeysMoveInARecordWindow)
     QStringList calls;
     const NavigationKeys::Actions actions = NavigationKeys::actionsFor([&](Move m) { calls << QString::number(int(m)); });
     const auto close = [&] { calls << "close"; };
-    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Escape, Qt::NoModifier, close, actions));
-    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Down, Qt::ControlModifier, close, actions));
-    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Up, Qt::NoModifier, close, actions));
-    EXPECT_FALSE(NavigationKeys::windowKey(Qt::Key_Tab, Qt::NoModifier, close, actions));
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Escape, Qt::NoModifier, nullptr, close, actions));
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Down, Qt::ControlModifier, nullptr, close, actions));
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Up, Qt::NoModifier, nullptr, close, actions));
+    EXPECT_FALSE(NavigationKeys::windowKey(Qt::Key_Tab, Qt::NoModifier, nullptr, close, actions));
     EXPECT_EQ(calls, (QStringList{"close", QString::number(int(Move::Last)), QString::number(int(Move::Previous))}));
+}
+
+// The move keys move records only from a place where nothing is typed; a box or a cell that takes typing
+// keeps them, and Escape still closes from there.
+TEST(NavigationKeysTest, TheMoveKeysMoveRecordsOnlyFromAPlaceWhereNothingIsTyped)
+{
+    QWidget window;
+    auto* readOnly = new QLineEdit(&window);
+    readOnly->setReadOnly(true);
+    auto* readOnlyDate = new QDateEdit(&window);
+    readOnlyDate->setReadOnly(true);
+    auto* editable = new QComboBox(&window);
+    editable->setEditable(true);
+    QStandardItemModel model(2, 2);
+    auto* lines = new QTableView(&window);
+    lines->setModel(&model);
+    auto* list = new QTableView(&window);
+    list->setModel(&model);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* cellCheck = new QCheckBox(lines->viewport());
+    const struct {
+        const char* place;
+        QWidget* focus;
+        bool moves;
+    } cases[] = {
+        {"the window itself", nullptr, true},
+        {"a button", new QPushButton(&window), true},
+        {"a check box", new QCheckBox(&window), true},
+        {"a read-only box", readOnly, true},
+        {"a read-only date", readOnlyDate, true},
+        {"a grid whose cells do not open", list, true},
+        {"a text box", new QLineEdit(&window), false},
+        {"a list", new QComboBox(&window), false},
+        {"a list typed into", editable, false},
+        {"its line edit", editable->lineEdit(), false},
+        {"a number box", new QSpinBox(&window), false},
+        {"a date box", new QDateEdit(&window), false},
+        {"a box of several lines", new QPlainTextEdit(&window), false},
+        {"a grid of lines", lines, false},
+        {"a cell's editor", cellCheck, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NavigationKeys::movesRecordsFrom(c.focus), c.moves) << c.place;
+        QStringList calls;
+        const NavigationKeys::Actions actions = NavigationKeys::actionsFor([&](Move) { calls << "move"; });
+        const auto close = [&] { calls << "close"; };
+        for (const int key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+            EXPECT_EQ(NavigationKeys::windowKey(key, Qt::NoModifier, c.focus, close, actions), c.moves) << c.place << " key " << key;
+        EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Escape, Qt::NoModifier, c.focus, close, actions)) << c.place;
+        EXPECT_EQ(calls.count(QStringLiteral("move")), c.moves ? 6 : 0) << c.place;
+        EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << c.place;
+    }
 }
 
 TEST(NavigationKeysTest, RowMovesStayInsideTheList)
