@@ -1,7 +1,6 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/RecordsetPages.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlField>
@@ -78,7 +77,10 @@ DbError cancelled()
 
 } // namespace
 
-Recordset::Recordset(Database& db, QObject* parent) : QObject(parent), db_(db), pages_(std::make_unique<RecordsetPages>(*this)) {}
+Recordset::Recordset(Database& db, QObject* parent)
+    : QObject(parent), db_(db), pages_(std::make_unique<RecordsetPages>(db_, static_cast<RecordsetPagesHost&>(*this)))
+{
+}
 
 Recordset::~Recordset() = default;
 
@@ -208,7 +210,8 @@ Recordset::Row Recordset::rowFromQuery(const QSqlQuery& q, const std::vector<int
 void Recordset::load()
 {
     pages_->reset();
-    if (options_.pageSize <= 0 || !pages_->loadKeys()) {
+    if (options_.pageSize <= 0
+        || !pages_->open({selectSql_, options_.params, options_.keySource, options_.keyFields, options_.updateTable, options_.pageSize})) {
         QSqlQuery q = db_.query(selectSql_, options_.params);
         buildFields(q.record());
         const std::vector<int> map = fieldMap(q.record());
@@ -257,17 +260,35 @@ bool Recordset::hasCurrent() const
     return pos_ >= 0 && pos_ < qsizetype(rows_.size());
 }
 
-Recordset::Row& Recordset::current()
+void Recordset::checkCurrent() const
 {
     if (!hasCurrent())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    pages_->ensureLoaded(pos_);
+    Q_ASSERT(rows_[size_t(pos_)].loaded);
+}
+
+Recordset::Row& Recordset::current()
+{
+    checkCurrent();
     return rows_[size_t(pos_)];
 }
 
 const Recordset::Row& Recordset::current() const
 {
-    return const_cast<Recordset*>(this)->current();
+    checkCurrent();
+    return rows_[size_t(pos_)];
+}
+
+void Recordset::setCursor(const Cursor& cursor)
+{
+    pos_ = cursor.current;
+    addReturnPos_ = cursor.addReturn;
+}
+
+void Recordset::rowsRecounted()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { emit rowsReset(); }, Qt::QueuedConnection);
 }
 
 QVariant Recordset::value(int index) const
@@ -926,7 +947,10 @@ void Recordset::sort(const QString& fieldName, Qt::SortOrder order)
     if (f < 0)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Item cannot be found: field \"%1\".").arg(fieldName));
     leaveCurrentRow();
-    dropGhost();
+    if (ghost_) {
+        dropGhost();
+        moveTo(pos_); // the row that took the deleted row's place, read, stays current
+    }
     const quint64 currentSerial = hasCurrent() ? rows_[size_t(pos_)].serial : 0;
     const std::vector<QVariant> values = pages_->columnValues(f);
     std::vector<size_t> permutation(rows_.size());

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/RecordsetPages.h"
 
 #include <QDate>
 #include <QObject>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class RecordsetPages;
-
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
 // that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
@@ -18,7 +17,7 @@ class RecordsetPages;
 // place from when a row past the first page is first wanted, and a row's other fields from when it is
 // first shown: a row another workstation deleted after its key was read shows its key alone, and a write
 // of it is the conflict of a row changed meanwhile.
-class Recordset : public QObject {
+class Recordset : public QObject, private RecordsetPagesHost {
     Q_OBJECT
 public:
     enum class Lock { ReadOnly, Optimistic, BatchOptimistic };
@@ -167,20 +166,24 @@ signals:
     void rowChanged(int row);
 
 private:
-    struct Row {
-        // A row not read yet holds its key values alone in values (original is empty).
-        std::vector<QVariant> values;
-        std::vector<QVariant> original;
-        enum class Status { Unchanged, Modified, New } status = Status::Unchanged;
-        quint64 serial = 0;
-        bool loaded = true;
-    };
+    using Row = RecordsetRow;
 
-    friend class RecordsetPages;
+    // What the pages are given back.
+    std::vector<Row>& rows() override { return rows_; }
+    const std::vector<Row>& pendingDeletes() const override { return pendingDeletes_; }
+    Cursor cursor() const override { return {pos_, addReturnPos_}; }
+    void setCursor(const Cursor& cursor) override;
+    void takeFields(const QSqlRecord& rec) override { buildFields(rec); }
+    const std::vector<ColumnInfo>& fields() const override { return fields_; }
+    const std::vector<int>& keyFields() const override { return keys_; }
+    std::vector<int> fieldMap(const QSqlRecord& rec) const override;
+    Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map) override;
+    quint64 newSerial() override { return nextSerial_++; }
+    QVariantList keyOf(const Row& row) const override { return keyValues(row, true); }
+    void rowsRecounted() override;
 
     void load();
     void buildFields(const QSqlRecord& rec);
-    Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map);
     struct InsertStatement {
         QString sql;
         std::vector<int> supplied; // fields bound, in order
@@ -188,7 +191,6 @@ private:
         bool identityOnly = false; // SQLite then gives the new key without a result set
     };
     const InsertStatement& insertStatement(const Row& row);
-    std::vector<int> fieldMap(const QSqlRecord& rec) const;
     void ensureWritable() const;
     void leaveCurrentRow();
     void moveTo(qsizetype index);
@@ -205,8 +207,10 @@ private:
     int visibleOf(qsizetype index) const;
     void applyReturned(Row& row, const QSqlRecord& rec);
     void applyInserted(Row& row, const std::vector<std::pair<int, QVariant>>& values);
+    // The current row, read whole: the cursor only moves to a row once its fields are read.
     Row& current();
     const Row& current() const;
+    void checkCurrent() const;
 
     Database& db_;
     Options options_;
@@ -220,7 +224,7 @@ private:
     std::vector<int> keys_;
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
-    qsizetype pos_ = -1;                    // -1 before the first row, rows_.size() after the last
+    qsizetype pos_ = -1;                    // -1 before the first row, rows_.size() after the last; a row there is read
     std::unique_ptr<RecordsetPages> pages_; // the rows read a page at a time
     bool ghost_ = false;                    // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Money.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -63,11 +64,11 @@ std::vector<std::vector<QVariant>> RecordsetPages::readKeys(Database& db, const 
 
 QStringList RecordsetPages::keyNames() const
 {
-    if (!rs_.options_.keyFields.isEmpty())
-        return rs_.options_.keyFields;
+    if (!source_.keyFields.isEmpty())
+        return source_.keyFields;
     QStringList names;
-    if (!rs_.options_.updateTable.isEmpty())
-        for (const ColumnInfo& c : rs_.db_.columns(rs_.options_.updateTable))
+    if (!source_.updateTable.isEmpty())
+        for (const ColumnInfo& c : db_.columns(source_.updateTable))
             if (c.primaryKey)
                 names << c.name;
     return names;
@@ -90,8 +91,8 @@ QString RecordsetPages::keyText(const QVariantList& key)
 
 QSqlQuery RecordsetPages::pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const
 {
-    const Dialect& d = rs_.db_.dialect();
-    QVariantList params = rs_.options_.params;
+    const Dialect& d = db_.dialect();
+    QVariantList params = source_.params;
     QString where;
     if (names.size() == 1) {
         QStringList marks;
@@ -113,21 +114,22 @@ QSqlQuery RecordsetPages::pageQuery(const std::vector<Row>& rows, const std::vec
         }
         where = any.join(QLatin1String(" OR "));
     }
-    return rs_.db_.query(QStringLiteral("SELECT *") + pagedFrom(rs_.selectSql_) + QLatin1String(" WHERE ") + where, params);
+    return db_.query(QStringLiteral("SELECT *") + pagedFrom(source_.selectSql) + QLatin1String(" WHERE ") + where, params);
 }
 
 void RecordsetPages::fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted)
 {
+    std::vector<Row>& rows = host_.rows();
     QHash<QString, qsizetype> byKey;
     for (qsizetype i : wanted)
-        byKey.insert(keyText(rs_.keyValues(rs_.rows_[size_t(i)], true)), i);
-    const std::vector<int> map = rs_.fieldMap(q.record());
+        byKey.insert(keyText(host_.keyOf(rows[size_t(i)])), i);
+    const std::vector<int> map = host_.fieldMap(q.record());
     while (q.next()) {
-        Row read = rs_.rowFromQuery(q, map);
-        const auto it = byKey.constFind(keyText(rs_.keyValues(read, true)));
+        Row read = host_.rowFromQuery(q, map);
+        const auto it = byKey.constFind(keyText(host_.keyOf(read)));
         if (it == byKey.cend())
             continue;
-        Row& row = rs_.rows_[size_t(*it)];
+        Row& row = rows[size_t(*it)];
         row.values = std::move(read.values);
         row.original = row.values;
         row.loaded = true;
@@ -135,11 +137,12 @@ void RecordsetPages::fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted
     }
     // Rows another workstation deleted since the keys were read: shown by their key alone, and any
     // write of them finds no row, the conflict an edit of a row deleted meanwhile meets.
+    const std::vector<int>& keys = host_.keyFields();
     for (qsizetype i : std::as_const(byKey)) {
-        Row& row = rs_.rows_[size_t(i)];
-        std::vector<QVariant> values(rs_.fields_.size());
-        for (size_t k = 0; k < rs_.keys_.size(); ++k)
-            values[size_t(rs_.keys_[k])] = row.values[k];
+        Row& row = rows[size_t(i)];
+        std::vector<QVariant> values(host_.fields().size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            values[size_t(keys[k])] = row.values[k];
         row.values = values;
         row.original = std::move(values);
         row.loaded = true;
@@ -147,33 +150,35 @@ void RecordsetPages::fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted
     loadedRows_ += qsizetype(wanted.size());
 }
 
-bool RecordsetPages::loadKeys()
+bool RecordsetPages::open(const Source& source)
 {
+    reset();
+    source_ = source;
     const QStringList names = keyNames();
     if (names.isEmpty())
         return false;
-    QString keysSql = rs_.options_.keySource;
+    QString keysSql = source_.keySource;
     if (keysSql.isEmpty()) {
         QStringList columns;
         for (const QString& n : names)
-            columns << rs_.db_.dialect().quoteIdentifier(n);
-        keysSql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(rs_.selectSql_);
+            columns << db_.dialect().quoteIdentifier(n);
+        keysSql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(source_.selectSql);
     }
     bool wholeNumber = false;
-    if (names.size() == 1 && !rs_.options_.updateTable.isEmpty())
-        for (const ColumnInfo& c : rs_.db_.columns(rs_.options_.updateTable))
+    if (names.size() == 1 && !source_.updateTable.isEmpty())
+        for (const ColumnInfo& c : db_.columns(source_.updateTable))
             if (c.name.compare(names.front(), Qt::CaseInsensitive) == 0)
                 wholeNumber = c.kind == ColumnInfo::Kind::Integer;
     // The count and the first page's keys alone: the other keys are read when a row past the first page
     // is first wanted, which a window that shows its first row and no other never pays for.
-    const qsizetype count = rs_.db_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS paged_count").arg(keysSql), rs_.options_.params)
+    const qsizetype count = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS paged_count").arg(keysSql), source_.params)
                                 .toLongLong();
-    if (count <= rs_.options_.pageSize)
+    if (count <= source_.pageSize)
         return false; // a few rows: read whole, as any small recordset is
     std::vector<Row> rows;
     {
-        const QString firstSql = QStringLiteral("SELECT * FROM (%1) AS paged_first LIMIT %2").arg(keysSql).arg(rs_.options_.pageSize);
-        std::vector<std::vector<QVariant>> keys = readKeys(rs_.db_, firstSql, rs_.options_.params, names, wholeNumber);
+        const QString firstSql = QStringLiteral("SELECT * FROM (%1) AS paged_first LIMIT %2").arg(keysSql).arg(source_.pageSize);
+        std::vector<std::vector<QVariant>> keys = readKeys(db_, firstSql, source_.params, names, wholeNumber);
         rows.resize(keys.size());
         for (size_t i = 0; i < keys.size(); ++i) {
             rows[i].values = std::move(keys[i]);
@@ -186,13 +191,14 @@ bool RecordsetPages::loadKeys()
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
         first.push_back(i);
     QSqlQuery q = pageQuery(rows, first, names);
-    rs_.buildFields(q.record());
+    host_.takeFields(q.record());
     // The keys as the fields know them, in the fields' order of the key.
+    const std::vector<ColumnInfo>& fields = host_.fields();
     std::vector<int> order;
-    for (int k : rs_.keys_) {
+    for (int k : host_.keyFields()) {
         int at = -1;
         for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(rs_.fields_[size_t(k)].name, Qt::CaseInsensitive) == 0)
+            if (names[i].compare(fields[size_t(k)].name, Qt::CaseInsensitive) == 0)
                 at = i;
         if (at < 0)
             return false;
@@ -203,18 +209,18 @@ bool RecordsetPages::loadKeys()
     keyOrder_ = std::move(order);
     for (Row& row : rows) {
         row.values = keyAsFields(std::move(row.values));
-        row.serial = rs_.nextSerial_++;
+        row.serial = host_.newSerial();
     }
     // The places of the rows past the first page: their keys are read when one of them is wanted.
     rows.resize(std::max(size_t(count), rows.size()));
     for (size_t i = first.size(); i < rows.size(); ++i)
         rows[i].loaded = false;
-    rs_.rows_ = std::move(rows);
-    pageSize_ = rs_.options_.pageSize;
+    keysPending_ = rows.size() > first.size();
+    host_.rows() = std::move(rows);
+    pageSize_ = source_.pageSize;
     keysSql_ = keysSql;
     keyNames_ = names;
     wholeNumber_ = wholeNumber;
-    keysPending_ = rs_.rows_.size() > first.size();
     fillPage(q, first);
     return true;
 }
@@ -222,18 +228,20 @@ bool RecordsetPages::loadKeys()
 std::vector<QVariant> RecordsetPages::keyAsFields(std::vector<QVariant> key) const
 {
     // Keys read in the fields' order (a key of one field always) are converted where they are.
+    const std::vector<ColumnInfo>& fields = host_.fields();
+    const std::vector<int>& keys = host_.keyFields();
     bool inOrder = true;
     for (size_t k = 0; k < keyOrder_.size(); ++k)
         inOrder = inOrder && keyOrder_[k] == int(k);
     if (inOrder) {
         for (size_t k = 0; k < keyOrder_.size(); ++k)
-            key[k] = Database::fromDb(key[k], rs_.fields_[size_t(rs_.keys_[k])].kind);
+            key[k] = Database::fromDb(key[k], fields[size_t(keys[k])].kind);
         return key;
     }
     std::vector<QVariant> ordered;
     ordered.reserve(keyOrder_.size());
     for (size_t k = 0; k < keyOrder_.size(); ++k)
-        ordered.push_back(Database::fromDb(key[size_t(keyOrder_[k])], rs_.fields_[size_t(rs_.keys_[k])].kind));
+        ordered.push_back(Database::fromDb(key[size_t(keyOrder_[k])], fields[size_t(keys[k])].kind));
     return ordered;
 }
 
@@ -241,20 +249,21 @@ bool RecordsetPages::readRemainingKeys()
 {
     if (!keysPending_)
         return false;
-    std::vector<std::vector<QVariant>> keys = readKeys(rs_.db_, keysSql_, rs_.options_.params, keyNames_, wholeNumber_);
-    std::vector<Row>& rows = rs_.rows_;
+    std::vector<std::vector<QVariant>> keys = readKeys(db_, keysSql_, source_.params, keyNames_, wholeNumber_);
+    std::vector<Row>& rows = host_.rows();
     const qsizetype before = qsizetype(rows.size());
-    const quint64 current = rs_.hasCurrent() ? rows[size_t(rs_.pos_)].serial : 0;
-    const quint64 addReturn = rs_.addReturnPos_ >= 0 && rs_.addReturnPos_ < before ? rows[size_t(rs_.addReturnPos_)].serial : 0;
+    RecordsetPagesHost::Cursor cursor = host_.cursor();
+    const quint64 current = cursor.current >= 0 && cursor.current < before ? rows[size_t(cursor.current)].serial : 0;
+    const quint64 addReturn = cursor.addReturn >= 0 && cursor.addReturn < before ? rows[size_t(cursor.addReturn)].serial : 0;
     // The rows held whole (the first page, rows added) keep what they hold and take their places among
     // the keys as read now: the rows past the first page are as they are now, as if opened now.
     QHash<QString, size_t> held;
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].loaded && rows[i].status != Row::Status::New)
-            held.insert(keyText(rs_.keyValues(rows[i], true)), i);
+            held.insert(keyText(host_.keyOf(rows[i])), i);
     QSet<QString> deleted; // deletes of a batch not written yet
-    for (const Row& row : rs_.pendingDeletes_)
-        deleted.insert(keyText(rs_.keyValues(row, true)));
+    for (const Row& row : host_.pendingDeletes())
+        deleted.insert(keyText(host_.keyOf(row)));
     std::vector<bool> placed(rows.size(), false);
     qsizetype unplaced = held.size();
     std::vector<Row> merged;
@@ -276,7 +285,7 @@ bool RecordsetPages::readRemainingKeys()
         Row row;
         row.values = std::move(key);
         row.loaded = false;
-        row.serial = rs_.nextSerial_++;
+        row.serial = host_.newSerial();
         merged.push_back(std::move(row));
     }
     // A held row the keys no longer name (deleted elsewhere since it was read, or by this recordset
@@ -292,36 +301,37 @@ bool RecordsetPages::readRemainingKeys()
             merged.push_back(std::move(rows[i]));
     rows = std::move(merged);
     keysPending_ = false;
-    if (rs_.pos_ >= before)
-        rs_.pos_ = qsizetype(rows.size());
+    if (cursor.current >= before)
+        cursor.current = qsizetype(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (current != 0 && rows[i].serial == current)
-            rs_.pos_ = qsizetype(i);
+            cursor.current = qsizetype(i);
         if (addReturn != 0 && rows[i].serial == addReturn)
-            rs_.addReturnPos_ = qsizetype(i);
+            cursor.addReturn = qsizetype(i);
     }
+    host_.setCursor(cursor);
     // A grid that asked for a row past the first page learns of the new count once it has its answer.
     if (qsizetype(rows.size()) != before)
-        QMetaObject::invokeMethod(
-            &rs_, [rs = &rs_] { emit rs->rowsReset(); }, Qt::QueuedConnection);
+        host_.rowsRecounted();
     return true;
 }
 
 void RecordsetPages::readPage(qsizetype index)
 {
+    const std::vector<Row>& rows = host_.rows();
     const qsizetype from = index - index % pageSize_;
-    const qsizetype to = std::min(from + pageSize_, qsizetype(rs_.rows_.size()));
+    const qsizetype to = std::min(from + pageSize_, qsizetype(rows.size()));
     std::vector<qsizetype> wanted;
     for (qsizetype i = from; i < to; ++i)
-        if (!rs_.rows_[size_t(i)].loaded)
+        if (!rows[size_t(i)].loaded)
             wanted.push_back(i);
     if (wanted.empty())
         return;
     // Keys as the fields know them bind as they were read.
     QStringList names;
-    for (int k : rs_.keys_)
-        names << rs_.fields_[size_t(k)].name;
-    QSqlQuery q = pageQuery(rs_.rows_, wanted, names);
+    for (int k : host_.keyFields())
+        names << host_.fields()[size_t(k)].name;
+    QSqlQuery q = pageQuery(rows, wanted, names);
     if (loadedRows_ + qsizetype(wanted.size()) > qsizetype(kCachedPages) * pageSize_)
         evictPages(from, to);
     fillPage(q, wanted);
@@ -329,9 +339,10 @@ void RecordsetPages::readPage(qsizetype index)
 
 void RecordsetPages::ensureLoaded(qsizetype index)
 {
-    const auto unread = [&] {
-        return pageSize_ > 0 && index >= 0 && index < qsizetype(rs_.rows_.size()) && !rs_.rows_[size_t(index)].loaded;
-    };
+    if (pageSize_ <= 0)
+        return;
+    const std::vector<Row>& rows = host_.rows(); // the same rows when the keys past the first page are read
+    const auto unread = [&] { return index >= 0 && index < qsizetype(rows.size()) && !rows[size_t(index)].loaded; };
     if (!unread())
         return;
     readRemainingKeys(); // the row in this place may then be one held whole
@@ -343,13 +354,16 @@ void RecordsetPages::evictPages(qsizetype keepFrom, qsizetype keepTo)
 {
     // Rows read and not changed give their fields back; changed and new rows are kept whole until
     // written, and so is the current row.
-    for (qsizetype i = 0; i < qsizetype(rs_.rows_.size()); ++i) {
-        Row& row = rs_.rows_[size_t(i)];
-        if (!row.loaded || row.status != Row::Status::Unchanged || i == rs_.pos_ || (i >= keepFrom && i < keepTo))
+    std::vector<Row>& rows = host_.rows();
+    const std::vector<int>& keys = host_.keyFields();
+    const qsizetype current = host_.cursor().current;
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+        Row& row = rows[size_t(i)];
+        if (!row.loaded || row.status != Row::Status::Unchanged || i == current || (i >= keepFrom && i < keepTo))
             continue;
         std::vector<QVariant> key;
-        key.reserve(rs_.keys_.size());
-        for (int k : rs_.keys_)
+        key.reserve(keys.size());
+        for (int k : keys)
             key.push_back(row.original[size_t(k)]);
         row.values = std::move(key);
         row.original.clear();
@@ -362,33 +376,36 @@ void RecordsetPages::evictPages(qsizetype keepFrom, qsizetype keepTo)
 std::vector<QVariant> RecordsetPages::columnValues(int f)
 {
     readRemainingKeys();
+    const std::vector<Row>& rows = host_.rows();
+    const std::vector<ColumnInfo>& fields = host_.fields();
+    const std::vector<int>& keys = host_.keyFields();
     std::vector<QVariant> out;
-    out.reserve(rs_.rows_.size());
-    const auto key = std::find(rs_.keys_.begin(), rs_.keys_.end(), f);
-    const bool unread = std::any_of(rs_.rows_.begin(), rs_.rows_.end(), [](const Row& r) { return !r.loaded; });
+    out.reserve(rows.size());
+    const auto key = std::find(keys.begin(), keys.end(), f);
+    const bool unread = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.loaded; });
     QHash<QString, QVariant> read;
-    if (unread && key == rs_.keys_.end()) {
+    if (unread && key == keys.end()) {
         QStringList columns;
-        for (int k : rs_.keys_)
-            columns << rs_.db_.dialect().quoteIdentifier(rs_.fields_[size_t(k)].name);
-        columns << rs_.db_.dialect().quoteIdentifier(rs_.fields_[size_t(f)].name);
-        QSqlQuery q = rs_.db_.queryForwardOnly(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(rs_.selectSql_),
-                                               rs_.options_.params);
-        const int n = int(rs_.keys_.size());
+        for (int k : keys)
+            columns << db_.dialect().quoteIdentifier(fields[size_t(k)].name);
+        columns << db_.dialect().quoteIdentifier(fields[size_t(f)].name);
+        QSqlQuery q = db_.queryForwardOnly(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + pagedFrom(source_.selectSql),
+                                           source_.params);
+        const int n = int(keys.size());
         while (q.next()) {
             QVariantList k;
             for (int i = 0; i < n; ++i)
-                k << Database::fromDb(q.value(i), rs_.fields_[size_t(rs_.keys_[size_t(i)])].kind);
-            read.insert(keyText(k), Database::fromDb(q.value(n), rs_.fields_[size_t(f)].kind));
+                k << Database::fromDb(q.value(i), fields[size_t(keys[size_t(i)])].kind);
+            read.insert(keyText(k), Database::fromDb(q.value(n), fields[size_t(f)].kind));
         }
     }
-    for (const Row& row : rs_.rows_) {
+    for (const Row& row : rows) {
         if (row.loaded)
             out.push_back(row.values[size_t(f)]);
-        else if (key != rs_.keys_.end())
-            out.push_back(row.values[size_t(key - rs_.keys_.begin())]);
+        else if (key != keys.end())
+            out.push_back(row.values[size_t(key - keys.begin())]);
         else
-            out.push_back(read.value(keyText(rs_.keyValues(row, true))));
+            out.push_back(read.value(keyText(host_.keyOf(row))));
     }
     return out;
 }

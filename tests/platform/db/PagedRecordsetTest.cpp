@@ -414,6 +414,27 @@ TEST_P(PagedRecordsetTest, SortAndFindAsAWholeRead)
     EXPECT_EQ(names(*rs).front(), "row1");
 }
 
+// A sort straight after a delete keeps current the row that took the deleted row's place, as a whole read
+// does, though that row's page and key were not read yet.
+TEST_P(PagedRecordsetTest, ASortAfterADeleteKeepsTheNextRowCurrent)
+{
+    seed(10);
+    const QStringList byAmount = {"row5", "row10", "row8", "row1", "row6", "row4", "row9", "row2", "row7"};
+    // The batch's deletes are not written, so each case starts from the same ten rows; the last writes its delete.
+    const std::pair<Recordset::Lock, int> cases[] = {{Recordset::Lock::BatchOptimistic, kPage},
+                                                     {Recordset::Lock::BatchOptimistic, 0},
+                                                     {Recordset::Lock::Optimistic, kPage}};
+    for (const auto& [lock, pageSize] : cases) {
+        auto rs = open(lock, pageSize);
+        rs->setAbsolutePosition(kPage); // the last row of the first page
+        rs->deleteCurrent();
+        rs->sort(QStringLiteral("Sample Amount"));
+        EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), "row4") << pageSize;
+        EXPECT_EQ(rs->absolutePosition(), 6) << pageSize;
+        EXPECT_EQ(names(*rs), byAmount) << pageSize;
+    }
+}
+
 // A key of two columns pages as one of one.
 TEST_P(PagedRecordsetTest, KeysOfTwoColumns)
 {
