@@ -93,6 +93,24 @@ def payment_terms_burst(run):
     p.gone(w, "Maintain Payment Terms")
 
 
+def new_employee_burst(run):
+    """Payroll > Employees Setup, a new ID, Tab, Y to "There is no such employee ID. Would you like
+    create a new Employee", the name, Tab, "4 Ash St", Tab, Tab, "Peoria", Alt+U, all at once from the
+    main window: the question is up before the key after the Tab is looked at, so Y answers it and the
+    rest goes into the new employee's boxes, stored as typed."""
+    p = run.p
+    p.burst(*menu_keys("Payroll", "Employees Setup"), "E400", "<Tab>", "y", "Ada Ash", "<Tab>", "4 Ash St", "<Tab>", "<Tab>",
+            "Peoria", "<alt+u>")
+    sql = "SELECT [EMP ID], [EMP Name], [EMP Address 1], [EMP City] FROM [EMP Employees] WHERE [EMP ID] = 'E400'"
+    p.wait_for("the employee stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the employee stored", [[c.strip() for c in r] for r in run.store().rows(sql)],
+                 [["E400", "Ada Ash", "4 Ash St", "Peoria"]])
+    w = p.subwindow("Setup Employee")
+    p.settle()
+    p.no_message()
+    close_unsaved(run, w)
+
+
 def cash_receipt_burst(run):
     """Sales > Cash Receipts, "ACME", Tab, a check number, Tab, Alt+Y to "create a new Cash Receipt",
     all at once from the main window: the letters reach the customer list whole (ACME, not AME), the
@@ -133,6 +151,7 @@ GROUPS = [
     ]),
     Group("burst_books", [
         Scenario(payment_terms_burst, BOOKS),
+        Scenario(new_employee_burst, BOOKS),
     ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
