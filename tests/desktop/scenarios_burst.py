@@ -10,7 +10,7 @@ import harness
 from harness import Failure
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
 from scenarios_purchase import text_in
-from scenarios_sales import CHECK_NO, SALES
+from scenarios_sales import CHECK_NO, SALES, tax_authority
 
 MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
 
@@ -111,6 +111,25 @@ def new_employee_burst(run):
     close_unsaved(run, w)
 
 
+def tax_group_burst(run):
+    """A tax authority stored; then Setup > Tax > Tax Group over an empty list, a group ID, Tab, its
+    name, Tab (asked whether to save it), Y and F4 in the members, all at once: the group is stored and
+    F4 opens the list of tax authorities in the members, where the answer leaves the focus."""
+    p = run.p
+    tax_authority(run)
+    p.burst(*menu_keys("Setup", "Tax", "Tax Group"), "WA", "<Tab>", "Washington", "<Tab>", "y", "<F4>")
+    groups = "SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = 'WA'"
+    p.wait_for("the group stored", lambda: run.store().rows(groups) or None)
+    expect_equal("the group stored", run.store().rows(groups), [["WA", "Washington"]])
+    lookup = p.dialog("Lookup - Tax Authorities")
+    p.key("Escape")
+    p.gone(lookup, "Lookup - Tax Authorities")
+    w = p.subwindow("Tax Group")
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Tax Group")
+
+
 def cash_receipt_burst(run):
     """Sales > Cash Receipts, "ACME", Tab, a check number, Tab, Alt+Y to "create a new Cash Receipt",
     all at once from the main window: the letters reach the customer list whole (ACME, not AME), the
@@ -152,6 +171,7 @@ GROUPS = [
     Group("burst_books", [
         Scenario(payment_terms_burst, BOOKS),
         Scenario(new_employee_burst, BOOKS),
+        Scenario(tax_group_burst, BOOKS),
     ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
