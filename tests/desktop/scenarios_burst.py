@@ -10,7 +10,7 @@ import harness
 from harness import Failure
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
 from scenarios_purchase import text_in
-from scenarios_sales import CHECK_NO, SALES, tax_authority
+from scenarios_sales import CHECK_NO, SALES, sales_account, tax_authority
 
 MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
 
@@ -146,6 +146,26 @@ def cash_receipt_burst(run):
     close_unsaved(run, w)
 
 
+def cash_receipt_bank_burst(run):
+    """Sales > Cash Receipts, a receipt created as above, then its bank account's list by Space, the
+    account typed and Return, Tab and a date, all at once: the list closes with the account picked and
+    the date typed after it reaches Transaction Date (no key of it lost to the list going, nor to the
+    main window's menus)."""
+    p = run.p
+    number = str(int(CHECK_NO) + 12)
+    bank = sales_account(run, "Cash")
+    p.burst(*menu_keys("Sales", "Cash Receipts"), "ACME", "<Tab>", number, "<Tab>", "<alt+y>", "<space>", bank, "<Return>",
+            "<Tab>", "12/24/2026")
+    w = p.subwindow("Cash Receipts")
+    p.wait_for("the bank account picked", lambda: text_in(run, w, "Bank Account:") == bank or None)
+    p.wait_for("the date typed", lambda: text_in(run, w, "Transaction Date:") == "12/24/2026" or None)
+    p.settle()
+    p.no_message()
+    if any(harness.role_of(t) == "dialog" for t in p.top_windows()):
+        raise Failure("the bank account's list stayed open")
+    close_unsaved(run, w)
+
+
 def new_company_burst(run):
     """File > New Company by Ctrl+N, Y to its warning, Alt+D, the name and Return, then Return to the
     two notices after it, in one burst: the company is made under that name on the server "(local)"
@@ -175,5 +195,6 @@ GROUPS = [
     ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
+        Scenario(cash_receipt_bank_burst, SALES + ["invoice"]),
     ]),
 ]
