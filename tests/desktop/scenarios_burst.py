@@ -130,6 +130,25 @@ def tax_group_burst(run):
     p.gone(w, "Tax Group")
 
 
+def bank_transaction_burst(run):
+    """Accounting > Bank Transactions over an empty list (the focus on the kinds of transaction, none
+    ticked), Right, then Tab on to the date, the date, the reference and the amount, all at once: Right
+    ticks Deposit, the kinds are one Tab stop, so each text lands in its own box."""
+    p = run.p
+    p.burst(*menu_keys("Accounting", "Bank Transactions"), "<Right>", "<Tab>", "<Tab>", "<Tab>", "12/24/2026", "<Tab>",
+            "Owner loan", "<Tab>", "75.00")
+    w = p.subwindow("Bank Transaction")
+    p.wait_for("the amount typed", lambda: text_in(run, w, "Amount") == "75.00" or None)
+    p.settle()
+    ticked = [harness.name_of(c) for c in harness.walk(w)
+              if harness.role_of(c) == "radio button" and harness.has_state(c, harness.pyatspi.STATE_CHECKED)]
+    expect_equal("the kind ticked by Right", ticked, ["Deposit"])
+    expect_equal("the date", text_in(run, w, "Transaction Date:"), "12/24/2026")
+    expect_equal("the reference", text_in(run, w, "Reference"), "Owner loan")
+    p.no_message()
+    close_unsaved(run, w)
+
+
 def cash_receipt_burst(run):
     """Sales > Cash Receipts, "ACME", Tab, a check number, Tab, Alt+Y to "create a new Cash Receipt",
     all at once from the main window: the letters reach the customer list whole (ACME, not AME), the
@@ -192,6 +211,7 @@ GROUPS = [
         Scenario(payment_terms_burst, BOOKS),
         Scenario(new_employee_burst, BOOKS),
         Scenario(tax_group_burst, BOOKS),
+        Scenario(bank_transaction_burst, BOOKS),
     ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
