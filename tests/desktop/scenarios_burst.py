@@ -185,6 +185,24 @@ def cash_receipt_bank_burst(run):
     close_unsaved(run, w)
 
 
+def order_invoice_burst(run):
+    """Sales > Order Entry on the last order (the backorder of the first day's order, not invoiced),
+    Alt+I, Y to "create an invoice from this order?", N to "post it now?" and Return to "Invoice
+    created but not posted.", all at once: each question is answered by its own key."""
+    p = run.p
+    before = len(p.messages_said())
+    p.burst(*menu_keys("Sales", "Order Entry"), "<alt+i>", "y", "n", "<Return>")
+    p.wait_for("the questions answered", lambda: any(x == "Invoice created but not posted." for _, x in p.messages_said()[before:])
+               and not p.message_boxes() or None)
+    said = [x for _, x in p.messages_said()[before:]]
+    if any(x.startswith("Invoice created and posted") for x in said):
+        raise Failure("N to \"post it now?\" posted the invoice: %r" % said)
+    w = p.subwindow("Order Entry")
+    p.settle()
+    p.no_message()
+    close_unsaved(run, w)
+
+
 def new_company_burst(run):
     """File > New Company by Ctrl+N, Y to its warning, Alt+D, the name and Return, then Return to the
     two notices after it, in one burst: the company is made under that name on the server "(local)"
@@ -216,5 +234,6 @@ GROUPS = [
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
         Scenario(cash_receipt_bank_burst, SALES + ["invoice"]),
+        Scenario(order_invoice_burst, SALES + ["invoice"]),
     ]),
 ]
