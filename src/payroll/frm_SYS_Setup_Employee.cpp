@@ -513,8 +513,8 @@ void frm_SYS_Setup_Employee::idBoxLeft()
         return;
     // An employee on file is shown at once, before the next key goes anywhere: what is typed on in the
     // next box goes over the employee shown, and no lookup comes later to put the stored one over it.
-    // After Add too, and while the question about an id left earlier still waits for the typing to
-    // stop: the id is in use, so it is that employee, with what was typed kept over it.
+    // After Add too, and while the question about an id left earlier still waits to be asked: the id
+    // is in use, so it is that employee, with what was typed kept over it.
     // A window on its way out (its item list gone) finds nothing.
     const QString typed = fields_[1]->text().trimmed();
     if (typed.isEmpty() || !isVisible() || !items_)
@@ -531,11 +531,11 @@ void frm_SYS_Setup_Employee::idBoxLeft()
     // A new id after Add is the new employee's, asked nothing; one question about a new id at a time.
     if ((state_ == State::NewPending && addedByAdd_) || findWaiting_)
         return;
-    // A new id is asked about once the typing stops: what is typed on in the next box goes there, not
-    // into the question, and the new employee keeps it.
+    // A new id is asked about from the event loop, once the focus has moved on, before the next key is
+    // looked at (the keys typed ahead wait for the question): its letter answers it and what is typed
+    // after goes where the answer leads, the new employee keeping it.
     findWaiting_ = true;
     QTimer::singleShot(0, this, [guard = QPointer<frm_SYS_Setup_Employee>(this)] {
-        Messages::waitForTypingPause();
         if (!guard)
             return;
         guard->findWaiting_ = false;

@@ -105,7 +105,7 @@ private:
     State state_ = State::None;
     bool addedByAdd_ = false;
     bool typedSinceShown_ = false; // the user changed a box since the employee was shown or saved
-    bool findWaiting_ = false;     // leaving the id box: the find waits for the typing to stop
+    bool findWaiting_ = false;     // leaving the id box: the find waits for the event loop
     QSet<QWidget*> typedInto_;     // the controls the user changed since Add (or while nothing was shown)
     QPointer<Recordset> rsEmp_;
     QPointer<Recordset> rsPay_;

@@ -855,10 +855,9 @@ def amount_without_account(run, column):
 
 
 def new_employee(run, w, employee_id, name):
-    """Setup Employee showing no employee: an ID typed, Tab and the name typed at once. A new ID is
-    asked about once, when the typing stops (a pause between keys brings it as surely as the end), so
-    the question is waited for, not raced by Add: the name went into Name, not into the question, and
-    Yes makes it the new employee's."""
+    """Setup Employee showing no employee: an ID typed, Tab, Y and the name typed at once. A new ID is
+    asked about as the ID box is left, before the next key is looked at: Y answers it and the name goes
+    into Name, the new employee's."""
     p = run.p
     id_box = p.find("Employee ID:", role="text", root=w)
     stored = run.store().rows("SELECT [EMP ID] FROM [EMP Employees] WHERE [EMP ID] = '%s'" % employee_id)
@@ -873,18 +872,16 @@ def new_employee(run, w, employee_id, name):
         p.key("ctrl+a")
         p.type(name)
     else:
-        p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab")
+        p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "y")
         p.type(name)
-        box, title, text = p.message("There is no such employee ID")
-        p.answer(text, title=title, key="alt+y")
     p.settle(0.5)
     p.no_message()
     expect_equal("the Name of the new employee", harness.text_of(p.find("Name:", role="text", root=w)), name)
 
 
 def employee_typed_over_lookup(run):
-    """Employees Setup: an employee added (a new ID, Tab, Name, the question about the new ID answered
-    Yes once the typing stops, Update); then that ID typed again, Tab and a new name typed at once, as
+    """Employees Setup: an employee added (a new ID, Tab, Y to the question about the new ID, Name,
+    Update); then that ID typed again, Tab and a new name typed at once, as
     a quick typist does: Update stores the name typed, the stored employee loaded by the lookup never
     goes over it."""
     p = run.p

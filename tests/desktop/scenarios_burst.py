@@ -10,7 +10,7 @@ import harness
 from harness import Failure
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
 from scenarios_purchase import text_in
-from scenarios_sales import CHECK_NO, SALES
+from scenarios_sales import CHECK_NO, SALES, sales_account, tax_authority
 
 MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
 
@@ -93,6 +93,62 @@ def payment_terms_burst(run):
     p.gone(w, "Maintain Payment Terms")
 
 
+def new_employee_burst(run):
+    """Payroll > Employees Setup, a new ID, Tab, Y to "There is no such employee ID. Would you like
+    create a new Employee", the name, Tab, "4 Ash St", Tab, Tab, "Peoria", Alt+U, all at once from the
+    main window: the question is up before the key after the Tab is looked at, so Y answers it and the
+    rest goes into the new employee's boxes, stored as typed."""
+    p = run.p
+    p.burst(*menu_keys("Payroll", "Employees Setup"), "E400", "<Tab>", "y", "Ada Ash", "<Tab>", "4 Ash St", "<Tab>", "<Tab>",
+            "Peoria", "<alt+u>")
+    sql = "SELECT [EMP ID], [EMP Name], [EMP Address 1], [EMP City] FROM [EMP Employees] WHERE [EMP ID] = 'E400'"
+    p.wait_for("the employee stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the employee stored", [[c.strip() for c in r] for r in run.store().rows(sql)],
+                 [["E400", "Ada Ash", "4 Ash St", "Peoria"]])
+    w = p.subwindow("Setup Employee")
+    p.settle()
+    p.no_message()
+    close_unsaved(run, w)
+
+
+def tax_group_burst(run):
+    """A tax authority stored; then Setup > Tax > Tax Group over an empty list, a group ID, Tab, its
+    name, Tab (asked whether to save it), Y and F4 in the members, all at once: the group is stored and
+    F4 opens the list of tax authorities in the members, where the answer leaves the focus."""
+    p = run.p
+    tax_authority(run)
+    p.burst(*menu_keys("Setup", "Tax", "Tax Group"), "WA", "<Tab>", "Washington", "<Tab>", "y", "<F4>")
+    groups = "SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = 'WA'"
+    p.wait_for("the group stored", lambda: run.store().rows(groups) or None)
+    expect_equal("the group stored", run.store().rows(groups), [["WA", "Washington"]])
+    lookup = p.dialog("Lookup - Tax Authorities")
+    p.key("Escape")
+    p.gone(lookup, "Lookup - Tax Authorities")
+    w = p.subwindow("Tax Group")
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Tax Group")
+
+
+def bank_transaction_burst(run):
+    """Accounting > Bank Transactions over an empty list (the focus on the kinds of transaction, none
+    ticked), Right, then Tab on to the date, the date, the reference and the amount, all at once: Right
+    ticks Deposit, the kinds are one Tab stop, so each text lands in its own box."""
+    p = run.p
+    p.burst(*menu_keys("Accounting", "Bank Transactions"), "<Right>", "<Tab>", "<Tab>", "<Tab>", "12/24/2026", "<Tab>",
+            "Owner loan", "<Tab>", "75.00")
+    w = p.subwindow("Bank Transaction")
+    p.wait_for("the amount typed", lambda: text_in(run, w, "Amount") == "75.00" or None)
+    p.settle()
+    ticked = [harness.name_of(c) for c in harness.walk(w)
+              if harness.role_of(c) == "radio button" and harness.has_state(c, harness.pyatspi.STATE_CHECKED)]
+    expect_equal("the kind ticked by Right", ticked, ["Deposit"])
+    expect_equal("the date", text_in(run, w, "Transaction Date:"), "12/24/2026")
+    expect_equal("the reference", text_in(run, w, "Reference"), "Owner loan")
+    p.no_message()
+    close_unsaved(run, w)
+
+
 def cash_receipt_burst(run):
     """Sales > Cash Receipts, "ACME", Tab, a check number, Tab, Alt+Y to "create a new Cash Receipt",
     all at once from the main window: the letters reach the customer list whole (ACME, not AME), the
@@ -104,6 +160,44 @@ def cash_receipt_burst(run):
     p.wait_for("ACME in Customer ID", lambda: text_in(run, w, "Customer ID:") == "ACME" or None)
     p.wait_for("the check number", lambda: text_in(run, w, "Check No:") == number or None)
     p.wait_for("the open invoice listed", lambda: text_in(run, w, "Total Due:") not in ("", "$0.00") or None)
+    p.settle()
+    p.no_message()
+    close_unsaved(run, w)
+
+
+def cash_receipt_bank_burst(run):
+    """Sales > Cash Receipts, a receipt created as above, then its bank account's list by Space, the
+    account typed and Return, Tab and a date, all at once: the list closes with the account picked and
+    the date typed after it reaches Transaction Date (no key of it lost to the list going, nor to the
+    main window's menus)."""
+    p = run.p
+    number = str(int(CHECK_NO) + 12)
+    bank = sales_account(run, "Cash")
+    p.burst(*menu_keys("Sales", "Cash Receipts"), "ACME", "<Tab>", number, "<Tab>", "<alt+y>", "<space>", bank, "<Return>",
+            "<Tab>", "12/24/2026")
+    w = p.subwindow("Cash Receipts")
+    p.wait_for("the bank account picked", lambda: text_in(run, w, "Bank Account:") == bank or None)
+    p.wait_for("the date typed", lambda: text_in(run, w, "Transaction Date:") == "12/24/2026" or None)
+    p.settle()
+    p.no_message()
+    if any(harness.role_of(t) == "dialog" for t in p.top_windows()):
+        raise Failure("the bank account's list stayed open")
+    close_unsaved(run, w)
+
+
+def order_invoice_burst(run):
+    """Sales > Order Entry on the last order (the backorder of the first day's order, not invoiced),
+    Alt+I, Y to "create an invoice from this order?", N to "post it now?" and Return to "Invoice
+    created but not posted.", all at once: each question is answered by its own key."""
+    p = run.p
+    before = len(p.messages_said())
+    p.burst(*menu_keys("Sales", "Order Entry"), "<alt+i>", "y", "n", "<Return>")
+    p.wait_for("the questions answered", lambda: any(x == "Invoice created but not posted." for _, x in p.messages_said()[before:])
+               and not p.message_boxes() or None)
+    said = [x for _, x in p.messages_said()[before:]]
+    if any(x.startswith("Invoice created and posted") for x in said):
+        raise Failure("N to \"post it now?\" posted the invoice: %r" % said)
+    w = p.subwindow("Order Entry")
     p.settle()
     p.no_message()
     close_unsaved(run, w)
@@ -133,8 +227,13 @@ GROUPS = [
     ]),
     Group("burst_books", [
         Scenario(payment_terms_burst, BOOKS),
+        Scenario(new_employee_burst, BOOKS),
+        Scenario(tax_group_burst, BOOKS),
+        Scenario(bank_transaction_burst, BOOKS),
     ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
+        Scenario(cash_receipt_bank_burst, SALES + ["invoice"]),
+        Scenario(order_invoice_burst, SALES + ["invoice"]),
     ]),
 ]

@@ -686,7 +686,7 @@ def employee_with_pay(run):
     fill(run, w, [("Employee ID:", "E100")])
     p.key("Tab")
     if "employee" not in run.made:
-        # A new ID is asked about once the typing stops: waited for, however long that takes to be seen.
+        # A new ID is asked about as the box is left: waited for, however long that takes to be seen.
         # (E100 made earlier in the same start is shown instead, nothing asked.)
         box, title, text = p.message("There is no such employee ID")
         expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")

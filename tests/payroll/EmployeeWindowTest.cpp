@@ -415,8 +415,9 @@ TEST_P(EmployeeWindowTest, TheYearToDateBoxesShowTheFiguresAsTheyStand)
 
 TORVIK_ON_EVERY_BACKEND(EmployeeWindowTest);
 
-// Leaving the id box of a new id asks once the typing stops: what was typed in the window before and
-// after leaving it (the name, the commission) goes into the new employee, and the hire date, which the
+// Leaving the id box of a new id asks from the event loop, before what is typed next (the keys typed
+// ahead wait for the question): what was typed in the window before leaving it and after the answer
+// (the address, the commission, the name) goes into the new employee, and the hire date, which the
 // calendar fills, takes no typing with or without an employee.
 TEST_P(EmployeeWindowTest, TypedWorkStaysWithTheNewEmployeeTheIdBoxCreates)
 {
@@ -431,10 +432,11 @@ TEST_P(EmployeeWindowTest, TypedWorkStaysWithTheNewEmployeeTheIdBoxCreates)
         script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         UiDriver::leave(form, QStringLiteral("txtFields(1)"));
-        UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo"));
-        EXPECT_EQ(script.pending(), 1); // not while the name is typed
-        EXPECT_TRUE(script.waitForAll());
+        EXPECT_EQ(script.pending(), 1); // not from inside the leaving
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(script.pending(), 0) << "asked as the event loop runs, before any key typed after";
     }
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo"));
     EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Cleo"));
     EXPECT_EQ(form->txtFields(2)->text(), QStringLiteral("5 Elm Rd"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtAE(1)")), QStringLiteral("7.5"));

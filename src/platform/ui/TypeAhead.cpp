@@ -180,11 +180,23 @@ public:
         if (!instance_ || !instance_->delivering_ || !(*instance_->delivering_ == KeyId{kind, detail, time}))
             return;
         instance_->delivering_.reset();
+        // What the key sets going through the event loop (a question asked by a queued call from a box
+        // it left) is posted after this and runs before the second step: by then the question is up
+        // (and the keys wait for it to have the keyboard) or there is none.
+        instance_->settling_ = true;
         QMetaObject::invokeMethod(
             instance_,
             [] {
                 if (instance_)
-                    instance_->release();
+                    QMetaObject::invokeMethod(
+                        instance_,
+                        [] {
+                            if (!instance_)
+                                return;
+                            instance_->settling_ = false;
+                            instance_->release();
+                        },
+                        Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
     }
@@ -202,7 +214,7 @@ public:
                 awaiting_.reset();
             // Handed on by release(), the first of those held: it goes through unless the focus moved
             // again meanwhile (the key before it answered a question).
-            if (delivering_ || !takes(event->event)) {
+            if (delivering_ || settling_ || !takes(event->event)) {
                 keep(event, true);
                 return true;
             }
@@ -210,7 +222,7 @@ public:
             return false;
         }
         // Keys typed after held ones wait behind them, so that they arrive in the order typed.
-        if (!held_.empty() || awaiting_ || delivering_ || !takes(event->event)) {
+        if (!held_.empty() || awaiting_ || delivering_ || settling_ || !takes(event->event)) {
             keep(event, false);
             return true;
         }
@@ -269,11 +281,11 @@ private:
             since_.start();
         }
         if (held_.empty()) {
-            if (!delivering_ && !awaiting_)
+            if (!delivering_ && !awaiting_ && !settling_)
                 check_.stop();
             return;
         }
-        if (delivering_ || awaiting_)
+        if (delivering_ || awaiting_ || settling_)
             return;
         const bool late = since_.elapsed() > kMostHeldMs;
         QWindow* to = settledFocus();
@@ -306,6 +318,8 @@ private:
     // yet at a widget.
     std::optional<KeyId> awaiting_;
     std::optional<KeyId> delivering_;
+    // A key has reached its widget and what it posted has not all run yet.
+    bool settling_ = false;
     QElapsedTimer sentAt_;
     QElapsedTimer deliveringSince_;
     QElapsedTimer since_;

@@ -7,6 +7,8 @@
 //    that is blocked by a modal window the keyboard has not reached yet (the window system hands it
 //    the keyboard a moment after it shows) is held, and given to the window that has the keyboard once
 //    it has settled; keys typed after held ones wait behind them;
+//  - a key is handed on only once what the one before it did has run, calls it queued included (a
+//    question a box asks from the event loop as it is left): the question is up and takes it;
 //  - a question's letter (or Alt and it) answers at once, not a moment later as a button pressed by
 //    its key does, so that the keys after it go where the answer leads and not into the question;
 //  - a notice of one button (a refusal) is answered only by its own keys (Return, Enter, Esc, its
