@@ -53,12 +53,32 @@ QMap<QString, QString>& pendingNumbers()
     return numbers;
 }
 
-// The largest number a quantity or price cell takes; anything above becomes 0.
-constexpr double kCellLimit = 999999999999999.0;
-
 } // namespace
 
-DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent) : QWidget(parent), config_(std::move(config)), repo_(config_.tables)
+// What the lines part asks of this window: its flags and the kind's steps.
+class DocumentForm::LinesWindow final : public DocumentLines::Window {
+public:
+    explicit LinesWindow(DocumentForm& form) : form_(form) {}
+    bool linesReady() const override { return form_.ready(); }
+    bool linesBinding() const override { return form_.binding_; }
+    bool linesAdding() const override { return form_.adding_; }
+    bool totalsShowCurrent() const override { return form_.moneyShowsCurrent(); }
+    void workOutTotals() override { form_.computeTotals(); }
+    void workOutLineTotal(int row) override { form_.computeLineTotal(row); }
+    void cellTyped(int row, int column) override { form_.lineCellTyped(row, column); }
+    void zeroAmount(const QString& name) override { form_.setMoney(name, Money()); }
+    bool storeShowing(const QString& title, Messages::Icon icon, const std::function<void()>& afterWrite) override
+    {
+        return form_.storeShowing(title, icon, afterWrite);
+    }
+
+private:
+    DocumentForm& form_;
+};
+
+DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)), repo_(config_.tables), linesWindow_(std::make_unique<LinesWindow>(*this)),
+      lines_(config_, *linesWindow_)
 {
     setObjectName(config_.formName);
     setWindowTitle(config_.caption);
@@ -333,6 +353,7 @@ void DocumentForm::Form_Load()
     BusyCursor busy;
     try {
         doc_ = new DocumentModel(CompanyDb::db(), this);
+        lines_.setDocument(doc_);
         OpenDocuments();
     } catch (const DbError& e) {
         busy.restore();
@@ -737,7 +758,7 @@ void DocumentForm::holdShown()
     heldKey_ = shown;
     holdTimer_->start();
     // Posted by a batch that held it until now: it waited above, and is shown as stored.
-    if (!binding_ && !storing_ && !postingBusy_)
+    if (!binding_ && !lines_.storing() && !postingBusy_)
         QMetaObject::invokeMethod(
             this, [this] { showPostedElsewhere(); }, Qt::QueuedConnection);
 }
@@ -1248,29 +1269,6 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon, const
     }
 }
 
-bool DocumentForm::storeLine()
-{
-    return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical);
-}
-
-bool DocumentForm::storeLineWithTotals(const std::function<void()>& before)
-{
-    // A new document's totals are worked out when it is saved; its line is stored as typed, and a failure
-    // keeps what was typed.
-    if (adding_ || doc_->header().editMode() == Recordset::EditMode::Add) {
-        const bool stored = storeLine();
-        if (before)
-            before();
-        return stored;
-    }
-    // The totals are worked out from the stored lines, so they follow the line's write, in its transaction.
-    return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical, [this, before] {
-        if (before)
-            before();
-        SumItemTotals();
-    });
-}
-
 bool DocumentForm::stillAsRead(Pressed pressed)
 {
     // A document shown posted is refused by what was pressed, in its own words.
@@ -1648,37 +1646,10 @@ void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 
 void DocumentForm::gridCellUpdated(int row, int column)
 {
-    if (binding_ || storing_ || !ready() || row < 0)
+    if (binding_ || lines_.storing() || !ready() || row < 0)
         return;
     newLine_ = false;
-    DocumentLinesModel& lines = doc_->linesModel();
-    if (column >= 0 && column < config_.lineColumns.size() && config_.lineColumns[column].numericGuard) {
-        const QModelIndex cell = lines.index(row, column);
-        const QVariant v = cell.data(RecordsetModel::ValueRole);
-        const bool tooLarge = !v.isNull() && v.toDouble() > kCellLimit;
-        if (v.isNull() || tooLarge) {
-            storing_ = true;
-            lines.setData(cell, QStringLiteral("0"), Qt::EditRole);
-            storing_ = false;
-        }
-    }
-    storing_ = true;
-    lineCellTyped(row, column);
-    computeLineTotal(row);
-    storing_ = false;
-    storeLines();
-}
-
-void DocumentForm::storeLines()
-{
-    if (storing_ || !ready() || !doc_->hasCurrent() || doc_->currentLocked())
-        return;
-    storing_ = true;
-    const bool stored = storeLineWithTotals();
-    storing_ = false;
-    // A refused line is not stored, nor are totals of it: the boxes still follow what the window shows.
-    if (!stored)
-        SumItemTotals();
+    lines_.cellUpdated(row, column);
 }
 
 void DocumentForm::gridButton(int row, int column)
@@ -1745,38 +1716,9 @@ void DocumentForm::SaveAndRebind()
     onMoved();
 }
 
-void DocumentForm::afterLineDeleted()
-{
-    if (!ready() || !doc_->hasCurrent())
-        return;
-    auto zeroWithoutLines = [this] {
-        if (doc_->lines().recordCount() == 0)
-            for (const QString& name : config_.zeroOnFirstSave)
-                setMoney(name, Money());
-    };
-    bool stored = false;
-    {
-        BusyCursor busy;
-        storing_ = true;
-        stored = storeLineWithTotals(zeroWithoutLines);
-        storing_ = false;
-    }
-    if (!stored) {
-        zeroWithoutLines();
-        SumItemTotals();
-    }
-}
-
 void DocumentForm::SumItemTotals()
 {
-    if (binding_ || !ready() || !doc_->hasCurrent() || adding_ || doc_->currentLocked())
-        return;
-    // The totals are computed from the amount boxes: while a move is on its way (the lines follow the
-    // new document before its amounts are shown) they still hold the document left, whose payment
-    // must never be written into this one.
-    if (!moneyShowsCurrent())
-        return;
-    computeTotals();
+    lines_.sumTotals();
 }
 
 void DocumentForm::cmdCalculation_Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "common/DocumentLines.h"
 #include "common/FormUnload.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -316,14 +318,9 @@ private:
     // Shows a failure, or keeps the first one for the line button that is running (see
     // lineButtonStopsAtFailure); answers whether it was kept.
     bool keepLineFailure(const QString& text);
-    void afterLineDeleted();
-    void storeLines();
-    bool storeLine();
     // Stores every pending change; `afterWrite` runs in the same transaction once they are written (a
     // line's document totals). False after showing the refusal.
     bool storeShowing(const QString& title, Messages::Icon icon, const std::function<void()>& afterWrite = {});
-    // Stores a line with its document's totals worked out from the stored lines, in one transaction.
-    bool storeLineWithTotals(const std::function<void()>& before = {});
     // A new document's external number: the prefix, the number part and today as "MMddyy".
     QString newExtNumber() const;
     // Stores the document; a new one whose number was taken meanwhile takes the next free one. Answers
@@ -362,6 +359,10 @@ private:
 
     DocumentConfig config_;
     DocumentRepository repo_;
+    // The lines and totals (DocumentLines.cpp), answered through linesWindow_.
+    class LinesWindow;
+    std::unique_ptr<LinesWindow> linesWindow_;
+    DocumentLines lines_;
     FormUnload::BegunRecord begun_; // what the new document held when it was begun
     QVariant heldKey_;
     // The window's own name for its hold: batch work on this workstation's connection sees it as
@@ -379,7 +380,6 @@ private:
     bool sized_ = false; // the window took its size when first shown
     bool newLine_ = false;
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
-    bool storing_ = false;
     // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
     bool sendingBack_ = false;
     // The way into the lines was just refused: the click that tried it opens no cell.

@@ -472,8 +472,8 @@ void DocumentForm::buildGrid()
         connect(&lines, &RecordsetModel::currentCellChanged, this,
                 [this](int row, int column, int previousRow, int) { gridCellMoved(row, column, previousRow); });
         connect(&lines, &QAbstractItemModel::rowsRemoved, this, [this] {
-            if (!binding_ && !storing_)
-                afterLineDeleted();
+            if (!binding_ && !lines_.storing())
+                lines_.lineDeleted();
         });
         connect(&lines, &RecordsetModel::error, this, [this](int code, const QString& text, bool* show) {
             if (Primary_Function::IsIgnoredGridError(code) || keepLineFailure(text))
