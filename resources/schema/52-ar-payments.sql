@@ -24,6 +24,9 @@ CREATE INDEX [AR Payment Header Check] ON [AR Payment Header] ([AR PAY Check No]
 GO
 CREATE INDEX [AR Payment Header Customer Folded] ON [AR Payment Header] (LOWER([AR PAY Customer No]))
 GO
+-- A bank's receipts, which its reconciliation reads.
+CREATE INDEX [AR Payment Header Bank] ON [AR Payment Header] ([AR PAY Bank Account])
+GO
 CREATE TABLE [AR Payment Invoice Cross Reference] (
   [AR CROSS ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR CROSS Payment ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE,

@@ -102,3 +102,6 @@ CREATE INDEX [AP Payment Header Check Bank] ON [AP Payment Header] ([AP PAY Chec
 GO
 CREATE INDEX [AP Payment Header Vendor Folded] ON [AP Payment Header] (LOWER([AP PAY Vendor No]))
 GO
+-- A bank's payments, which its reconciliation reads.
+CREATE INDEX [AP Payment Header Bank] ON [AP Payment Header] ([AP PAY Bank Account])
+GO

@@ -181,6 +181,8 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Type Number")));
     EXPECT_FALSE(hasIndex(db, QStringLiteral("AR Sales Type")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Payment Header Bank")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Header Bank")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {

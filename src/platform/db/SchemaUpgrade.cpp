@@ -217,6 +217,10 @@ const std::vector<Step> kSteps = {
              addIntegerColumn(db, d.header, d.version);
          DocumentVersions::make(db);
      }},
+    {"a bank's receipts and payments found through an index",
+     [](Database& db) {
+         createIndexesFromSchema(db, {QStringLiteral("AR Payment Header Bank"), QStringLiteral("AP Payment Header Bank")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
