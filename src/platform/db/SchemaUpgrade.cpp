@@ -217,9 +217,10 @@ const std::vector<Step> kSteps = {
              addIntegerColumn(db, d.header, d.version);
          DocumentVersions::make(db);
      }},
-    {"a bank's receipts and payments found through an index",
+    {"a bank's receipts and payments of a time, and those not yet reconciled, found through an index",
      [](Database& db) {
-         createIndexesFromSchema(db, {QStringLiteral("AR Payment Header Bank"), QStringLiteral("AP Payment Header Bank")});
+         createIndexesFromSchema(db, {QStringLiteral("AR Payment Header Bank Date"), QStringLiteral("AR Payment Header Bank Open"),
+                                      QStringLiteral("AP Payment Header Bank Date"), QStringLiteral("AP Payment Header Bank Open")});
      }},
 };
 
