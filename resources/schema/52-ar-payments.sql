@@ -24,6 +24,11 @@ CREATE INDEX [AR Payment Header Check] ON [AR Payment Header] ([AR PAY Check No]
 GO
 CREATE INDEX [AR Payment Header Customer Folded] ON [AR Payment Header] (LOWER([AR PAY Customer No]))
 GO
+-- A bank's receipts of a time and those not yet reconciled, which its reconciliation reads.
+CREATE INDEX [AR Payment Header Bank Date] ON [AR Payment Header] ([AR PAY Bank Account], [AR PAY Transaction Date])
+GO
+CREATE INDEX [AR Payment Header Bank Open] ON [AR Payment Header] ([AR PAY Bank Account], [AR PAY Transaction Date]) WHERE COALESCE([AR PAY Reconciled], 0) = 0
+GO
 CREATE TABLE [AR Payment Invoice Cross Reference] (
   [AR CROSS ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR CROSS Payment ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE,

@@ -102,3 +102,8 @@ CREATE INDEX [AP Payment Header Check Bank] ON [AP Payment Header] ([AP PAY Chec
 GO
 CREATE INDEX [AP Payment Header Vendor Folded] ON [AP Payment Header] (LOWER([AP PAY Vendor No]))
 GO
+-- A bank's payments of a time and those not yet reconciled, which its reconciliation reads.
+CREATE INDEX [AP Payment Header Bank Date] ON [AP Payment Header] ([AP PAY Bank Account], [AP PAY Transaction Date])
+GO
+CREATE INDEX [AP Payment Header Bank Open] ON [AP Payment Header] ([AP PAY Bank Account], [AP PAY Transaction Date]) WHERE COALESCE([AP PAY Reconciled], 0) = 0
+GO

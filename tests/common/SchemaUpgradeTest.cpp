@@ -183,6 +183,9 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Type Number")));
     EXPECT_FALSE(hasIndex(db, QStringLiteral("AR Sales Type")));
+    for (const char* index :
+         {"AR Payment Header Bank Date", "AR Payment Header Bank Open", "AP Payment Header Bank Date", "AP Payment Header Bank Open"})
+        EXPECT_TRUE(hasIndex(db, QString::fromLatin1(index))) << index;
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {

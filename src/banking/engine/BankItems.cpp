@@ -50,21 +50,23 @@ namespace {
 struct Query {
     Source source;
     const char* sql;
+    const char* bankColumn; // compared with the bank asked for, when one is: through the column's index
 };
 
 // Each statement answers: key, doc #, date, description, type, amount, bank, cleared, under the names
-// [k], [doc], [d], [descr], [typ], [amt], [bank], [clr]. "?" is the bank (NULL: every bank).
+// [k], [doc], [d], [descr], [typ], [amt], [bank], [clr].
 const Query kQueries[] = {
     {Source::BankTransaction,
      "SELECT [BANK TRANS ID] AS [k], [BANK TRANS Ext Document No] AS [doc], [BANK TRANS Date] AS [d], [BANK TRANS Reference] AS [descr], "
      "[BANK TRANS Type] AS [typ], [BANK TRANS Amount] AS [amt], [BANK TRANS Bank Acct 1] AS [bank], [BANK TRANS Cleared YN] AS [clr] "
      "FROM [BANK Transaction] "
-     "WHERE [BANK TRANS Posted YN] = 1 AND (CAST(? AS VARCHAR(20)) IS NULL OR [BANK TRANS Bank Acct 1] = CAST(? AS VARCHAR(20)))"},
+     "WHERE [BANK TRANS Posted YN] = 1",
+     "[BANK TRANS Bank Acct 1]"},
     {Source::CustomerReceipt,
      "SELECT [AR PAY ID] AS [k], [AR PAY Check No] AS [doc], [AR PAY Transaction Date] AS [d], [AR PAY Customer No] AS [descr], "
      "'Cash Receipt' AS [typ], [AR PAY Amount] AS [amt], [AR PAY Bank Account] AS [bank], [AR PAY Reconciled] AS [clr] "
-     "FROM [AR Payment Header] WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt' "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AR PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
+     "FROM [AR Payment Header] WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt'",
+     "[AR PAY Bank Account]"},
     // Dated as the reversal's ledger entry ("NSF <check>"), which may be a later month's than the receipt.
     {Source::ReturnedCheck,
      "SELECT p.[AR PAY ID] AS [k], p.[AR PAY Check No] AS [doc], "
@@ -74,28 +76,31 @@ const Query kQueries[] = {
      "CASE WHEN EXISTS (SELECT 1 FROM [BANK Reconciliation Detail] d WHERE d.[BANK RECD Bank Acct] = p.[AR PAY Bank Account] "
      "AND d.[BANK RECD Type] = 'NSF Check' AND d.[BANK RECD Source ID] = p.[AR PAY ID]) THEN 1 ELSE 0 END AS [clr] "
      "FROM [AR Payment Header] p WHERE p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 1 "
-     "AND COALESCE(p.[AR PAY Type], '') <> 'Beg Balance Receipt' "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR p.[AR PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
+     "AND COALESCE(p.[AR PAY Type], '') <> 'Beg Balance Receipt'",
+     "p.[AR PAY Bank Account]"},
     {Source::VendorPayment,
      "SELECT [AP PAY ID] AS [k], [AP PAY Check No] AS [doc], [AP PAY Transaction Date] AS [d], [AP PAY Vendor No] AS [descr], "
      "'Payment' AS [typ], [AP PAY Amount] AS [amt], [AP PAY Bank Account] AS [bank], [AP PAY Reconciled] AS [clr] "
      "FROM [AP Payment Header] WHERE [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Type], '') NOT IN ('Beg Balance Payment', 'Credit Memo') "
-     "AND COALESCE([AP PAY Void], 0) = 0 "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
+     "AND COALESCE([AP PAY Void], 0) = 0",
+     "[AP PAY Bank Account]"},
     {Source::VendorPayment,
      "SELECT [AP PAY ID] AS [k], [AP PAY Check No] AS [doc], [AP PAY Transaction Date] AS [d], [AP PAY Vendor No] AS [descr], "
      "'Refund' AS [typ], [AP PAY Amount] AS [amt], [AP PAY Bank Account] AS [bank], [AP PAY Reconciled] AS [clr] "
      "FROM [AP Payment Header] WHERE [AP PAY Posted YN] = 1 AND [AP PAY Type] = 'Credit Memo' AND COALESCE([AP PAY Credit YN], 0) = 0 "
-     "AND COALESCE([AP PAY Void], 0) = 0 "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
+     "AND COALESCE([AP PAY Void], 0) = 0",
+     "[AP PAY Bank Account]"},
 };
 
 } // namespace
 
 QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window>& window)
 {
-    const QVariant b = bank.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(bank);
-    QVariantList params{b, b};
+    // A bank asked for is one more condition, not a test of a parameter for NULL, which would keep the
+    // database from reading the bank's rows through its index.
+    QVariantList params;
+    if (!bank.isNull())
+        params << bank;
     // The window is widened by a day each way: a stored date is compared as the database holds it (on
     // SQLite as text, which a time of day would carry past the day), and the caller judges each item by
     // its date as read.
@@ -106,8 +111,10 @@ QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window
     }
     QList<Item> items;
     for (const Query& q : kQueries) {
-        for (const QSqlRecord& r :
-             db.rows(QStringLiteral("SELECT * FROM (%1) q%2 ORDER BY q.[k]").arg(QString::fromLatin1(q.sql), within), params)) {
+        QString sql = QString::fromLatin1(q.sql);
+        if (!bank.isNull())
+            sql += QStringLiteral(" AND %1 = CAST(? AS VARCHAR(20))").arg(QLatin1String(q.bankColumn));
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) q%2 ORDER BY q.[k]").arg(sql, within), params)) {
             Item i;
             i.source = q.source;
             i.sourceId = r.value(0).toInt();

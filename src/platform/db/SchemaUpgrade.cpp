@@ -217,6 +217,11 @@ const std::vector<Step> kSteps = {
              addIntegerColumn(db, d.header, d.version);
          DocumentVersions::make(db);
      }},
+    {"a bank's receipts and payments of a time, and those not yet reconciled, found through an index",
+     [](Database& db) {
+         createIndexesFromSchema(db, {QStringLiteral("AR Payment Header Bank Date"), QStringLiteral("AR Payment Header Bank Open"),
+                                      QStringLiteral("AP Payment Header Bank Date"), QStringLiteral("AP Payment Header Bank Open")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
