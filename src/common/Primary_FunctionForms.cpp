@@ -306,10 +306,12 @@ void NoSuchSelection(QComboBox* combo)
 
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)
 {
-    // The empty list's message says where its entries are made.
+    // The empty list's message says where its entries are made, in the window itself: a window fills its
+    // lists as it opens, and a box then would take the keys typed for the window.
     if (combo && !FillComboQuietly(combo, sql, params))
-        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()) + QLatin1Char('\n')
-                       + ListPlaces::whereMade(ListPlaces::of(ListPlaces::tableOf(sql))));
+        Messages::sayInWindow(QStringLiteral("There is no data for ") + (label ? label->text() : QString()) + QLatin1Char('\n')
+                                  + ListPlaces::whereMade(ListPlaces::of(ListPlaces::tableOf(sql))),
+                              QString(), combo->window());
 }
 
 bool FillComboQuietly(QComboBox* combo, const QString& sql, const QVariantList& params)

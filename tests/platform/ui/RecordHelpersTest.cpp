@@ -277,7 +277,7 @@ TEST_P(RecordHelpersTest, FillComboFromSqlWithNoRowsKeepsTheList)
         MessageScript messages;
         messages.expect(QStringLiteral("There is no data for Payment Terms") + QLatin1Char('\n')
                             + ListPlaces::whereMade(ListPlaces::of(QStringLiteral("UI Sample"))),
-                        {}, Icon::None, Buttons::Ok);
+                        {}, Icon::Information, Buttons::Ok); // said in the window, as a note
         Primary_Function::FillComboFromSql(&combo, &label, QStringLiteral("SELECT [UI Name] FROM [UI Sample]"));
     }
     EXPECT_EQ(combo.count(), 2);
