@@ -217,6 +217,11 @@ const std::vector<Step> kSteps = {
              addIntegerColumn(db, d.header, d.version);
          DocumentVersions::make(db);
      }},
+    {"a bank transaction's version, moved by each write of it or of a deposit slip's receipts",
+     [](Database& db) {
+         addIntegerColumn(db, QStringLiteral("BANK Transaction"), QStringLiteral("BANK TRANS Version"));
+         DocumentVersions::make(db);
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
