@@ -16,6 +16,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EscapeCloses.h"
 #include "platform/ui/FormState.h"
@@ -47,6 +48,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,7 +72,10 @@ const QString Bank2 = QStringLiteral("BANK TRANS Bank Acct 2");
 const QString BegBalance = QStringLiteral("BANK TRANS Beg Balance");
 const QString Posted = QStringLiteral("BANK TRANS Posted YN");
 const QString Notes = QStringLiteral("BANK TRANS Notes");
+const QString Version = QStringLiteral("BANK TRANS Version");
 } // namespace F
+
+const QString kPostedLocked = QStringLiteral("This bank transaction has been posted: it stays as posted with its ledger entry.");
 
 QLabel* label(QWidget* parent, int index, const QString& caption)
 {
@@ -276,6 +281,12 @@ QLineEdit* frm_Bank_Transaction::box(Box which) const
 
 void frm_Bank_Transaction::showError(const QString& text)
 {
+    // A write that met another workstation's change is told in its own words once the step has ended.
+    if (std::exchange(conflictMet_, false)) {
+        QMetaObject::invokeMethod(
+            this, [this] { showChangedAsStored(DocumentForm::Pressed::Save); }, Qt::QueuedConnection);
+        return;
+    }
     // The recordset's "canceled" of a refused number says no more than the refusal.
     if (const std::optional<Messages::Message> refusal = std::exchange(refusal_, std::nullopt)) {
         Messages::show(refusal->text, refusal->title, refusal->icon);
@@ -296,12 +307,16 @@ void frm_Bank_Transaction::load()
         o.source = QStringLiteral("SELECT * FROM [BANK Transaction] ORDER BY [BANK TRANS ID]");
         o.updateTable = kTable;
         // A transaction posted at another workstation since it was read is not edited from here.
-        o.guardFields = {F::Posted};
+        // Nor is one another workstation wrote since (its version moves with every write).
+        o.guardFields = {F::Posted, F::Version};
         // However the edit is written (Update, a move, Refresh, Post, closing), a changed number is tested
-        // and written under its hold.
+        // and written under its hold, and any edit is read back in the transaction that wrote it: the
+        // version held is the one this write gave the row, and a row another workstation wrote meanwhile
+        // is refused (conflictMet_).
         connect(rs_, &Recordset::willChangeRecord, this, [this](Recordset::Change change, bool* cancel) {
-            if (change == Recordset::Change::Update && !holdingNumber_ && numberChanged())
-                *cancel = !storeUnderHeldNumber();
+            if (change != Recordset::Change::Update || holdingNumber_ || rs_->editMode() != Recordset::EditMode::InProgress)
+                return;
+            *cancel = numberChanged() ? !storeUnderHeldNumber() : !storeReadingBack();
         });
         rs_->open(o);
 
@@ -643,13 +658,16 @@ void frm_Bank_Transaction::cmdUpdate_Click()
 {
     if (!rs_ || rs_->recordCount() == 0)
         return;
+    using Pressed = DocumentForm::Pressed;
+    if (!(adding_ && rs_->editMode() == Recordset::EditMode::Add) && !stillAsRead(Pressed::Save))
+        return;
     try {
         if (!adding_)
             storeKind();
         if (adding_ && rs_->editMode() == Recordset::EditMode::Add)
             storeNew();
-        else
-            rs_->updateBatch();
+        else if (!storeAsShown(Pressed::Save))
+            return;
         adding_ = false;
         editing_ = false;
         SetButtons(true);
@@ -912,6 +930,7 @@ bool frm_Bank_Transaction::storeUnderHeldNumber()
                                                                                  const QScopedValueRollback<bool> held(holdingNumber_,
                                                                                                                        true);
                                                                                  rs_->update();
+                                                                                 rs_->resync();
                                                                              })) {
             refusal_ = Messages::Message{*why, QStringLiteral("Error"), Messages::Icon::Warning};
             return false;
@@ -983,12 +1002,16 @@ void frm_Bank_Transaction::cmdPost_Click()
     using K = BankTypes::Kind;
     if (!rs_ || !rs_->hasCurrent() || adding_ || currentPosted())
         return;
+    // A slip is saved, a transaction posted: a change elsewhere is told in the words of the button.
+    const DocumentForm::Pressed pressed = kind_ == K::DepositSlip ? DocumentForm::Pressed::Save : DocumentForm::Pressed::Post;
+    if (!stillAsRead(pressed))
+        return;
     if (!ValidateHeader() || !storeChangedNumber())
         return;
     bool ok = false;
     try {
-        if (rs_->hasPendingChanges() || rs_->editMode() != Recordset::EditMode::None)
-            rs_->updateBatch();
+        if (!storeAsShown(pressed))
+            return;
         const int id = int(rs_->integer(F::ID));
         // The stored type picks the posting; every routine writes all or nothing.
         switch (const K kind = BankTypes::kindOf(rs_->text(F::Type))) {
@@ -996,8 +1019,13 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::Deposit:
         case K::Transfer:
             if (kind != K::Transfer || rs_->text(F::Type) == BankTypes::TransferFrom) {
-                const Bank_Module::Seen seen{Money::fromVariant(rs_->value(F::Amount)), rs_->text(F::Bank1), rs_->text(F::Bank2)};
+                const Bank_Module::Seen seen{Money::fromVariant(rs_->value(F::Amount)), rs_->text(F::Bank1), rs_->text(F::Bank2),
+                                             rs_->value(F::Version).toLongLong()};
                 const Bank_Module::Outcome out = Bank_Module::Post(CompanyDb::db(), kind, id, seen);
+                if (out.changedElsewhere) {
+                    showChangedAsStored(pressed);
+                    return;
+                }
                 NoticeBox::show(out.notices);
                 ok = out.ok;
             }
@@ -1019,4 +1047,102 @@ void frm_Bank_Transaction::cmdPost_Click()
     }
     // The buttons follow the row's real state, posted or not.
     afterMove();
+}
+
+bool frm_Bank_Transaction::stillAsRead(DocumentForm::Pressed pressed)
+{
+    if (!rs_ || !rs_->hasCurrent() || rs_->editMode() == Recordset::EditMode::Add)
+        return true;
+    QSqlRecord stored;
+    try {
+        stored = CompanyDb::db().recordOf(QStringLiteral("SELECT COALESCE([BANK TRANS Version], 0), COALESCE([BANK TRANS Posted YN], 0) "
+                                                         "FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+                                          {rs_->originalValue(F::ID)});
+    } catch (const DbError&) {
+        return true; // what was pressed meets the database again in its own transaction, and says what it says
+    }
+    if (!stored.isEmpty() && stored.value(0).toLongLong() == rs_->originalValue(F::Version).toLongLong()
+        && DbValue::toFlag(stored.value(1)) == DbValue::toFlag(rs_->originalValue(F::Posted)))
+        return true;
+    showChangedAsStored(pressed);
+    return false;
+}
+
+void frm_Bank_Transaction::showChangedAsStored(DocumentForm::Pressed pressed)
+{
+    QSqlRecord stored;
+    try {
+        stored = CompanyDb::db().recordOf(
+            QStringLiteral("SELECT COALESCE([BANK TRANS Posted YN], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+            {rs_->originalValue(F::ID)});
+    } catch (const DbError&) {
+        // Told as a change: the transactions are read again either way.
+    }
+    const bool gone = stored.isEmpty();
+    const QString text = gone ? DocumentForm::deletedElsewhere(pressed)
+                         : DbValue::toFlag(stored.value(0)) && !DbValue::toFlag(rs_->originalValue(F::Posted))
+                             ? DocumentForm::postedElsewhere(kPostedLocked)
+                             : DocumentForm::changedElsewhere(pressed);
+    Messages::show(text, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+    // What was typed would meet the other workstation's change again at every save: it is dropped.
+    adding_ = false;
+    editing_ = false;
+    cmdAdd_->setText(kAdd);
+    SetButtons(true);
+    cancelEdits();
+    try {
+        if (gone) {
+            const int position = rs_->absolutePosition();
+            rs_->requery();
+            if (rs_->recordCount() > 0)
+                rs_->setAbsolutePosition(std::clamp(position, 1, rs_->recordCount()));
+        } else {
+            rs_->resync();
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+    afterMove();
+}
+
+bool frm_Bank_Transaction::storeReadingBack()
+{
+    refusal_.reset();
+    try {
+        Database& db = CompanyDb::db();
+        Transaction tx(db, Transaction::Mode::Immediate);
+        {
+            const QScopedValueRollback<bool> held(holdingNumber_, true);
+            rs_->update();
+            rs_->resync();
+        }
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Conflict)
+            conflictMet_ = true;
+        else
+            refusal_ = Messages::Message{e.text(), QString(), Messages::Icon::Critical};
+        return false;
+    }
+}
+
+bool frm_Bank_Transaction::storeAsShown(DocumentForm::Pressed pressed)
+{
+    if (!rs_->hasPendingChanges() && rs_->editMode() == Recordset::EditMode::None)
+        return true;
+    try {
+        Database& db = CompanyDb::db();
+        Transaction tx(db, Transaction::Mode::Immediate);
+        rs_->updateBatch();
+        rs_->resync();
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::Conflict && !conflictMet_)
+            throw;
+    }
+    conflictMet_ = false;
+    showChangedAsStored(pressed);
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "banking/engine/BankTypes.h"
 #include "banking/engine/DepositSlipReceipts.h"
+#include "common/DocumentForm.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Messages.h"
@@ -108,6 +109,18 @@ private:
     // Writes the stored type of the chosen kind into an unposted row.
     void storeKind();
     bool postDepositSlip(int id);
+    // Whether the stored row shown is still the one this window read: when another workstation changed,
+    // deleted or posted it, says so in the words of what was pressed, drops what was typed, shows the
+    // transactions as stored and answers false.
+    bool stillAsRead(DocumentForm::Pressed pressed);
+    // The same told after a write or posting met the change: the row is read again, however it is now.
+    void showChangedAsStored(DocumentForm::Pressed pressed);
+    // Writes what was typed on the shown row and reads it back in one transaction, so that the version
+    // held is the one this write gave it. False after telling a change elsewhere (a conflict).
+    bool storeAsShown(DocumentForm::Pressed pressed);
+    // Every other write of an edit of the shown row: written and read back in one transaction. False when
+    // it was not written: a change elsewhere sets conflictMet_, any other reason waits in refusal_.
+    bool storeReadingBack();
     // Stores the new transaction under a number no other transaction of its kind has: one taken meanwhile
     // at another workstation gives way to the next, and the user is told. Throws DbError.
     void storeNew();
@@ -158,6 +171,8 @@ private:
     QString slipAccount_;
     bool keepSlipTicks_ = false;
     bool holdingNumber_ = false;
+    // A write of the shown row met another workstation's write of it: told by the step that wrote.
+    bool conflictMet_ = false;
     // Why the number test refused a write: shown by the step that wrote (showError), once its transaction
     // has ended, in place of the recordset's "canceled".
     std::optional<Messages::Message> refusal_;

@@ -830,9 +830,14 @@ bool DocumentForm::postedElsewhere()
     }
 }
 
+QString DocumentForm::postedElsewhere(const QString& lockedMessage)
+{
+    return lockedMessage + QStringLiteral("\n\nIt was posted at another workstation: the window shows it as stored.");
+}
+
 QString DocumentForm::postedElsewhereMessage() const
 {
-    return config_.lockedMessage + QStringLiteral("\n\nIt was posted at another workstation: the window shows it as stored.");
+    return postedElsewhere(config_.lockedMessage);
 }
 
 void DocumentForm::showAsStored()

@@ -58,6 +58,9 @@ public:
     // window read it; the window then shows the documents as stored.
     static QString changedElsewhere(Pressed pressed);
     static QString deletedElsewhere(Pressed pressed);
+    // Said when a document was posted at another workstation after this window read it: the kind's
+    // locked message, then why.
+    static QString postedElsewhere(const QString& lockedMessage);
 
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
     ~DocumentForm() override;

@@ -96,6 +96,24 @@ QString itemBox(const char* box, const QString& itemId)
                  QStringLiteral("Setup > Inventory > Items"));
 }
 
+QString linesRefusal(const QString& document, Money subtotal, const QList<Money>& lineTotals)
+{
+    if (lineTotals.isEmpty())
+        return {};
+    std::optional<Money> sum = Money();
+    for (const Money& m : lineTotals)
+        if (sum)
+            sum = sum->plus(m);
+    if (!sum)
+        return LedgerMessages::kAmountOutOfRange;
+    // The windows store every amount to the cent, as they show it.
+    if (sum->roundedHalfUp(2) == subtotal.roundedHalfUp(2))
+        return {};
+    return QStringLiteral("%1 was not posted: its stored subtotal (%2) is not the sum of its lines (%3). Open it in its window, "
+                          "press Calculation so that its totals follow its lines, save it with Update and post it again.")
+        .arg(document, LedgerMessages::amountText(subtotal), LedgerMessages::amountText(*sum));
+}
+
 QString textValue(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();

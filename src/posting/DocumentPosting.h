@@ -55,6 +55,12 @@ QString boxOf(const QString& box, const QString& holder, const QString& menu);
 QString salesSetupBox(const char* box);
 QString itemBox(const char* box, const QString& itemId);
 
+// Why a document is not posted whose stored subtotal is not the sum of its stored lines' totals (a line
+// written without its document's totals, by a workstation stopped between the two, or before they were
+// written together): every road posts the lines' figures or nothing. Names the document ("Invoice
+// 1001"). Empty when they agree, and for a document without lines (which keeps its totals).
+QString linesRefusal(const QString& document, Money subtotal, const QList<Money>& lineTotals);
+
 // A trimmed text; "" for null.
 QString textValue(const QVariant& v);
 

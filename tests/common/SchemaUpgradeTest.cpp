@@ -410,13 +410,15 @@ TEST_P(SchemaUpgradeTest, TheLedgersTotalsAreFilledAndItsAccountsGuardedWhenTheC
 TEST_P(SchemaUpgradeTest, DocumentsGetTheirVersionsWhenTheCompanyOpens)
 {
     ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([](Database& db) {
+        // A table made by a later step (a deposit slip's receipts) is not there yet, nor its triggers.
         for (const DocumentVersions::Document& d : DocumentVersions::documents()) {
             if (db.backend() == Backend::SQLite) {
                 for (const char* what : {"Header", "Line Insert", "Line Update", "Line Delete"})
-                    db.execRaw(QStringLiteral("DROP TRIGGER [%1 Version %2]").arg(d.header, QLatin1String(what)));
+                    db.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS [%1 Version %2]").arg(d.header, QLatin1String(what)));
             } else {
                 for (const char* what : {"header", "lines"})
-                    db.execRaw(QStringLiteral("DROP FUNCTION \"%1 version %2\"() CASCADE").arg(d.header.toLower(), QLatin1String(what)));
+                    db.execRaw(
+                        QStringLiteral("DROP FUNCTION IF EXISTS \"%1 version %2\"() CASCADE").arg(d.header.toLower(), QLatin1String(what)));
             }
             db.execDdl(QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2]").arg(d.header, d.version));
         }

@@ -1,6 +1,7 @@
 #include "purchasing/engine/PurchaseBatch.h"
 #include "PurchasePostingFixture.h"
 #include "companydata/DocumentLeases.h"
+#include "posting/DocumentPosting.h"
 #include "posting/LedgerMessages.h"
 
 #include <functional>
@@ -129,6 +130,26 @@ TEST_P(PurchaseBatchTest, AMissingSettingsAccountIsSaidOnceNamingItsBox)
     EXPECT_EQ(statuses(r), (QStringList{"Voucher V-1=Error", "Voucher V-2=Error"}));
     EXPECT_EQ(texts(r.notices), QStringList{QStringLiteral("No account is set in the box \"GL Purchase AP Account\" of Setup Purchasing "
                                                            "(Setup > Purchasing).")});
+}
+
+// A voucher whose stored header ($25.00) was left behind its line ($15.00): the batch books neither
+// figure, names the voucher among its refusals and posts the others.
+TEST_P(PurchaseBatchTest, AHeaderThatDisagreesWithItsLinesIsRefusedAndNamed)
+{
+    const int behind = simpleVoucher(QStringLiteral("V-BEHIND"), 25);
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
+              {money(15), behind});
+    const int good = simpleVoucher(QStringLiteral("V-OK"), 10);
+    ASSERT_EQ(PurchaseBatch::Load(db()), 2);
+
+    const PurchaseBatch::RunResult r = PurchaseBatch::Run(db());
+    EXPECT_EQ(statuses(r), (QStringList{"Voucher V-BEHIND=Error", "Voucher V-OK=Posted"}));
+    EXPECT_EQ(texts(r.notices), QStringList{DocumentPosting::linesRefusal(QStringLiteral("Voucher V-BEHIND"), usd(25), {usd(15)})});
+    EXPECT_TRUE(texts(r.notices).first().startsWith(QStringLiteral("Voucher V-BEHIND was not posted: its stored subtotal ($25.00) is "
+                                                                   "not the sum of its lines ($15.00).")));
+    EXPECT_FALSE(purchasePosted(behind));
+    EXPECT_TRUE(purchasePosted(good));
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
 }
 
 TORVIK_ON_EVERY_BACKEND(PurchaseBatchTest);

@@ -122,6 +122,7 @@ TEST_P(PurchasePostingRulesTest, ChargesBelowZeroGoToTheOtherSideSoTheEntryBalan
         PurchasePosting::Line line;
         line.itemTotal = usd(100);
         in.lines << line;
+        in.doc.subtotal = usd(100);
         in.doc.shipping = usd(-4);
         in.doc.misc = usd(-6);
         in.doc.discount = usd(-2);

@@ -4,6 +4,7 @@
 #include "companydata/ListPlaces.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
+#include "posting/DocumentPosting.h"
 #include "receivables/BatchPostingShown.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "sales/SalesPostingShown.h"
@@ -819,6 +820,46 @@ TEST_P(BatchPostingTest, CancelWhileTheBatchIsCheckedPostsNothing)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE COALESCE([AR SALE Posted YN], 0) = 1")).toInt(), 0);
     ASSERT_EQ(grid()->model()->rowCount(), 3);
     EXPECT_EQ(cell(0, 6), QStringLiteral("Not Posted"));
+}
+
+// An invoice whose stored header ($5.00) was left behind its line (4 units, $20.00) by a workstation
+// stopped between the two: the batch books neither figure, names the invoice and posts the others,
+// whether the sales go to the company's account (booked from the header) or to each line's.
+TEST_P(BatchPostingTest, AHeaderThatDisagreesWithItsLinesIsRefusedAndNamed)
+{
+    for (const int oneSalesAccount : {0, 1}) {
+        SCOPED_TRACE(oneSalesAccount);
+        setCompany(CompanySettings::Col::SalesAcctDefault, oneSalesAccount);
+        db().exec(QStringLiteral("DELETE FROM [AR Sales Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 50"));
+        const int behind = invoice(QStringLiteral("INV-BEHIND"), 5, 1);
+        db().exec(QStringLiteral(
+                      "UPDATE [AR Sales Detail] SET [AR SALED Qty] = 4, [AR SALED Item Total] = ? WHERE [AR SALED Document #] = ?"),
+                  {money(20), behind});
+        const int good = invoice(QStringLiteral("INV-OK"), 20, 1);
+        const int before = entries();
+        ASSERT_EQ(BatchPosting::Load(db()), 2);
+        const QString refusal = DocumentPosting::linesRefusal(QStringLiteral("Invoice INV-BEHIND"), usd(5), {usd(20)});
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Invoice INV-BEHIND was not posted: its stored subtotal ($5.00) is not the sum "
+                                                      "of its lines ($20.00).")));
+        BatchPosting::RunResult run;
+        {
+            MessageScript script;
+            script.expect(refusal, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            run = BatchPosting::Run(db());
+        }
+
+        EXPECT_EQ(statuses(run), (QStringList{"INV-BEHIND=Error", "INV-OK=Posted"}));
+        EXPECT_TRUE(BatchRun::Counts(run).contains(QStringLiteral("Not posted, refused: 1 (INV-BEHIND)")))
+            << BatchRun::Counts(run).toStdString();
+        // One entry, the good invoice's; the refused one moved no stock and stays to post.
+        EXPECT_EQ(entries(), before + 1);
+        EXPECT_FALSE(posted(behind));
+        EXPECT_TRUE(posted(good));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(),
+                  49.0);
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);

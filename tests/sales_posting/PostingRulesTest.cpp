@@ -108,6 +108,7 @@ TEST_P(PostingRulesTest, TheSalesAccountOfAnInvoiceLine)
     };
     for (const Case& c : cases) {
         Inputs in = inputs(Kind::Invoice, {c.line}, c.item ? QList<Item>{*c.item} : QList<Item>{});
+        in.doc.subtotal = usd(10);
         const Plan p = plan(in);
         ASSERT_FALSE(p.lines.isEmpty());
         EXPECT_EQ(p.lines[0].account, c.account) << c.field.toStdString();

@@ -261,6 +261,17 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
     QString ledgerWhy, refusal;
     {
         Transaction tx(db, Transaction::Mode::Immediate);
+        // The row the window read, or nothing: held, so that no write of it comes between this test and the claim.
+        if (seen && seen->version) {
+            RowHold::hold(db, QStringLiteral("BANK Transaction"), QStringLiteral("[BANK TRANS Version]"),
+                          QStringLiteral("[BANK TRANS ID] = ?"), {id});
+            const QVariant stored = db.scalar(
+                QStringLiteral("SELECT COALESCE([BANK TRANS Version], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id});
+            if (!stored.isValid() || stored.toLongLong() != *seen->version) {
+                run.out.changedElsewhere = true;
+                return;
+            }
+        }
         // Claiming the row first: a second posting of it waits here and then finds it posted.
         const bool claimed = db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
                                                     "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
@@ -324,6 +335,8 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
         run.logged.add(ErrorLog::record(kLabel, r->procName, e, true));
         run.out.ok = false;
     }
+    if (run.out.changedElsewhere)
+        return run.out; // told by the window, in the words of what was pressed
     run.logged.add(run.out.notices);
     run.out.notices = run.logged;
     return run.out;

@@ -30,6 +30,9 @@ namespace Bank_Module {
 struct Outcome {
     bool ok = false;
     Notices notices;
+    // Refused because the row's version is not the one the window read (Seen::version): the window says
+    // so in the words of what was pressed and shows the row as stored. No notices then.
+    bool changedElsewhere = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -38,6 +41,9 @@ struct Outcome {
 struct Seen {
     Money amount;
     QString bank1, bank2;
+    // The row's version as the window read it (DocumentVersions): any other write of the row since,
+    // whoever made it, refuses the posting.
+    std::optional<qlonglong> version = std::nullopt;
 };
 
 // Posts the row as the kind given (Withdrawal, Deposit or Transfer; any other kind is refused). The bank

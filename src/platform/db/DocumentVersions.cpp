@@ -103,6 +103,9 @@ const QList<Document>& documents()
          QStringLiteral("INV ADJD Document No"), QStringLiteral("INV ADJ Version")},
         {QStringLiteral("INV Production"), QStringLiteral("INV PRO Document No"), QStringLiteral("INV Production Detail"),
          QStringLiteral("INV PROD Document No"), QStringLiteral("INV PRO Version")},
+        // A bank transaction; a deposit slip's lines are the receipts it took.
+        {QStringLiteral("BANK Transaction"), QStringLiteral("BANK TRANS ID"), QStringLiteral("BANK Deposit Slip Receipts"),
+         QStringLiteral("BANK DSR Slip ID"), QStringLiteral("BANK TRANS Version")},
     };
     return all;
 }

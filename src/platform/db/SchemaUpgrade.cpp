@@ -222,6 +222,11 @@ const std::vector<Step> kSteps = {
          createIndexesFromSchema(db, {QStringLiteral("AR Payment Header Bank Date"), QStringLiteral("AR Payment Header Bank Open"),
                                       QStringLiteral("AP Payment Header Bank Date"), QStringLiteral("AP Payment Header Bank Open")});
      }},
+    {"a bank transaction's version, moved by each write of it or of a deposit slip's receipts",
+     [](Database& db) {
+         addIntegerColumn(db, QStringLiteral("BANK Transaction"), QStringLiteral("BANK TRANS Version"));
+         DocumentVersions::make(db);
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

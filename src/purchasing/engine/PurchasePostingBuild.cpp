@@ -261,6 +261,11 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
     const CompanySettings& c = in.company;
     if (const QString why = numberTooLong(in); !why.isEmpty())
         return why;
+    QList<Money> lineTotals;
+    for (const Line& l : in.lines)
+        lineTotals << l.itemTotal;
+    if (QString why = DocumentPosting::linesRefusal(d.type + QLatin1Char(' ') + d.extNumber, d.subtotal, lineTotals); !why.isEmpty())
+        return why;
     const bool paysAtEntry = in.kind != Kind::CreditMemo;
     if (paysAtEntry && d.paid > d.total)
         return paidAboveTotal(in);

@@ -251,6 +251,12 @@ std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& docum
 
 std::variant<Plan, QString> buildPlan(const Inputs& in)
 {
+    QList<Money> lineTotals;
+    for (const DocumentLine& l : in.lines)
+        lineTotals << l.itemTotal;
+    if (QString why = DocumentPosting::linesRefusal(in.doc.type + QLatin1Char(' ') + in.doc.extNumber, in.doc.subtotal, lineTotals);
+        !why.isEmpty())
+        return why;
     if (in.kind != Kind::CreditMemo && !in.customerSalesAccount)
         return QStringLiteral("The customer \"%1\" of this document is not in the customer list.").arg(in.doc.customerId);
     Plan p;
