@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program's windows, to look at them: makes a company with a small sample ledger in a
 // folder of its own, opens every window the menus open, one after the other, and writes each as a PNG
 // (the main window around it for a child window), then one report page.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aged receivables and the aged payables over a large book each, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL, at two sizes so that the growth shows: --customers customers or vendors
 // (10,000) and a tenth of them, each with --documents posted invoices or vouchers (20), every second one

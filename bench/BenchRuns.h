@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the report benchmarks share: rows made by the database, a shipped template's expansion, and the fastest of a benchmark's runs.
 // Header only: expandShipped leans on the reports area, which every benchmark that calls it links.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two sides of the books, receivables and payables, as the aging benchmark fills them and its floors
 // read them: their tables have the same shape under names of their own. A statement names what differs by

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ten-year book, as a busy small business has it, and the windows and reports a bookkeeper opens in it,
 // on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. The book is made as New Company makes it
 // (the schema, the seeds, a template chart) and filled by a seeded generator: at --scale=1 (the default)

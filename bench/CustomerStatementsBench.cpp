@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Customer statements over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL, at
 // three sizes so that the growth shows: --customers customers (10,000), a tenth of them and one, each with
 // --documents posted invoices (10), every second one part paid with a discount by the customer's receipt,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
 //   - Post: --single entries of 4 lines through GLPosting, each in the posting's own transaction (header, lines,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Pay Many Vendors check run against raw statements writing the same rows, on SQLite and (when
 // TORVIK_TEST_PG names a server) PostgreSQL.
 //   - Run: N vendors with 10 posted vouchers each; the selection is built, every vendor is paid in full

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receiving and voucher posting against raw statements writing the same rows, on SQLite and (when
 // TORVIK_TEST_PG names a server) PostgreSQL.
 //   - Receivings: N receivings of 5 item lines with a payment at entry, each through

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inserting and reading back 100,000 ten-column rows through Recordset and through a raw prepared
 // statement, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. Prints rows/s of each and
 // the ratio Recordset/raw; the data layer should stay within 3x of raw.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template engine expanding a detail section over many rows, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. Runs a tenth of the rows and then all of them: rows/s should stay about the
 // same (the engine is linear in the output size). Beside each run its floor: the same rows read by a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long report from its rows to the viewer: Aged Receivables Detail over a book of many customers of
 // many documents each (its work table and customers written straight into the schema), expanded into
 // its pages as a report run writes them, then the viewer opened offscreen on them (to its first page

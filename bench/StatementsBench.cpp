@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trial balance summary and the balance sheet over a large ledger, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. The ledger (1,000,000 posted lines by default) is filled by bulk inserts
 // with the period balances and posted totals it adds up to; both reports answer from those, so their time

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Joins resources/schema/*.sql, in file-name order, into the one schema script new.sql.
 file(GLOB parts ${SCHEMA_DIR}/*.sql)
 list(SORT parts)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop program: its icon as SVG and as PNGs rendered from it at build time (the PNGs
 # are also compiled into the program, its window icon), the menu entry and the AppStream metadata.
 # Included from app/, where the program's target is made.

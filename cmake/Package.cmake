@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, torvik_<version>_<arch>.deb (scripts/package, or `cpack` in a configured tree):
 # what `cmake --install` puts under /usr, that is the program, its resources under share/torvik, the
 # menu entry, the icons and the AppStream metadata; no test program, benchmark or build file.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by ctest before it runs (see torvik_test()): asks one test program for its tests and adds one ctest
 # test per test suite and backend. A program then starts once per suite instead of once per test case;
 # its start (loading Qt and the browser engine) costs more than most of the tests it runs.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every area's library (scripts/check-sources builds them, each source compiled alone).
 add_custom_target(torvik_libraries)
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names the naming rule of .clang-tidy must refuse, and two it must let through: run by
 // scripts/check-tidy before the program is judged, so that an ignore pattern that lets everything
 // through is seen. Not part of the build.

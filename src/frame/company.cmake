@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The company commands (open, new, close) with their dialogs. The frame's globals (gFrameHooks,
 # gCompanyText) come from torvik_frame, which the program and the tests link beside this library.
 set(company_dir ${CMAKE_CURRENT_LIST_DIR})

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 list(APPEND ledger_sources ChartMenuEntries.cpp)
 list(APPEND ledger_sources
   AccountHistory.cpp AccountWindowBars.cpp PeriodAutoSetup.cpp frm_GL_Account_Balances.cpp frm_GL_Account_History.cpp

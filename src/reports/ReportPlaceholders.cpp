@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/ReportPlaceholders.h"
 
 QString ReportPlaceholders::encode(int index, char16_t open, char16_t close)

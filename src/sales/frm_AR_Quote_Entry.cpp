@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sales/frm_AR_Quote_Entry.h"
 
 #include "platform/db/DbError.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aging templates expanded by the report engine over a small book, and the menu items that run them.
 #include "AgingFixture.h"
 

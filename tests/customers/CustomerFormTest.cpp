@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The customer window: a new customer with its default ship-to address, edits kept in step with that
 // address only, delete with the addresses (and refused while documents name the customer), the save
 // refusals and their texts, the box formats and key filters, the ship-to window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The customer and ship-to pick lists: the list, the finds in the list's own order, the hand-backs by
 // opener name; the generic lookup's ship-to and line-grid codes.
 #include "CustomersFixture.h"

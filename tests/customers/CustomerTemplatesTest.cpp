@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The customer, project and setup list templates run end to end through the report engine.
 #include "CustomersFixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re&Calculate of a customer's statistics: periods from a fixed day, posted documents only, returns and
 // credit memos netted, NSF receipts left out, write-offs through any receipt type, dates compared as dates.
 #include "CustomersFixture.h"

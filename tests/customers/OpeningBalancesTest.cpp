@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The customer's opening invoices and opening receipts: a first row made at once, derived columns kept in
 // step, Close's checks in their order, and the clean-up that removes only the unusable rows the window
 // created for its own customer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projects: the one definition of actual cost and revenue, ReCalculate in the window, the variance boxes,
 // the save refusal, and the generic lookup's customer hand-back and record-mode browse.
 #include "CustomersFixture.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built program on a real X display, as a user does: real key and mouse events through
 XTest (xdotool), controls found through the accessibility bus (AT-SPI), and the company file read
 afterwards with sqlite3 -readonly (psql for a PostgreSQL company).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The suite's groups side by side: each group runs in a process of its own on a desktop of its own
 (tests/desktop/session: its own X server, window manager and accessibility bus, its own folders and so
 its own company files; a PostgreSQL company is named after the process that makes it), a few at once.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scenarios, in groups: a group's scenarios share one start of the program (and its company), in
 the order listed; a scenario that fails leaves the next one a fresh start."""
 

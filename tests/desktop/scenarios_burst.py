@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A typist's whole scenario in one burst from the main window: the menus, the window, its questions
 and its lists typed through with no wait for any of them (only at the end), then what was stored is
 read back. Every key goes to the box the focus reaches next, in order: none is lost to a window still

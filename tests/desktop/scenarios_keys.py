@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists whose entries are picked, never typed, by the real keyboard: the keys go to the list box itself
 (not to its line edit), and a letter, a digit or a paste there is refused, the list shows the entry
 picked and the company file holds that entry."""

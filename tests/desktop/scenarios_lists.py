@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lists of a sales document's header, typed into and picked from: what a list shows is what the
 document stores, the company file read back after each."""
 

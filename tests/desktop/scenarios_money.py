@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A day of paying and banking by mouse (keys only for the text typed): Bank Setup whole on the screen, a
 withdrawal and a deposit, a pay run with its checks; and by keys what comes after a check run (the keys
 back in the window that ran it, Esc closing Pay Many Vendors), the closing question of Pay Employees

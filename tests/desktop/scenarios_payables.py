@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A bookkeeper's day of payables, banking and stock on a new company: a vendor's credit memo, a
 receiving without an order, a voucher paid by one check in Cash Payments, the bank's statement
 reconciled, a count posted as an inventory adjustment; by keys and by mouse, each refusal said once with

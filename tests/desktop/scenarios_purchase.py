@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A bookkeeper's first day of buying, paying and banking on a new company: the ledger's settings, a
 bank set up for checks, a purchase order received, a voucher posted and paid, a pay run and a deposit,
 by keys and by mouse, each read back from the company file."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The receivables' month after the first invoice: a credit memo and a return posted, two invoices posted
 in one batch, finance charges over an overdue invoice, the customers' statements printed to the viewer
 and the month closed; by keys and by mouse, the company file read back after each."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A bookkeeper's first sales day on a new company: a tax group, a customer with a ship-to address,
 items and an assembly, a quote made an order and an invoice with a backorder, and a cash receipt
 applied to it; by keys and by mouse, the company file read back after each."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every window the menu opens, whole on the screens users have: 1280x800, and 1920x1080 at scale 1.5
 (1280x720 of the program's own pixels), as the window manager shows the program there. Whole: a child
 window lies inside the main window's work area (the area needs no scroll bar of its own) and a window of

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Windows closed by the button a user clicks most: the close button in the title bar of a window inside
 the main window (Qt draws it), over a GL entry typed and not saved, over a refused save, over a line whose
 cell is still being typed, over a new entry left untouched and over Pay Employees with its dates typed; and

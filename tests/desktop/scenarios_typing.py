@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A fast typist's keys, sent at typing speed without waiting for the window: what is typed while a
 lookup, a question or a window is still coming goes where it was meant, never lost; each window opens,
 and comes back after its questions, where typing begins."""

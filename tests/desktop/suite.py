@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The desktop suite: a bookkeeper's first day on a new company, by keys and by mouse, against the
 built program on a real X display. Run through tests/desktop/run: its groups side by side, each in a
 process of its own on a desktop of its own (pool.py, tests/desktop/session); with --here, one after the

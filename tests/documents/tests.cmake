@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # Every kind of document window at once: the rules the document kit keeps for all of them.
 torvik_test(test_documents

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every finder button of the sales document windows opens its finder on the documents of the window's
 // own type, in the finder's order, and the choice moves the window to the chosen document.
 #include "sales/frm_AR_Credit_Entry.h"

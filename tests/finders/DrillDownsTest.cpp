@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Transactions buttons of the customer and project windows open their drill-downs on the documents
 // of the customer, or with lines charged to the project, that the window shows.
 #include "customers/CustomersFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up calendar writes the picked date into the control its caller's code names.
 #include "FrameFixture.h"
 #include "support/MessageScript.h"

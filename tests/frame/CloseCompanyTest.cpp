@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Close Company through the menu: every window of the company goes (mend: also those outside the main
 // window), each with a pending edit asking about it first as its own Close does, and a Cancel keeps the
 // company open; the status bar says so and the company menus go off. The windows are gone before the

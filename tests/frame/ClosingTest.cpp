@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Close All, Close Active Form and Exit: which windows close, and whether they keep their edits.
 #include "FakeForms.h"
 #include "FrameFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `torvik --help` and `--version` answer without a display: the window system is never started; without
 // one, or with an option it does not know, the program says so.
 #include <gtest/gtest.h>

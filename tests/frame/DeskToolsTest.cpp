@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box, the screen resolution window, the help commands and the support browser.
 #include "FrameFixture.h"
 #include "TorvikVersion.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys every window shares, worked from the keyboard alone inside the main window: a window's access
 // keys before the menu bar's, leaving a grid, Esc in a cell, F4 on a box with a lookup button.
 #include "FrameFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu tree, toolbar, status bar and the dispatch of items.
 #include "FrameFixture.h"
 #include "support/MessageScript.h"

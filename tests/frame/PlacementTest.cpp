@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's placement in the settings, in twips (15 per pixel).
 #include "FrameFixture.h"
 #include "frame/MainPlacement.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start routine refuses to run without new.sql, before any window exists.
 #include "FrameFixture.h"
 #include "support/MessageScript.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program's windows stand on the screen: windows of their own belong to the main window and open
 // over it, the top-level menus have access keys, read-only boxes look read-only.
 #include "FakeForms.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program ends cleanly with a company open: a new company is made (as File > New Company makes it)
 // and the application object goes with the company's connection still open, in a program of its own.
 #include "common/CompanyCreator.h"

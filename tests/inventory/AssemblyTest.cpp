@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An assembly's components: added through the item pick list with quantity 0, changed in the grid,
 // removed after a question; a pick list closed without a choice adds nothing.
 #include "InventoryFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction history report end to end, and every inventory template expanded by the report engine
 // over a small company: a template that does not parse or names a missing column fails here.
 #include "InventoryFixture.h"

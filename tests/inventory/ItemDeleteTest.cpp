@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting an item: refused, with its reason, while stock, movements, an assembly or a document in hand
 // still needs it; the item window says so and keeps the item.
 #include "InventoryFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The posted movements of an item, by the side they come from: signs, filters, and what the old fixed
 // work tables got wrong (shared rows, equal lines merged, credit memos under both filters).
 #include "inventory/engine/ItemHistory.h"

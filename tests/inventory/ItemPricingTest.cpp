@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Price breaks: the selling price a quantity and an amount give, the close check of the pricing window
 // with its exact refusals, and the window itself.
 #include "inventory/ItemPricing.h"

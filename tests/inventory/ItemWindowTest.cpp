@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item window: adding and editing items, the default price from the breaks, the three refusals of
 // the pricing window's close, and the refusals of the window itself.
 #include "InventoryFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product pick list: what each caller's current line receives by the caller's map, typed for a
 // recordset grid and as text for any other grid; the production caller sees assemblies only.
 #include "InventoryFixture.h"

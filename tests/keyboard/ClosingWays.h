@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every way the program offers to close a child window of the main window: the keys, the window's own
 // Close, the close button of its title bar, Window > Close All and Close Active Form, Close Company and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document windows inside the main window, closed over what was typed and not stored by each way the
 // program offers: the keys, the window's own Close, the close button of its title bar, Window > Close All,
 // Close Company and Exit. Each asks the window's closing question once; Cancel keeps the window, what was

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows inside the main window, worked from the keyboard alone, as a bookkeeper who
 // does not reach for the mouse meets them: access keys, leaving grids, the focus where typing goes.
 #include "MenuTable.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which accounts of the chart are cash accounts: the one condition every list, total and refusal of a
 // bank's account reads.
 #include "LedgerFixture.h"

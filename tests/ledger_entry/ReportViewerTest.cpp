@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report viewer as the ledger's reports open it: most of the main window, titled with the report's
 // name, and Save as PDF proposing that name in the documents folder.
 #include "reports/ReportWindows.h"

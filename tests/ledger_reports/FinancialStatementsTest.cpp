@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balance sheets and income statements: the work tables, the fixed layouts row by row, and the
 // handlers' failure path.
 #include "ledger/engine/FinancialStatements.h"

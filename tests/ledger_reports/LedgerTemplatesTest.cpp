@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each ledger template the menu runs, expanded by the report engine over the fixture's data: a template
 // that does not parse, names a missing column or shows the wrong figures fails here.
 #include "LedgerReportsFixture.h"

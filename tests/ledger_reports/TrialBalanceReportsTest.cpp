@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trial balances: which accounts they list, their figures, and that they sum to zero.
 #include "ledger/engine/TrialBalanceReports.h"
 #include "LedgerReportsFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generic lookup: its find box follows the current row and what is typed there finds a row.
 #include "lookups/AllLookup.h"
 #include "LookupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caller codes of the account pick lists: each code writes exactly the controls of its opener.
 #include "LookupFixture.h"
 #include "lookups/BankAccountCodes.h"

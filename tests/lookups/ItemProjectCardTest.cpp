@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item, project and credit-card pick lists.
 #include "LookupFixture.h"
 #include "lookups/HandBack.h"

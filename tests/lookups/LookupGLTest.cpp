@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry, payroll item and employee lookup: set up by the opener's name, handing back by moving the
 // opener's recordset or by writing its boxes.
 #include "LookupFixture.h"

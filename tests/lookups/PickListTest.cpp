@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick-list pattern: loading, sorting, the find highlight, Select, double-click and Close.
 #include "LookupFixture.h"
 #include "lookups/BankAccountCodes.h"

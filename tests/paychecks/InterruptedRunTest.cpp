@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print run cut off midway: the database refusing one of its writes, or failing around it (a lost
 // server, a full disk), in the run's transaction or in its undo after No. The books hold either way: a
 // failed run leaves nothing, a failed undo leaves the checks posted and printed as they were while the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An employee's beginning balances by quarter: the register row with the quarter's totals, an item row
 // per item with a balance, the year-to-date additions, all in one unit; and the window over them.
 #include "PayrollFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An employee's payroll item list: loaded from the catalogue or the employee's stored items, merged with
 // new catalogue items, stored under its own employee only, all or nothing, private to its window.
 #include "PayrollFixture.h"

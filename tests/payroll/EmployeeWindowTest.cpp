@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The employee window: the first employee of a company, employees found in any letter case, saved in
 // both rows, and each employee's item list loaded, edited and stored under that employee only.
 #include "PayrollFixture.h"

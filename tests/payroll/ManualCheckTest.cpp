@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual check, the preview of unprinted checks, the sales commission window and the pay screen's
 // buttons that open them, each on the company database.
 #include "PayrollFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pay calculation on worked checks, figure by figure, and the rules that keep a check's booked
 // amounts funded.
 #include "payroll/engine/PayCalculation.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payroll settings row, withholding rows and catalogue that the windows start from, the commission
 // switch and the year end.
 #include "PayrollFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pay run from the database: the selected employees calculated, their checks written into the payroll
 // register as one transaction, and what the calculation reads back from the register.
 #include "PayrollFixture.h"

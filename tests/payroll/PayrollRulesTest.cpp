@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the item catalogue, what the item window shows for a type and basis, its required
 // fields, and the employee window's pay type rule.
 #include "payroll/EmployeeRules.h"

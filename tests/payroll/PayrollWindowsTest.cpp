@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payroll settings, tax table, allowance, payroll item and year end windows, driven by their
 // controls.
 #include "PayrollFixture.h"

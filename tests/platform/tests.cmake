@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Torvik developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_platform_db
   SOURCES ${dir}/db/MoneyTest.cpp ${dir}/db/StoredMoneyTest.cpp ${dir}/db/ConnectionStringTest.cpp ${dir}/db/DialectTest.cpp

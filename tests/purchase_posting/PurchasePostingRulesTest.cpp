@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PurchasePostingFixture.h"
 
 // The rules of a purchase posting's plan, tried on given rows (the company's settings as the fixture

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cash Receipts worked from the keyboard alone: Tab reaches each box before its lookup button, F4 opens
 // the customer list with the typing going into its find box, and the documents grid lets go of the focus.
 #include "ReceiptFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invoice print template and the salesperson commission report expanded by the report engine over
 // a small company: the figures a bookkeeper reads on them.
 #include "platform/db/Money.h"

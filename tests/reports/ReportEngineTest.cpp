@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template format and its engine: each construct on a small template over a small table, with
 // the exact page and navigation page it gives.
 #include "ReportTestSupport.h"

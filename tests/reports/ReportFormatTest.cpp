@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed en-US texts of amounts, numbers and dates, and the readers of typed values.
 #include "reports/ReportFormat.h"
 #include "platform/db/Clock.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter markers and placeholders: prompts in template order, the replacement rules, and the data
 // source's placeholders sent as bound parameters so that no typed text can change the SQL.
 #include "ReportTestSupport.h"

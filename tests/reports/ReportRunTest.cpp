@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher and the viewer: files written to the report folder, the viewer window on the frameset,
 // the wait for a viewer to close, printing and PDF. The browser engine runs offscreen.
 #include "ReportTestSupport.h"

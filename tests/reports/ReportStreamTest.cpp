@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page rendered while its rows are read is the page rendered from all rows read first: each template
 // shape runs both ways, to memory and to a device, and the pages, navigation and messages must agree.
 #include "ReportTestSupport.h"

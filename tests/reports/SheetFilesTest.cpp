@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the sheet writer leaves: a PDF that replaces the old one only when whole, every failure told
 // by the folder at fault before any sheet is drawn, and no slice left in the temporary folder.
 #include "SheetTestSupport.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests of the sheet writer read back: the text of a PDF file's sheets, and a disk that fills.
 #include <QProcess>

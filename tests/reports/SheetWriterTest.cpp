@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet writer: a report's page read back as rows of cells, laid out on sheets and drawn into a
 // PDF file, against what the viewer shows of the same page.
 #include "ReportTestSupport.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template classes: each one of the list, fed through the sheet side, becomes what the list says it
 // means on paper, and every class a shipped template uses is in the list.
 #include "reports/TemplateClasses.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter prompt's Format checks and the report period dialog.
 #include "reports/UserParam.h"
 #include "ReportTestSupport.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CreditReturnFixture.h"
 #include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Return_Entry.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/Money.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "sales/engine/CreditReturnTotals.h"

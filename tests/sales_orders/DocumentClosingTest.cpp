@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a document window over what was typed and not stored: it asks "Save changes?" once, under its
 // caption, whichever way it is closed; Cancel keeps the window and the typing, No drops it, Yes stores it
 // through the window's own checks. A new document begun and left untouched goes without a word.

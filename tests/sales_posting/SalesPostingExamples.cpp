@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SalesPostingFixture.h"
 
 QStringList expectedLines(std::initializer_list<std::tuple<const char*, double, double>> lines)

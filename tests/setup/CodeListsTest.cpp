@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each code-list window adds to the record-form template: its duplicate message, the extended Add,
 // the empty-list button states, the checklist flags its Close writes, the two-box type lists.
 #include "SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The company credit cards: the full variant's load and close (empty-table notice, box lengths from the
 // columns, the checklist flag), the account name label, the masked card number, the calendar.
 #include "SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generic list editor: a list chosen by its own window's name, each list's texts and lengths, the
 // duplicate and delete messages, a switch that leaves no half-made row, the two flags on closing.
 #include "SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment terms: the numeric boxes' rule, the extended Add with the database's ID,
 // the duplicate, the delete question, Refresh of the current row only, the checklist flag.
 #include "SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up contact and inventory lists: a read-only grid in key order, sorted by a heading click (the
 // notes column by the one to its left), Refresh keeping the sort, money shown as money.
 #include "SetupFixture.h"

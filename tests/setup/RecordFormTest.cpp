@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record-form template's states and messages, on a simple list window (customer types): add and
 // cancel, update and its refusals, delete, refresh, navigation by buttons and keys, the status label.
 #include "SetupFixture.h"

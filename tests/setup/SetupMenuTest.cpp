@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu items and toolbar buttons that open the code-list windows, and Close Company taking them
 // all down (after each has done its closing work on the company).
 #include "SetupFixture.h"

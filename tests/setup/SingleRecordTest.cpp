@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-record variant on a settings row: a missing row is started at load and made by Update,
 // Refresh drops a pending change, Esc is the only key, closing records the checklist flag.
 #include "SetupFixture.h"

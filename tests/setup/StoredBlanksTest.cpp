@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup windows and a text stored as one blank by an older save: the box shows it empty, what is
 // typed into it is stored as typed, without the blank, and a box left empty on a new row is stored empty.
 #include "SetupFixture.h"

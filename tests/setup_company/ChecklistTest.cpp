@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup checklist shows the 17 flags the module windows record as they close.
 #include "setup/SetupFixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings record: one place for the column names of [SYS Company], typed reads of its one row.
 #include "support/TestCompany.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The company, purchasing, sales and inventory windows on the one settings row.
 #include "companydata/ListPlaces.h"
 #include "setup/SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tax authorities and tax groups: a group's rate is the sum of its members' percents; members are
 // existing authorities, once per group; an authority in use stays; a group goes with its members.
 #include "setup/SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu items of the settings, tax and checklist windows, their account and authority pick lists,
 // and the checklist's buttons opening the module windows.
 #include "setup/SetupFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows the areas' fixtures put into a test company and read back from it. Header only: it leans on the
 // common area, which every test program that includes it links.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives a pick list that its opener shows modally: the test's part runs once the modal loop is up,
 // and whatever dialog is still open afterwards is rejected, so a failing test never hangs.

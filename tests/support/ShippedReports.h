@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Expanding the program's own report templates against a test company, and what a page must show.
 // Header only: it leans on the reports area, which every test program that includes it links.

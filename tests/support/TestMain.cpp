@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of every test program: the program's application object on the offscreen platform, then GoogleTest.
 #include "platform/db/LocalTimeZone.h"
 #include "platform/ui/GuardedHandler.h"

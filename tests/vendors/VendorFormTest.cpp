@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor window: a vendor created, edited and deleted, the delete refused while anything names the
 // vendor, the save refusals, the vendor finder and the default account pick; the drill-down's hand-over
 // to the purchase entry windows; the financials window's Re&Calculate.

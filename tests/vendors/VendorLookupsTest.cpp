@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor pick lists: the purchase documents' vendor block (no phone numbers), the vendor payments'
 // ID and name, and a type-ahead that takes % and _ as the characters they are.
 #include "VendorsFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor's opening invoices and payments: the first row and its number, the derived amounts after an
 // edit (what was already paid or applied is kept), the clean-up of rows left without an amount, the
 // bank pick's cash-account rule, and the vendor's figures following every change.

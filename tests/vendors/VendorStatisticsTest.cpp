@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor's running figures: Re&Calculate from the posted history as of a fixed day, and every change
 // applied by a posting leaving them as Re&Calculate would.
 #include "VendorsFixture.h"

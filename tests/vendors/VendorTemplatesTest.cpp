@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor list, label and 1099 templates run end to end through the report engine.
 #include "VendorsFixture.h"
 

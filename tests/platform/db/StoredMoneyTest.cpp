@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Money read back from a row: every amount the program writes comes back as written, whether the backend
 // hands it back as the column's whole number, as a sum's digits or as the fraction of an expression.
 #include "SampleTables.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box takes what is typed into it as the entry the text names, as a pick, when it is left.
 #include "platform/ui/ListBox.h"
 #include "support/UiDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Torvik developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A question answers to the letters of its buttons (Y, N, and with Alt), Enter presses the answer it
 // names as its default, and the question asked beside another window takes the keys as it comes up.
 #include "platform/ui/Messages.h"
