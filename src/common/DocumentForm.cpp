@@ -1225,6 +1225,18 @@ void DocumentForm::tellRenumbered(const QString& given, const QString& stored)
                        Messages::Buttons::Ok);
 }
 
+void DocumentForm::refuseLineEdit(const QString& why)
+{
+    Recordset& rs = doc_->lines();
+    if (rs.hasCurrent() && rs.editMode() != Recordset::EditMode::None) {
+        const bool binding = binding_;
+        binding_ = true;
+        rs.cancelUpdate();
+        binding_ = binding;
+    }
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+}
+
 QString DocumentForm::newExtNumber() const
 {
     return config_.extNumberPrefix + nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy"));

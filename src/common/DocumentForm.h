@@ -105,6 +105,10 @@ public:
     // worked out from it meanwhile.
     bool holdsRefusedNumber(const QString& name) const;
 
+    // Drops the current line's unsaved edit without a store (the line keeps what it was stored with, a
+    // new line goes) and shows why: a cell typed with what the line cannot take.
+    void refuseLineEdit(const QString& why);
+
     // The flags of the window.
     bool addingFlag() const { return adding_; }
     bool editingFlag() const { return editing_; }

@@ -748,13 +748,8 @@ bool PurchaseDocumentForm::CheckLineAccount()
         why = e.text();
     }
     if (!why.isEmpty()) {
-        // The line keeps the account it was stored with (a new line is dropped); the message names what
-        // was typed.
-        const bool binding = bindingFlag();
-        setBindingFlag(true);
-        lines.cancelUpdate();
-        setBindingFlag(binding);
-        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        // The message names what was typed.
+        refuseLineEdit(why);
         return false;
     }
     if (account != typed)
@@ -1184,15 +1179,7 @@ void PurchaseDocumentForm::itemIdTyped(int row)
         why = QStringLiteral("There is no item \"%1\" in the item list. Type the ID of an item of the list in Item ID, or choose one "
                              "with the button of its cell.")
                   .arg(typed);
-    // The line keeps the item it was stored with (a new line is dropped).
-    Recordset& rs = document()->lines();
-    if (rs.hasCurrent() && rs.editMode() != Recordset::EditMode::None) {
-        const bool binding = bindingFlag();
-        setBindingFlag(true);
-        rs.cancelUpdate();
-        setBindingFlag(binding);
-    }
-    Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+    refuseLineEdit(why);
 }
 
 void PurchaseDocumentForm::fillItemLine(int row, const ProductChoice& chosen)

@@ -545,12 +545,8 @@ void SalesDocumentForm::lineCellTyped(int, int column)
         why = e.text();
     }
     if (!why.isEmpty()) {
-        // The line keeps the account it was stored with (a new line is dropped); the message names what was typed.
-        const bool binding = bindingFlag();
-        setBindingFlag(true);
-        lines.cancelUpdate();
-        setBindingFlag(binding);
-        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        // The message names what was typed.
+        refuseLineEdit(why);
         return;
     }
     if (account != typed)
