@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookups/PickRow.h"
 
+#include <QSqlRecord>
+
 int PickRow::indexOf(const QString& field) const
 {
     for (int i = 0; i < fieldNames_.size(); ++i)
@@ -14,4 +16,16 @@ QVariant PickRow::value(const QString& field) const
 {
     const int i = indexOf(field);
     return i >= 0 && i < values_.size() ? values_[i] : QVariant();
+}
+
+PickRow PickRow::fromRecord(const QSqlRecord& record)
+{
+    QStringList texts, names;
+    QVariantList values;
+    for (int i = 0; i < record.count(); ++i) {
+        texts << (record.isNull(i) ? QString() : record.value(i).toString());
+        names << record.fieldName(i);
+        values << record.value(i);
+    }
+    return PickRow(texts, names, values);
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlRecord;
+
 // The row a pick list hands back: the text each grid column shows, and every field of the list's row.
 class PickRow {
 public:
@@ -13,6 +15,9 @@ public:
         : texts_(std::move(texts)), fieldNames_(std::move(fieldNames)), values_(std::move(values))
     {
     }
+
+    // A row read by its ID rather than picked: each field's text as the list's grid would show it.
+    static PickRow fromRecord(const QSqlRecord& record);
 
     // The displayed text of grid column i; empty when there is no such column.
     QString text(int column) const { return column >= 0 && column < texts_.size() ? texts_[column] : QString(); }

@@ -131,14 +131,7 @@ std::optional<ProductChoice> frm_LookupProduct::typed(Database& db, const QStrin
     const QSqlRecord r = db.recordOf(kListSql + QStringLiteral(" WHERE LOWER([INV ITEM Id]) = LOWER(?)"), {itemId.trimmed()});
     if (r.isEmpty())
         return std::nullopt;
-    QStringList texts, names;
-    QVariantList values;
-    for (int i = 0; i < r.count(); ++i) {
-        texts << (r.isNull(i) ? QString() : r.value(i).toString());
-        names << r.fieldName(i);
-        values << r.value(i);
-    }
-    ProductChoice c = ProductChoice::fromRow(PickRow(texts, names, values));
+    ProductChoice c = ProductChoice::fromRow(PickRow::fromRecord(r));
     if (c.itemId.isEmpty())
         return std::nullopt;
     return c;

@@ -99,12 +99,5 @@ bool frm_LookupVendorRemit::takeTyped(QWidget* opener, Database& db, const QStri
         {vendorId.trimmed()});
     if (r.isEmpty())
         return false;
-    QStringList texts, names;
-    QVariantList values;
-    for (int i = 0; i < r.count(); ++i) {
-        texts << (r.isNull(i) ? QString() : r.value(i).toString());
-        names << r.fieldName(i);
-        values << r.value(i);
-    }
-    return targets().apply(0, PickRow(texts, names, values), opener);
+    return targets().apply(0, PickRow::fromRecord(r), opener);
 }
