@@ -173,13 +173,16 @@ protected:
     }
 
     // Another workstation saves the close of the period while the posting is in flight (at its first
-    // write): the close waits until the posting has committed. Answers whether it waited; the close has
-    // been saved when this returns.
+    // write): the close waits until the posting has committed. Answers whether it waited, that is whether
+    // it was seen blocked on a lock while the posting was still open (once the posting commits, the close
+    // may end before this thread looks again, so its end proves nothing); the close has been saved when
+    // this returns.
     template <class Post> bool closeWaitsForThePosting(int period, const Post& post)
     {
         // Watched from a connection of its own: a transaction sees the server's activity as it was at its start.
         const auto watcher = company_->openSecondConnection();
         std::atomic<bool> closed{false};
+        bool waited = false;
         QString closeError;
         std::thread closer;
         FaultSeam::arm(Inventory_Module::kPostingFaultPoint, [&](Database&, int writeNo) {
@@ -200,15 +203,15 @@ protected:
                               .toInt()
                           == 0)
                 std::this_thread::yield();
+            waited = !closed;
         });
         const bool ok = bool(post());
-        const bool closedBeforeTheCommit = closed;
         FaultSeam::disarm();
         if (closer.joinable())
             closer.join();
         EXPECT_TRUE(ok);
         EXPECT_EQ(closeError, QString());
-        return !closedBeforeTheCommit;
+        return waited;
     }
 
     // Everything a posting may change, as text, to compare before and after a refused posting.
