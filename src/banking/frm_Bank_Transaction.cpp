@@ -661,7 +661,8 @@ void frm_Bank_Transaction::cmdUpdate_Click()
     if (!rs_ || rs_->recordCount() == 0)
         return;
     using Pressed = DocumentForm::Pressed;
-    if (!(adding_ && rs_->editMode() == Recordset::EditMode::Add) && !stillAsRead(Pressed::Save))
+    const bool nothingTyped = !adding_ && !editing_ && rs_->editMode() == Recordset::EditMode::None && !rs_->hasPendingChanges();
+    if (!(adding_ && rs_->editMode() == Recordset::EditMode::Add) && !stillAsRead(Pressed::Save, nothingTyped))
         return;
     try {
         if (!adding_)
@@ -975,12 +976,14 @@ void frm_Bank_Transaction::showStored()
     }
 }
 
-bool frm_Bank_Transaction::postDepositSlip(int id)
+std::optional<bool> frm_Bank_Transaction::postDepositSlip(int id)
 {
-    bool toldTaken = false;
-    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
-                                                  slip_.takenElsewhere(), &toldTaken);
-    if (!why.isEmpty()) {
+    const DepositSlipReceipts::Saved saved = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(),
+                                                                       rs_->flag(F::BegBalance), slip_.takenElsewhere(),
+                                                                       rs_->value(F::Version).toLongLong());
+    if (saved.changedElsewhere)
+        return std::nullopt;
+    if (!saved) {
         // The slip as stored now, with the receipts it can still take, is what the message speaks of;
         // the ticks lost meanwhile are told once, by the message that speaks of them: ticks lost while
         // another refusal is said are told at the next save.
@@ -990,9 +993,9 @@ bool frm_Bank_Transaction::postDepositSlip(int id)
             Utility_Module::LogError(kLogLabel, QStringLiteral("postDepositSlip"), e, true);
         }
         afterMove();
-        if (toldTaken)
+        if (saved.toldTaken)
             slip_.told();
-        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
+        Messages::show(saved.refusal, QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
     }
     slip_.clear();
@@ -1032,7 +1035,14 @@ void frm_Bank_Transaction::cmdPost_Click()
                 ok = out.ok;
             }
             break;
-        case K::DepositSlip: ok = postDepositSlip(id); break;
+        case K::DepositSlip:
+            if (const std::optional<bool> saved = postDepositSlip(id)) {
+                ok = *saved;
+            } else {
+                showChangedAsStored(pressed);
+                return;
+            }
+            break;
         case K::None: ok = false; break;
         }
     } catch (const DbError& e) {
@@ -1051,7 +1061,7 @@ void frm_Bank_Transaction::cmdPost_Click()
     afterMove();
 }
 
-bool frm_Bank_Transaction::stillAsRead(DocumentForm::Pressed pressed)
+bool frm_Bank_Transaction::stillAsRead(DocumentForm::Pressed pressed, bool nothingTyped)
 {
     if (!rs_ || !rs_->hasCurrent() || rs_->editMode() == Recordset::EditMode::Add)
         return true;
@@ -1063,9 +1073,18 @@ bool frm_Bank_Transaction::stillAsRead(DocumentForm::Pressed pressed)
     } catch (const DbError&) {
         return true; // what was pressed meets the database again in its own transaction, and says what it says
     }
-    if (!stored.isEmpty() && stored.value(0).toLongLong() == rs_->originalValue(F::Version).toLongLong()
-        && DbValue::toFlag(stored.value(1)) == DbValue::toFlag(rs_->originalValue(F::Posted)))
+    const bool postedAsRead = !stored.isEmpty() && DbValue::toFlag(stored.value(1)) == DbValue::toFlag(rs_->originalValue(F::Posted));
+    if (postedAsRead && stored.value(0).toLongLong() == rs_->originalValue(F::Version).toLongLong())
         return true;
+    if (postedAsRead && nothingTyped) {
+        try {
+            rs_->resync();
+        } catch (const DbError& e) {
+            showError(e.text());
+        }
+        afterMove();
+        return false;
+    }
     showChangedAsStored(pressed);
     return false;
 }

@@ -110,11 +110,14 @@ private:
     bool currentPosted() const;
     // Writes the stored type of the chosen kind into an unposted row.
     void storeKind();
-    bool postDepositSlip(int id);
+    // Saves the slip as the window read it: whether it was saved (a refusal is said); nothing when the
+    // slip was written at another workstation since, which the caller tells in the words of Save.
+    std::optional<bool> postDepositSlip(int id);
     // Whether the stored row shown is still the one this window read: when another workstation changed,
     // deleted or posted it, says so in the words of what was pressed, drops what was typed, shows the
-    // transactions as stored and answers false.
-    bool stillAsRead(DocumentForm::Pressed pressed);
+    // transactions as stored and answers false. With nothing typed (`nothingTyped`) nothing is lost by a
+    // change: the row changed elsewhere is shown as stored without a word (deleted or posted, it is said).
+    bool stillAsRead(DocumentForm::Pressed pressed, bool nothingTyped = false);
     // The same told after a write or posting met the change: the row is read again, however it is now.
     void showChangedAsStored(DocumentForm::Pressed pressed);
     // Writes what was typed on the shown row and reads it back in one transaction, so that the version

@@ -23,8 +23,18 @@ struct BankKind {
     bool slip = false;
 };
 
+QList<BankKind> bankKinds()
+{
+    return {
+        {"withdrawal", BankTypes::Withdrawal, QStringLiteral("4900")},
+        {"deposit", BankTypes::Deposit, QStringLiteral("4900")},
+        {"transfer", BankTypes::TransferFrom, QStringLiteral("1020")},
+        {"deposit slip", QStringLiteral("Deposit Slip"), QStringLiteral("1200"), true},
+    };
+}
+
 enum class DeskB { ChangesTheHeader, ChangesALine, Deletes, Posts };
-enum class DeskA { Posts, Saves };
+enum class DeskA { Posts, Saves, UpdatesNothingTyped };
 
 const char* nameOf(DeskB b)
 {
@@ -37,12 +47,24 @@ const char* nameOf(DeskB b)
     return "";
 }
 
+const char* nameOf(DeskA a)
+{
+    switch (a) {
+    case DeskA::Posts: return "A posts";
+    case DeskA::Saves: return "A saves";
+    case DeskA::UpdatesNothingTyped: return "A presses Update with nothing typed";
+    }
+    return "";
+}
+
 const QString kTypedAtA = QStringLiteral("Typed at desk A");
 
 // Two desks on one company. Desk A's Bank Transaction window shows a stored withdrawal, deposit,
 // transfer or deposit slip; desk B changes it (a slip's receipts are its lines), deletes it or posts it;
 // desk A then presses Post (a slip's Save) or Update. Every kind refuses in the words of what was
-// pressed, posts and stores nothing, and shows the transactions as stored.
+// pressed, posts and stores nothing, and shows the transactions as stored. Update with nothing typed
+// stores nothing either way: it says once that the transaction was deleted or posted there, and shows
+// one changed there as it is stored.
 class BankChangedElsewhereTest : public BankTest {
 protected:
     void SetUp() override
@@ -71,6 +93,19 @@ protected:
             delete f;
         }
     }
+    // The only transaction: a new one of the kind, shown in the window. Its id.
+    int showOnly(const BankKind& k, Money amount)
+    {
+        db().exec(QStringLiteral("DELETE FROM [BANK Deposit Slip Receipts]"));
+        db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
+        Entry e;
+        e.type = k.type;
+        e.bank2 = k.bank2;
+        e.amount = amount;
+        const int id = addTransaction(e);
+        Forms::get<frm_Bank_Transaction>()->show();
+        return id;
+    }
     QList<qlonglong> everything()
     {
         QList<qlonglong> out;
@@ -88,31 +123,19 @@ private:
 
 TEST_P(BankChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnATransactionChangedAtAnotherDesk)
 {
-    const QList<BankKind> kinds{
-        {"withdrawal", BankTypes::Withdrawal, QStringLiteral("4900")},
-        {"deposit", BankTypes::Deposit, QStringLiteral("4900")},
-        {"transfer", BankTypes::TransferFrom, QStringLiteral("1020")},
-        {"deposit slip", QStringLiteral("Deposit Slip"), QStringLiteral("1200"), true},
-    };
+    const QList<BankKind> kinds = bankKinds();
     const int receipt = db().scalar(QStringLiteral("SELECT MIN([AR PAY ID]) FROM [AR Payment Header]")).toInt();
     auto deskB = company_->openSecondConnection();
     for (const BankKind& k : kinds) {
         for (const DeskB b : {DeskB::ChangesTheHeader, DeskB::ChangesALine, DeskB::Deletes, DeskB::Posts}) {
             if (b == DeskB::ChangesALine && !k.slip)
                 continue;
-            for (const DeskA a : {DeskA::Posts, DeskA::Saves}) {
-                SCOPED_TRACE(
-                    QStringLiteral("%1: %2, %3")
-                        .arg(QLatin1String(k.name), QLatin1String(nameOf(b)), QLatin1String(a == DeskA::Posts ? "A posts" : "A saves"))
-                        .toStdString());
-                db().exec(QStringLiteral("DELETE FROM [BANK Deposit Slip Receipts]"));
-                db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
-                Entry e;
-                e.type = k.type;
-                e.bank2 = k.bank2;
-                const int id = addTransaction(e);
-                auto* form = Forms::get<frm_Bank_Transaction>();
-                form->show();
+            for (const DeskA a : {DeskA::Posts, DeskA::Saves, DeskA::UpdatesNothingTyped}) {
+                SCOPED_TRACE(QStringLiteral("%1: %2, %3")
+                                 .arg(QLatin1String(k.name), QLatin1String(nameOf(b)), QLatin1String(nameOf(a)))
+                                 .toStdString());
+                const int id = showOnly(k, Entry().amount);
+                auto* form = Forms::find<frm_Bank_Transaction>();
                 ASSERT_EQ(form->adoPrimaryRS()->integer(QStringLiteral("BANK TRANS ID")), id);
                 if (a == DeskA::Saves) {
                     ASSERT_TRUE(UiDriver::setText(form, "txtFields(5)", kTypedAtA));
@@ -135,19 +158,22 @@ TEST_P(BankChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnATransactionCha
                 }
                 const QList<qlonglong> before = everything();
                 shown.clear();
-                const Pressed pressed = a == DeskA::Saves || k.slip ? Pressed::Save : Pressed::Post;
+                const Pressed pressed = a != DeskA::Posts || k.slip ? Pressed::Save : Pressed::Post;
                 if (a == DeskA::Posts)
                     form->cmdPost_Click();
                 else
                     form->cmdUpdate_Click();
                 QCoreApplication::processEvents();
 
-                // Told once, in the words of what was pressed.
-                ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
-                if (b == DeskB::Posts) {
+                // Told once, in the words of what was pressed; nothing lost to tell of a change when nothing was typed.
+                if (a == DeskA::UpdatesNothingTyped && (b == DeskB::ChangesTheHeader || b == DeskB::ChangesALine)) {
+                    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+                } else if (b == DeskB::Posts) {
+                    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
                     EXPECT_TRUE(shown.first().contains(QStringLiteral("It was posted at another workstation")))
                         << shown.first().toStdString();
                 } else {
+                    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
                     EXPECT_EQ(shown.first(),
                               b == DeskB::Deletes ? DocumentForm::deletedElsewhere(pressed) : DocumentForm::changedElsewhere(pressed));
                 }
@@ -182,6 +208,62 @@ TEST_P(BankChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnATransactionCha
                 }
                 closeWindow();
             }
+        }
+    }
+}
+
+// Desk B's change of the transaction is written but not yet committed when desk A presses Post (a slip's
+// Save, with its receipt ticked) or Update: A's test of the version it read finds it unchanged, and A's
+// write then waits for B. Tested inside the writing transaction, under the row's hold, the version is
+// B's once B commits: every kind refuses in the words of what was pressed, and B's change stands.
+TEST_P(BankChangedElsewhereTest, AChangeCommittedWhileThePressWaitsIsNotWrittenOver)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's two workstations";
+    for (const BankKind& k : bankKinds()) {
+        for (const DeskA a : {DeskA::Posts, DeskA::Saves}) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(k.name), QLatin1String(nameOf(a))).toStdString());
+            // A slip's amount is its ticked receipt's: ticking it writes nothing.
+            const int id = showOnly(k, Money::fromWhole(40));
+            auto* form = Forms::find<frm_Bank_Transaction>();
+            ASSERT_EQ(form->adoPrimaryRS()->integer(QStringLiteral("BANK TRANS ID")), id);
+            if (a == DeskA::Saves) {
+                ASSERT_TRUE(UiDriver::setText(form, "txtFields(5)", kTypedAtA));
+            } else if (k.slip) {
+                ASSERT_EQ(form->slipReceipts().receipts().size(), 1);
+                form->grdDataGrid_ButtonClick(0);
+                ASSERT_EQ(form->slipReceipts().tickedIds().size(), 1);
+            }
+            const QList<qlonglong> before = everything();
+
+            shown.clear();
+            const bool waited = pressWhileOpenWorkWaits(
+                [&](Database& d) {
+                    d.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Amount] = ? WHERE [BANK TRANS ID] = ?"),
+                           {QVariant::fromValue(Money::fromWhole(60)), id});
+                },
+                [&] {
+                    if (a == DeskA::Posts)
+                        form->cmdPost_Click();
+                    else
+                        form->cmdUpdate_Click();
+                });
+            QCoreApplication::processEvents();
+
+            EXPECT_TRUE(waited);
+            const Pressed words = a == DeskA::Saves || k.slip ? Pressed::Save : Pressed::Post;
+            EXPECT_EQ(shown, QStringList{DocumentForm::changedElsewhere(words)});
+            EXPECT_EQ(everything(), before);
+            const QSqlRecord stored = db().recordOf(QStringLiteral(
+                                                        "SELECT [BANK TRANS Amount], [BANK TRANS Posted YN], [BANK TRANS Reference] "
+                                                        "FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+                                                    {id});
+            EXPECT_EQ(Money::fromStored(stored.value(0)), Money::fromWhole(60));
+            EXPECT_EQ(stored.value(1).toInt(), 0);
+            EXPECT_NE(stored.value(2).toString(), kTypedAtA);
+            // The window shows B's transaction.
+            EXPECT_EQ(Money::fromVariant(form->adoPrimaryRS()->value(QStringLiteral("BANK TRANS Amount"))), Money::fromWhole(60));
+            closeWindow();
         }
     }
 }

@@ -732,7 +732,7 @@ TEST_P(DepositSlipWindowTest, ASlipIntoTheAccountItsReceiptsWereRecordedToIsRefu
     slip.bank1 = QStringLiteral("1200");
     slip.bank2 = QStringLiteral("1200");
     const int id = addTransaction(slip);
-    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {form->slipReceipts().receipts()[0].id}, false), refusal);
+    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {form->slipReceipts().receipts()[0].id}, false).refusal, refusal);
     EXPECT_EQ(reconciled(), 0);
     EXPECT_FALSE(posted(id));
     EXPECT_FALSE(DepositSlipReceipts::refusedAccounts("1010", "1200"));
@@ -822,7 +822,7 @@ TEST_P(DepositSlipWindowTest, AReceiptAnotherWorkstationTookLeavesTheSlipAndSays
     slip.bank2 = QStringLiteral("1200");
     const int otherSlip = addTransaction(slip);
     const int taken = form->slipReceipts().receipts()[0].id;
-    ASSERT_EQ(DepositSlipReceipts::save(*other, otherSlip, "1200", {taken}, false), QString());
+    ASSERT_EQ(DepositSlipReceipts::save(*other, otherSlip, "1200", {taken}, false).refusal, QString());
 
     form->showStored();
     EXPECT_EQ(form->slipReceipts().receipts().size(), 2);
@@ -890,7 +890,7 @@ TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndT
             slip.type = BankTypes::DepositSlip;
             slip.extNo = QStringLiteral("OTHER");
             slip.bank2 = QStringLiteral("1200");
-            ASSERT_EQ(DepositSlipReceipts::save(*desk, addTransaction(slip), "1200", {taken}, false), QString());
+            ASSERT_EQ(DepositSlipReceipts::save(*desk, addTransaction(slip), "1200", {taken}, false).refusal, QString());
         }
         {
             MessageScript script;
@@ -982,7 +982,7 @@ TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
     slip.bank2 = QStringLiteral("1200");
     const int id = addTransaction(slip);
     const QList<DepositSlipReceipts::Receipt>& listed = form->slipReceipts().receipts();
-    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {listed[0].id, listed[1].id}, false), LedgerMessages::kAmountOutOfRange);
+    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {listed[0].id, listed[1].id}, false).refusal, LedgerMessages::kAmountOutOfRange);
     EXPECT_EQ(reconciled(), 0);
     EXPECT_FALSE(posted(id));
     EXPECT_EQ(count("BANK Deposit Slip Receipts"), 0);

@@ -100,6 +100,35 @@ protected:
         other.join();
         return outcome;
     }
+    // The same race the other way round, for what runs on this thread (a window's button): `open` is
+    // written on a second connection, on a thread of its own, in a transaction that stays open while
+    // `press` runs here; it commits once `press` waits for a lock (or has ended without waiting).
+    // Whether `press` waited.
+    bool pressWhileOpenWorkWaits(const std::function<void(Database&)>& open, const std::function<void()>& press)
+    {
+        std::atomic<bool> opened{false}, pressed{false}, waited{false};
+        std::thread other([&] {
+            auto holder = company_->openSecondConnection();
+            auto watch = company_->openSecondConnection();
+            Transaction held(*holder);
+            open(*holder);
+            opened = true;
+            while (!pressed
+                   && watch->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                   "AND wait_event_type = 'Lock'"))
+                              .toInt()
+                          == 0)
+                std::this_thread::yield();
+            waited = !pressed;
+            held.commit();
+        });
+        while (!opened)
+            std::this_thread::yield();
+        press();
+        pressed = true;
+        other.join();
+        return waited;
+    }
     std::unique_ptr<TestCompany> company_;
 };
 

@@ -264,15 +264,9 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
     {
         Transaction tx(db, Transaction::Mode::Immediate);
         // The row the window read, or nothing: held, so that no write of it comes between this test and the claim.
-        if (seen && seen->version) {
-            RowHold::hold(db, QStringLiteral("BANK Transaction"), QStringLiteral("[BANK TRANS Version]"),
-                          QStringLiteral("[BANK TRANS ID] = ?"), {id});
-            const QVariant stored = db.scalar(
-                QStringLiteral("SELECT COALESCE([BANK TRANS Version], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id});
-            if (!stored.isValid() || stored.toLongLong() != *seen->version) {
-                run.out.changedElsewhere = true;
-                return;
-            }
+        if (seen && seen->version && !HeldAsRead(db, id, *seen->version)) {
+            run.out.changedElsewhere = true;
+            return;
         }
         // Claiming the row first: a second posting of it waits here and then finds it posted.
         const bool claimed = db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
@@ -342,6 +336,16 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
     run.logged.add(run.out.notices);
     run.out.notices = run.logged;
     return run.out;
+}
+
+bool HeldAsRead(Database& db, int transactionId, qlonglong versionRead)
+{
+    RowHold::hold(db, QStringLiteral("BANK Transaction"), QStringLiteral("[BANK TRANS Version]"), QStringLiteral("[BANK TRANS ID] = ?"),
+                  {transactionId});
+    const QVariant stored = db.scalar(QStringLiteral(
+                                          "SELECT COALESCE([BANK TRANS Version], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+                                      {transactionId});
+    return stored.isValid() && stored.toLongLong() == versionRead;
 }
 
 std::optional<QString> DeleteTransaction(Database& db, int transactionId)

@@ -53,6 +53,12 @@ struct Seen {
 // commits, so a delete of it at another workstation waits and then finds the transaction.
 Outcome Post(Database& db, BankTypes::Kind kind, int transactionId, const std::optional<Seen>& seen = std::nullopt);
 
+// Holds the bank transaction row for the rest of the caller's transaction and answers whether it is
+// still there with the version a window read (DocumentVersions): the test every write of a row the
+// window read makes inside its own transaction, so that no write of another workstation comes between
+// the test and the write.
+bool HeldAsRead(Database& db, int transactionId, qlonglong versionRead);
+
 // Deletes the bank transaction row unless it is posted: the row is held first and its posted flag read
 // again, so a posting on another workstation either finishes first (and the delete is refused) or waits
 // and then finds the row gone. Answers why it was not deleted, or nothing.

@@ -3,6 +3,7 @@
 #include "banking/engine/DepositSlipReceipts.h"
 
 #include "banking/engine/BankAccounts.h"
+#include "banking/engine/Bank_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
@@ -24,9 +25,13 @@ const QString kOpenToASlip = QStringLiteral(
 // of the ticked receipts it can still take, which is what its list then shows: a slip never stands for
 // money that went onto another slip (left as it is when that sum is too large for the books). Says
 // where the receipts went, and what the user may do with those left.
-QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAccount, const QList<int>& ticked, bool begBalance)
+DepositSlipReceipts::Saved takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAccount, const QList<int>& ticked,
+                                                 bool begBalance, std::optional<qlonglong> versionRead)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
+    // A slip written at another workstation since it was read is told as such, and its amount left alone.
+    if (versionRead && !Bank_Module::HeldAsRead(db, slipId, *versionRead))
+        return {QString(), true, false};
     std::optional<Money> sum = Money();
     int left = 0;
     for (int id : ticked) {
@@ -46,11 +51,12 @@ QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAc
                 {QVariant::fromValue(*sum), slipId});
         tx.commit();
     }
-    return left == 0 ? QStringLiteral("The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
-                                      "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.")
-                     : QStringLiteral("Receipts ticked on this slip have been put on another deposit slip or reconciled at another "
-                                      "workstation meanwhile, and are no longer listed. The slip was not saved; it shows the receipts "
-                                      "still ticked and their amount: save it again to deposit them.");
+    return {left == 0 ? QStringLiteral("The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                                       "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.")
+                      : QStringLiteral("Receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                                       "workstation meanwhile, and are no longer listed. The slip was not saved; it shows the receipts "
+                                       "still ticked and their amount: save it again to deposit them."),
+            false, true};
 }
 
 } // namespace
@@ -158,37 +164,35 @@ QString DepositSlipReceipts::setupNote(Database& db)
                  .arg(accounts.join(QStringLiteral(", ")));
 }
 
-QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
-                                  int takenElsewhere, bool* toldTaken)
+DepositSlipReceipts::Saved DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
+                                                     bool begBalance, int takenElsewhere, std::optional<qlonglong> versionRead)
 {
-    if (toldTaken)
-        *toldTaken = false;
-    const auto refuseTaken = [&] {
-        if (toldTaken)
-            *toldTaken = true;
-        return takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds, begBalance);
-    };
+    const auto refuseTaken = [&] { return takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds, begBalance, versionRead); };
     // Ticks lost to another workstation since the user last saw the list are told before anything is
     // saved: a slip is never saved for less than was ticked without a word.
     if (takenElsewhere > 0)
         return refuseTaken();
     if (receiptIds.isEmpty() && !begBalance)
-        return QStringLiteral("Tick the receipts that go on this deposit slip.");
+        return {QStringLiteral("Tick the receipts that go on this deposit slip.")};
     bool taken = false;
-    const QString why = saveTicked(db, slipId, receiptAccount, receiptIds, taken);
+    const Saved saved = saveTicked(db, slipId, receiptAccount, receiptIds, versionRead, taken);
     // Taken back whole, and told with the stored amount made to agree with what the slip can still take.
-    return taken ? refuseTaken() : why;
+    return taken ? refuseTaken() : saved;
 }
 
-QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool& taken)
+DepositSlipReceipts::Saved DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount,
+                                                           const QList<int>& receiptIds, std::optional<qlonglong> versionRead, bool& taken)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
+    // The slip the window read, or nothing: held, so that no write of it comes between this test and the save.
+    if (versionRead && !Bank_Module::HeldAsRead(db, slipId, *versionRead))
+        return {QString(), true, false};
     const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
                                     {slipId});
     if (std::optional<QString> why = refusedAccounts(bank.toString(), receiptAccount))
-        return *why;
+        return {*why};
     if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
-        return *why;
+        return {*why};
     FaultSeam::Writes writes(db, kFaultPoint);
     std::optional<Money> sum = Money();
     for (int id : receiptIds) {
@@ -204,7 +208,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
         sum = sum->plus(
             Money::fromStored(db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
         if (!sum)
-            return LedgerMessages::kAmountOutOfRange;
+            return {LedgerMessages::kAmountOutOfRange};
         writes.next();
         db.exec(QStringLiteral("INSERT INTO [BANK Deposit Slip Receipts] ([BANK DSR Slip ID], [BANK DSR Receipt ID]) VALUES (?, ?)"),
                 {slipId, id});
@@ -219,7 +223,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
     params << slipId;
     writes.next();
     if (db.exec(sql, params) != 1)
-        return LedgerMessages::kDuplicatePosting;
+        return {LedgerMessages::kDuplicatePosting};
     tx.commit();
     return {};
 }

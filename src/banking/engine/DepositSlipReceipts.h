@@ -60,22 +60,36 @@ public:
     // naming it, or saying that the chart has none and where to add it.
     static QString setupNote(Database& db);
 
+    // What a save of the slip came to.
+    struct Saved {
+        QString refusal; // why it was refused; empty when saved
+        // Refused, nothing written: the slip is not the one the window read (changed, deleted or posted at
+        // another workstation since); the window says so in the words of Save and shows it as stored.
+        bool changedElsewhere = false;
+        // The refusal speaks of ticked receipts another workstation took (see save()).
+        bool toldTaken = false;
+        explicit operator bool() const { return refusal.isEmpty() && !changedElsewhere; }
+    };
+
     // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
-    // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with
-    // nothing of it written, when ticks were lost to another workstation since the user was told
+    // marks it posted, all in one transaction that holds the slip's row and the card of its bank. Given
+    // the version the window read (`versionRead`), the slip's row is held and tested first, inside that
+    // transaction: a slip another workstation wrote since is refused with nothing written. Refused too,
+    // with nothing of it written, when ticks were lost to another workstation since the user was told
     // (`takenElsewhere`), when the receipt account is the bank itself (refusedAccounts), when nothing is
     // ticked (unless the slip is a beginning balance), when the slip is posted already, when a receipt
     // was taken meanwhile, when the bank is not in the list of bank accounts, or when the sum is too
     // large for the books.
-    // Answers why it was refused; empty when saved. A refusal because receipts ticked for the slip went
-    // elsewhere then sets the unsaved slip's stored amount, in a transaction of its own, to the sum of the
-    // ticked receipts it can still take: what its list shows when read again; `toldTaken` is then set.
-    static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
-                        int takenElsewhere = 0, bool* toldTaken = nullptr);
+    // A refusal because receipts ticked for the slip went elsewhere then sets the unsaved slip's stored
+    // amount, in a transaction of its own (and only while the slip is still the one read), to the sum of
+    // the ticked receipts it can still take: what its list shows when read again; `toldTaken` is then set.
+    static Saved save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
+                      int takenElsewhere = 0, std::optional<qlonglong> versionRead = std::nullopt);
 
 private:
     // The save's one transaction; `taken` (and no refusal) when a receipt was taken meanwhile.
-    static QString saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool& taken);
+    static Saved saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
+                            std::optional<qlonglong> versionRead, bool& taken);
     void read(Database& db, const QString& sql, const QVariant& key, bool ticked);
 
     QList<Receipt> receipts_;
