@@ -1327,6 +1327,8 @@ void DocumentForm::cmdUpdate_Click()
     if (!ready())
         return;
     const bool wasNew = doc_->header().editMode() == Recordset::EditMode::Add;
+    if (!wasNew && !adding_ && !doc_->hasPendingChanges() && !updatedAsStored())
+        return;
     const bool saved = store();
     // A new document stored by Update is an ordinary one: its lines and totals follow the user again.
     if (saved)
@@ -1348,6 +1350,26 @@ void DocumentForm::cmdUpdate_Click()
     afterUpdate();
     if (saved)
         onMoved();
+}
+
+bool DocumentForm::updatedAsStored()
+{
+    if (!doc_->hasCurrent() || doc_->currentLocked() || doc_->currentKey().isNull())
+        return true;
+    DocumentModel::AsRead found = DocumentModel::AsRead::Same;
+    try {
+        if (showPostedElsewhere())
+            return false;
+        found = doc_->asRead(database(), doc_->currentKey());
+    } catch (const DbError&) {
+        return true; // the store meets the database again, and says what it says
+    }
+    switch (found) {
+    case DocumentModel::AsRead::Same: return true;
+    case DocumentModel::AsRead::Gone: showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical, Pressed::Save); return false;
+    case DocumentModel::AsRead::Changed: readAgain(false); return true;
+    }
+    return true;
 }
 
 void DocumentForm::cmdCancel_Click()

@@ -363,6 +363,10 @@ private:
     void showChangedAsStored(const QString& title, Messages::Icon icon, Pressed pressed);
     // The same once the edit that met the change has ended (a grid cell may still be closing).
     void laterChangedAsStored(const QString& title, Messages::Icon icon);
+    // Update with nothing typed stores nothing, but shows the document as stored: one deleted or posted
+    // at another workstation since this window read it is said so (once), one changed there is read
+    // again. Answers whether the Update goes on.
+    bool updatedAsStored();
     // Reads the documents again (storing what was typed first, when asked) and stays on this one.
     void readAgain(bool storeFirst);
 

@@ -176,7 +176,7 @@ const DocumentVersions::Document& tablesOf(const Kind& k)
 }
 
 enum class DeskB { ChangesALine, ChangesTheHeader, Deletes, Posts };
-enum class DeskA { Posts, Saves, Converts };
+enum class DeskA { Posts, Saves, Converts, UpdatesNothingTyped };
 
 const char* nameOf(DeskB b)
 {
@@ -195,6 +195,7 @@ const char* nameOf(DeskA a)
     case DeskA::Posts: return "A posts";
     case DeskA::Saves: return "A saves";
     case DeskA::Converts: return "A converts";
+    case DeskA::UpdatesNothingTyped: return "A presses Update with nothing typed";
     }
     return "";
 }
@@ -206,7 +207,8 @@ const QString kTypedAtA = QStringLiteral("Typed at desk A");
 // Two desks on one company. Desk A's window shows a stored document; desk B changes one of its lines,
 // its header, deletes it or posts it; desk A then presses Post, Save or the kind's conversion. Every
 // kind refuses in the words of what was pressed, stores and posts nothing, makes no document of it, and
-// shows the documents as they are stored.
+// shows the documents as they are stored. Update with nothing typed stores nothing either way: it says
+// once that the document was deleted or posted there, and shows one changed there as it is stored.
 class ChangedElsewhereTest : public CompanyTest {
 protected:
     void TearDown() override
@@ -271,7 +273,7 @@ TEST_P(ChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnADocumentChangedAtA
         for (const DeskB b : {DeskB::ChangesALine, DeskB::ChangesTheHeader, DeskB::Deletes, DeskB::Posts}) {
             if (b == DeskB::Posts && k.lockColumn.isEmpty())
                 continue;
-            for (const DeskA a : {DeskA::Posts, DeskA::Saves, DeskA::Converts}) {
+            for (const DeskA a : {DeskA::Posts, DeskA::Saves, DeskA::Converts, DeskA::UpdatesNothingTyped}) {
                 if ((a == DeskA::Posts && !k.posts) || (a == DeskA::Converts && !k.converts))
                     continue;
                 SCOPED_TRACE(QStringLiteral("%1: %2, %3")
@@ -304,20 +306,24 @@ TEST_P(ChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnADocumentChangedAtA
                 }
                 const QList<qlonglong> before = everything();
                 shown.clear();
-                const Pressed pressed = a == DeskA::Posts ? Pressed::Post : a == DeskA::Saves ? Pressed::Save : *k.converts;
+                const Pressed pressed = a == DeskA::Posts ? Pressed::Post : a == DeskA::Converts ? *k.converts : Pressed::Save;
                 switch (a) {
                 case DeskA::Posts: form->cmdPost_Click(); break;
-                case DeskA::Saves: form->cmdUpdate_Click(); break;
+                case DeskA::Saves:
+                case DeskA::UpdatesNothingTyped: form->cmdUpdate_Click(); break;
                 case DeskA::Converts: k.convert(*form); break;
                 }
                 QCoreApplication::processEvents();
 
-                // Told once, in the words of what was pressed.
-                ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
-                if (b == DeskB::Posts) {
+                // Told once, in the words of what was pressed; nothing lost to tell of a change when nothing was typed.
+                if (a == DeskA::UpdatesNothingTyped && (b == DeskB::ChangesALine || b == DeskB::ChangesTheHeader)) {
+                    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+                } else if (b == DeskB::Posts) {
+                    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
                     EXPECT_TRUE(shown.first().contains(QStringLiteral("It was posted at another workstation")))
                         << shown.first().toStdString();
                 } else {
+                    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
                     EXPECT_EQ(shown.first(),
                               b == DeskB::Deletes ? DocumentForm::deletedElsewhere(pressed) : DocumentForm::changedElsewhere(pressed));
                 }
@@ -343,6 +349,45 @@ TEST_P(ChangedElsewhereTest, EveryKindRefusesWhatWasPressedOnADocumentChangedAtA
                 UiDriver::discardWindow(form);
             }
         }
+    }
+}
+
+// Desk B's change of a line is written but not yet committed when desk A presses Update with a header
+// box typed: A's save waits for B, and its test of the version it read, made inside the writing
+// transaction under the document's hold, then finds B's. Every kind refuses in the words of Save, and
+// B's line stands.
+TEST_P(ChangedElsewhereTest, EveryKindsSaveTestsTheVersionInsideItsTransaction)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's two workstations";
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        const DocumentVersions::Document& t = tablesOf(k);
+        db().exec(QStringLiteral("DELETE FROM [%1]").arg(t.lines));
+        db().exec(QStringLiteral("DELETE FROM [%1]").arg(t.header));
+        const int doc = addDocument(k);
+        k.open(form);
+        ASSERT_TRUE(form->moveToKey(doc));
+        ASSERT_TRUE(UiDriver::setText(form.get(), k.noteBox, kTypedAtA));
+
+        shown.clear();
+        const bool waited = pressWhileOpenWorkWaits(
+            [&](Database& d) {
+                d.exec(QStringLiteral("UPDATE [%1] SET [%2] = 2 WHERE [%3] = ?").arg(t.lines, k.lineAmount, t.lineParent), {doc});
+            },
+            [&] { form->cmdUpdate_Click(); });
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(shown, QStringList{DocumentForm::changedElsewhere(Pressed::Save)});
+        const QSqlRecord stored = db().recordOf(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ?").arg(t.header, t.key), {doc});
+        for (int i = 0; i < stored.count(); ++i)
+            EXPECT_NE(stored.value(i).toString(), kTypedAtA) << stored.fieldName(i).toStdString();
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(k.lineAmount, t.lines, t.lineParent), {doc}).toInt(), 2);
+        EXPECT_EQ(form->document()->versionRead(doc),
+                  db().scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?").arg(t.version, t.header, t.key), {doc}).toLongLong());
+        UiDriver::discardWindow(form);
     }
 }
 
