@@ -382,8 +382,24 @@ bool frm_Pyrl_Check_Detail::saveGridRow()
     return grid_->updateCurrentRow();
 }
 
+std::optional<std::pair<QDate, QDate>> frm_Pyrl_Check_Detail::checkPeriod() const
+{
+    auto* payRun = Forms::find<frm_Pay_Employees>();
+    if (!payRun) {
+        Messages::show(QStringLiteral("The check takes its pay period from the Pay Employees window, which is closed. "
+                                      "Open Pay Employees and give the pay period first."),
+                       {}, Messages::Icon::Information);
+        return std::nullopt;
+    }
+    return PayrollWidgets::payPeriod(payRun->periodStartText(), payRun->periodEndText(), Messages::Icon::Information);
+}
+
 bool frm_Pyrl_Check_Detail::CalcPayroll()
 {
+    // Figured as Create Payroll writes it: on the date the check will carry, its period's end.
+    const auto period = checkPeriod();
+    if (!period)
+        return false;
     if (!saveGridRow())
         return false;
     const std::optional<ManualCheck::Typed> t = typed();
@@ -391,7 +407,8 @@ bool frm_Pyrl_Check_Detail::CalcPayroll()
         return false;
     try {
         BusyCursor busy;
-        const ManualCheck::Result r = ManualCheck::Calculate(CompanyDb::db(), employee_, *t, items_ ? items_->table() : QString());
+        const ManualCheck::Result r = ManualCheck::Calculate(CompanyDb::db(), employee_, *t, items_ ? items_->table() : QString(),
+                                                             period->second);
         busy.restore();
         PayrollWidgets::tell(r.messages);
         if (!r.ok)
@@ -437,14 +454,7 @@ void frm_Pyrl_Check_Detail::grdDataGrid_ButtonClick(int column)
 
 void frm_Pyrl_Check_Detail::cmdCreatePayroll_Click()
 {
-    auto* payRun = Forms::find<frm_Pay_Employees>();
-    if (!payRun) {
-        Messages::show(QStringLiteral("The check takes its pay period from the Pay Employees window, which is closed. "
-                                      "Open Pay Employees and give the pay period first."),
-                       {}, Messages::Icon::Information);
-        return;
-    }
-    const auto period = PayrollWidgets::payPeriod(payRun->periodStartText(), payRun->periodEndText(), Messages::Icon::Information);
+    const auto period = checkPeriod();
     if (!period)
         return;
     const auto [start, end] = *period;
@@ -461,7 +471,8 @@ void frm_Pyrl_Check_Detail::cmdCreatePayroll_Click()
                                                                   start, end);
         busy.restore();
         PayrollWidgets::tell(r.messages);
-        payRun->RefreshChecksToPrint();
+        if (auto* payRun = Forms::find<frm_Pay_Employees>())
+            payRun->RefreshChecksToPrint();
         // A written check makes room for the next one; a refused check keeps what was typed.
         if (r.ok)
             SelectCheckEmployee();

@@ -49,6 +49,8 @@ private:
     // What was typed, or none (after a message) when a box holds no number.
     std::optional<ManualCheck::Typed> typed();
     bool saveGridRow();
+    // The check's pay period, from the Pay Employees window; says why there is none.
+    std::optional<std::pair<QDate, QDate>> checkPeriod() const;
     bool CalcPayroll();
 
     QLabel* Label_EMP_Name = nullptr;

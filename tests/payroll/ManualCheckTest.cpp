@@ -117,7 +117,7 @@ TEST_P(ManualCheckTest, ACheckIsWrittenFromTypedValuesAndTickedItemsOnly)
     tick(list, "Union", 1);
     const ManualCheck::Typed t = typed(45, "15", "22.50", "100", "50", "40");
 
-    const ManualCheck::Result calc = ManualCheck::Calculate(db(), QStringLiteral("E1"), t, list.table());
+    const ManualCheck::Result calc = ManualCheck::Calculate(db(), QStringLiteral("E1"), t, list.table(), QDate(2026, 5, 10));
     ASSERT_TRUE(calc.ok);
     EXPECT_TRUE(calc.messages.isEmpty());
     // 40 x 15 + 5 x 22.50 + 100 typed + 3.00 commission + 25 bonus; the typed taxes; FICA shared half and half.
@@ -155,6 +155,60 @@ TEST_P(ManualCheckTest, ACheckIsWrittenFromTypedValuesAndTickedItemsOnly)
     EXPECT_EQ(items, (QStringList{"Bonus E1 25.00", "Union E1 10.00"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail Commissions] WHERE [ExtDocNo] = 'INV-1'")), 2);
     expectPayRunUntouched();
+}
+
+// What Calc shows is what Create Payroll writes: the check is figured on its own date's year, from the
+// register, whatever the stored totals say. Before Year End they are last year's (past every base); after
+// a Year End pressed once this year's first check was written they leave that check out. Union is
+// capped at $100.00 a year; $812.50 of pay is taxed for FUTA (0.8 %, base $7,000.00) and SUI (2.7 %, base
+// $9,000.00) as far as the year's bases allow.
+TEST_P(ManualCheckTest, TheCalculationShownIsTheCheckWritten)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Payroll Items] SET [YTDMax] = ? WHERE [PyrlItemID] = 'Union'"), {m("100")});
+    const struct {
+        const char* what;
+        const char* storedYtd;
+        QDate earlierCheck; // printed, with $95.00 of Union
+        const char* earlierGross;
+        const char* futa;
+        const char* sui;
+        const char* deductions; // the typed $50.00 FIT and $40.00 FICA, and Union
+    } cases[] = {
+        {"Year End not pressed: the stored totals are last year's", "9000", QDate(2026, 12, 18), "9000", "6.50", "21.94", "100"},
+        {"Year End pressed after this year's first check", "0", QDate(2027, 1, 3), "6500", "4.00", "21.94", "95"},
+    };
+    const ManualCheck::Typed t = typed(45, "15", "22.50", "100", "50", "40");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Register Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Register]"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ? WHERE [EMP ID] = 'E1'"), {m(c.storedYtd)});
+        const qlonglong earlier = db().insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [GROSS], "
+                                                                      "[PRINTED]) VALUES ('E1', 'Ann', ?, ?, 1) RETURNING [ID]"),
+                                                       {c.earlierCheck, m(c.earlierGross)})
+                                      .toLongLong();
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [TotalAmount]) "
+                                 "VALUES (?, 'E1', 'Union', ?)"),
+                  {earlier, m("95")});
+        EmployeeItemList list(db(), EmployeeItemList::Owner::ManualCheck);
+        list.loadCatalogue();
+        tick(list, "Union", 1);
+
+        const ManualCheck::Result shown = ManualCheck::Calculate(db(), QStringLiteral("E1"), t, list.table(), QDate(2027, 1, 10));
+        ASSERT_TRUE(shown.ok);
+        const PayCalculation::Figures& f = shown.outcome.figures;
+        EXPECT_EQ(f.gross, $("812.50"));
+        EXPECT_EQ(f.futa, $(c.futa));
+        EXPECT_EQ(f.sui, $(c.sui));
+        EXPECT_EQ(f.deductions, $(c.deductions));
+        ASSERT_TRUE(ManualCheck::PostToRegister(db(), QStringLiteral("E1"), t, list.table(), QDate(2027, 1, 4), QDate(2027, 1, 10)).ok);
+        const QSqlRecord written = db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [ID] <> ?"), {earlier});
+        const std::pair<const char*, Money> columns[] = {{"GROSS", f.gross},  {"FUTA", f.futa},           {"SUI", f.sui},
+                                                         {"FICA", f.fica},    {"FICAER", f.ficaEmployer}, {"DEDUCTIONS", f.deductions},
+                                                         {"NETPAY", f.netPay}};
+        for (const auto& [column, value] : columns)
+            EXPECT_EQ(Money::fromVariant(Database::fromDb(written.value(QLatin1String(column)), ColumnInfo::Kind::Money)), value) << column;
+    }
 }
 
 TEST_P(ManualCheckTest, ChecksThatCannotBeMadeWriteNothing)
@@ -222,7 +276,8 @@ TEST_P(ManualCheckTest, TypedTaxesNeedSomethingToTax)
 {
     EmployeeItemList list(db(), EmployeeItemList::Owner::ManualCheck);
     list.loadCatalogue();
-    const ManualCheck::Result r = ManualCheck::Calculate(db(), QStringLiteral("E1"), typed(0, "15", "0", "0", "50", "76.50"), list.table());
+    const ManualCheck::Result r = ManualCheck::Calculate(db(), QStringLiteral("E1"), typed(0, "15", "0", "0", "50", "76.50"), list.table(),
+                                                         QDate(2026, 5, 10));
     ASSERT_TRUE(r.ok);
     const PayCalculation::Figures& f = r.outcome.figures;
     for (Money m : {f.gross, f.fit, f.fica, f.ficaEmployer, f.futa, f.sui, f.netPay})

@@ -87,9 +87,9 @@ std::optional<Message> Unprepared(Database& db, const QString& employeeId)
     return PayrollRegister::UnpreparedSettings(db, Message::Icon::Exclamation);
 }
 
-Result Calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable)
+Result Calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& checkDate)
 {
-    return run(db, employeeId, typed, itemTable, {}, [](const Check&) {});
+    return run(db, employeeId, typed, itemTable, checkDate, [](const Check&) {});
 }
 
 Result PostToRegister(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& periodStart,

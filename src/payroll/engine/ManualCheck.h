@@ -29,9 +29,10 @@ struct Result {
 // Why the check cannot be calculated: the employee has no pay data, or the payroll is not set up.
 std::optional<PayrollRegister::Message> Unprepared(Database& db, const QString& employeeId);
 
-// Calculates the check; the item amounts go back into the item list's rows (an item the pay cannot
-// cover is no longer applied).
-Result Calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable);
+// Calculates the check as PostToRegister would write it dated `checkDate` (its period's end): on that
+// date's year to date, from the register. The item amounts go back into the item list's rows (an item
+// the pay cannot cover is no longer applied).
+Result Calculate(Database& db, const QString& employeeId, const Typed& typed, const QString& itemTable, const QDate& checkDate);
 
 // Calculates the check afresh and writes it into the payroll register as one unprinted check, with its
 // item rows and its commission lines, all or nothing. Throws DbError when the database refuses a write.
