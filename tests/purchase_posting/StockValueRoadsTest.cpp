@@ -112,7 +112,7 @@ protected:
                   {doc, item, qty, usd(cost).toVariant()});
         return bool(Inventory_Module::PostAdjustment(db(), doc));
     }
-    bool build(const QString& item, double qty)
+    bool build(const QString& item, double qty, double cost = 0)
     {
         const int doc = db().insertReturning(QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], "
                                                             "[INV PRO Type], [INV PRO Memo], [INV PRO Posted YN]) "
@@ -120,8 +120,8 @@ protected:
                                              {ext(), QDate(2024, 3, 15)})
                             .toInt();
         db().exec(QStringLiteral("INSERT INTO [INV Production Detail] ([INV PROD Document No], [INV PROD Item ID], [INV PROD Quantity], "
-                                 "[INV PROD Cost], [INV PROD Ext Cost]) VALUES (?, ?, ?, 0, 0)"),
-                  {doc, item, qty});
+                                 "[INV PROD Cost], [INV PROD Ext Cost]) VALUES (?, ?, ?, ?, ?)"),
+                  {doc, item, qty, usd(cost).toVariant(), usd(cost * qty).toVariant()});
         return bool(Inventory_Module::PostProduction2(db(), doc));
     }
 };
@@ -184,6 +184,7 @@ TEST_P(StockValueRoadsTest, StockComingInOntoAnyStockKeepsTheAccountAtItsValue)
         const char* name;
         std::function<bool(const QString&)> post;
         double moved;
+        bool bill = true; // the item is built of 2 parts
     };
     const QList<Road> roads{
         {"receiving: 5 at 6.00", [&](const QString& id) { return receive(id, 5, 6.00, 30.00); }, 5},
@@ -192,6 +193,7 @@ TEST_P(StockValueRoadsTest, StockComingInOntoAnyStockKeepsTheAccountAtItsValue)
         {"adjustment in: 5 at 6.00", [&](const QString& id) { return adjust(QStringLiteral("Increase"), id, 5, 6.00); }, 5},
         {"return of 1 from a customer", [&](const QString& id) { return sell(QStringLiteral("Return"), id, 1, 10.00); }, 1},
         {"production of 3 from 2 parts each", [&](const QString& id) { return build(id, 3); }, 3},
+        {"production of 3 without a bill at 6.00", [&](const QString& id) { return build(id, 3, 6.00); }, 3, false},
         {"RMA of 1 at 6.00", [&](const QString& id) { return sendBack(id, 1, 6.00); }, -1},
     };
     struct Start {
@@ -209,7 +211,8 @@ TEST_P(StockValueRoadsTest, StockComingInOntoAnyStockKeepsTheAccountAtItsValue)
                          {"INV ITEM Average Cost", money(4.00)},
                          {"INV ITEM Standard Cost", money(12.50)},
                          {"INV ITEM Inventory Account", "1400"}});
-            insert(QStringLiteral("INV KIT Items"), {{"INV KIT Item ID", id}, {"INV KIT Sub Item ID", "PART"}, {"INV KIT Qty", 2.0}});
+            if (road.bill)
+                insert(QStringLiteral("INV KIT Items"), {{"INV KIT Item ID", id}, {"INV KIT Sub Item ID", "PART"}, {"INV KIT Qty", 2.0}});
             if (start.onHand < 0) {
                 ASSERT_TRUE(sell(QStringLiteral("Invoice"), id, -start.onHand, 10.00));
             } else if (start.onHand > 0) {

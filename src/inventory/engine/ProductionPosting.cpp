@@ -145,12 +145,13 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             cost = unitOfBuild(extended, n, cost);
         }
         const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
-        if (!used.isEmpty() && assembly->keepsStock) {
+        if (assembly->keepsStock) {
             // The assembly's stock rises by what its value became; what the components brought beyond
-            // that (the average kept in whole cents) is a cost difference.
+            // that (the average kept in whole cents, stock below zero valued anew) is a cost difference.
+            // Built of no components, the whole rise comes from cost of sales, as an adjustment's does.
             const Money added = StockCosting::checkedSum(StockCosting::valueOf(assembly->onHand + n, average),
                                                          -StockCosting::valueOf(assembly->onHand, assembly->average));
-            transfers.add(into, costAccount(company.settings, *assembly), StockCosting::checkedSum(extended, -added));
+            transfers.add(into, costAccount(company.settings, *assembly), StockCosting::checkedSum(components, -added));
         }
         Money last = assembly->last;
         if (n > 0 && cost > Money())
