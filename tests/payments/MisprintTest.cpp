@@ -180,7 +180,7 @@ TEST_P(MisprintTest, AMisprintedReceivingGivesTheStockAndTheVendorBackWhatItsPos
              return receiving(QStringLiteral("R-2"), {{"B", 3, 2.00}, {"S", 1, 12.00}, {"B", 1, 2.50}}, 5, no);
          },
          5},
-        {"stock below zero takes the line in at its cost",
+        {"stock below zero rises to on hand x average",
          {"C"},
          [&](const QString& no) {
              stock("C", -2, 1.00);

@@ -20,8 +20,12 @@ TEST_P(GoldenPurchasePostingTest, Receiving)
     EXPECT_FALSE(out.creditId.has_value());
     EXPECT_TRUE(purchasePosted(doc));
 
+    // The nuts: 5 owed at 3.00 (-15.00 in stock) and 3 come in at 2.00: 2 are owed at 2.00 (-4.00), so
+    // the stock rises by 11.00, and the 5.00 the owed units cost less than they were taken out at is a
+    // cost difference.
     EXPECT_EQ(ledgerLines(), ledger({{"1410", 50, 0},
-                                     {"1450", 6, 0},
+                                     {"1450", 11, 0},
+                                     {"5000", 0, 5},
                                      {"5010", 4, 0},
                                      {"5100", 7.5, 0},
                                      {"5200", 2.5, 0},
@@ -33,7 +37,7 @@ TEST_P(GoldenPurchasePostingTest, Receiving)
     EXPECT_EQ(h.value("GL TRANS Type").toString(), QStringLiteral("Receiving"));
     EXPECT_EQ(h.value("GL TRANS Reference").toString(), QStringLiteral("Acme Supply"));
     EXPECT_EQ(h.value("GL TRANS Description").toString(), QStringLiteral("REC 1001")); // blanks only
-    EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(70));
+    EXPECT_EQ(Money::fromVariant(h.value("GL TRANS Amount")), usd(75));
     EXPECT_EQ(DbValue::toDate(h.value("GL TRANS Date")), QDate(2024, 3, 15));
 
     EXPECT_EQ(vendorFigures(), QStringLiteral("P67.00/1 L67.00/1 Pay20.00/1 L20.00/1 Owed47.00"));

@@ -7,7 +7,7 @@
 
 #include <QSqlRecord>
 
-// A company with the purchase accounts of the examples, monthly periods for 2024 and today 14 June 2024,
+// A company with the purchase accounts of the examples and a cost of sales account, monthly periods for 2024 and today 14 June 2024,
 // a vendor V100 (default account 1450), and helpers to enter purchase documents and read back what a
 // posting wrote.
 class PurchasePostingTest : public SalesPostingTest {
@@ -25,6 +25,8 @@ protected:
         setCompany(C::PurchaseFreightAcct, "5100");
         setCompany(C::PurchaseMiscAcct, "5200");
         setCompany(C::PurchaseDiscountAcct, "5300");
+        // Where a receiving onto stock below zero books what the goods cost beyond the stock's value.
+        setCompany(C::SalesCOGSAcct, "5000");
         setCompany(C::GLPostByDate, 0);
         addVendor(QStringLiteral("V100"), {{"AP VEN Default GL", "1450"}});
     }

@@ -64,8 +64,9 @@ TEST_P(ReturnCostTest, AReturnBeyondTheStocksValueLeavesTheAverageAtZeroAndBooks
         {"the last unit", 1, 0, "", ledger({{"5000", 0, 12.5}, {"2000", 12.5, 0}}), "0/0 12.5000 12.5000"},
         // An average left below zero by earlier books counts as no value.
         {"below zero before", 4, -4.1667, "", ledger({{"5000", 0, 12.5}, {"2000", 12.5, 0}}), "3/0 12.5000 0.0000"},
-        // Stock below zero has no value to give, and nothing of the return comes out of it.
-        {"no stock", -2, 0, "", ledger({{"1410", 0, 12.5}, {"2000", 12.5, 0}}), "-3/0 12.5000 12.5000"},
+        // Stock below zero: the three units owed are owed at the return's cost (the average), so the
+        // stock account falls to -37.50, and the 25.00 the two owed before now count for is a cost difference.
+        {"no stock", -2, 0, "", ledger({{"1410", 0, 37.5}, {"5000", 25, 0}, {"2000", 12.5, 0}}), "-3/0 12.5000 12.5000"},
     };
     for (const Case& c : cases) {
         db().exec(QStringLiteral("DELETE FROM [GL Transaction Detail]"));

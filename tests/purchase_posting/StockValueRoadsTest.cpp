@@ -34,12 +34,21 @@ protected:
         insert(QStringLiteral("INV KIT Items"), {{"INV KIT Item ID", "KIT"}, {"INV KIT Sub Item ID", "WIDGET"}, {"INV KIT Qty", 2.0}});
     }
 
-    // What the items are worth, each to the cent as the stock account holds it.
+    // What the items that keep stock are worth, each to the cent as the stock account holds it.
     Money stockValue()
     {
         Money sum;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV ITEM Qty On Hand], [INV ITEM Average Cost] FROM [INV Items]")))
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV ITEM Qty On Hand], [INV ITEM Average Cost] FROM [INV Items] "
+                                                            "WHERE COALESCE([INV ITEM Type], '') <> 'Service'")))
             sum += StockCosting::valueOf(r.value(0).toDouble(), Money::fromStored(r.value(1)));
+        return sum;
+    }
+    // The balances of every account summed: nothing when every entry balanced.
+    Money booksTotal()
+    {
+        Money sum;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts]")))
+            sum += Money::fromVariant(r.value(0));
         return sum;
     }
     Money average(const QString& item)
@@ -103,7 +112,7 @@ protected:
                   {doc, item, qty, usd(cost).toVariant()});
         return bool(Inventory_Module::PostAdjustment(db(), doc));
     }
-    bool build(const QString& item, double qty)
+    bool build(const QString& item, double qty, double cost = 0)
     {
         const int doc = db().insertReturning(QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], "
                                                             "[INV PRO Type], [INV PRO Memo], [INV PRO Posted YN]) "
@@ -111,8 +120,8 @@ protected:
                                              {ext(), QDate(2024, 3, 15)})
                             .toInt();
         db().exec(QStringLiteral("INSERT INTO [INV Production Detail] ([INV PROD Document No], [INV PROD Item ID], [INV PROD Quantity], "
-                                 "[INV PROD Cost], [INV PROD Ext Cost]) VALUES (?, ?, ?, 0, 0)"),
-                  {doc, item, qty});
+                                 "[INV PROD Cost], [INV PROD Ext Cost]) VALUES (?, ?, ?, ?, ?)"),
+                  {doc, item, qty, usd(cost).toVariant(), usd(cost * qty).toVariant()});
         return bool(Inventory_Module::PostProduction2(db(), doc));
     }
 };
@@ -162,6 +171,105 @@ TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)
         EXPECT_GE(balance(QStringLiteral("1400")), Money());
     }
     EXPECT_EQ(balance(QStringLiteral("1400")), usd(4.50)) << "one kit is left, and goods of no value";
+}
+
+// Every road that brings stock in, onto stock below zero, none and some: the stock account ends at on
+// hand x average, and what the goods cost beyond what the stock's value rose by is a cost difference,
+// so the books balance.
+TEST_P(StockValueRoadsTest, StockComingInOntoAnyStockKeepsTheAccountAtItsValue)
+{
+    addItem(QStringLiteral("PART"), {{"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Inventory Account", "1400"}});
+    ASSERT_TRUE(receive(QStringLiteral("PART"), 100, 1.50, 150.00));
+    struct Road {
+        const char* name;
+        std::function<bool(const QString&)> post;
+        double moved;
+        bool bill = true; // the item is built of 2 parts
+    };
+    const QList<Road> roads{
+        {"receiving: 5 at 6.00", [&](const QString& id) { return receive(id, 5, 6.00, 30.00); }, 5},
+        {"free goods: 5 at 0.00", [&](const QString& id) { return receive(id, 5, 0, 0); }, 5},
+        {"a receiving of 1 below the stock's shortfall", [&](const QString& id) { return receive(id, 1, 7.00, 7.00); }, 1},
+        {"adjustment in: 5 at 6.00", [&](const QString& id) { return adjust(QStringLiteral("Increase"), id, 5, 6.00); }, 5},
+        {"return of 1 from a customer", [&](const QString& id) { return sell(QStringLiteral("Return"), id, 1, 10.00); }, 1},
+        {"production of 3 from 2 parts each", [&](const QString& id) { return build(id, 3); }, 3},
+        {"production of 3 without a bill at 6.00", [&](const QString& id) { return build(id, 3, 6.00); }, 3, false},
+        {"RMA of 1 at 6.00", [&](const QString& id) { return sendBack(id, 1, 6.00); }, -1},
+    };
+    struct Start {
+        const char* name;
+        double onHand;
+    };
+    const Start starts[] = {{"stock below zero", -2}, {"no stock", 0}, {"stock held", 3}};
+    int n = 0;
+    for (const Road& road : roads) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(std::string(road.name) + ", " + start.name);
+            const QString id = QStringLiteral("I%1").arg(++n);
+            addItem(id, {{"INV ITEM Type", "Assembly"},
+                         {"INV ITEM Qty On Hand", 0.0},
+                         {"INV ITEM Average Cost", money(4.00)},
+                         {"INV ITEM Standard Cost", money(12.50)},
+                         {"INV ITEM Inventory Account", "1400"}});
+            if (road.bill)
+                insert(QStringLiteral("INV KIT Items"), {{"INV KIT Item ID", id}, {"INV KIT Sub Item ID", "PART"}, {"INV KIT Qty", 2.0}});
+            if (start.onHand < 0) {
+                ASSERT_TRUE(sell(QStringLiteral("Invoice"), id, -start.onHand, 10.00));
+            } else if (start.onHand > 0) {
+                ASSERT_TRUE(receive(id, start.onHand, 4.00, 4.00 * start.onHand));
+            }
+            ASSERT_EQ(balance(QStringLiteral("1400")), stockValue());
+            ASSERT_TRUE(road.post(id));
+            EXPECT_DOUBLE_EQ(onHand(id), start.onHand + road.moved);
+            EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+            EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+        }
+    }
+}
+
+// A service holds no stock: no road moves its quantity on hand or a stock account for it, even one that
+// names the stock account as the service's inventory account. What it is bought at is a cost as bought;
+// its sale books no cost, and the work built into an assembly moves its cost into the assembly's stock.
+TEST_P(StockValueRoadsTest, AServiceMovesNoStockAndNoStockAccountOnAnyRoad)
+{
+    addItem(QStringLiteral("LABOR"), {{"INV ITEM Type", "Service"},
+                                      {"INV ITEM Qty On Hand", 0.0},
+                                      {"INV ITEM Average Cost", money(20.00)},
+                                      {"INV ITEM Inventory Account", "1400"},
+                                      {"INV ITEM Cost Of Sales Account", "5010"}});
+    addItem(QStringLiteral("BUILT"), {{"INV ITEM Type", "Assembly"},
+                                      {"INV ITEM Qty On Hand", 0.0},
+                                      {"INV ITEM Average Cost", money(0)},
+                                      {"INV ITEM Inventory Account", "1400"}});
+    insert(QStringLiteral("INV KIT Items"), {{"INV KIT Item ID", "BUILT"}, {"INV KIT Sub Item ID", "LABOR"}, {"INV KIT Qty", 0.5}});
+    const QString labor = QStringLiteral("LABOR");
+    struct Step {
+        const char* name;
+        std::function<bool()> post;
+        double cost;  // what the service's cost account rose by
+        double stock; // what the stock account rose by
+    };
+    const QList<Step> steps{
+        {"receiving: 2 hours at 30.00", [&] { return receive(labor, 2, 30.00, 60.00); }, 60.00, 0},
+        {"sale of 1 hour", [&] { return sell(QStringLiteral("Invoice"), labor, 1, 50.00); }, 0, 0},
+        {"return of 1 hour", [&] { return sell(QStringLiteral("Return"), labor, 1, 50.00); }, 0, 0},
+        {"adjustment in: 2 at 30.00", [&] { return adjust(QStringLiteral("Increase"), labor, 2, 30.00); }, 0, 0},
+        {"adjustment out: 1 at 30.00", [&] { return adjust(QStringLiteral("Decrease"), labor, 1, 30.00); }, 0, 0},
+        {"RMA of 1 hour at 30.00", [&] { return sendBack(labor, 1, 30.00); }, -30.00, 0},
+        {"vendor credit", [&] { return vendorCredit(5.00); }, 0, 0},
+        {"4 built of half an hour each at 30.00", [&] { return build(QStringLiteral("BUILT"), 4); }, -60.00, 60.00},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const Money cost = balance(QStringLiteral("5010"));
+        const Money stock = balance(QStringLiteral("1400"));
+        ASSERT_TRUE(s.post());
+        EXPECT_DOUBLE_EQ(onHand(labor), 0);
+        EXPECT_EQ(balance(QStringLiteral("5010")) - cost, usd(s.cost));
+        EXPECT_EQ(balance(QStringLiteral("1400")) - stock, usd(s.stock));
+        EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+        EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(StockValueRoadsTest);

@@ -91,8 +91,9 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
             average = out.average;
             value = out.taken;
         }
+        // A service holds no stock, so none of its value moves either.
         if (!stock->keepsStock)
-            value = c.times(q, 2, Money::Rounding::HalfEven);
+            value = Money();
         writes.next();
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
                                "WHERE [INV ITEM Id] = ?"),

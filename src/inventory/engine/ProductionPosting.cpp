@@ -122,10 +122,19 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             if (!component)
                 return missingItem(k.component);
             used << Used{*component, n * k.quantity};
-            // Components leave at their average: their stock's value falls by what they take with them.
-            const Money value = -StockCosting::valueChange(component->onHand, component->average, -n * k.quantity);
-            components = StockCosting::checkedSum(components, value);
-            transfers.add(ProductionLedger::inventoryAccount(company.settings, component->id, component->inventoryAccount), into, value);
+            // Components leave at their average: their stock's value falls by what they take with them. A
+            // service (work put into the build) holds no stock: its cost, booked when it was bought, goes
+            // into the assembly's.
+            if (component->keepsStock) {
+                const Money value = -StockCosting::valueChange(component->onHand, component->average, -n * k.quantity);
+                components = StockCosting::checkedSum(components, value);
+                transfers.add(ProductionLedger::inventoryAccount(company.settings, component->id, component->inventoryAccount), into,
+                              value);
+            } else {
+                const Money value = StockCosting::valueOf(n * k.quantity, component->average);
+                components = StockCosting::checkedSum(components, value);
+                transfers.add(costAccount(company.settings, *component), into, value);
+            }
         }
         // The assembly comes into stock at what its components go out at, as a receipt would, so that
         // the stock keeps its value; without a bill of materials the line's own cost stands.
@@ -136,12 +145,13 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             cost = unitOfBuild(extended, n, cost);
         }
         const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
-        if (!used.isEmpty() && assembly->keepsStock) {
+        if (assembly->keepsStock) {
             // The assembly's stock rises by what its value became; what the components brought beyond
-            // that (the average kept in whole cents) is a cost difference.
+            // that (the average kept in whole cents, stock below zero valued anew) is a cost difference.
+            // Built of no components, the whole rise comes from cost of sales, as an adjustment's does.
             const Money added = StockCosting::checkedSum(StockCosting::valueOf(assembly->onHand + n, average),
                                                          -StockCosting::valueOf(assembly->onHand, assembly->average));
-            transfers.add(into, costAccount(company.settings, *assembly), StockCosting::checkedSum(extended, -added));
+            transfers.add(into, costAccount(company.settings, *assembly), StockCosting::checkedSum(components, -added));
         }
         Money last = assembly->last;
         if (n > 0 && cost > Money())

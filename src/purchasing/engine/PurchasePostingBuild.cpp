@@ -136,19 +136,16 @@ QList<ItemChange> itemChanges(const Inputs& in, QList<ItemChange>* before, QList
         if (unit > Money())
             c.lastCost = unit;
         if (item->keepsStock) {
-            // Stock below zero before the line takes the line's total, as ever: its units were sold before
-            // they were bought, and what they cost is not the stock's.
-            const bool held = c.onHand >= 0;
+            // Stock below zero too: the stock account follows on hand x average, and what the units sold
+            // before they were bought cost beyond what their sale took is a cost difference.
             if (returning) {
                 const StockCosting::Outgoing taken = StockCosting::takeOut(c.onHand, c.averageCost, r, unit);
                 c.averageCost = taken.average;
-                if (held)
-                    (*stockValues)[i] = taken.taken;
+                (*stockValues)[i] = taken.taken;
             } else {
                 const StockCosting::Incoming added = StockCosting::takeIn(c.onHand, c.averageCost, r, unit);
                 c.averageCost = added.average;
-                if (held)
-                    (*stockValues)[i] = added.stockChange;
+                (*stockValues)[i] = added.stockChange;
             }
         } else if (unit > Money()) {
             // A service keeps no stock: its average follows what it was bought at.
@@ -245,13 +242,19 @@ std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsiz
         return {line.postingAccount, QStringLiteral("the \"%1\" of line %2 of the document")
                                          .arg(chainHasItem(in.kind) ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"))
                                          .arg(index + 1)};
-    if (chainHasItem(in.kind))
-        if (const Item* item = in.item(line); item && !item->inventoryAccount.isEmpty())
-            return {item->inventoryAccount, DocumentPosting::itemBox("GL Inventory Account", item->id)};
+    // A service holds no stock: what it is bought at is a cost as bought, never the stock account's.
+    const Item* item = chainHasItem(in.kind) ? in.item(line) : nullptr;
+    const bool service = item && !item->keepsStock;
+    if (service && !item->costOfSalesAccount.isEmpty())
+        return {item->costOfSalesAccount, DocumentPosting::itemBox("GL Cost Of Sales Account", item->id)};
+    if (item && !service && !item->inventoryAccount.isEmpty())
+        return {item->inventoryAccount, DocumentPosting::itemBox("GL Inventory Account", item->id)};
     if (!in.doc.vendorId.isEmpty() && in.vendor && !in.vendor->defaultGL.isEmpty())
         return {in.vendor->defaultGL,
                 DocumentPosting::boxOf(QStringLiteral("Default GL"), QStringLiteral("vendor %1 in Maintain Vendor Data").arg(in.vendor->id),
                                        QStringLiteral("Setup > Vendors > Vendors"))};
+    if (service)
+        return {in.company.salesCOGSAcct(), DocumentPosting::salesSetupBox("GL Sales Cogs Account")};
     QString field;
     const QString account = lastFallback(in, &field);
     return {account, field};

@@ -78,9 +78,13 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
         if (const Item* moved = in.item(line); line.isMisc() && moved && moved->keepsStock)
             onHand[moved->id.toLower()] += sign * line.qty * in.breakQty.value(i, 1.0);
 
+        // A service holds no stock: its cost was booked when it was bought, and its sale or return
+        // moves no stock account.
+        if (item && !item->keepsStock)
+            continue;
         Money cost;
         const double qty = line.isMisc() ? line.qty : line.qty * in.breakQty.value(i, 1.0);
-        if (item && item->keepsStock) {
+        if (item) {
             // The goods leave (or come back) at their average cost: the stock's value changes by the
             // same, to the cent, and stock valued at nothing costs nothing.
             double& held = onHand[item->id.toLower()];
@@ -88,14 +92,11 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
             held += sign * qty;
             cost = in.kind == Kind::Return ? change : -change;
         } else {
-            // A service keeps no stock; a miscellaneous line or a missing item, the cost its goods moved at.
-            Money unit = item ? item->averageCost : Money();
-            if (!item) {
-                unit = line.itemCost;
-                for (const LineCost& m : movements)
-                    if (m.lineId == line.id)
-                        unit = m.unitCost;
-            }
+            // A miscellaneous line or a missing item: the cost its goods moved at.
+            Money unit = line.itemCost;
+            for (const LineCost& m : movements)
+                if (m.lineId == line.id)
+                    unit = m.unitCost;
             unit = Utility_Module::Round(std::max(unit, Money()));
             cost = unit.times(qty).roundedHalfEven(2);
         }
