@@ -1152,7 +1152,8 @@ Figure checkNumber(bool whole)
 }
 
 // For Batch Posting in the big book: 1,000 of its newest invoices written again unposted (their lines
-// too, under numbers of their own), with Sales Setup's accounts set. Each run posts 1,000 more.
+// too, under numbers of their own), with Sales Setup's accounts set; a 200th of the invoices in a smaller
+// book (10 at --scale=0.01), whatever --scale says of a book made earlier. Each run posts as many more.
 void addUnpostedInvoices(Database& db)
 {
     const QString prefix = QStringLiteral("BATCH %1 ").arg(QDateTime::currentMSecsSinceEpoch());
@@ -1177,9 +1178,9 @@ void addUnpostedInvoices(Database& db)
         db.exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Posted YN], %1) "
                                "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
                                "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
-                               "ORDER BY [AR SALE Document #] DESC LIMIT 1000")
+                               "ORDER BY [AR SALE Document #] DESC LIMIT ?")
                     .arg(columns),
-                {prefix});
+                {prefix, std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000)});
         const QString lines = QStringLiteral(
             "[AR SALED Qty], [AR SALED Date], [AR SALED Item Id], [AR SALED Units], [AR SALED Description], "
             "[AR SALED Unit Price], [AR SALED Item Total], [AR SALED Posting Account]");
@@ -1269,8 +1270,8 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Payroll > Employees Setup", window("mnuPayrollEmploeesSetup")},
         {"Bank Reconciliation", window("mnuAccountingBankReconsiliation")},
         {"Bank Reconciliation Recalc", bankReconciliationRecalc},
-        {"Batch Posting, 1,000 invoices", batchPosting},
-        {"Batch Posting window, 1,000", batchPostingWindow},
+        {"Batch Posting, engine run", batchPosting},
+        {"Batch Posting window", batchPostingWindow},
         {"Open Company list", [](Main_Menu&) { return companyList(gBackend, gStoreFolder); }},
         {"Trial Balance Summary", report("mnuTrialBalanceSummary")},
         {"Balance Sheet", report("mnuBalanceSheet")},

@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace BankItems {
 
@@ -124,21 +124,23 @@ QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window
         branches << QStringLiteral("SELECT %1 AS [src], q.* FROM (%2) q%3").arg(n++).arg(sql, within);
         all << params;
     }
+    // Read value by value: a record made for each of a bank's tens of thousands of items costs more
+    // than the statement.
     QList<Item> items;
-    for (const QSqlRecord& r :
-         db.rows(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.[src], u.[k]").arg(branches.join(QStringLiteral(" UNION ALL "))), all)) {
-        Item i;
-        i.source = kQueries[r.value(0).toInt()].source;
-        i.sourceId = r.value(1).toInt();
-        i.docNo = r.value(2).toString();
-        i.date = DbValue::toDate(r.value(3));
-        i.description = r.value(4).toString();
-        i.type = r.value(5).toString();
-        i.amount = Money::fromStored(r.value(6));
-        i.bankId = r.value(7).toString();
-        i.cleared = r.value(8).toLongLong() != 0;
-        items << i;
-    }
+    db.eachRow(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.[src], u.[k]").arg(branches.join(QStringLiteral(" UNION ALL "))), all,
+               [&items](const QSqlQuery& r) {
+                   Item i;
+                   i.source = kQueries[r.value(0).toInt()].source;
+                   i.sourceId = r.value(1).toInt();
+                   i.docNo = r.value(2).toString();
+                   i.date = DbValue::toDate(r.value(3));
+                   i.description = r.value(4).toString();
+                   i.type = r.value(5).toString();
+                   i.amount = Money::fromStored(r.value(6));
+                   i.bankId = r.value(7).toString();
+                   i.cleared = r.value(8).toLongLong() != 0;
+                   items << i;
+               });
     return items;
 }
 
