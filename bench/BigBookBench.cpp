@@ -32,11 +32,13 @@
 // _big and keeps them; a run that finds them on the server opens them as they are instead of making them
 // (the PostgreSQL book takes minutes to make; SQLite's books, in a folder of the run's own, are always
 // made), with the actions of the earlier runs in them. bench/README.md has the figures.
+#include "BenchBatch.h"
 #include "BenchDatabase.h"
 #include "MenuTable.h"
 #include "ResidentSize.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "common/CompanyCreator.h"
+#include "companydata/CompanySettings.h"
 #include "frame/Main_Menu.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -58,6 +60,7 @@
 #include "posting/GLPosting.h"
 #include "posting/LedgerSources.h"
 #include "receivables/engine/CustomerStatements.h"
+#include "receivables/frm_AR_Batch_Posting.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
 #include "reports/ReportSheets.h"
 #include "reports/RunReport.h"
@@ -1148,6 +1151,89 @@ Figure checkNumber(bool whole)
     return f;
 }
 
+// For Batch Posting in the big book: 1,000 of its newest invoices written again unposted (their lines
+// too, under numbers of their own), with Sales Setup's accounts set; a 200th of the invoices in a smaller
+// book (10 at --scale=0.01), whatever --scale says of a book made earlier. Each run posts as many more.
+void addUnpostedInvoices(Database& db)
+{
+    const QString prefix = QStringLiteral("BATCH %1 ").arg(QDateTime::currentMSecsSinceEpoch());
+    {
+        Transaction t(db);
+        // Sales Setup's accounts, as a bookkeeper sets them before the first posting of the program's own.
+        using C = CompanySettings::Col;
+        const CompanySettings settings = CompanySettings::readOrEmpty(db);
+        const QString sales = firstOfType(db, QStringLiteral("Sales"));
+        const std::pair<QString, QString> wanted[] = {{C::SalesARAcct, firstOfType(db, QStringLiteral("Accounts Receivable"))},
+                                                      {C::SalesSalesAcct, sales},
+                                                      {C::SalesInventoryAcct, firstOfType(db, QStringLiteral("Cash"))},
+                                                      {C::SalesCOGSAcct, firstOfType(db, QStringLiteral("Expense"))},
+                                                      {C::SalesMiscAcct, sales}};
+        for (const auto& [col, account] : wanted)
+            if (settings.text(col).isEmpty())
+                CompanySettings::write(db, col, account);
+        const QString columns = QStringLiteral(
+            "[AR SALE Document Type], [AR SALE Saved YN], [AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], "
+            "[AR SALE Billing Customer], [AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
+            "[AR SALE Payment Terms], [AR SALE Subtotal], [AR SALE Total], [AR SALE Balance Due]");
+        db.exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Posted YN], %1) "
+                               "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
+                               "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
+                               "ORDER BY [AR SALE Document #] DESC LIMIT ?")
+                    .arg(columns),
+                {prefix, std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000)});
+        const QString lines = QStringLiteral(
+            "[AR SALED Qty], [AR SALED Date], [AR SALED Item Id], [AR SALED Units], [AR SALED Description], "
+            "[AR SALED Unit Price], [AR SALED Item Total], [AR SALED Posting Account]");
+        db.exec(QStringLiteral(
+                    "INSERT INTO [AR Sales Detail] ([AR SALED Document #], %1) SELECT n.[AR SALE Document #], %2 "
+                    "FROM [AR Sales] n JOIN [AR Sales Detail] d ON n.[AR SALE Ext Document #] = ? || CAST(d.[AR SALED Document #] "
+                    "AS VARCHAR(20)) ORDER BY d.[AR SALED ID]")
+                    .arg(lines, QStringLiteral("d.[AR SALED Qty], d.[AR SALED Date], d.[AR SALED Item Id], d.[AR SALED Units], "
+                                               "d.[AR SALED Description], d.[AR SALED Unit Price], d.[AR SALED Item Total], "
+                                               "d.[AR SALED Posting Account]")),
+                {prefix});
+        t.commit();
+    }
+}
+
+// The batch run of the engine over them, as its window runs it, its progress told at each step.
+Figure batchPosting(Main_Menu&)
+{
+    Database& db = CompanyDb::db();
+    addUnpostedInvoices(db);
+    Figure f;
+    f.startMb = residentMegabytes();
+    restartPeak();
+    const qint64 requests = requestsSoFar();
+    QElapsedTimer clock;
+    clock.start();
+    const BenchBatch b = RunBenchBatch(db);
+    f.seconds = secondsSince(clock);
+    f.requests = requestsSoFar() - requests;
+    const int posted = b.posted;
+    const BatchPosting::RunResult& r = b.result;
+    f.note = QStringLiteral("%1 of %2 posted").arg(posted).arg(r.items.size());
+    if (posted == 0 && !r.notices.list.isEmpty())
+        f.note += QStringLiteral(": ") + r.notices.list.first().text;
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    return f;
+}
+
+// The same through the Batch Posting window: the list loaded, then Post clicked (the progress window
+// showing after its moment, the summary answered).
+Figure batchPostingWindow(Main_Menu& main)
+{
+    return stepInWindow<frm_AR_Batch_Posting>(
+        main, QStringLiteral("mnuSalesBatchPosting"),
+        [](frm_AR_Batch_Posting& w) {
+            addUnpostedInvoices(CompanyDb::db());
+            w.LoadList();
+        },
+        [](frm_AR_Batch_Posting& w) { w.cmdPost_Click(); },
+        [](frm_AR_Batch_Posting& w) { return rowsOf(w, QStringLiteral("grdDataGrid")) + QStringLiteral(" left"); });
+}
+
 struct Action {
     const char* name;
     std::function<Figure(Main_Menu&)> run;
@@ -1184,6 +1270,8 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Payroll > Employees Setup", window("mnuPayrollEmploeesSetup")},
         {"Bank Reconciliation", window("mnuAccountingBankReconsiliation")},
         {"Bank Reconciliation Recalc", bankReconciliationRecalc},
+        {"Batch Posting, engine run", batchPosting},
+        {"Batch Posting window", batchPostingWindow},
         {"Open Company list", [](Main_Menu&) { return companyList(gBackend, gStoreFolder); }},
         {"Trial Balance Summary", report("mnuTrialBalanceSummary")},
         {"Balance Sheet", report("mnuBalanceSheet")},

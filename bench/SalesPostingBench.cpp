@@ -6,6 +6,9 @@
 //     (one transaction per invoice: customer, payment and its application, line costs, stock, ledger entry,
 //     balances, posted flag).
 //   - Raw: the same rows per invoice by prepared statements, one transaction per invoice.
+//   - Batch: as many invoices again listed and posted by the batch posting run (BatchPosting::Run, as its
+//     window runs it, with its progress told at each step): the check pass and the posting pass, each
+//     document in a transaction of its own; its time against Post's is the run's own cost.
 // Prints invoices/s of each and the ratio Post/Raw (the goal: at least a third of raw speed), the requests
 // one posting sends (on a server each a round trip), and the time an invoice takes in the first and in the
 // last chunk of the run, so that growth as the book fills (dead row versions of the accounts, items and
@@ -13,6 +16,7 @@
 // documents, lines, payments and ledger entries, written by the database itself).
 //
 //   build/bin/bench_sales_posting [--invoices=N] [--book=N] [--chunk=N] [benchmark flags]
+#include "BenchBatch.h"
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
 #include "companydata/CompanySettings.h"
@@ -144,6 +148,22 @@ void fillBook(Database& db, int invoices)
     t.commit();
     // As the server's own statistics would have it after a book grew this large.
     db.exec(QStringLiteral("ANALYZE"));
+}
+
+// Every unposted invoice listed and posted by the batch run; its requests kept under "<backend>/Batch".
+void batchInvoices(Database& db, const std::string& be)
+{
+    const quint64 before = db.requestsSent();
+    const BenchBatch b = RunBenchBatch(db);
+    const int posted = b.posted;
+    const BatchPosting::RunResult& r = b.result;
+    if (posted != gInvoices) {
+        std::fprintf(stderr, "batch posted %d of %d invoices\n", posted, gInvoices);
+        for (const Notice& n : r.notices.list)
+            std::fprintf(stderr, " %s\n", qPrintable(n.text));
+        std::abort();
+    }
+    gRequests[be + "/Batch"] = db.requestsSent() - before;
 }
 
 void postInvoices(Database& db, const QList<int>& docs, const std::string& be)
@@ -278,15 +298,22 @@ int main(int argc, char** argv)
         };
         reg(be + "/PostInvoice", [db, be, p = posted](benchmark::State& s) { timed(s, be + "/Post", [&] { postInvoices(*db, p, be); }); });
         reg(be + "/Raw", [db, be, r = raw](benchmark::State& s) { timed(s, be + "/Raw", [&] { rawInvoices(*db, r); }); });
+        // Written once the others are posted, so that the batch lists these alone.
+        reg(be + "/BatchPosting", [db, be](benchmark::State& s) {
+            addInvoices(*db, QStringLiteral("Q"));
+            timed(s, be + "/Batch", [&] { batchInvoices(*db, be); });
+        });
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %18s %18s %8s\n", "backend", "post invoices/s", "raw invoices/s", "ratio");
+    std::printf("\n%-12s %18s %18s %8s %18s %12s %16s\n", "backend", "post invoices/s", "raw invoices/s", "ratio", "batch invoices/s",
+                "batch/post", "batch requests");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
-        const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
-        if (post > 0 && raw > 0)
-            std::printf("%-12s %18.0f %18.0f %8.2f\n", be.c_str(), gInvoices / post, gInvoices / raw, raw / post);
+        const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"], batch = gSeconds[be + "/Batch"];
+        if (post > 0 && raw > 0 && batch > 0)
+            std::printf("%-12s %18.0f %18.0f %8.2f %18.0f %12.2f %16.1f\n", be.c_str(), gInvoices / post, gInvoices / raw, raw / post,
+                        gInvoices / batch, batch / post, double(gRequests[be + "/Batch"]) / gInvoices);
     }
     std::printf("\nbook of %d invoices, chunks of %d\n%-12s %18s %16s %16s %8s\n", gBook, gChunk, "backend", "requests/invoice",
                 "first ms/invoice", "last ms/invoice", "growth");

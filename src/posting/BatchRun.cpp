@@ -43,6 +43,25 @@ void ensureTables(Database& db, const Config& c)
 
 using DbValue::text;
 
+// The statuses a reload keeps, each put back on its document's row again: a statement for a thousand
+// rows at a time, not one a row (a run's every document has one afterwards).
+void putBackStatuses(Database& db, const Config& c, const QList<QSqlRecord>& kept)
+{
+    constexpr qsizetype kRowsAStatement = 1000;
+    for (qsizetype from = 0; from < kept.size(); from += kRowsAStatement) {
+        const qsizetype n = std::min(kRowsAStatement, kept.size() - from);
+        QVariantList values;
+        values.reserve(n * 3);
+        for (qsizetype i = from; i < from + n; ++i)
+            values << kept[i].value(2) << kept[i].value(0) << kept[i].value(1);
+        const QString rows = QStringLiteral(", (CAST(? AS VARCHAR(50)), CAST(? AS INTEGER), CAST(? AS VARCHAR(50)))").repeated(n).mid(2);
+        db.exec(QStringLiteral("UPDATE [%1] SET [Status] = v.column1 FROM (VALUES %2) AS v "
+                               "WHERE [%1].[Document No] = v.column2 AND [%1].[Document Type] = v.column3")
+                    .arg(c.table, rows),
+                values);
+    }
+}
+
 void writeStatus(Database& db, const Config& c, int rowId, const QString& status)
 {
     db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Row ID] = ?").arg(c.table), {status, rowId});
@@ -199,9 +218,7 @@ int Load(Database& db, const Config& config, bool keepStatuses)
     const int listed = db.exec(QStringLiteral("INSERT INTO [%1] ([Document No], [Document ID], [%2], [Document Type], [Date], [Amount]) ")
                                    .arg(config.table, config.partyColumn)
                                + config.source);
-    for (const QSqlRecord& r : kept)
-        db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Document No] = ? AND [Document Type] = ?").arg(config.table),
-                {r.value(2), r.value(0), r.value(1)});
+    putBackStatuses(db, config, kept);
     // A document open at another workstation is shown, not offered for posting.
     const QHash<qlonglong, QString> held = DocumentLeases::heldElsewhere(db, config.documentTable);
     for (auto it = held.begin(); it != held.end(); ++it)

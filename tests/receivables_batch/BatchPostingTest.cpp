@@ -4,6 +4,7 @@
 
 #include "companydata/DocumentLeases.h"
 #include "companydata/ListPlaces.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
 #include "posting/DocumentPosting.h"
@@ -865,6 +866,29 @@ TEST_P(BatchPostingTest, AHeaderThatDisagreesWithItsLinesIsRefusedAndNamed)
 }
 
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);
+
+// A reload after a run keeps every row's status, past the thousand rows one statement puts back: each
+// on its own document, and none on a document that had none.
+TEST_P(BatchPostingTest, AReloadKeepsTheStatusOfEveryRowPastAThousand)
+{
+    constexpr int kDocuments = 1003;
+    {
+        Transaction t(db());
+        for (int n = 0; n < kDocuments; ++n)
+            memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-%1").arg(n, 4, 10, QLatin1Char('0')), 10);
+        t.commit();
+    }
+    ASSERT_EQ(BatchPosting::Load(db()), kDocuments);
+    // Every row a status of its own but the last one, as a run leaves them.
+    db().exec(QStringLiteral("UPDATE [SYS Sales Batch] SET [Status] = 'S-' || [Document ID] WHERE [Document ID] <> 'SM-1002'"));
+    ASSERT_EQ(BatchPosting::Load(db(), true), kDocuments);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Sales Batch] WHERE [Status] = 'S-' || [Document ID]")).toInt(),
+              kDocuments - 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [Status] FROM [SYS Sales Batch] WHERE [Document ID] = 'SM-1002'")).isNull());
+    // Without keeping them the list starts afresh.
+    ASSERT_EQ(BatchPosting::Load(db()), kDocuments);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Sales Batch] WHERE [Status] IS NOT NULL")).toInt(), 0);
+}
 
 // The message names the documents each group left, the first ten of them, however long the batch.
 TEST(BatchRunCounts, NamesTheFirstTenDocumentsOfEachGroupLeft)

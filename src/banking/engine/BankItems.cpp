@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace BankItems {
 
@@ -111,25 +111,36 @@ QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window
         within = QStringLiteral(" WHERE (COALESCE(q.[clr], 0) = 0 AND q.[d] <= ?) OR q.[d] >= ?");
         params << window->cutoff.addDays(1) << window->start.addDays(-1);
     }
-    QList<Item> items;
+    // Every source's statement in one request: each keeps its own conditions (and so its own plan
+    // through its bank's index), and the rows come back source by source in key order, as the
+    // statements one after another gave them.
+    QStringList branches;
+    QVariantList all;
+    int n = 0;
     for (const Query& q : kQueries) {
         QString sql = QString::fromLatin1(q.sql);
         if (!bank.isNull())
             sql += QStringLiteral(" AND %1 = CAST(? AS VARCHAR(20))").arg(QLatin1String(q.bankColumn));
-        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) q%2 ORDER BY q.[k]").arg(sql, within), params)) {
-            Item i;
-            i.source = q.source;
-            i.sourceId = r.value(0).toInt();
-            i.docNo = r.value(1).toString();
-            i.date = DbValue::toDate(r.value(2));
-            i.description = r.value(3).toString();
-            i.type = r.value(4).toString();
-            i.amount = Money::fromStored(r.value(5));
-            i.bankId = r.value(6).toString();
-            i.cleared = r.value(7).toLongLong() != 0;
-            items << i;
-        }
+        branches << QStringLiteral("SELECT %1 AS [src], q.* FROM (%2) q%3").arg(n++).arg(sql, within);
+        all << params;
     }
+    // Read value by value: a record made for each of a bank's tens of thousands of items costs more
+    // than the statement.
+    QList<Item> items;
+    db.eachRow(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.[src], u.[k]").arg(branches.join(QStringLiteral(" UNION ALL "))), all,
+               [&items](const QSqlQuery& r) {
+                   Item i;
+                   i.source = kQueries[r.value(0).toInt()].source;
+                   i.sourceId = r.value(1).toInt();
+                   i.docNo = r.value(2).toString();
+                   i.date = DbValue::toDate(r.value(3));
+                   i.description = r.value(4).toString();
+                   i.type = r.value(5).toString();
+                   i.amount = Money::fromStored(r.value(6));
+                   i.bankId = r.value(7).toString();
+                   i.cleared = r.value(8).toLongLong() != 0;
+                   items << i;
+               });
     return items;
 }
 

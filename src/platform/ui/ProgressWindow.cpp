@@ -52,8 +52,11 @@ void ProgressWindow::setLabel(const QString& label)
 
 void ProgressWindow::setDetail(const QString& detail)
 {
-    // Elided rather than widening the window document by document.
+    // Elided rather than widening the window document by document; measured again only when it changes.
     const int room = std::max(lblProgress_->width(), minimumWidth() - 40);
+    if (detail == lblOn_->toolTip() && room == detailRoom_ && lblOn_->isHidden() == detail.isEmpty())
+        return;
+    detailRoom_ = room;
     lblOn_->setText(lblOn_->fontMetrics().elidedText(detail, Qt::ElideMiddle, room));
     lblOn_->setToolTip(detail);
     lblOn_->setVisible(!detail.isEmpty());
@@ -62,6 +65,9 @@ void ProgressWindow::setDetail(const QString& detail)
 void ProgressWindow::setProgress(int done, int total)
 {
     const QLocale locale;
+    // Told at every step of the run: the bar would repaint itself at once on each visible change (a
+    // round trip to the display each), where the window is to repaint only at the run's next turn.
+    barProgress_->setUpdatesEnabled(false);
     if (total > 0) {
         barProgress_->setRange(0, total);
         barProgress_->setValue(qBound(0, done, total));
@@ -70,6 +76,7 @@ void ProgressWindow::setProgress(int done, int total)
         barProgress_->setRange(0, 0);
         lblCount_->setText(done > 0 ? locale.toString(done) : QString());
     }
+    barProgress_->setUpdatesEnabled(true);
 }
 
 void ProgressWindow::reject()

@@ -31,6 +31,7 @@ private:
     QLabel* lblProgress_ = nullptr;
     QLabel* lblCount_ = nullptr;
     QLabel* lblOn_ = nullptr;
+    int detailRoom_ = -1; // the width the detail was elided to
     QProgressBar* barProgress_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 };

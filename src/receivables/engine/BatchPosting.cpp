@@ -29,7 +29,7 @@ bool refuse(Notices& said, const QString& message)
 
 // Whether the document may be posted; before answering no it has said why (or the user declined).
 // The credit limit is asked about once for the whole batch, before this (creditQuestion).
-bool DataValidate(Database& db, const SalesPosting::Document& d, const Money& balanceDue, Notices& said)
+bool DataValidate(const SalesPosting::Document& d, const Money& balanceDue, qlonglong itemLines, Notices& said)
 {
     if (d.amountPaid > Money()) {
         if (d.checkAccount.isEmpty())
@@ -40,14 +40,8 @@ bool DataValidate(Database& db, const SalesPosting::Document& d, const Money& ba
         if (d.checkNumber.isEmpty())
             return refuse(said, QStringLiteral("You must enter a check number!"));
     }
-    if (d.type == QLatin1String("Invoice")) {
-        const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR SALED Item ID]) FROM [AR Sales Detail] "
-                                                         "WHERE [AR SALED Document #] = ?"),
-                                          {d.number})
-                                    .toLongLong();
-        if (items <= 0)
-            return refuse(said, QStringLiteral("Must have at least one inventory item!"));
-    }
+    if (d.type == QLatin1String("Invoice") && itemLines <= 0)
+        return refuse(said, QStringLiteral("Must have at least one inventory item!"));
     return true;
 }
 
@@ -66,18 +60,18 @@ Poster posterOf(const QString& type)
     return nullptr;
 }
 
-// The first document with the row's external number (the numbers are unique, so it is the one listed).
+// The first document with the row's external number (the numbers are unique, so it is the one listed),
+// read in the one statement that finds it.
 std::optional<BatchRun::Document> findDocument(Database& db, const Item& item)
 {
-    const QVariant number = db.scalar(QStringLiteral("SELECT [AR SALE Document #] FROM [AR Sales] WHERE [AR SALE Ext Document #] = ? "
-                                                     "ORDER BY [AR SALE Document #] LIMIT 1"),
-                                      {item.documentId});
-    if (number.isNull())
+    static const QString sql = QStringLiteral("SELECT %1 FROM [AR Sales] WHERE [AR SALE Ext Document #] = ? "
+                                              "ORDER BY [AR SALE Document #] LIMIT 1")
+                                   .arg(SalesPosting::kDocumentColumns);
+    const QSqlRecord r = db.recordOf(sql, {item.documentId});
+    if (r.isEmpty())
         return std::nullopt;
-    const std::optional<SalesPosting::Document> d = SalesPosting::readDocument(db, number.toInt());
-    if (!d)
-        return std::nullopt;
-    return BatchRun::Document{d->number, d->type, d->customerId, d->posted, d->subtotal};
+    const SalesPosting::Document d = SalesPosting::documentFrom(r, 0);
+    return BatchRun::Document{d.number, d.type, d.customerId, d.posted, d.subtotal};
 }
 
 // The customers the ticked documents take over their credit limits, each with its balance after all
@@ -144,10 +138,15 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
         // Declined once for all the customer's documents: the summary names them, without a message each.
         if (declined->contains(found.party.toLower()))
             return false;
-        const std::optional<SalesPosting::Document> d = SalesPosting::readDocument(db, found.number);
-        const Money balanceDue = Money::fromStored(
-            db.scalar(QStringLiteral("SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {found.number}));
-        if (d && DataValidate(db, *d, balanceDue, said))
+        // The document, its balance due and its lines of an item, in one statement.
+        static const QString sql =
+            QStringLiteral("SELECT %1, [AR SALE Balance Due], (SELECT COUNT(l.[AR SALED Item ID]) FROM [AR Sales Detail] l "
+                           "WHERE l.[AR SALED Document #] = h.[AR SALE Document #]) FROM [AR Sales] h WHERE h.[AR SALE Document #] = ?")
+                .arg(SalesPosting::kDocumentColumns);
+        const QSqlRecord r = db.recordOf(sql, {found.number});
+        const int extra = int(r.count()) - 2;
+        const std::optional<SalesPosting::Document> d = r.isEmpty() ? std::nullopt : std::optional(SalesPosting::documentFrom(r, 0));
+        if (d && DataValidate(*d, Money::fromStored(r.value(extra)), r.value(extra + 1).toLongLong(), said))
             return true;
         said.add(QStringLiteral("Error occurred on Document ID: ") + (d ? d->extNumber : QString()) + QChar(10)
                      + QStringLiteral("Either fix document or do not select to post."),
@@ -162,16 +161,18 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
         said.add(outcome.notices);
         if (!outcome)
             return false;
-        // The posting routines leave the posted flag (and a recurring document's next date) to their caller.
-        const std::optional<SalesPosting::Document> d = SalesPosting::readDocument(db, found.number);
-        QVariantList values{1};
-        QString sets = QStringLiteral("[AR SALE Posted YN] = ?");
-        if (const std::optional<QDate> next = d ? SE::NextRecur(d->recurType, d->date) : std::nullopt) {
-            sets += QStringLiteral(", [AR SALE Next Recur] = ?");
-            values << *next;
-        }
-        values << found.number;
-        db.exec(QStringLiteral("UPDATE [AR Sales] SET %1 WHERE [AR SALE Document #] = ?").arg(sets), values);
+        // The posting routines leave the posted flag (and a recurring document's next date) to their caller:
+        // the flag is set by the statement that reads what the next date is worked out from.
+        const QList<QSqlRecord> set = db.rowsOfWrite(QStringLiteral(
+                                                         "UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ? "
+                                                         "RETURNING [AR SALE Recur Type], [AR SALE Date]"),
+                                                     {found.number});
+        if (set.isEmpty())
+            return true;
+        const QSqlRecord& r = set.first();
+        const QString recurType = r.isNull(0) ? QString() : r.value(0).toString();
+        if (const std::optional<QDate> next = SE::NextRecur(recurType, DbValue::toDate(r.value(1))))
+            db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Next Recur] = ? WHERE [AR SALE Document #] = ?"), {*next, found.number});
         return true;
     };
     return c;
