@@ -21,6 +21,10 @@ QString templatePath(const QString& templateFile);
 bool isBareName(const QString& templateFile);
 QString framesetPath();
 
+// The file beside a report page that holds the page's rows for the sheet writer (main.rows beside
+// main.htm).
+QString rowsFile(const QString& page);
+
 // The pages of a split report run: written into a folder of their own beside main.htm while the report
 // renders, and put in place (main.htm, main_2.htm, ...) only by commit, so that a failed or cancelled run
 // leaves the previous report whole.
@@ -31,6 +35,8 @@ public:
     QIODevice* openPage(int page) override;
     bool closePage() override;
     void discardPages() override;
+    bool wantsRows() const override { return true; }
+    void pageRows(SheetRows::Document&& rows) override { rows_ = std::move(rows); }
     // Ends the last page (each page ends with CR LF) and puts the pages in place of the last report's;
     // pages whose writing failed (`written` false) are discarded.
     std::optional<QString> commit(bool written);
@@ -39,6 +45,7 @@ private:
     std::unique_ptr<QTemporaryDir> staging_;
     QFile page_;
     int pages_ = 0;
+    std::optional<SheetRows::Document> rows_; // of the page being written, until it is closed
 };
 
 // How many pages the report written to the folder of `mainPage` has (its main_N.htm beside it).

@@ -3,6 +3,7 @@
 #include "reports/ReportSheets.h"
 
 #include "platform/db/SystemMemory.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetThreads.h"
@@ -140,7 +141,11 @@ std::optional<SheetRows::Document> read(const QStringList& pages, int workers, P
             failed = true;
             return;
         }
-        parts[size_t(i)] = SheetRows::read(QString::fromUtf8(f.readAll()));
+        // The rows the template engine wrote beside the page, or the page's HTML where there are none.
+        if (std::optional<SheetRows::Document> rows = SheetRows::load(ReportFiles::rowsFile(pages[i]), f.size()))
+            parts[size_t(i)] = std::move(*rows);
+        else
+            parts[size_t(i)] = SheetRows::read(QString::fromUtf8(f.readAll()));
         SheetLayout::measure(parts[size_t(i)]);
     });
     if (failed || progress.cancel)

@@ -6,15 +6,19 @@
 #include "SheetTestSupport.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/Transaction.h"
 #include "purchasing/engine/AgedPayables.h"
 #include "receivables/engine/AgedReceivables.h"
 #include "receivables/engine/CustomerStatements.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportSheets.h"
 #include "reports/ReportWindows.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetRows.h"
 #include "reports/clsReport.h"
 #include "reports/frmReportViewer.h"
+#include "support/EnvironmentValue.h"
 #include "support/TestCompany.h"
 
 #include <QDir>
@@ -364,29 +368,87 @@ protected:
         }
     }
 
-    // Expands a shipped template into main.htm of `folder`; the messages it showed are in `shown`.
+    // Expands a shipped template into the pages of `folder` (main.htm, main_2.htm, ...) and their rows,
+    // as a report run writes them; the messages it showed are in `shown`.
     bool expand(const QString& file, const QString& folder, QStringList& shown)
     {
         MessageLog log;
         build(file);
+        const EnvironmentValue output("TORVIK_REPORT_DIR", folder.toUtf8());
         clsReport report;
         report.setConnection(&db());
         report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
         report.setToday(QDate(2026, 3, 31));
         report.setPrompt([](const UserParamRequest& r) { return std::optional<QString>(r.defaultText); });
+        ReportFiles::PageFiles pages;
+        if (!pages.begin())
+            return false;
+        report.setPages(&pages);
         report.Parse();
         shown = log.texts();
         if (report.parseFailed())
             return false;
-        QFile out(folder + QStringLiteral("/main.htm"));
-        if (!out.open(QIODevice::WriteOnly))
+        if (pages.commit(report.outputOk()))
             return false;
-        out.write(report.mainHtml().toUtf8());
-        out.close();
         QFile::copy(ResourceFiles::path(QStringLiteral("Reports/report.css")), folder + QStringLiteral("/report.css"));
         return true;
     }
+
+    // Every page of the report expanded into `folder`: its rows, as the engine wrote them beside it,
+    // are what reading the page's HTML gives, figure by figure in the same order.
+    static void expectRowsAsHtml(const QString& folder)
+    {
+        const QString main = folder + QStringLiteral("/main.htm");
+        for (int page = 1; page <= ReportFiles::pageCount(main); ++page) {
+            SCOPED_TRACE(page);
+            const QString file = folder + QLatin1Char('/') + ReportOutput::pageFile(page);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const Document html = read(QString::fromUtf8(f.readAll()));
+            const std::optional<Document> rows = load(ReportFiles::rowsFile(file), f.size());
+            ASSERT_TRUE(rows.has_value()) << "the page has its rows beside it";
+            EXPECT_EQ(rows->body, html.body);
+            EXPECT_EQ(linesOf(*rows), linesOf(html));
+            ASSERT_EQ(rows->items.size(), html.items.size());
+            for (size_t i = 0; i < html.items.size(); ++i)
+                EXPECT_EQ(rows->items[i].text, html.items[i].text) << "item " << i << " as written, spaces and lines too";
+        }
+    }
 };
+
+// Each shipped template's rows side against its HTML side, and a report long enough to be split into
+// pages (each page's rows open again what the page before left open: the table and its heads).
+TEST_P(SheetWriterTest, TheRowsBesideEachPageCarryItsFiguresInTheirOrder)
+{
+    const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
+    int compared = 0;
+    for (const QString& name : reports.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        if (name == QLatin1String("ReportView.htm"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir folder;
+        QStringList shown;
+        if (!expand(name, folder.path(), shown))
+            continue;
+        expectRowsAsHtml(folder.path());
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+
+    Transaction many(db());
+    for (int i = 4; i <= 1500; ++i)
+        db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST City], "
+                                 "[AR CUST Credit Limit]) VALUES (?, ?, ?, ?, ?)"),
+                  {QStringLiteral("C%1").arg(i), QStringLiteral("Customer %1 & Sons <Ltd>").arg(i),
+                   QStringLiteral("%1  Main\tStreet").arg(i), QStringLiteral("Oslo"),
+                   QVariant::fromValue(Money::fromCents(std::int64_t{1000} * i))});
+    many.commit();
+    QTemporaryDir folder;
+    QStringList shown;
+    ASSERT_TRUE(expand(QStringLiteral("Customer_List_Detail.htm"), folder.path(), shown)) << shown.join(u'\n').toStdString();
+    EXPECT_GT(ReportFiles::pageCount(folder.filePath(QStringLiteral("main.htm"))), 1);
+    expectRowsAsHtml(folder.path());
+}
 
 // Every template the program ships is put on paper from a small company; what the sheets show is what
 // the viewer shows of the same page, and what the PDF holds is what the sheets show.
