@@ -111,6 +111,16 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
 
 namespace ReportFiles {
 
+PageFiles::PageFiles() : rowsWork_(std::make_unique<QThreadPool>())
+{
+    rowsWork_->setMaxThreadCount(2);
+}
+
+PageFiles::~PageFiles()
+{
+    rowsWork_->waitForDone(); // before the staging folder goes
+}
+
 bool PageFiles::begin()
 {
     const QString folder = outputFolder();
@@ -136,7 +146,7 @@ QIODevice* PageFiles::openPage(int page)
 
 bool PageFiles::closePage()
 {
-    std::optional<SheetRows::Document> rows = std::exchange(rows_, std::nullopt);
+    std::optional<SheetRows::Recording> rows = std::exchange(rows_, std::nullopt);
     if (!page_.isOpen())
         return true;
     const bool ok = page_.write("\r\n") == 2 && page_.flush();
@@ -145,12 +155,14 @@ bool PageFiles::closePage()
         return false;
     // The rows are a help to the sheet writer, which reads the page's HTML where they are missing: a
     // rows file that cannot be written is no failure of the page.
-    if (rows) {
-        QFile out(rowsFile(page_.fileName()));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !SheetRows::save(*rows, page_.size(), out) || !out.flush()) {
-            out.close();
-            out.remove();
-        }
+    if (rows && !rows->empty()) {
+        rowsWork_->start([rows = std::move(*rows), path = rowsFile(page_.fileName()), bytes = page_.size()] {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !SheetRows::save(rows.build(), bytes, out) || !out.flush()) {
+                out.close();
+                out.remove();
+            }
+        });
     }
     return true;
 }
@@ -159,6 +171,7 @@ void PageFiles::discardPages()
 {
     page_.close();
     rows_.reset();
+    rowsWork_->waitForDone();
     for (int page = 1; page <= pages_; ++page) {
         QFile::remove(staging_->filePath(ReportOutput::pageFile(page)));
         QFile::remove(rowsFile(staging_->filePath(ReportOutput::pageFile(page))));
@@ -171,7 +184,9 @@ std::optional<QString> PageFiles::commit(bool written)
     const QString folder = outputFolder();
     const QString failedPage = page_.fileName();
     const QString why = page_.errorString();
-    if (!closePage() || !written || pages_ < 1)
+    const bool closed = closePage();
+    rowsWork_->waitForDone(); // every page's rows written, or left out
+    if (!closed || !written || pages_ < 1)
         return notWritten(folder + QLatin1Char('/') + QFileInfo(failedPage).fileName(), why);
     // The pages replace the last report's one by one (a rename replaces a file at once); pages the last
     // report had beyond these go.

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,7 @@ void ReportOutput::setPages(ReportPageSink* pages)
 void ReportOutput::endRows()
 {
     if (rows_ && pages_)
-        pages_->pageRows(rows_->finish());
+        pages_->pageRows(std::exchange(*rows_, SheetRows::Recording()));
 }
 
 QString ReportOutput::pageName() const
@@ -146,7 +147,7 @@ void ReportOutput::reset()
     capture_.clear();
     captureDepth_ = -1;
     if (rows_)
-        rows_->finish(); // what it held goes
+        *rows_ = SheetRows::Recording();
     if (pages_) {
         pages_->discardPages();
         page_ = 0;

@@ -23,7 +23,7 @@ public:
     // Whether each page's rows are wanted beside it: the sheet writer's side of the output.
     virtual bool wantsRows() const { return false; }
     // The rows of the page last opened, given before it is closed.
-    virtual void pageRows(SheetRows::Document&& rows) { (void)rows; }
+    virtual void pageRows(SheetRows::Recording&& rows) { (void)rows; }
 };
 
 // Where a report page goes while it is rendered: kept whole in memory, or written to a device in
@@ -57,9 +57,14 @@ public:
     bool wantsRows() const { return rows_.has_value(); }
     // The rows side of a piece about to be appended: true when it is done (or there is no rows side),
     // and the piece's HTML goes to the HTML side alone; false when its HTML is for both sides.
-    bool playRows(const SheetRows::Piece* piece, const std::vector<QString>& values, size_t count)
+    bool playRows(const std::shared_ptr<const SheetRows::Piece>& piece, const std::vector<QString>& values, size_t count)
     {
-        return !rows_ || rows_->play(piece, values, count);
+        if (!rows_)
+            return true;
+        if (!piece)
+            return false;
+        rows_->play(piece, values, count);
+        return true;
     }
     void breakPoint(Break kind);
     // The file name of the page being written ("main.htm" for the first or only one).
@@ -110,7 +115,7 @@ private:
 
     QIODevice* device_ = nullptr;
     ReportPageSink* pages_ = nullptr;
-    std::optional<SheetRows::Builder> rows_;
+    std::optional<SheetRows::Recording> rows_; // of the page being written
     QIODevice* pageDevice_ = nullptr;
     int page_ = 0;            // the page being written, 0 before the first
     qsizetype pageChars_ = 0; // written to it so far

@@ -217,6 +217,13 @@ struct Piece {
         Tag tag;
     };
     std::vector<Step> steps;
+    // The piece as written, for where it is read as HTML: literal text, or a value's place.
+    std::vector<std::pair<QString, int>> parts;
+    void writeHtml(QString& out, const QStringView* values, size_t count) const
+    {
+        for (const auto& [text, value] : parts)
+            out += value >= 0 && size_t(value) < count ? values[size_t(value)] : QStringView(text);
+    }
 };
 
 class Reader {
@@ -229,12 +236,12 @@ public:
     }
     bool clean() const { return pos_ >= buffer_.size(); }
 
-    void play(const Piece& piece, const std::vector<QString>& values, size_t count)
+    void play(const Piece& piece, const QStringView* values, size_t count)
     {
         for (const Piece::Step& s : piece.steps) {
             switch (s.kind) {
             case Piece::Step::Text: raw_ += s.text; break;
-            case Piece::Step::Value: raw_ += size_t(s.value) < count ? values[size_t(s.value)] : s.text; break;
+            case Piece::Step::Value: raw_ += size_t(s.value) < count ? values[size_t(s.value)] : QStringView(s.text); break;
             case Piece::Step::Flush: flushText(); break;
             case Piece::Step::Lone:
                 flushText();
@@ -652,6 +659,8 @@ std::shared_ptr<const Piece> compile(const std::vector<PieceText>& parts)
         }
     }
     auto piece = std::make_shared<Piece>();
+    for (const PieceText& p : parts)
+        piece->parts.emplace_back(p.text.toString(), p.value);
     size_t nextValue = 0;
     auto addText = [&](QStringView t) {
         qsizetype from = 0;
@@ -717,12 +726,16 @@ void Builder::feed(QStringView html)
     reader_->feed(html);
 }
 
-bool Builder::play(const Piece* piece, const std::vector<QString>& values, size_t count)
+void Builder::play(const Piece& piece, const QStringView* values, size_t count)
 {
-    if (!piece || !reader_->clean())
-        return false;
-    reader_->play(*piece, values, count);
-    return true;
+    // After HTML that ended inside markup the piece goes on with it, as HTML.
+    if (!reader_->clean()) {
+        QString html;
+        piece.writeHtml(html, values, count);
+        reader_->feed(html);
+        return;
+    }
+    reader_->play(piece, values, count);
 }
 
 Document Builder::finish()
@@ -730,6 +743,46 @@ Document Builder::finish()
     Document doc = reader_->finish();
     reader_ = std::make_unique<Reader>();
     return doc;
+}
+
+void Recording::feed(QStringView html)
+{
+    if (html.isEmpty())
+        return;
+    if (!events_.empty() && !events_.back().piece && events_.back().first + events_.back().count == std::uint32_t(text_.size()))
+        events_.back().count += std::uint32_t(html.size());
+    else
+        events_.push_back({nullptr, std::uint32_t(text_.size()), std::uint32_t(html.size())});
+    text_ += html;
+}
+
+void Recording::play(const std::shared_ptr<const Piece>& piece, const std::vector<QString>& values, size_t count)
+{
+    if (std::none_of(pieces_.rbegin(), pieces_.rend(), [&piece](const auto& kept) { return kept == piece; }))
+        pieces_.push_back(piece);
+    events_.push_back({piece.get(), std::uint32_t(spans_.size()), std::uint32_t(count)});
+    for (size_t i = 0; i < count; ++i) {
+        spans_.emplace_back(std::uint32_t(text_.size()), std::uint32_t(values[i].size()));
+        text_ += values[i];
+    }
+}
+
+Document Recording::build() const
+{
+    Builder b;
+    std::vector<QStringView> values;
+    const QStringView text(text_);
+    for (const Event& e : events_) {
+        if (!e.piece) {
+            b.feed(text.mid(e.first, e.count));
+            continue;
+        }
+        values.clear();
+        for (std::uint32_t i = 0; i < e.count; ++i)
+            values.push_back(text.mid(spans_[e.first + i].first, spans_[e.first + i].second));
+        b.play(*e.piece, values.data(), values.size());
+    }
+    return b.finish();
 }
 
 void Document::append(Document&& other)

@@ -84,8 +84,8 @@ struct Piece;
 std::shared_ptr<const Piece> compile(const std::vector<PieceText>& parts);
 
 class Reader;
-// Builds one page's document while the page is written: its HTML fed as it goes (as read() would read
-// it), or a compiled piece played with its values, which gives what feeding the piece's HTML gives.
+// Builds one page's document: its HTML fed as it goes (as read() would read it), or a compiled piece
+// played with its values, which gives what feeding the piece's HTML gives.
 class Builder {
 public:
     Builder();
@@ -93,14 +93,33 @@ public:
     Builder(Builder&&) noexcept;
     Builder& operator=(Builder&&) noexcept;
     void feed(QStringView html);
-    // False, doing nothing, where the piece cannot be played here (HTML fed before it is not whole,
-    // or no piece): its HTML is then fed instead.
-    bool play(const Piece* piece, const std::vector<QString>& values, size_t count);
+    void play(const Piece& piece, const QStringView* values, size_t count);
     // The page's document; the builder starts a new page.
     Document finish();
 
 private:
     std::unique_ptr<Reader> reader_;
+};
+
+// What the engine wrote of one page, kept for a Builder to read later on a thread of its own: the HTML
+// of the pieces that are read as HTML, and the compiled pieces with their values.
+class Recording {
+public:
+    void feed(QStringView html);
+    void play(const std::shared_ptr<const Piece>& piece, const std::vector<QString>& values, size_t count);
+    bool empty() const { return events_.empty(); }
+    Document build() const;
+
+private:
+    struct Event {
+        const Piece* piece = nullptr; // none: HTML, text_ from `first` for `count` characters
+        std::uint32_t first = 0;      // else its values: spans_ from `first`
+        std::uint32_t count = 0;
+    };
+    QString text_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_; // a value's start and length in text_
+    std::vector<Event> events_;
+    std::vector<std::shared_ptr<const Piece>> pieces_; // kept while the recording lives
 };
 
 // A cell's or block's text as a reader sees it: captions unmarked, the lines joined by a space.

@@ -738,7 +738,7 @@ void clsReport::render(const CompiledPiece& piece)
         case CompiledPiece::Tag::Other: break;
         }
     }
-    const bool rowsDone = out_.playRows(piece.rows.get(), rendered_, n);
+    const bool rowsDone = out_.playRows(piece.rows, rendered_, n);
     for (const CompiledPiece::Segment& s : piece.output)
         out_.append(s.mask >= 0 && size_t(s.mask) < n ? rendered_[size_t(s.mask)] : s.text, !rowsDone);
 }

@@ -176,6 +176,95 @@ TEST(SheetRowsTest, ThePagesOfASplitReportJoinWithoutTheHeadTheyRepeat)
     EXPECT_EQ(doc.items[4].table, 1u) << "the second page's rows stay in the first page's table";
 }
 
+// The rows the engine records of its pieces (compiled once, played with each row's values) are what
+// reading the same HTML gives, wherever the values stand: in text, beside entities, in an attribute the
+// reader takes nothing from, in one it does (the piece is then read as HTML), in a comment, or after
+// HTML that ended inside a tag.
+TEST(SheetRowsTest, RecordedPiecesGiveWhatTheirHtmlGives)
+{
+    // A page as pieces; a piece's parts are literal HTML, or "=" and a value (escaped, as the engine writes it).
+    const std::vector<std::vector<QStringList>> pages = {
+        {{QStringLiteral("<body><h1>Aging</h1><table><tr><th>Name</th><th class=\"num\">Due</th></tr>")},
+         {QStringLiteral("<tr><td><a name=\""), QStringLiteral("=Smith &amp; Co"), QStringLiteral("\">"), QStringLiteral("=Smith &amp; Co"),
+          QStringLiteral("</a></td><td class=\"num\">"), QStringLiteral("=$1,234.50"), QStringLiteral("</td></tr>")},
+         {QStringLiteral("<tr><td>  "), QStringLiteral("=a  b"), QStringLiteral(" &am"), QStringLiteral("=p; x"),
+          QStringLiteral("</td></tr>")},
+         {QStringLiteral("</table></body>")}},
+        {{QStringLiteral("<body><table>")},
+         {QStringLiteral("<tr class=\""), QStringLiteral("=group"), QStringLiteral("\"><td colspan="), QStringLiteral("=2"),
+          QStringLiteral(">G</td></tr>")},
+         {QStringLiteral("<tr><td class=")},
+         {QStringLiteral("\"num\">"), QStringLiteral("=$5.00"), QStringLiteral("</td><td>x<br>"), QStringLiteral("=y"),
+          QStringLiteral("</td></tr>")},
+         {QStringLiteral("<!-- "), QStringLiteral("=note"), QStringLiteral(" --><tr><td>"), QStringLiteral("=z"),
+          QStringLiteral("</td></tr></table><div class=\"caption\">"), QStringLiteral("=Terms"), QStringLiteral("</div>")}},
+        {{QStringLiteral("<html><head><title>"), QStringLiteral("=T"), QStringLiteral("</title></head><body>")},
+         {QStringLiteral("<p>"), QStringLiteral("=v"), QStringLiteral(" < "), QStringLiteral("=w"),
+          QStringLiteral("</p><hr><p style=\"break-after: page\">"), QStringLiteral("=q"), QStringLiteral("</p>")}},
+    };
+    for (size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE(n);
+        QString html;
+        Recording recording;
+        int compiled = 0;
+        for (const QStringList& piece : pages[n]) {
+            std::vector<QString> values;
+            std::vector<PieceText> parts;
+            QString pieceHtml;
+            for (const QString& p : piece) {
+                if (p.startsWith(u'=')) {
+                    values.push_back(p.mid(1));
+                    pieceHtml += values.back();
+                } else {
+                    pieceHtml += p;
+                }
+            }
+            int v = 0;
+            for (const QString& p : piece)
+                parts.push_back(p.startsWith(u'=') ? PieceText{QStringView(values[size_t(v)]), v++} : PieceText{QStringView(p), -1});
+            html += pieceHtml;
+            if (const std::shared_ptr<const Piece> compiledPiece = compile(parts)) {
+                recording.play(compiledPiece, values, values.size());
+                ++compiled;
+            } else {
+                recording.feed(pieceHtml); // as the engine does with a piece it cannot compile
+            }
+        }
+        EXPECT_GT(compiled, 0);
+        const Document played = recording.build();
+        const Document readBack = read(html);
+        EXPECT_EQ(played.body, readBack.body);
+        EXPECT_EQ(linesOf(played), linesOf(readBack));
+        ASSERT_EQ(played.items.size(), readBack.items.size());
+        for (size_t i = 0; i < played.items.size(); ++i)
+            EXPECT_EQ(played.items[i].text, readBack.items[i].text) << "item " << i;
+    }
+}
+
+// A page's rows kept in their file come back as they were, and only for the page they were built beside.
+TEST(SheetRowsTest, RowsKeptInAFileComeBackForTheirPageOnly)
+{
+    const Document doc = read(QStringLiteral("<body class=\"document\"><div class=\"company\">Co</div><table class=\"lines\"><thead><tr>"
+                                             "<th>A</th><th>B</th></tr></thead><tr class=\"group\"><td colspan=\"2\">G &amp; H</td></tr>"
+                                             "<tr><td class=\"num\">$1.00</td><td class=\"label\">  a  </td></tr></table>"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(save(doc, 1234, out));
+    out.close();
+    const std::optional<Document> back = load(file, 1234);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(linesOf(*back), linesOf(doc));
+    EXPECT_EQ(back->body, doc.body);
+    EXPECT_FALSE(load(file, 1235).has_value()) << "rows of another page";
+    EXPECT_FALSE(load(folder.filePath(QStringLiteral("none.rows")), 1234).has_value());
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(out.resize(out.size() / 2)) << "a file cut short";
+    out.close();
+    EXPECT_FALSE(load(file, 1234).has_value());
+}
+
 namespace {
 
 // A report of many groups on Letter: the head on every sheet, groups kept with their first lines.
