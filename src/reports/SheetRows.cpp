@@ -871,7 +871,8 @@ bool save(const Document& doc, qint64 pageBytes, QIODevice& out)
     size_t text = 0;
     for (const Item& it : doc.items)
         text += size_t(it.text.size());
-    b.reserve(qsizetype(32 + doc.items.size() * 16 + text * 2 + doc.cells.size() * 10));
+    const size_t bytes = 32 + (doc.items.size() * 16) + (text * 2) + (doc.cells.size() * 10);
+    b.reserve(qsizetype(bytes));
     b.append(kRowsMagic, sizeof kRowsMagic);
     put(b, pageBytes);
     put(b, std::uint8_t(doc.body));
@@ -895,25 +896,60 @@ bool save(const Document& doc, qint64 pageBytes, QIODevice& out)
     return out.write(b) == b.size();
 }
 
+namespace {
+
+// A rows file's head: what it holds, when it is a rows file of a page of `pageBytes`.
+struct Head {
+    Body body = Body::Report;
+    std::uint32_t items = 0;
+    std::uint32_t cells = 0;
+};
+constexpr qint64 kHeadBytes = qint64{sizeof kRowsMagic} + qint64{sizeof(qint64)} + 1 + (2 * qint64{sizeof(std::uint32_t)});
+
+std::optional<Head> readHead(const QByteArray& b, Bytes& in, qint64 pageBytes)
+{
+    if (b.size() < kHeadBytes || std::memcmp(b.constData(), kRowsMagic, sizeof kRowsMagic) != 0)
+        return std::nullopt;
+    char magic[sizeof kRowsMagic];
+    qint64 bytes = -1;
+    std::uint8_t body = 0;
+    Head h;
+    if (!in.get(magic) || !in.get(bytes) || bytes != pageBytes || !in.get(body) || body > std::uint8_t(Body::Labels5162) || !in.get(h.items)
+        || !in.get(h.cells))
+        return std::nullopt;
+    h.body = Body(body);
+    return h;
+}
+
+} // namespace
+
+std::optional<std::pair<size_t, size_t>> counts(const QString& file, qint64 pageBytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.read(kHeadBytes);
+    Bytes in(b);
+    const std::optional<Head> head = readHead(b, in, pageBytes);
+    if (!head)
+        return std::nullopt;
+    return std::pair<size_t, size_t>(head->items, head->cells);
+}
+
 std::optional<Document> load(const QString& file, qint64 pageBytes)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray b = f.readAll();
-    if (b.size() < qsizetype(sizeof kRowsMagic) || std::memcmp(b.constData(), kRowsMagic, sizeof kRowsMagic) != 0)
-        return std::nullopt;
     Bytes in(b);
-    char magic[sizeof kRowsMagic];
-    qint64 bytes = -1;
-    std::uint8_t body = 0;
-    std::uint32_t items = 0;
-    std::uint32_t cells = 0;
-    if (!in.get(magic) || !in.get(bytes) || bytes != pageBytes || !in.get(body) || body > std::uint8_t(Body::Labels5162) || !in.get(items)
-        || !in.get(cells))
+    const std::optional<Head> head = readHead(b, in, pageBytes);
+    if (!head)
         return std::nullopt;
+    const std::uint32_t items = head->items;
+    const std::uint32_t cells = head->cells;
     Document doc;
-    doc.body = Body(body);
+    doc.body = head->body;
     doc.items.resize(items);
     doc.cells.resize(cells);
     QSet<QString> shared;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -72,6 +73,8 @@ Document read(const QString& html);
 bool save(const Document& doc, qint64 pageBytes, QIODevice& out);
 // Reads the document of `file`, or nothing when there is none of a page of `pageBytes`.
 std::optional<Document> load(const QString& file, qint64 pageBytes);
+// How many items and cells the document of `file` holds (from its head alone), or nothing as load().
+std::optional<std::pair<size_t, size_t>> counts(const QString& file, qint64 pageBytes);
 
 // A piece of template text as the engine writes it: literal HTML, or the place of value `value` (its
 // text given where the engine has no value of that number).
