@@ -50,6 +50,12 @@ std::optional<QString> copyShipped(const QString& name, const QString& folder)
 
 } // namespace
 
+QString rowsFile(const QString& page)
+{
+    const QFileInfo info(page);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".rows"));
+}
+
 QString outputFolder()
 {
     QString overridden = qEnvironmentVariable("TORVIK_REPORT_DIR");
@@ -95,6 +101,7 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The report folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
+    QFile::remove(rowsFile(folder + QStringLiteral("/main.htm"))); // the page is read as HTML
     if (auto e = writeFile(folder + QStringLiteral("/main.htm"), (mainHtml + QStringLiteral("\r\n")).toUtf8()))
         return e;
     return writeNavigation(leftHtml);
@@ -103,6 +110,16 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
 } // namespace ReportFiles
 
 namespace ReportFiles {
+
+PageFiles::PageFiles() : rowsWork_(std::make_unique<QThreadPool>())
+{
+    rowsWork_->setMaxThreadCount(2);
+}
+
+PageFiles::~PageFiles()
+{
+    rowsWork_->waitForDone(); // before the staging folder goes
+}
 
 bool PageFiles::begin()
 {
@@ -129,18 +146,36 @@ QIODevice* PageFiles::openPage(int page)
 
 bool PageFiles::closePage()
 {
+    std::optional<SheetRows::Recording> rows = std::exchange(rows_, std::nullopt);
     if (!page_.isOpen())
         return true;
     const bool ok = page_.write("\r\n") == 2 && page_.flush();
     page_.close();
-    return ok && page_.error() == QFileDevice::NoError;
+    if (!ok || page_.error() != QFileDevice::NoError)
+        return false;
+    // The rows are a help to the sheet writer, which reads the page's HTML where they are missing: a
+    // rows file that cannot be written is no failure of the page.
+    if (rows && !rows->empty()) {
+        rowsWork_->start([rows = std::move(*rows), path = rowsFile(page_.fileName()), bytes = page_.size()] {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !SheetRows::save(rows.build(), bytes, out) || !out.flush()) {
+                out.close();
+                out.remove();
+            }
+        });
+    }
+    return true;
 }
 
 void PageFiles::discardPages()
 {
     page_.close();
-    for (int page = 1; page <= pages_; ++page)
+    rows_.reset();
+    rowsWork_->waitForDone();
+    for (int page = 1; page <= pages_; ++page) {
         QFile::remove(staging_->filePath(ReportOutput::pageFile(page)));
+        QFile::remove(rowsFile(staging_->filePath(ReportOutput::pageFile(page))));
+    }
     pages_ = 0;
 }
 
@@ -149,7 +184,9 @@ std::optional<QString> PageFiles::commit(bool written)
     const QString folder = outputFolder();
     const QString failedPage = page_.fileName();
     const QString why = page_.errorString();
-    if (!closePage() || !written || pages_ < 1)
+    const bool closed = closePage();
+    rowsWork_->waitForDone(); // every page's rows written, or left out
+    if (!closed || !written || pages_ < 1)
         return notWritten(folder + QLatin1Char('/') + QFileInfo(failedPage).fileName(), why);
     // The pages replace the last report's one by one (a rename replaces a file at once); pages the last
     // report had beyond these go.
@@ -157,12 +194,18 @@ std::optional<QString> PageFiles::commit(bool written)
         const QString name = ReportOutput::pageFile(page);
         const QByteArray from = QFile::encodeName(staging_->filePath(name));
         const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name);
+        // A page's rows go first, or the last report's go: rows never stand beside a page not theirs.
+        const QString rows = rowsFile(folder + QLatin1Char('/') + name);
+        if (::rename(QFile::encodeName(rowsFile(staging_->filePath(name))).constData(), QFile::encodeName(rows).constData()) != 0)
+            QFile::remove(rows);
         if (::rename(from.constData(), to.constData()) != 0)
             return notWritten(folder + QLatin1Char('/') + name, QString::fromLocal8Bit(std::strerror(errno)));
     }
     const int before = pageCount(folder + QStringLiteral("/main.htm"));
-    for (int page = pages_ + 1; page <= before; ++page)
+    for (int page = pages_ + 1; page <= before; ++page) {
         QFile::remove(folder + QLatin1Char('/') + ReportOutput::pageFile(page));
+        QFile::remove(rowsFile(folder + QLatin1Char('/') + ReportOutput::pageFile(page)));
+    }
     return std::nullopt;
 }
 

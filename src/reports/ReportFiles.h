@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -21,16 +22,27 @@ QString templatePath(const QString& templateFile);
 bool isBareName(const QString& templateFile);
 QString framesetPath();
 
+// The file beside a report page that holds the page's rows for the sheet writer (main.rows beside
+// main.htm).
+QString rowsFile(const QString& page);
+
 // The pages of a split report run: written into a folder of their own beside main.htm while the report
 // renders, and put in place (main.htm, main_2.htm, ...) only by commit, so that a failed or cancelled run
 // leaves the previous report whole.
 class PageFiles : public ReportPageSink {
 public:
+    PageFiles();
+    ~PageFiles() override;
+    PageFiles(const PageFiles&) = delete;
+    PageFiles& operator=(const PageFiles&) = delete;
     // False when the report folder cannot be had (write() then tells why).
     bool begin();
     QIODevice* openPage(int page) override;
     bool closePage() override;
     void discardPages() override;
+    bool wantsRows() const override { return true; }
+    // Each page's rows are built and written on a thread of their own while the report goes on.
+    void pageRows(SheetRows::Recording&& rows) override { rows_ = std::move(rows); }
     // Ends the last page (each page ends with CR LF) and puts the pages in place of the last report's;
     // pages whose writing failed (`written` false) are discarded.
     std::optional<QString> commit(bool written);
@@ -39,6 +51,8 @@ private:
     std::unique_ptr<QTemporaryDir> staging_;
     QFile page_;
     int pages_ = 0;
+    std::optional<SheetRows::Recording> rows_; // of the page being written, until it is closed
+    std::unique_ptr<QThreadPool> rowsWork_;    // writes the rows of the pages closed
 };
 
 // How many pages the report written to the folder of `mainPage` has (its main_N.htm beside it).

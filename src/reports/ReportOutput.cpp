@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,15 @@ void ReportOutput::setPages(ReportPageSink* pages)
 {
     pages_ = pages;
     device_ = nullptr;
+    rows_.reset();
+    if (pages_ && pages_->wantsRows())
+        rows_.emplace();
+}
+
+void ReportOutput::endRows()
+{
+    if (rows_ && pages_)
+        pages_->pageRows(std::exchange(*rows_, SheetRows::Recording()));
 }
 
 QString ReportOutput::pageName() const
@@ -104,15 +114,23 @@ void ReportOutput::breakPoint(Break kind)
         return;
     // The page ends as a whole document with a link to the next, and the next opens again what is open
     // here, under the report's own head and the table's header.
-    buffer_ += closeAll();
+    const QString close = closeAll();
+    buffer_ += close;
     flush(true);
     if (page_ == 0)
         page_ = 1;
+    if (rows_) {
+        rows_->feed(close);
+        endRows();
+    }
     if (!pages_->closePage())
         ok_ = false;
     ++page_;
     startPage();
-    buffer_ += reopen();
+    const QString open = reopen();
+    buffer_ += open;
+    if (rows_)
+        rows_->feed(open);
 }
 
 void ReportOutput::reset()
@@ -128,6 +146,8 @@ void ReportOutput::reset()
     rawEnd_.clear();
     capture_.clear();
     captureDepth_ = -1;
+    if (rows_)
+        *rows_ = SheetRows::Recording();
     if (pages_) {
         pages_->discardPages();
         page_ = 0;

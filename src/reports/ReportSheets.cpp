@@ -3,6 +3,7 @@
 #include "reports/ReportSheets.h"
 
 #include "platform/db/SystemMemory.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetThreads.h"
@@ -12,11 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -126,39 +130,138 @@ int defaultWorkers()
     return workersFor(QThread::idealThreadCount(), SystemMemory::availableMegabytes());
 }
 
+namespace {
+
+// One page's rows, measured: those the template engine wrote beside the page, or the page's HTML read
+// where there are none. Nothing when the page cannot be read.
+std::optional<SheetRows::Document> readPage(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<SheetRows::Document> part = SheetRows::load(ReportFiles::rowsFile(path), f.size());
+    if (!part)
+        part = SheetRows::read(QString::fromUtf8(f.readAll()));
+    SheetLayout::measure(*part);
+    return part;
+}
+
+// The room the rows of every page take together, from their files' heads; nothing when a page has none.
+std::optional<std::pair<size_t, size_t>> rowsRoom(const QStringList& pages)
+{
+    std::pair<size_t, size_t> room;
+    for (const QString& page : pages) {
+        const std::optional<std::pair<size_t, size_t>> n = SheetRows::counts(ReportFiles::rowsFile(page), QFileInfo(page).size());
+        if (!n)
+            return std::nullopt;
+        room.first += n->first;
+        room.second += n->second;
+    }
+    return room;
+}
+
+} // namespace
+
 std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress)
 {
     // The fonts are settled before threads measure with them.
     SheetLayout::family();
-    std::vector<SheetRows::Document> parts(size_t(pages.size()));
-    std::atomic<bool> failed{false};
-    SheetThreads::forEach(int(pages.size()), workers, [&](int i) {
-        if (progress.cancel || failed)
-            return;
-        QFile f(pages[i]);
-        if (!f.open(QIODevice::ReadOnly)) {
-            failed = true;
-            return;
-        }
-        parts[size_t(i)] = SheetRows::read(QString::fromUtf8(f.readAll()));
-        SheetLayout::measure(parts[size_t(i)]);
-    });
-    if (failed || progress.cancel)
-        return std::nullopt;
-    // Put together in room made to measure: a vector left to grow holds up to twice what it needs.
+    const int n = int(pages.size());
     SheetRows::Document doc;
-    size_t items = 0;
-    size_t cells = 0;
-    for (const SheetRows::Document& part : parts) {
-        items += part.items.size();
-        cells += part.cells.size();
+    const std::optional<std::pair<size_t, size_t>> room = rowsRoom(pages);
+    if (!room) {
+        // Pages read from their HTML: all at once, then put together in room made to measure (a vector
+        // left to grow holds up to twice what it needs).
+        std::vector<SheetRows::Document> parts(size_t(pages.size()));
+        std::atomic<bool> failed{false};
+        SheetThreads::forEach(n, workers, [&](int i) {
+            if (progress.cancel || failed)
+                return;
+            std::optional<SheetRows::Document> part = readPage(pages[i]);
+            if (!part)
+                failed = true;
+            else
+                parts[size_t(i)] = std::move(*part);
+        });
+        if (failed || progress.cancel)
+            return std::nullopt;
+        size_t items = 0;
+        size_t cells = 0;
+        for (const SheetRows::Document& part : parts) {
+            items += part.items.size();
+            cells += part.cells.size();
+        }
+        doc.items.reserve(items);
+        doc.cells.reserve(cells);
+        for (SheetRows::Document& part : parts) {
+            doc.append(std::move(part));
+            part = SheetRows::Document();
+        }
+        SystemMemory::returnFreed();
+        return doc;
     }
-    doc.items.reserve(items);
-    doc.cells.reserve(cells);
-    for (SheetRows::Document& part : parts) {
-        doc.append(std::move(part));
-        part = SheetRows::Document();
+
+    // Every page has its rows, and the room they take is known: the pages are read on the pool a few
+    // ahead of the one put together next, so that only those few are held beside the whole.
+    doc.items.reserve(room->first);
+    doc.cells.reserve(room->second);
+    const int threads = std::clamp(workers, 1, std::max(n, 1));
+    const int window = threads * 4;
+    std::vector<std::optional<SheetRows::Document>> ready(size_t(std::max(n, 0)));
+    QMutex lock;
+    QWaitCondition changed;
+    int claimed = 0;  // pages given to a thread
+    int appended = 0; // pages put together
+    bool stop = false;
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (int t = 0; t < threads; ++t) {
+            pool.start([&] {
+                for (;;) {
+                    int i = 0;
+                    {
+                        QMutexLocker held(&lock);
+                        while (!stop && claimed < n && claimed - appended >= window)
+                            changed.wait(&lock);
+                        if (stop || claimed >= n)
+                            return;
+                        i = claimed++;
+                    }
+                    std::optional<SheetRows::Document> part = progress.cancel ? std::nullopt : readPage(pages[i]);
+                    QMutexLocker held(&lock);
+                    if (!part)
+                        stop = true;
+                    else
+                        ready[size_t(i)] = std::move(part);
+                    changed.wakeAll();
+                }
+            });
+        }
+        for (;;) {
+            SheetRows::Document part;
+            {
+                QMutexLocker held(&lock);
+                if (appended >= n)
+                    break;
+                while (!stop && !ready[size_t(appended)])
+                    changed.wait(&lock);
+                if (!ready[size_t(appended)]) {
+                    stop = true;
+                    changed.wakeAll();
+                    break;
+                }
+                part = std::move(*ready[size_t(appended)]);
+                ready[size_t(appended)].reset();
+                ++appended;
+                changed.wakeAll();
+            }
+            doc.append(std::move(part));
+        }
+        pool.waitForDone();
     }
+    if (appended < n || progress.cancel)
+        return std::nullopt;
     // The pages were read on threads of their own, whose freed memory the allocator keeps otherwise.
     SystemMemory::returnFreed();
     return doc;

@@ -13,9 +13,9 @@ class QFileDevice;
 class QPrinter;
 class SheetLayout;
 
-// A shown report put on paper: its pages (as the template engine wrote them for the viewer) read back
-// as rows, laid out on sheets and drawn, for a PDF file in slices at once (joined in their order), or
-// onto a printer sheet by sheet.
+// A shown report put on paper: its pages' rows (as the template engine wrote them beside the viewer's
+// pages; a page without them is read from its HTML), laid out on sheets and drawn, for a PDF file in slices at once (joined in their
+// order), or onto a printer sheet by sheet.
 namespace ReportSheets {
 
 // How far the work has got, read by the window that shows it; cancel asks the work to stop.
@@ -37,7 +37,8 @@ struct Outcome {
 int workersFor(int cores, qint64 availableMegabytes);
 int defaultWorkers();
 
-// Reads the report pages `pages` (files, in their order) into one document, measured for layout.
+// Reads the rows of the report pages `pages` (files, in their order) into one document, measured for
+// layout.
 std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress);
 
 // Writes the report of `pages` to the PDF file `target` on sheets of `layout`: to a file beside it

@@ -2,15 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/SheetRows.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 namespace SheetRows {
 
-namespace {
-
+// An element's tag as the reader takes it.
 struct Tag {
     QString name;
     bool closing = false;
@@ -19,6 +20,8 @@ struct Tag {
     QString style;
     int colspan = 1;
 };
+
+namespace {
 
 bool isSpace(QChar c)
 {
@@ -78,23 +81,184 @@ QString decoded(QStringView s)
     return out;
 }
 
+bool isBlock(const QString& name)
+{
+    static const QStringList blocks = {QStringLiteral("div"),    QStringLiteral("p"),  QStringLiteral("h1"),  QStringLiteral("h2"),
+                                       QStringLiteral("h3"),     QStringLiteral("h4"), QStringLiteral("h5"),  QStringLiteral("h6"),
+                                       QStringLiteral("center"), QStringLiteral("li"), QStringLiteral("pre"), QStringLiteral("blockquote")};
+    return blocks.contains(name);
+}
+
+// Whether the reader does anything with an element of this name beyond carrying its text.
+bool isSignificant(const QString& name)
+{
+    static const QStringList names = {QStringLiteral("body"),  QStringLiteral("br"),    QStringLiteral("hr"),    QStringLiteral("table"),
+                                      QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot"), QStringLiteral("tr"),
+                                      QStringLiteral("td"),    QStringLiteral("th"),    QStringLiteral("head"),  QStringLiteral("script"),
+                                      QStringLiteral("style"), QStringLiteral("title")};
+    return names.contains(name) || isBlock(name);
+}
+
+// One piece of markup at a '<' of the HTML.
+struct Markup {
+    enum Kind { Incomplete, Skipped, Lone, Element } kind = Incomplete;
+    qsizetype next = 0; // where the text goes on after it
+    Tag tag;
+};
+
+// Reads the markup at `at` (a '<'). Where the HTML ends inside it, it is Incomplete unless `final`,
+// when it is read as far as it goes.
+Markup markupAt(QStringView html, qsizetype at, bool final)
+{
+    Markup m;
+    const qsizetype n = html.size();
+    auto incomplete = [&m, final, n](Markup::Kind asFinal) {
+        m.kind = final ? asFinal : Markup::Incomplete;
+        m.next = n;
+        return m;
+    };
+    const QStringView rest = html.mid(at);
+    if (rest.startsWith(u"<!--")) {
+        const qsizetype end = html.indexOf(u"-->", at + 4);
+        if (end < 0)
+            return incomplete(Markup::Skipped);
+        m.kind = Markup::Skipped;
+        m.next = end + 3;
+        return m;
+    }
+    if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
+        const qsizetype end = html.indexOf(u'>', at);
+        if (end < 0)
+            return incomplete(Markup::Skipped);
+        m.kind = Markup::Skipped;
+        m.next = end + 1;
+        return m;
+    }
+    Tag& tag = m.tag;
+    qsizetype i = at + 1;
+    if (i < n && html[i] == u'/') {
+        tag.closing = true;
+        ++i;
+    }
+    const qsizetype nameStart = i;
+    while (i < n && (html[i].isLetterOrNumber() || html[i] == u'-'))
+        ++i;
+    if (i == n && !final)
+        return incomplete(Markup::Lone);
+    if (i == nameStart) {
+        m.kind = Markup::Lone; // a lone '<' is text
+        m.next = at + 1;
+        return m;
+    }
+    tag.name = html.mid(nameStart, i - nameStart).toString().toLower();
+    // The attributes, up to the end of the tag (a '>' inside quotes belongs to a value).
+    while (i < n && html[i] != u'>') {
+        if (isSpace(html[i]) || html[i] == u'/') {
+            tag.selfClosing = html[i] == u'/';
+            ++i;
+            continue;
+        }
+        const qsizetype attrStart = i;
+        while (i < n && !isSpace(html[i]) && html[i] != u'=' && html[i] != u'>')
+            ++i;
+        const QString attr = html.mid(attrStart, i - attrStart).toString().toLower();
+        QString value;
+        if (i < n && html[i] == u'=') {
+            ++i;
+            if (i < n && (html[i] == u'"' || html[i] == u'\'')) {
+                const QChar quote = html[i];
+                const qsizetype close = html.indexOf(quote, i + 1);
+                if (close < 0 && !final)
+                    return incomplete(Markup::Element);
+                const qsizetype end = close < 0 ? n : close;
+                value = decoded(html.mid(i + 1, end - i - 1));
+                i = end + 1;
+            } else {
+                const qsizetype valueStart = i;
+                while (i < n && !isSpace(html[i]) && html[i] != u'>')
+                    ++i;
+                value = decoded(html.mid(valueStart, i - valueStart));
+            }
+        }
+        if (attr == QLatin1String("class"))
+            tag.cls = value;
+        else if (attr == QLatin1String("style"))
+            tag.style = value.toLower();
+        else if (attr == QLatin1String("colspan"))
+            tag.colspan = std::clamp(value.toInt(), 1, 255);
+    }
+    if (i >= n && !final)
+        return incomplete(Markup::Element);
+    const qsizetype after = i < n ? i + 1 : i;
+    m.kind = Markup::Element;
+    m.next = after;
+    // What a browser shows nothing of: its content is passed over whole.
+    if (!tag.closing
+        && (tag.name == QLatin1String("head") || tag.name == QLatin1String("script") || tag.name == QLatin1String("style")
+            || tag.name == QLatin1String("title"))) {
+        m.kind = Markup::Skipped;
+        const qsizetype end = html.indexOf(QString(QStringLiteral("</") + tag.name), after, Qt::CaseInsensitive);
+        const qsizetype close = end < 0 ? -1 : html.indexOf(u'>', end);
+        if (close < 0)
+            return incomplete(Markup::Skipped);
+        m.next = close + 1;
+    }
+    return m;
+}
+
+} // namespace
+
+// A piece of template read once: the reader's steps for it, its values' places among them.
+struct Piece {
+    struct Step {
+        enum Kind { Text, Value, Flush, Lone, Element } kind = Text;
+        QString text; // a text's raw HTML; a value's text where it has none
+        int value = -1;
+        Tag tag;
+    };
+    std::vector<Step> steps;
+    // The piece as written, for where it is read as HTML: literal text, or a value's place.
+    std::vector<std::pair<QString, int>> parts;
+    void writeHtml(QString& out, const QStringView* values, size_t count) const
+    {
+        for (const auto& [text, value] : parts)
+            out += value >= 0 && size_t(value) < count ? values[size_t(value)] : QStringView(text);
+    }
+};
+
 class Reader {
 public:
-    explicit Reader(const QString& html) : html_(html) {}
-
-    Document run()
+    // More of the page's HTML, read as far as it is whole.
+    void feed(QStringView html)
     {
-        const qsizetype n = html_.size();
-        qsizetype i = 0;
-        while (i < n) {
-            const qsizetype lt = html_.indexOf(u'<', i);
-            const qsizetype textEnd = lt < 0 ? n : lt;
-            if (textEnd > i)
-                text(QStringView(html_).mid(i, textEnd - i));
-            if (lt < 0)
+        buffer_ += html;
+        consume(false);
+    }
+    bool clean() const { return pos_ >= buffer_.size(); }
+
+    void play(const Piece& piece, const QStringView* values, size_t count)
+    {
+        for (const Piece::Step& s : piece.steps) {
+            switch (s.kind) {
+            case Piece::Step::Text: raw_ += s.text; break;
+            case Piece::Step::Value: raw_ += size_t(s.value) < count ? values[size_t(s.value)] : QStringView(s.text); break;
+            case Piece::Step::Flush: flushText(); break;
+            case Piece::Step::Lone:
+                flushText();
+                text(u"<");
                 break;
-            i = markup(lt);
+            case Piece::Step::Element:
+                flushText();
+                element(s.tag);
+                break;
+            }
         }
+    }
+
+    Document finish()
+    {
+        consume(true);
+        flushText();
         endBlock();
         return std::move(doc_);
     }
@@ -107,78 +271,43 @@ private:
         bool caption = false;
     };
 
-    qsizetype markup(qsizetype at)
+    void consume(bool final)
     {
-        const QStringView rest = QStringView(html_).mid(at);
-        if (rest.startsWith(u"<!--")) {
-            const qsizetype end = html_.indexOf(QStringLiteral("-->"), at + 4);
-            return end < 0 ? html_.size() : end + 3;
-        }
-        if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
-            const qsizetype end = html_.indexOf(u'>', at);
-            return end < 0 ? html_.size() : end + 1;
-        }
-        Tag tag;
-        qsizetype i = at + 1;
-        if (i < html_.size() && html_[i] == u'/') {
-            tag.closing = true;
-            ++i;
-        }
-        const qsizetype nameStart = i;
-        while (i < html_.size() && (html_[i].isLetterOrNumber() || html_[i] == u'-'))
-            ++i;
-        if (i == nameStart) {
-            text(QStringView(html_).mid(at, 1)); // a lone '<' is text
-            return at + 1;
-        }
-        tag.name = html_.mid(nameStart, i - nameStart).toLower();
-        // The attributes, up to the end of the tag (a '>' inside quotes belongs to a value).
-        while (i < html_.size() && html_[i] != u'>') {
-            if (isSpace(html_[i]) || html_[i] == u'/') {
-                tag.selfClosing = html_[i] == u'/';
-                ++i;
-                continue;
+        const qsizetype n = buffer_.size();
+        while (pos_ < n) {
+            const qsizetype lt = buffer_.indexOf(u'<', pos_);
+            if (lt < 0) {
+                raw_ += QStringView(buffer_).mid(pos_);
+                pos_ = n;
+                break;
             }
-            const qsizetype attrStart = i;
-            while (i < html_.size() && !isSpace(html_[i]) && html_[i] != u'=' && html_[i] != u'>')
-                ++i;
-            const QString attr = html_.mid(attrStart, i - attrStart).toLower();
-            QString value;
-            if (i < html_.size() && html_[i] == u'=') {
-                ++i;
-                if (i < html_.size() && (html_[i] == u'"' || html_[i] == u'\'')) {
-                    const QChar quote = html_[i];
-                    const qsizetype close = html_.indexOf(quote, i + 1);
-                    const qsizetype end = close < 0 ? html_.size() : close;
-                    value = decoded(QStringView(html_).mid(i + 1, end - i - 1));
-                    i = end + 1;
-                } else {
-                    const qsizetype valueStart = i;
-                    while (i < html_.size() && !isSpace(html_[i]) && html_[i] != u'>')
-                        ++i;
-                    value = decoded(QStringView(html_).mid(valueStart, i - valueStart));
-                }
-            }
-            if (attr == QLatin1String("class"))
-                tag.cls = value;
-            else if (attr == QLatin1String("style"))
-                tag.style = value.toLower();
-            else if (attr == QLatin1String("colspan"))
-                tag.colspan = std::clamp(value.toInt(), 1, 255);
+            raw_ += QStringView(buffer_).mid(pos_, lt - pos_);
+            pos_ = lt;
+            const Markup m = markupAt(buffer_, lt, final);
+            if (m.kind == Markup::Incomplete)
+                break;
+            flushText();
+            if (m.kind == Markup::Lone)
+                text(u"<");
+            else if (m.kind == Markup::Element)
+                element(m.tag);
+            pos_ = m.next;
         }
-        const qsizetype after = i < html_.size() ? i + 1 : i;
-        // What a browser shows nothing of: its content is passed over whole.
-        if (!tag.closing
-            && (tag.name == QLatin1String("head") || tag.name == QLatin1String("script") || tag.name == QLatin1String("style")
-                || tag.name == QLatin1String("title"))) {
-            const qsizetype end = html_.indexOf(QStringLiteral("</") + tag.name, after, Qt::CaseInsensitive);
-            if (end < 0)
-                return html_.size();
-            const qsizetype close = html_.indexOf(u'>', end);
-            return close < 0 ? html_.size() : close + 1;
+        if (pos_ >= n) {
+            buffer_.resize(0);
+            pos_ = 0;
+        } else if (pos_ > 0) {
+            buffer_.remove(0, pos_);
+            pos_ = 0;
         }
-        element(tag);
-        return after;
+    }
+
+    void flushText()
+    {
+        if (raw_.isEmpty())
+            return;
+        text(raw_);
+        raw_.resize(0);
     }
 
     void element(const Tag& tag)
@@ -280,15 +409,6 @@ private:
             return;
         }
         // Inline elements (a, b, span, font) only carry their text.
-    }
-
-    static bool isBlock(const QString& name)
-    {
-        static const QStringList blocks = {QStringLiteral("div"), QStringLiteral("p"),   QStringLiteral("h1"),
-                                           QStringLiteral("h2"),  QStringLiteral("h3"),  QStringLiteral("h4"),
-                                           QStringLiteral("h5"),  QStringLiteral("h6"),  QStringLiteral("center"),
-                                           QStringLiteral("li"),  QStringLiteral("pre"), QStringLiteral("blockquote")};
-        return blocks.contains(name);
     }
 
     void openBlock(const Tag& tag)
@@ -477,7 +597,9 @@ private:
             shared_.insert(text);
     }
 
-    const QString& html_;
+    QString buffer_; // HTML fed and not yet read: a piece of markup not yet whole
+    qsizetype pos_ = 0;
+    QString raw_; // the text since the last markup, as written
     QSet<QString> shared_;
     Document doc_;
     std::vector<Open> open_;
@@ -497,6 +619,8 @@ private:
     bool pendingSpace_ = false;
 };
 
+namespace {
+
 bool sameRow(const Document& a, const Item& x, const Document& b, const Item& y)
 {
     if (x.cellCount != y.cellCount || x.text != y.text)
@@ -511,7 +635,154 @@ bool sameRow(const Document& a, const Item& x, const Document& b, const Item& y)
 
 Document read(const QString& html)
 {
-    return Reader(html).run();
+    Reader r;
+    r.feed(html);
+    return r.finish();
+}
+
+std::shared_ptr<const Piece> compile(const std::vector<PieceText>& parts)
+{
+    // The piece with each value a mark of its own, read once: a value may stand in text, or in an
+    // attribute of an element the reader takes nothing from; anywhere else (or a piece that ends inside
+    // markup) the piece is read as HTML each time it is written.
+    constexpr char16_t kValueMark = 0xFDD0;
+    QString html;
+    std::vector<const PieceText*> values;
+    for (const PieceText& p : parts) {
+        if (p.value >= 0) {
+            html += QChar(kValueMark);
+            values.push_back(&p);
+        } else {
+            if (p.text.contains(QChar(kValueMark)))
+                return nullptr;
+            html += p.text;
+        }
+    }
+    auto piece = std::make_shared<Piece>();
+    for (const PieceText& p : parts)
+        piece->parts.emplace_back(p.text.toString(), p.value);
+    size_t nextValue = 0;
+    auto addText = [&](QStringView t) {
+        qsizetype from = 0;
+        for (qsizetype k = t.indexOf(QChar(kValueMark)); k >= 0; k = t.indexOf(QChar(kValueMark), from)) {
+            if (k > from)
+                piece->steps.push_back({Piece::Step::Text, t.mid(from, k - from).toString(), -1, {}});
+            const PieceText* v = values[nextValue++];
+            piece->steps.push_back({Piece::Step::Value, v->text.toString(), v->value, {}});
+            from = k + 1;
+        }
+        if (from < t.size())
+            piece->steps.push_back({Piece::Step::Text, t.mid(from).toString(), -1, {}});
+    };
+    // Whether every mark in the tag stands inside a value in double quotes (which a value cannot end).
+    auto marksQuoted = [&](QStringView tag) {
+        bool quoted = false;
+        for (QChar c : tag) {
+            if (c == u'"')
+                quoted = !quoted;
+            else if (c == QChar(kValueMark) && !quoted)
+                return false;
+        }
+        return true;
+    };
+    const QStringView all(html);
+    qsizetype i = 0;
+    while (i < all.size()) {
+        const qsizetype lt = all.indexOf(u'<', i);
+        if (lt < 0) {
+            addText(all.mid(i));
+            break;
+        }
+        addText(all.mid(i, lt - i));
+        const Markup m = markupAt(all, lt, false);
+        if (m.kind == Markup::Incomplete)
+            return nullptr;
+        const QStringView markup = all.mid(lt, m.next - lt);
+        const qsizetype marks = markup.count(QChar(kValueMark));
+        if (m.kind == Markup::Skipped) {
+            if (marks > 0)
+                return nullptr;
+            piece->steps.push_back({Piece::Step::Flush, {}, -1, {}});
+        } else if (m.kind == Markup::Lone) {
+            piece->steps.push_back({Piece::Step::Lone, {}, -1, {}});
+        } else {
+            if (marks > 0 && (isSignificant(m.tag.name) || !marksQuoted(markup)))
+                return nullptr;
+            nextValue += size_t(marks);
+            piece->steps.push_back({Piece::Step::Element, {}, -1, m.tag});
+        }
+        i = m.next;
+    }
+    return piece;
+}
+
+Builder::Builder() : reader_(std::make_unique<Reader>()) {}
+Builder::~Builder() = default;
+Builder::Builder(Builder&&) noexcept = default;
+Builder& Builder::operator=(Builder&&) noexcept = default;
+
+void Builder::feed(QStringView html)
+{
+    reader_->feed(html);
+}
+
+void Builder::play(const Piece& piece, const QStringView* values, size_t count)
+{
+    // After HTML that ended inside markup the piece goes on with it, as HTML.
+    if (!reader_->clean()) {
+        QString html;
+        piece.writeHtml(html, values, count);
+        reader_->feed(html);
+        return;
+    }
+    reader_->play(piece, values, count);
+}
+
+Document Builder::finish()
+{
+    Document doc = reader_->finish();
+    reader_ = std::make_unique<Reader>();
+    return doc;
+}
+
+void Recording::feed(QStringView html)
+{
+    if (html.isEmpty())
+        return;
+    if (!events_.empty() && !events_.back().piece && events_.back().first + events_.back().count == std::uint32_t(text_.size()))
+        events_.back().count += std::uint32_t(html.size());
+    else
+        events_.push_back({nullptr, std::uint32_t(text_.size()), std::uint32_t(html.size())});
+    text_ += html;
+}
+
+void Recording::play(const std::shared_ptr<const Piece>& piece, const std::vector<QString>& values, size_t count)
+{
+    if (std::none_of(pieces_.rbegin(), pieces_.rend(), [&piece](const auto& kept) { return kept == piece; }))
+        pieces_.push_back(piece);
+    events_.push_back({piece.get(), std::uint32_t(spans_.size()), std::uint32_t(count)});
+    for (size_t i = 0; i < count; ++i) {
+        spans_.emplace_back(std::uint32_t(text_.size()), std::uint32_t(values[i].size()));
+        text_ += values[i];
+    }
+}
+
+Document Recording::build() const
+{
+    Builder b;
+    std::vector<QStringView> values;
+    const QStringView text(text_);
+    for (const Event& e : events_) {
+        if (!e.piece) {
+            b.feed(text.mid(e.first, e.count));
+            continue;
+        }
+        values.clear();
+        for (std::uint32_t i = 0; i < e.count; ++i)
+            values.push_back(text.mid(spans_[e.first + i].first, spans_[e.first + i].second));
+        b.play(*e.piece, values.data(), values.size());
+    }
+    return b.finish();
 }
 
 void Document::append(Document&& other)
@@ -553,6 +824,163 @@ void Document::append(Document&& other)
             it.table = continues && it.table == 0 ? lastTable : it.table + tableShift;
         items.push_back(std::move(it));
     }
+}
+
+namespace {
+
+constexpr char kRowsMagic[4] = {'T', 'R', 'W', '1'};
+
+template <typename T> void put(QByteArray& out, T v)
+{
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Reads what put() wrote, within the bytes; false once they run out.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray& b) : b_(b) {}
+    template <typename T> bool get(T& v)
+    {
+        if (at_ + qsizetype(sizeof v) > b_.size())
+            return false;
+        std::memcpy(&v, b_.constData() + at_, sizeof v);
+        at_ += qsizetype(sizeof v);
+        return true;
+    }
+    bool text(QString& s, std::uint32_t length)
+    {
+        const qsizetype bytes = qsizetype(length) * 2;
+        if (at_ + bytes > b_.size())
+            return false;
+        s.resize(length);
+        std::memcpy(s.data(), b_.constData() + at_, size_t(bytes));
+        at_ += bytes;
+        return true;
+    }
+
+private:
+    const QByteArray& b_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
+bool save(const Document& doc, qint64 pageBytes, QIODevice& out)
+{
+    QByteArray b;
+    size_t text = 0;
+    for (const Item& it : doc.items)
+        text += size_t(it.text.size());
+    const size_t bytes = 32 + (doc.items.size() * 16) + (text * 2) + (doc.cells.size() * 10);
+    b.reserve(qsizetype(bytes));
+    b.append(kRowsMagic, sizeof kRowsMagic);
+    put(b, pageBytes);
+    put(b, std::uint8_t(doc.body));
+    put(b, std::uint32_t(doc.items.size()));
+    put(b, std::uint32_t(doc.cells.size()));
+    for (const Item& it : doc.items) {
+        put(b, std::uint8_t(it.kind));
+        put(b, it.cls);
+        put(b, it.cellCount);
+        put(b, it.firstCell);
+        put(b, it.table);
+        put(b, std::uint32_t(it.text.size()));
+        b.append(reinterpret_cast<const char*>(it.text.constData()), it.text.size() * 2);
+    }
+    for (const Cell& c : doc.cells) {
+        put(b, c.start);
+        put(b, c.length);
+        put(b, std::uint8_t(c.cls));
+        put(b, c.colspan);
+    }
+    return out.write(b) == b.size();
+}
+
+namespace {
+
+// A rows file's head: what it holds, when it is a rows file of a page of `pageBytes`.
+struct Head {
+    Body body = Body::Report;
+    std::uint32_t items = 0;
+    std::uint32_t cells = 0;
+};
+constexpr qint64 kHeadBytes = qint64{sizeof kRowsMagic} + qint64{sizeof(qint64)} + 1 + (2 * qint64{sizeof(std::uint32_t)});
+
+std::optional<Head> readHead(const QByteArray& b, Bytes& in, qint64 pageBytes)
+{
+    if (b.size() < kHeadBytes || std::memcmp(b.constData(), kRowsMagic, sizeof kRowsMagic) != 0)
+        return std::nullopt;
+    char magic[sizeof kRowsMagic];
+    qint64 bytes = -1;
+    std::uint8_t body = 0;
+    Head h;
+    if (!in.get(magic) || !in.get(bytes) || bytes != pageBytes || !in.get(body) || body > std::uint8_t(Body::Labels5162) || !in.get(h.items)
+        || !in.get(h.cells))
+        return std::nullopt;
+    h.body = Body(body);
+    return h;
+}
+
+} // namespace
+
+std::optional<std::pair<size_t, size_t>> counts(const QString& file, qint64 pageBytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.read(kHeadBytes);
+    Bytes in(b);
+    const std::optional<Head> head = readHead(b, in, pageBytes);
+    if (!head)
+        return std::nullopt;
+    return std::pair<size_t, size_t>(head->items, head->cells);
+}
+
+std::optional<Document> load(const QString& file, qint64 pageBytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.readAll();
+    Bytes in(b);
+    const std::optional<Head> head = readHead(b, in, pageBytes);
+    if (!head)
+        return std::nullopt;
+    const std::uint32_t items = head->items;
+    const std::uint32_t cells = head->cells;
+    Document doc;
+    doc.body = head->body;
+    doc.items.resize(items);
+    doc.cells.resize(cells);
+    QSet<QString> shared;
+    for (Item& it : doc.items) {
+        std::uint8_t kind = 0;
+        std::uint32_t length = 0;
+        if (!in.get(kind) || kind > std::uint8_t(ItemKind::Check) || !in.get(it.cls) || !in.get(it.cellCount) || !in.get(it.firstCell)
+            || !in.get(it.table) || !in.get(length) || !in.text(it.text, length))
+            return std::nullopt;
+        it.kind = ItemKind(kind);
+        if (it.kind == ItemKind::Row && (std::uint64_t(it.firstCell) + it.cellCount > cells || it.table >= items))
+            return std::nullopt;
+        // What every form repeats (its company, its title, its column heads) is kept once, as read() does.
+        if (it.kind == ItemKind::Text || (it.kind == ItemKind::Row && it.rowClass() == RowClass::Head)) {
+            if (const auto s = shared.constFind(it.text); s != shared.cend())
+                it.text = *s;
+            else if (shared.size() < 4096)
+                shared.insert(it.text);
+        }
+    }
+    for (Cell& c : doc.cells) {
+        std::uint8_t cls = 0;
+        if (!in.get(c.start) || !in.get(c.length) || !in.get(cls) || cls > std::uint8_t(CellClass::Label) || !in.get(c.colspan))
+            return std::nullopt;
+        c.cls = CellClass(cls);
+    }
+    for (const Item& it : doc.items)
+        for (std::uint32_t k = 0; it.kind == ItemKind::Row && k < it.cellCount; ++k)
+            if (const Cell& c = doc.cells[it.firstCell + k]; std::uint64_t(c.start) + c.length > std::uint64_t(it.text.size()))
+                return std::nullopt;
+    return doc;
 }
 
 QString plain(QStringView text)

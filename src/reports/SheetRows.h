@@ -4,11 +4,17 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-// A report page read back as what a sheet shows: text blocks (the company, the title, the as-of line,
-// a label), tables and their rows of cells, each with the class the template gave it. It is read from
-// the page the template engine wrote, so paper and screen show the same figures from one template.
+class QIODevice;
+
+// A report page as what a sheet shows: text blocks (the company, the title, the as-of line, a label),
+// tables and their rows of cells, each with the class the template gave it. The template engine builds
+// it beside the page it writes (Builder), so paper and screen show the same figures from one template;
+// a page from elsewhere is read from its HTML.
 namespace SheetRows {
 
 enum class Body : std::uint8_t { Report, Document, Labels5160, Labels5161, Labels5162 };
@@ -60,6 +66,64 @@ struct Document {
 
 // Reads one page of a report (its HTML as the engine wrote it).
 Document read(const QString& html);
+
+// A page's document in a file of its own, beside its HTML page: written once, read without any HTML.
+// `pageBytes` is the size of the HTML page it was built beside, so that a document left from an
+// earlier page is not taken for the page's own. Answers false when the device refused the write.
+bool save(const Document& doc, qint64 pageBytes, QIODevice& out);
+// Reads the document of `file`, or nothing when there is none of a page of `pageBytes`.
+std::optional<Document> load(const QString& file, qint64 pageBytes);
+// How many items and cells the document of `file` holds (from its head alone), or nothing as load().
+std::optional<std::pair<size_t, size_t>> counts(const QString& file, qint64 pageBytes);
+
+// A piece of template text as the engine writes it: literal HTML, or the place of value `value` (its
+// text given where the engine has no value of that number).
+struct PieceText {
+    QStringView text;
+    int value = -1;
+};
+// The reader's steps for a piece of template, found once for every time it is written.
+struct Piece;
+std::shared_ptr<const Piece> compile(const std::vector<PieceText>& parts);
+
+class Reader;
+// Builds one page's document: its HTML fed as it goes (as read() would read it), or a compiled piece
+// played with its values, which gives what feeding the piece's HTML gives.
+class Builder {
+public:
+    Builder();
+    ~Builder();
+    Builder(Builder&&) noexcept;
+    Builder& operator=(Builder&&) noexcept;
+    void feed(QStringView html);
+    void play(const Piece& piece, const QStringView* values, size_t count);
+    // The page's document; the builder starts a new page.
+    Document finish();
+
+private:
+    std::unique_ptr<Reader> reader_;
+};
+
+// What the engine wrote of one page, kept for a Builder to read later on a thread of its own: the HTML
+// of the pieces that are read as HTML, and the compiled pieces with their values.
+class Recording {
+public:
+    void feed(QStringView html);
+    void play(const std::shared_ptr<const Piece>& piece, const std::vector<QString>& values, size_t count);
+    bool empty() const { return events_.empty(); }
+    Document build() const;
+
+private:
+    struct Event {
+        const Piece* piece = nullptr; // none: HTML, text_ from `first` for `count` characters
+        std::uint32_t first = 0;      // else its values: spans_ from `first`
+        std::uint32_t count = 0;
+    };
+    QString text_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_; // a value's start and length in text_
+    std::vector<Event> events_;
+    std::vector<std::shared_ptr<const Piece>> pieces_; // kept while the recording lives
+};
 
 // A cell's or block's text as a reader sees it: captions unmarked, the lines joined by a space.
 QString plain(QStringView text);

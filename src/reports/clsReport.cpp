@@ -685,6 +685,13 @@ clsReport::CompiledPiece clsReport::compile(QString piece) const
         literal += piece[i++];
     }
     flush();
+    if (out_.wantsRows()) {
+        std::vector<SheetRows::PieceText> parts;
+        parts.reserve(out.output.size());
+        for (const CompiledPiece::Segment& s : out.output)
+            parts.push_back({s.text, s.mask});
+        out.rows = SheetRows::compile(parts);
+    }
     return out;
 }
 
@@ -731,8 +738,9 @@ void clsReport::render(const CompiledPiece& piece)
         case CompiledPiece::Tag::Other: break;
         }
     }
+    const bool rowsDone = out_.playRows(piece.rows, rendered_, n);
     for (const CompiledPiece::Segment& s : piece.output)
-        out_.append(s.mask >= 0 && size_t(s.mask) < n ? rendered_[size_t(s.mask)] : s.text);
+        out_.append(s.mask >= 0 && size_t(s.mask) < n ? rendered_[size_t(s.mask)] : s.text, !rowsDone);
 }
 
 void clsReport::RenderFields(const QString& piece)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -123,6 +124,9 @@ private:
         static constexpr int kUnresolved = -2;
         std::vector<Tag> tags;
         std::vector<Segment> output;
+        // The output's rows side, read from the piece once (none where the output has no rows side,
+        // or the piece's HTML is read each time).
+        std::shared_ptr<const SheetRows::Piece> rows;
         bool hasCompute() const;
     };
     // A group section cut into its parts, compiled.

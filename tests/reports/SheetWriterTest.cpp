@@ -6,15 +6,19 @@
 #include "SheetTestSupport.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/Transaction.h"
 #include "purchasing/engine/AgedPayables.h"
 #include "receivables/engine/AgedReceivables.h"
 #include "receivables/engine/CustomerStatements.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportSheets.h"
 #include "reports/ReportWindows.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetRows.h"
 #include "reports/clsReport.h"
 #include "reports/frmReportViewer.h"
+#include "support/EnvironmentValue.h"
 #include "support/TestCompany.h"
 
 #include <QDir>
@@ -170,6 +174,95 @@ TEST(SheetRowsTest, ThePagesOfASplitReportJoinWithoutTheHeadTheyRepeat)
                                          QStringLiteral("body [,] 1|2"), QStringLiteral("body [,] 3|4"), QStringLiteral("break"),
                                          QStringLiteral("text 0: x")}));
     EXPECT_EQ(doc.items[4].table, 1u) << "the second page's rows stay in the first page's table";
+}
+
+// The rows the engine records of its pieces (compiled once, played with each row's values) are what
+// reading the same HTML gives, wherever the values stand: in text, beside entities, in an attribute the
+// reader takes nothing from, in one it does (the piece is then read as HTML), in a comment, or after
+// HTML that ended inside a tag.
+TEST(SheetRowsTest, RecordedPiecesGiveWhatTheirHtmlGives)
+{
+    // A page as pieces; a piece's parts are literal HTML, or "=" and a value (escaped, as the engine writes it).
+    const std::vector<std::vector<QStringList>> pages = {
+        {{QStringLiteral("<body><h1>Aging</h1><table><tr><th>Name</th><th class=\"num\">Due</th></tr>")},
+         {QStringLiteral("<tr><td><a name=\""), QStringLiteral("=Smith &amp; Co"), QStringLiteral("\">"), QStringLiteral("=Smith &amp; Co"),
+          QStringLiteral("</a></td><td class=\"num\">"), QStringLiteral("=$1,234.50"), QStringLiteral("</td></tr>")},
+         {QStringLiteral("<tr><td>  "), QStringLiteral("=a  b"), QStringLiteral(" &am"), QStringLiteral("=p; x"),
+          QStringLiteral("</td></tr>")},
+         {QStringLiteral("</table></body>")}},
+        {{QStringLiteral("<body><table>")},
+         {QStringLiteral("<tr class=\""), QStringLiteral("=group"), QStringLiteral("\"><td colspan="), QStringLiteral("=2"),
+          QStringLiteral(">G</td></tr>")},
+         {QStringLiteral("<tr><td class=")},
+         {QStringLiteral("\"num\">"), QStringLiteral("=$5.00"), QStringLiteral("</td><td>x<br>"), QStringLiteral("=y"),
+          QStringLiteral("</td></tr>")},
+         {QStringLiteral("<!-- "), QStringLiteral("=note"), QStringLiteral(" --><tr><td>"), QStringLiteral("=z"),
+          QStringLiteral("</td></tr></table><div class=\"caption\">"), QStringLiteral("=Terms"), QStringLiteral("</div>")}},
+        {{QStringLiteral("<html><head><title>"), QStringLiteral("=T"), QStringLiteral("</title></head><body>")},
+         {QStringLiteral("<p>"), QStringLiteral("=v"), QStringLiteral(" < "), QStringLiteral("=w"),
+          QStringLiteral("</p><hr><p style=\"break-after: page\">"), QStringLiteral("=q"), QStringLiteral("</p>")}},
+    };
+    for (size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE(n);
+        QString html;
+        Recording recording;
+        int compiled = 0;
+        for (const QStringList& piece : pages[n]) {
+            std::vector<QString> values;
+            std::vector<PieceText> parts;
+            QString pieceHtml;
+            for (const QString& p : piece) {
+                if (p.startsWith(u'=')) {
+                    values.push_back(p.mid(1));
+                    pieceHtml += values.back();
+                } else {
+                    pieceHtml += p;
+                }
+            }
+            int v = 0;
+            for (const QString& p : piece)
+                parts.push_back(p.startsWith(u'=') ? PieceText{QStringView(values[size_t(v)]), v++} : PieceText{QStringView(p), -1});
+            html += pieceHtml;
+            if (const std::shared_ptr<const Piece> compiledPiece = compile(parts)) {
+                recording.play(compiledPiece, values, values.size());
+                ++compiled;
+            } else {
+                recording.feed(pieceHtml); // as the engine does with a piece it cannot compile
+            }
+        }
+        EXPECT_GT(compiled, 0);
+        const Document played = recording.build();
+        const Document readBack = read(html);
+        EXPECT_EQ(played.body, readBack.body);
+        EXPECT_EQ(linesOf(played), linesOf(readBack));
+        ASSERT_EQ(played.items.size(), readBack.items.size());
+        for (size_t i = 0; i < played.items.size(); ++i)
+            EXPECT_EQ(played.items[i].text, readBack.items[i].text) << "item " << i;
+    }
+}
+
+// A page's rows kept in their file come back as they were, and only for the page they were built beside.
+TEST(SheetRowsTest, RowsKeptInAFileComeBackForTheirPageOnly)
+{
+    const Document doc = read(QStringLiteral("<body class=\"document\"><div class=\"company\">Co</div><table class=\"lines\"><thead><tr>"
+                                             "<th>A</th><th>B</th></tr></thead><tr class=\"group\"><td colspan=\"2\">G &amp; H</td></tr>"
+                                             "<tr><td class=\"num\">$1.00</td><td class=\"label\">  a  </td></tr></table>"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(save(doc, 1234, out));
+    out.close();
+    const std::optional<Document> back = load(file, 1234);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(linesOf(*back), linesOf(doc));
+    EXPECT_EQ(back->body, doc.body);
+    EXPECT_FALSE(load(file, 1235).has_value()) << "rows of another page";
+    EXPECT_FALSE(load(folder.filePath(QStringLiteral("none.rows")), 1234).has_value());
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(out.resize(out.size() / 2)) << "a file cut short";
+    out.close();
+    EXPECT_FALSE(load(file, 1234).has_value());
 }
 
 namespace {
@@ -364,29 +457,87 @@ protected:
         }
     }
 
-    // Expands a shipped template into main.htm of `folder`; the messages it showed are in `shown`.
+    // Expands a shipped template into the pages of `folder` (main.htm, main_2.htm, ...) and their rows,
+    // as a report run writes them; the messages it showed are in `shown`.
     bool expand(const QString& file, const QString& folder, QStringList& shown)
     {
         MessageLog log;
         build(file);
+        const EnvironmentValue output("TORVIK_REPORT_DIR", folder.toUtf8());
         clsReport report;
         report.setConnection(&db());
         report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
         report.setToday(QDate(2026, 3, 31));
         report.setPrompt([](const UserParamRequest& r) { return std::optional<QString>(r.defaultText); });
+        ReportFiles::PageFiles pages;
+        if (!pages.begin())
+            return false;
+        report.setPages(&pages);
         report.Parse();
         shown = log.texts();
         if (report.parseFailed())
             return false;
-        QFile out(folder + QStringLiteral("/main.htm"));
-        if (!out.open(QIODevice::WriteOnly))
+        if (pages.commit(report.outputOk()))
             return false;
-        out.write(report.mainHtml().toUtf8());
-        out.close();
         QFile::copy(ResourceFiles::path(QStringLiteral("Reports/report.css")), folder + QStringLiteral("/report.css"));
         return true;
     }
+
+    // Every page of the report expanded into `folder`: its rows, as the engine wrote them beside it,
+    // are what reading the page's HTML gives, figure by figure in the same order.
+    static void expectRowsAsHtml(const QString& folder)
+    {
+        const QString main = folder + QStringLiteral("/main.htm");
+        for (int page = 1; page <= ReportFiles::pageCount(main); ++page) {
+            SCOPED_TRACE(page);
+            const QString file = folder + QLatin1Char('/') + ReportOutput::pageFile(page);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const Document html = read(QString::fromUtf8(f.readAll()));
+            const std::optional<Document> rows = load(ReportFiles::rowsFile(file), f.size());
+            ASSERT_TRUE(rows.has_value()) << "the page has its rows beside it";
+            EXPECT_EQ(rows->body, html.body);
+            EXPECT_EQ(linesOf(*rows), linesOf(html));
+            ASSERT_EQ(rows->items.size(), html.items.size());
+            for (size_t i = 0; i < html.items.size(); ++i)
+                EXPECT_EQ(rows->items[i].text, html.items[i].text) << "item " << i << " as written, spaces and lines too";
+        }
+    }
 };
+
+// Each shipped template's rows side against its HTML side, and a report long enough to be split into
+// pages (each page's rows open again what the page before left open: the table and its heads).
+TEST_P(SheetWriterTest, TheRowsBesideEachPageCarryItsFiguresInTheirOrder)
+{
+    const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
+    int compared = 0;
+    for (const QString& name : reports.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        if (name == QLatin1String("ReportView.htm"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir folder;
+        QStringList shown;
+        if (!expand(name, folder.path(), shown))
+            continue;
+        expectRowsAsHtml(folder.path());
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+
+    Transaction many(db());
+    for (int i = 4; i <= 1500; ++i)
+        db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST City], "
+                                 "[AR CUST Credit Limit]) VALUES (?, ?, ?, ?, ?)"),
+                  {QStringLiteral("C%1").arg(i), QStringLiteral("Customer %1 & Sons <Ltd>").arg(i),
+                   QStringLiteral("%1  Main\tStreet").arg(i), QStringLiteral("Oslo"),
+                   QVariant::fromValue(Money::fromCents(std::int64_t{1000} * i))});
+    many.commit();
+    QTemporaryDir folder;
+    QStringList shown;
+    ASSERT_TRUE(expand(QStringLiteral("Customer_List_Detail.htm"), folder.path(), shown)) << shown.join(u'\n').toStdString();
+    EXPECT_GT(ReportFiles::pageCount(folder.filePath(QStringLiteral("main.htm"))), 1);
+    expectRowsAsHtml(folder.path());
+}
 
 // Every template the program ships is put on paper from a small company; what the sheets show is what
 // the viewer shows of the same page, and what the PDF holds is what the sheets show.
