@@ -272,6 +272,7 @@ void frmReportViewer::writingEnded(int pages)
     written_ = pages;
     pages_ = pages;
     pagesWritten(pages);
+    waitingFor_.clear(); // a page past the last is not coming
     writing_ = false;
     cmdPrint->setEnabled(true);
     cmdSavePdf->setEnabled(true);

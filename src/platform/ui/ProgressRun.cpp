@@ -16,6 +16,10 @@ std::chrono::milliseconds gShowAfter{1000};
 std::function<std::chrono::milliseconds()> gClock;
 int gRunsUnderWay = 0;
 constexpr std::chrono::milliseconds kRepaintEvery{25};
+// Once handed over to a window that shows the work (a browser, whose own work runs on this thread's
+// events), the events are served at every step: the browser gets on with its page and the window
+// answers the user at once.
+constexpr std::chrono::milliseconds kServeEvery{0};
 
 std::chrono::milliseconds now()
 {
@@ -121,7 +125,7 @@ bool ProgressRun::step(int done, int total)
             window_->setProgress(done, total);
             window_->setDetail(detail_);
         }
-        if (showNow || !eventsAt_ || at - *eventsAt_ >= kRepaintEvery) {
+        if (showNow || !eventsAt_ || at - *eventsAt_ >= (handedOver_ ? kServeEvery : kRepaintEvery)) {
             eventsAt_ = at;
             QCoreApplication::processEvents();
         }
