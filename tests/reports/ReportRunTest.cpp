@@ -589,7 +589,8 @@ TEST_P(ReportRunTest, ALongReportShowsItsFirstPageWhileTheRestIsWritten)
 }
 
 // Closing the viewer while its report is written stops the writing: the run ends, the report folder
-// keeps the report before, and no page of the stopped one is left anywhere.
+// keeps the report before, and no page of the stopped one is left anywhere; so does a run that fails
+// once its first page is shown.
 TEST_P(ReportRunTest, ClosingTheViewerWhileTheReportIsWrittenStopsItAndLeavesNothing)
 {
     writeLongReport(8000);
@@ -618,6 +619,28 @@ TEST_P(ReportRunTest, ClosingTheViewerWhileTheReportIsWrittenStopsItAndLeavesNot
     EXPECT_EQ(readAll(out("left.htm")), QByteArray("previous left"));
     EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("left.htm"), QStringLiteral("main.htm")}));
+
+    {
+        SCOPED_TRACE("a run that fails after its first page is shown says why and closes its viewer");
+        QByteArray broken = readAll(resources_.filePath(QStringLiteral("Reports/Pages.htm")));
+        broken.replace("datasource=\"Sample Amount\" format=\"currency\" computetype=\"sum\"",
+                       "datasource=\"Sample Name\" format=\"\" computetype=\"sum\"");
+        writeFile(resources_.filePath(QStringLiteral("Reports/Pages_Broken.htm")), broken);
+        bool shown = false;
+        auto seen = QObject::connect(&ReportViewers::instance(), &ReportViewers::writingShown, [&shown] { shown = true; });
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Pages_Broken.htm"), true);
+        QObject::disconnect(seen);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Type mismatch"),
+                                            error1002(resources_.filePath(QStringLiteral("Reports/Pages_Broken.htm")))}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gReportViewer.isNull());
+        EXPECT_FALSE(gReportViewerOpen);
+        EXPECT_EQ(readAll(out("main.htm")), QByteArray("previous main"));
+        EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("left.htm"), QStringLiteral("main.htm")}));
+    }
 
     // Run again, the same report is written whole.
     frmReportViewer* viewer = runAndLoad(QStringLiteral("Pages.htm"));
