@@ -1008,7 +1008,8 @@ Figure customersToLast(Main_Menu& main)
     return f;
 }
 
-// A report from its menu item (or `start`) to its page loaded in the viewer, then the whole saved as a PDF.
+// A report from its menu item (or `start`) to its first page loaded in the viewer (a long report's while
+// the rest is written; the time until all is written goes in the note), then the whole saved as a PDF.
 Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder, const std::function<void()>& start = {})
 {
     Figure f;
@@ -1016,13 +1017,21 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     restartPeak();
     QPointer<frmReportViewer> viewer;
     bool loaded = false, ok = false;
+    double firstPage = -1;
+    QElapsedTimer clock;
     auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerOpened, [&](frmReportViewer* v) {
         viewer = v;
         QObject::connect(v->WebBrowser1, &QWebEngineView::loadFinished, v, [&](bool success) {
+            if (loaded)
+                return;
             loaded = true;
             ok = success;
+            firstPage = secondsSince(clock);
         });
     });
+    // A long report's viewer shows its first page while the rest is written: when it was whole.
+    double firstWritten = -1;
+    auto shown = QObject::connect(&ReportViewers::instance(), &ReportViewers::writingShown, [&] { firstWritten = secondsSince(clock); });
     // A report's questions (its dates) are answered as they are proposed.
     QTimer prompts;
     QObject::connect(&prompts, &QTimer::timeout, [] {
@@ -1030,16 +1039,17 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
             d->accept();
     });
     prompts.start(20);
-    QElapsedTimer clock;
     clock.start();
     if (start)
         start();
     else
         main.choose(item);
+    const double allWritten = secondsSince(clock);
     if (waitFor([&] { return loaded; }, gTimeoutSeconds) && ok)
-        f.seconds = secondsSince(clock);
+        f.seconds = firstPage;
     prompts.stop();
     QObject::disconnect(c);
+    QObject::disconnect(shown);
     f.peakMb = peakMegabytes();
     f.openMb = residentMegabytes();
     if (viewer && f.seconds >= 0) {
@@ -1058,8 +1068,11 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
             f.pdfSeconds = secondsSince(pdfClock);
         f.pdfPeakMb = peakMegabytes();
         f.peakMb = std::max(f.peakMb, f.pdfPeakMb);
+        f.note = QStringLiteral("all written %1 s").arg(allWritten, 0, 'f', 2);
+        if (firstWritten >= 0)
+            f.note += QStringLiteral(" (page 1 at %1 s)").arg(firstWritten, 0, 'f', 2);
         if (written)
-            f.note = QStringLiteral("PDF %1 sheets, %2 KB").arg(viewer->lastSheets()).arg(QFileInfo(pdf).size() / 1024);
+            f.note += QStringLiteral(", PDF %1 sheets, %2 KB").arg(viewer->lastSheets()).arg(QFileInfo(pdf).size() / 1024);
         if (written && gPdfWorkers) {
             QStringList pages;
             for (int p = 1; p <= viewer->pageCount(); ++p)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace ReportFiles {
 
@@ -82,7 +83,11 @@ QString framesetPath()
 
 std::optional<QString> writeNavigation(const QString& leftHtml)
 {
-    const QString folder = outputFolder();
+    return writeNavigation(leftHtml, outputFolder());
+}
+
+std::optional<QString> writeNavigation(const QString& leftHtml, const QString& folder)
+{
     if (!QDir().mkpath(folder))
         return QStringLiteral("The report folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
     if (auto e = writeFile(folder + QStringLiteral("/left.htm"), (leftHtml + QStringLiteral("\r\n")).toUtf8()))
@@ -126,7 +131,7 @@ bool PageFiles::begin()
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
         return false;
-    staging_ = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.pages-XXXXXX"));
+    staging_ = std::make_shared<QTemporaryDir>(folder + QStringLiteral("/.pages-XXXXXX"));
     if (!staging_->isValid()) {
         staging_.reset();
         return false;
@@ -145,6 +150,14 @@ QIODevice* PageFiles::openPage(int page)
 }
 
 bool PageFiles::closePage()
+{
+    const bool ok = endPage();
+    if (ok && whenWritten_)
+        whenWritten_(pages_);
+    return ok;
+}
+
+bool PageFiles::endPage()
 {
     std::optional<SheetRows::Recording> rows = std::exchange(rows_, std::nullopt);
     if (!page_.isOpen())
@@ -177,29 +190,44 @@ void PageFiles::discardPages()
         QFile::remove(rowsFile(staging_->filePath(ReportOutput::pageFile(page))));
     }
     pages_ = 0;
+    if (whenWritten_)
+        whenWritten_(0);
 }
 
-std::optional<QString> PageFiles::commit(bool written)
+std::optional<QString> PageFiles::commit(bool written, bool keepStaged)
 {
     const QString folder = outputFolder();
     const QString failedPage = page_.fileName();
     const QString why = page_.errorString();
-    const bool closed = closePage();
+    const bool closed = endPage();
     rowsWork_->waitForDone(); // every page's rows written, or left out
     if (!closed || !written || pages_ < 1)
         return notWritten(folder + QLatin1Char('/') + QFileInfo(failedPage).fileName(), why);
     // The pages replace the last report's one by one (a rename replaces a file at once); pages the last
-    // report had beyond these go.
+    // report had beyond these go. Pages kept in the folder are linked beside it first (copied where the
+    // disk has no links), then renamed in place.
     for (int page = 1; page <= pages_; ++page) {
         const QString name = ReportOutput::pageFile(page);
-        const QByteArray from = QFile::encodeName(staging_->filePath(name));
-        const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const QString target = folder + QLatin1Char('/') + name;
+        QString source = staging_->filePath(name);
+        if (keepStaged) {
+            const QString copy = staging_->filePath(QStringLiteral(".placed-") + name);
+            QFile::remove(copy);
+            if (::link(QFile::encodeName(source).constData(), QFile::encodeName(copy).constData()) != 0) {
+                QFile from(source);
+                if (!from.copy(copy))
+                    return notWritten(target, from.errorString());
+            }
+            source = copy;
+        }
         // A page's rows go first, or the last report's go: rows never stand beside a page not theirs.
-        const QString rows = rowsFile(folder + QLatin1Char('/') + name);
+        const QString rows = rowsFile(target);
         if (::rename(QFile::encodeName(rowsFile(staging_->filePath(name))).constData(), QFile::encodeName(rows).constData()) != 0)
             QFile::remove(rows);
+        const QByteArray from = QFile::encodeName(source);
+        const QByteArray to = QFile::encodeName(target);
         if (::rename(from.constData(), to.constData()) != 0)
-            return notWritten(folder + QLatin1Char('/') + name, QString::fromLocal8Bit(std::strerror(errno)));
+            return notWritten(target, QString::fromLocal8Bit(std::strerror(errno)));
     }
     const int before = pageCount(folder + QStringLiteral("/main.htm"));
     for (int page = pages_ + 1; page <= before; ++page) {

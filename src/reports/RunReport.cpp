@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QUrl>
 
 QString gReportDocNumber;
@@ -40,6 +43,23 @@ struct ExpandingGuard {
     ExpandingGuard() { gExpanding = true; }
     ~ExpandingGuard() { gExpanding = false; }
 };
+
+frmReportViewer* openViewer()
+{
+    watchViewersClosing();
+    gReportViewerOpen = true;
+    frmReportViewer* viewer = frmReportViewer::create();
+    gReportViewer = viewer;
+    return viewer;
+}
+
+// The window that holds the viewer: its child window in the main window, else the viewer itself.
+QWidget* frameOf(frmReportViewer* viewer)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget()))
+        return sub;
+    return viewer;
+}
 
 } // namespace
 
@@ -81,32 +101,64 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
 
         frmWait wait;
         wait.showNow();
+        // A long report shows its first page as soon as it is whole, and the viewer takes clicks and keys
+        // while the rest is written behind it; closing the viewer stops the writing.
+        QPointer<frmReportViewer> early;
+        bool opened = false; // tried once: where the frameset cannot be put beside the page, it shows at the end
+        bool stopped = false;
         {
             // A cancelled expansion writes nothing, so a long one may be stopped.
             ProgressRun progress(QApplication::activeWindow(), QStringLiteral("Formatting the report. Please wait ..."),
                                  ProgressRun::Stopping::Cancellable);
             progress.setWhenShown([&wait] { wait.close(); });
-            report.setProgress(progress.callback());
+            const ProgressFn step = progress.callback();
+            report.setProgress([&, step](int done, int total) { return !stopped && !(opened && !early) && step(done, total); });
+            if (streamed)
+                pages.setWhenWritten([&](int written) {
+                    if (early) {
+                        early->pagesWritten(written);
+                        return;
+                    }
+                    if (written < 1 || opened)
+                        return;
+                    opened = true;
+                    if (ReportFiles::writeNavigation(clsReport::emptyNavigation(), pages.folder()->path())) {
+                        opened = false;
+                        return;
+                    }
+                    early = openViewer();
+                    QObject::connect(early, &frmReportViewer::writingStopped, early, [&stopped] { stopped = true; });
+                    wait.close();
+                    progress.handOver(frameOf(early));
+                    early->showWriting(pages.folder());
+                });
             report.Parse();
+            pages.setWhenWritten({});
         }
         wait.close();
-        if (report.parseFailed())
+        if (report.parseFailed() || stopped) {
+            if (early)
+                early->writingEnded(0);
             return; // the unfinished main.htm is discarded
+        }
 
-        std::optional<QString> failure = streamed ? pages.commit(report.outputOk())
+        std::optional<QString> failure = streamed ? pages.commit(report.outputOk(), early != nullptr)
                                                   : ReportFiles::write(report.mainHtml(), report.leftHtml());
         if (streamed && !failure)
             failure = ReportFiles::writeNavigation(report.leftHtml());
+        if (early && !failure)
+            failure = ReportFiles::writeNavigation(report.leftHtml(), pages.folder()->path());
         if (failure) {
+            if (early)
+                early->writingEnded(0);
             Messages::show(*failure, QStringLiteral("Report Error"), Messages::Icon::Critical);
             return;
         }
 
-        watchViewersClosing();
-        gReportViewerOpen = true;
-        frmReportViewer* viewer = frmReportViewer::create();
-        gReportViewer = viewer;
-        viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
+        if (early)
+            early->writingEnded(pages.pages());
+        else if (!opened)
+            openViewer()->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
     }
 
     if (waitUntilClosed && gReportViewerOpen) {

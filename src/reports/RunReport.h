@@ -12,9 +12,10 @@ extern bool gReportViewerOpen;
 namespace Reports {
 
 // Expands the report template `templateFile` (a bare file name in the Reports folder) against the open
-// company, writes main.htm and left.htm to the report folder and opens a viewer on them. With
-// waitUntilClosed the call returns only after a viewer window has closed. A failed or cancelled
-// expansion writes nothing and opens no viewer.
+// company, writes main.htm and left.htm to the report folder and opens a viewer on them. A report of
+// several pages is shown from its first page on while the rest is written (closing its viewer then
+// stops the writing). With waitUntilClosed the call returns only after a viewer window has closed. A
+// failed or cancelled expansion writes nothing to the report folder and leaves no viewer open.
 void RunReport(const QString& templateFile, bool waitUntilClosed);
 
 } // namespace Reports

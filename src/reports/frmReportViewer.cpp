@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
@@ -26,7 +27,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
@@ -41,6 +44,7 @@ QPointer<frmReportViewer> gReportViewer;
 namespace {
 
 const QString kCaption = QStringLiteral("Report Viewer");
+const QString kNotYetWritten = QStringLiteral("the report is not yet all written");
 
 // Runs `work` on a thread of its own while `run` shows how far it has got, and returns when it has
 // ended; Cancel in the progress window asks the work to stop.
@@ -51,6 +55,37 @@ void runShowing(ProgressRun& run, ReportSheets::Progress& progress, const std::f
     while (!pool.waitForDone(50))
         if (!run.step(progress.done, progress.total))
             progress.cancel = true;
+}
+
+// The viewer's browser page: a page of the report asked for in a frame goes past the viewer first, which
+// holds back one not yet written.
+class ViewerPage : public QWebEnginePage {
+public:
+    ViewerPage(QObject* parent, std::function<bool(const QUrl&)> pageRequested)
+        : QWebEnginePage(parent), pageRequested_(std::move(pageRequested))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame && !pageRequested_(url))
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    std::function<bool(const QUrl&)> pageRequested_;
+};
+
+// The number of the report page a file name is (main.htm 1, main_N.htm N), 0 for any other file.
+int reportPageOf(const QUrl& url)
+{
+    static const QRegularExpression page(QStringLiteral("^main(?:_(\\d+))?\\.htm$"));
+    const QRegularExpressionMatch m = page.match(url.fileName());
+    if (!m.hasMatch())
+        return 0;
+    return m.capturedLength(1) ? m.captured(1).toInt() : 1;
 }
 
 } // namespace
@@ -77,13 +112,18 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setPage(new ViewerPage(WebBrowser1, [this](const QUrl& url) { return pageRequested(url); }));
     ReportWindows::secure(WebBrowser1->page());
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setContentsMargins(6, 2, 6, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(WebBrowser1, 1);
+    layout->addWidget(lblStatus);
     resize(800, 600);
 
     connect(WebBrowser1, &QWebEngineView::titleChanged, this, [this](const QString& title) {
@@ -180,7 +220,96 @@ void frmReportViewer::navigate(const QUrl& url)
     reportName_ = ReportWindows::reportTitle(reportUrl().toLocalFile());
     if (!reportName_.isEmpty())
         setWindowTitle(reportName_);
+    shownPage_ = 1;
+    waitingFor_.clear();
+    showStatus();
     WebBrowser1->load(url);
+}
+
+void frmReportViewer::showWriting(std::shared_ptr<QTemporaryDir> folder)
+{
+    folder_ = std::move(folder);
+    writing_ = true;
+    written_ = 1;
+    cmdPrint->setEnabled(false);
+    cmdSavePdf->setEnabled(false);
+    navigate(QUrl::fromLocalFile(folder_->filePath(QStringLiteral("ReportView.htm"))));
+    pages_ = written_;
+    showStatus();
+    emit ReportViewers::instance().writingShown(this);
+}
+
+void frmReportViewer::pagesWritten(int pages)
+{
+    if (!writing_)
+        return;
+    written_ = pages;
+    pages_ = std::max(pages, 1);
+    if (waitingFor_.isValid() && reportPageOf(waitingFor_) <= written_) {
+        // The page waited for is whole: the report's frame goes to it. The page's own scripts stay off;
+        // this runs in the program's own script world.
+        const QUrl url = waitingFor_;
+        waitingFor_.clear();
+        WebBrowser1->page()->runJavaScript(QStringLiteral("if (window.frames['main']) window.frames['main'].location.href = \"%1\";")
+                                               .arg(url.toString(QUrl::FullyEncoded)),
+                                           QWebEngineScript::ApplicationWorld);
+    }
+    showStatus();
+}
+
+void frmReportViewer::writingEnded(int pages)
+{
+    if (!writing_)
+        return;
+    if (pages < 1) {
+        writing_ = false;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        return;
+    }
+    written_ = pages;
+    pages_ = pages;
+    pagesWritten(pages);
+    waitingFor_.clear(); // a page past the last is not coming
+    writing_ = false;
+    cmdPrint->setEnabled(true);
+    cmdSavePdf->setEnabled(true);
+    // The navigation page is whole only now.
+    WebBrowser1->page()->runJavaScript(QStringLiteral("if (window.frames['left']) window.frames['left'].location.reload();"),
+                                       QWebEngineScript::ApplicationWorld);
+    showStatus();
+}
+
+bool frmReportViewer::pageRequested(const QUrl& url)
+{
+    const int page = reportPageOf(url);
+    if (page < 1)
+        return true;
+    if (writing_ && page > written_) {
+        waitingFor_ = url;
+        showStatus();
+        return false;
+    }
+    shownPage_ = page;
+    waitingFor_.clear();
+    showStatus();
+    return true;
+}
+
+QString frmReportViewer::statusText() const
+{
+    if (waitingFor_.isValid())
+        return QStringLiteral("Waiting for page %1 to be written ...").arg(reportPageOf(waitingFor_));
+    if (writing_)
+        return QStringLiteral("Page %1 of ...").arg(shownPage_);
+    return QStringLiteral("Page %1 of %2").arg(shownPage_).arg(pages_);
+}
+
+void frmReportViewer::showStatus()
+{
+    lblStatus->setText(statusText());
 }
 
 QUrl frmReportViewer::reportUrl() const
@@ -195,6 +324,10 @@ QUrl frmReportViewer::pageUrl(int page) const
 
 void frmReportViewer::closeEvent(QCloseEvent* event)
 {
+    if (writing_) {
+        writing_ = false;
+        emit writingStopped();
+    }
     emit ReportViewers::instance().viewerClosed();
     QWidget::closeEvent(event);
 }
@@ -217,6 +350,11 @@ void frmReportViewer::printTo(QPrinter* printer)
 {
     if (busy_)
         return;
+    if (writing_) {
+        lastError_ = kNotYetWritten;
+        tell([this] { emit printed(false); });
+        return;
+    }
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // A printer that writes a PDF file gets the file Save as PDF writes, on the printer's sheet.
         const bool ok = writePdf(printer->outputFileName(), printer->pageLayout());
@@ -342,6 +480,10 @@ bool frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layou
 {
     if (busy_)
         return false;
+    if (writing_) {
+        lastError_ = kNotYetWritten;
+        return false;
+    }
     busy_ = true;
     lastError_.clear();
     ReportSheets::Progress progress;

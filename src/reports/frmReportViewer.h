@@ -10,7 +10,9 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QPrinter;
+class QTemporaryDir;
 class QWebEngineView;
 
 // The report viewer: a child window of the main window that shows the frameset page of the report
@@ -26,6 +28,18 @@ public:
     static frmReportViewer* create();
 
     void navigate(const QUrl& url);
+    // Shows a report while the rest of it is written: its frameset and first page are whole in `folder`
+    // (which the viewer holds while it is open), its later pages come as they are written.
+    void showWriting(std::shared_ptr<QTemporaryDir> folder);
+    // How many pages are whole (0 when the writing starts over); a page asked for and waited for shows
+    // once it is.
+    void pagesWritten(int pages);
+    // The writing ended with `pages` pages, all whole (the navigation page beside them is read again);
+    // with 0 it failed and the viewer closes.
+    void writingEnded(int pages);
+    bool writing() const { return writing_; }
+    // The status line: the page shown and how many there are, or the page waited for.
+    QString statusText() const;
     // The report page beside the frameset page shown: its first page when it is split into several.
     QUrl reportUrl() const;
     // How many pages the report shown has, and each page (from 1).
@@ -60,6 +74,8 @@ signals:
     void pdfSaved(const QString& filePath, bool success);
     // The browser's process that lays out the report ended; the viewer has said so.
     void rendererEnded();
+    // The viewer closed while its report was still written: the writing is to stop.
+    void writingStopped();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,7 +91,11 @@ private:
     bool writePdf(const QString& filePath, const QPageLayout& layout);
     bool printSheets(QPrinter* printer);
     void rendererTerminated();
+    // A page of the report asked for in its frame: true when it may show now, false while it is waited for.
+    bool pageRequested(const QUrl& url);
+    void showStatus();
 
+    QLabel* lblStatus;
     QUrl url_;
     QString reportName_;
     int pages_ = 1;
@@ -83,6 +103,11 @@ private:
     int lastSheets_ = 0;
     std::unique_ptr<QPrinter> printer_;
     bool busy_ = false;
+    std::shared_ptr<QTemporaryDir> folder_; // the pages shown, while they are written and after
+    bool writing_ = false;
+    int written_ = 0;   // pages whole, while they are written
+    int shownPage_ = 1; // the page in the report's frame
+    QUrl waitingFor_;   // a page asked for and not yet written
 };
 
 // Tells when a viewer window opens and when any closes (the launcher's wait ends then).
@@ -92,6 +117,9 @@ public:
     static ReportViewers& instance();
 signals:
     void viewerOpened(frmReportViewer* viewer);
+    // A viewer shows the first page of a report whose later pages are still written (told before the
+    // writing goes on).
+    void writingShown(frmReportViewer* viewer);
     void viewerClosed();
 };
 

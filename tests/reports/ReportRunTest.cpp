@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -34,6 +35,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <csignal>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -133,14 +135,54 @@ protected:
     QString out(const QString& file) const { return ReportFiles::outputFolder() + QLatin1Char('/') + file; }
     frmReportViewer* runAndLoad(const QString& name)
     {
+        // A long report's viewer opens, and loads its first page, before the run ends.
+        std::optional<bool> loaded;
+        auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerOpened, [&loaded](frmReportViewer* v) {
+            QObject::connect(v->WebBrowser1, &QWebEngineView::loadFinished, v, [&loaded](bool ok) {
+                if (!loaded)
+                    loaded = ok;
+            });
+        });
         Main_Access::RunReport(name, false);
+        QObject::disconnect(c);
         frmReportViewer* v = gReportViewer;
         if (!v)
             return nullptr;
-        QSignalSpy loaded(v->WebBrowser1, &QWebEngineView::loadFinished);
-        EXPECT_TRUE(loaded.wait(180000));
-        EXPECT_TRUE(loaded.value(0).value(0).toBool());
+        EXPECT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+        EXPECT_TRUE(loaded.value_or(false));
         return v;
+    }
+    // Serves the event loop until `done` or a long while has passed; answers `done`.
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 180000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    // Pages.htm: a report of `rows` rows in groups of 80, with a table header and a grand total, long
+    // enough for several pages.
+    void writeLongReport(int rows)
+    {
+        Transaction t(db());
+        for (int i = 0; i < rows; ++i)
+            insertSample(db(), {QStringLiteral("Row %1 of a long report").arg(i, 5, 10, QLatin1Char('0')),
+                                QStringLiteral("G%1").arg(i / 80, 3, 10, QLatin1Char('0')), units(qlonglong{i} * 100), 1.0, i,
+                                QDate(2024, 1, 1), 0});
+        t.commit();
+        writeFile(resources_.filePath(QStringLiteral("Reports/Pages.htm")),
+                  "<html><head><meta charset=\"utf-8\"><title>Long</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>"
+                  "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
+                  "<h1>Long</h1><table><thead><tr><th>Name</th><th>Amount</th></tr></thead><tbody>\n"
+                  "<!section type=\"group\" datasource=\"Sample Group\"!><tr class=\"group\"><td colspan=\"2\"><field type=\"field\" "
+                  "datasource=\"Sample Group\" format=\"\"></td></tr>\n"
+                  "<!section type=\"detail\"!><tr><td><field type=\"field\" datasource=\"Sample Name\" format=\"\"></td><td><field "
+                  "type=\"field\" datasource=\"Sample Amount\" format=\"currency\"></td></tr>\n"
+                  "<!/section:detail!><!/section:group!><tr class=\"grand\"><td>Total</td><td><field type=\"compute\" datasource=\"Sample "
+                  "Amount\" format=\"currency\" computetype=\"sum\"></td></tr>"
+                  "</tbody></table></body></html>");
     }
 
     // A report of `pages` small pages of one to three sheets each, written as a run leaves them; each
@@ -413,24 +455,8 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
 
 TEST_P(ReportRunTest, ALongReportIsShownInBoundedPagesWithTheNavigationAsTheirIndex)
 {
-    Transaction t(db());
     const int rows = 8000;
-    for (int i = 0; i < rows; ++i)
-        insertSample(db(),
-                     {QStringLiteral("Row %1 of a long report").arg(i, 5, 10, QLatin1Char('0')),
-                      QStringLiteral("G%1").arg(i / 80, 3, 10, QLatin1Char('0')), units(qlonglong{i} * 100), 1.0, i, QDate(2024, 1, 1), 0});
-    t.commit();
-    writeFile(resources_.filePath(QStringLiteral("Reports/Pages.htm")),
-              "<html><head><meta charset=\"utf-8\"><title>Long</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>"
-              "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
-              "<h1>Long</h1><table><thead><tr><th>Name</th><th>Amount</th></tr></thead><tbody>\n"
-              "<!section type=\"group\" datasource=\"Sample Group\"!><tr class=\"group\"><td colspan=\"2\"><field type=\"field\" "
-              "datasource=\"Sample Group\" format=\"\"></td></tr>\n"
-              "<!section type=\"detail\"!><tr><td><field type=\"field\" datasource=\"Sample Name\" format=\"\"></td><td><field "
-              "type=\"field\" datasource=\"Sample Amount\" format=\"currency\"></td></tr>\n"
-              "<!/section:detail!><!/section:group!><tr class=\"grand\"><td>Total</td><td><field type=\"compute\" datasource=\"Sample "
-              "Amount\" format=\"currency\" computetype=\"sum\"></td></tr>"
-              "</tbody></table></body></html>");
+    writeLongReport(rows);
     MessageLog log;
     frmReportViewer* viewer = runAndLoad(QStringLiteral("Pages.htm"));
     ASSERT_NE(viewer, nullptr);
@@ -481,6 +507,145 @@ TEST_P(ReportRunTest, ALongReportIsShownInBoundedPagesWithTheNavigationAsTheirIn
         EXPECT_FALSE(QFile::exists(out(ReportOutput::pageFile(2))));
         EXPECT_EQ(ReportFiles::pageCount(out("main.htm")), 1);
     }
+}
+
+// A long report shows its first page while the rest is written: the run is held where the viewer says
+// so, after the first page, until the checks below are made. A page asked for before it is written is
+// waited for, said in the status line, and shown once written.
+TEST_P(ReportRunTest, ALongReportShowsItsFirstPageWhileTheRestIsWritten)
+{
+    writeLongReport(8000);
+    QDir().mkpath(ReportFiles::outputFolder());
+    writeFile(out("main.htm"), "previous main");
+    struct {
+        bool held = false;
+        bool loaded = false;
+        QString firstPage;
+        QByteArray reportFolder;
+        bool writing = false;
+        QString status;
+        QString waiting;
+        bool printRefused = false;
+    } seen;
+    auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::writingShown, [&](frmReportViewer* v) {
+        QSignalSpy loaded(v->WebBrowser1, &QWebEngineView::loadFinished);
+        seen.loaded = loaded.wait(180000) && loaded.value(0).value(0).toBool();
+        seen.firstPage = evaluate(v->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString();
+        seen.reportFolder = readAll(out("main.htm"));
+        seen.writing = v->writing();
+        seen.status = v->statusText();
+        seen.printRefused = !v->cmdPrint->isEnabled() && !v->cmdSavePdf->isEnabled();
+        // The third page is not begun yet: asked for, it is waited for.
+        evaluate(v->WebBrowser1, QStringLiteral("window.frames['main'].location.href = 'main_3.htm'; true"));
+        waitUntil([v] { return v->statusText().startsWith(QStringLiteral("Waiting")); });
+        seen.waiting = v->statusText();
+        seen.held = true;
+    });
+    MessageLog log;
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Pages.htm"));
+    QObject::disconnect(c);
+    ASSERT_TRUE(seen.held);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(log.texts(), QStringList());
+    EXPECT_TRUE(seen.loaded);
+    EXPECT_TRUE(seen.firstPage.contains(QStringLiteral("Row 00000 of a long report")));
+    EXPECT_FALSE(seen.firstPage.contains(QStringLiteral("Row 07999 of a long report")));
+    EXPECT_EQ(seen.reportFolder, QByteArray("previous main")); // nothing replaced before the run ends
+    EXPECT_TRUE(seen.writing);
+    EXPECT_EQ(seen.status, QStringLiteral("Page 1 of ..."));
+    EXPECT_TRUE(seen.printRefused);
+    EXPECT_EQ(seen.waiting, QStringLiteral("Waiting for page 3 to be written ..."));
+
+    // Written, the page waited for shows, and the count is known.
+    const int pages = viewer->pageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_FALSE(viewer->writing());
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].location.href"))
+                   .toString()
+                   .endsWith(QStringLiteral("/main_3.htm"))
+               && evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.readyState")).toString()
+                      == QLatin1String("complete");
+    }));
+    const QString third = QString::fromUtf8(readAll(out(ReportOutput::pageFile(3))));
+    static const QRegularExpression firstRow(QStringLiteral(">(Row \\d+ of a long report)<"));
+    const QString row = firstRow.match(third).captured(1);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_TRUE(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString().contains(row));
+    EXPECT_EQ(viewer->statusText(), QStringLiteral("Page 3 of %1").arg(pages));
+    // The navigation is read again once it is whole; the report folder has the whole report.
+    EXPECT_TRUE(waitUntil(
+        [&] { return evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['left'].document.links.length")).toInt() == 100; }));
+    EXPECT_TRUE(readAll(out(ReportOutput::pageFile(pages))).contains("Row 07999 of a long report"));
+    EXPECT_TRUE(viewer->cmdPrint->isEnabled());
+
+    // The viewer's pages go with it; the report folder keeps the report.
+    const QString shown = QFileInfo(viewer->reportUrl().toLocalFile()).absolutePath();
+    EXPECT_NE(shown, QFileInfo(out("main.htm")).absolutePath());
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(shown));
+    EXPECT_EQ(ReportFiles::pageCount(out("main.htm")), pages);
+}
+
+// Closing the viewer while its report is written stops the writing: the run ends, the report folder
+// keeps the report before, and no page of the stopped one is left anywhere; so does a run that fails
+// once its first page is shown.
+TEST_P(ReportRunTest, ClosingTheViewerWhileTheReportIsWrittenStopsItAndLeavesNothing)
+{
+    writeLongReport(8000);
+    QDir().mkpath(ReportFiles::outputFolder());
+    writeFile(out("main.htm"), "previous main");
+    writeFile(out("left.htm"), "previous left");
+    int pagesAtClose = 0;
+    auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::writingShown, [&](frmReportViewer* v) {
+        QSignalSpy loaded(v->WebBrowser1, &QWebEngineView::loadFinished);
+        EXPECT_TRUE(loaded.wait(180000));
+        pagesAtClose = v->pageCount();
+        v->close();
+    });
+    {
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Pages.htm"), true); // the viewer's close ends the wait
+        EXPECT_EQ(log.texts(), QStringList());
+    }
+    QObject::disconnect(c);
+    EXPECT_EQ(pagesAtClose, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gReportViewer.isNull());
+    EXPECT_FALSE(gReportViewerOpen);
+    EXPECT_FALSE(ProgressRun::underWay());
+    EXPECT_EQ(readAll(out("main.htm")), QByteArray("previous main"));
+    EXPECT_EQ(readAll(out("left.htm")), QByteArray("previous left"));
+    EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("left.htm"), QStringLiteral("main.htm")}));
+
+    {
+        SCOPED_TRACE("a run that fails after its first page is shown says why and closes its viewer");
+        QByteArray broken = readAll(resources_.filePath(QStringLiteral("Reports/Pages.htm")));
+        broken.replace("datasource=\"Sample Amount\" format=\"currency\" computetype=\"sum\"",
+                       "datasource=\"Sample Name\" format=\"\" computetype=\"sum\"");
+        writeFile(resources_.filePath(QStringLiteral("Reports/Pages_Broken.htm")), broken);
+        bool shown = false;
+        auto seen = QObject::connect(&ReportViewers::instance(), &ReportViewers::writingShown, [&shown] { shown = true; });
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Pages_Broken.htm"), true);
+        QObject::disconnect(seen);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Type mismatch"),
+                                            error1002(resources_.filePath(QStringLiteral("Reports/Pages_Broken.htm")))}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gReportViewer.isNull());
+        EXPECT_FALSE(gReportViewerOpen);
+        EXPECT_EQ(readAll(out("main.htm")), QByteArray("previous main"));
+        EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("left.htm"), QStringLiteral("main.htm")}));
+    }
+
+    // Run again, the same report is written whole.
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Pages.htm"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(readAll(out(ReportOutput::pageFile(viewer->pageCount()))).contains("Row 07999 of a long report"));
 }
 
 TEST_P(ReportRunTest, SavingASplitReportAsPdfHoldsEveryPage)

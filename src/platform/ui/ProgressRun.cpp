@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,6 +16,10 @@ std::chrono::milliseconds gShowAfter{1000};
 std::function<std::chrono::milliseconds()> gClock;
 int gRunsUnderWay = 0;
 constexpr std::chrono::milliseconds kRepaintEvery{25};
+// Once handed over to a window that shows the work (a browser, whose own work runs on this thread's
+// events), the events are served at every step: the browser gets on with its page and the window
+// answers the user at once.
+constexpr std::chrono::milliseconds kServeEvery{0};
 
 std::chrono::milliseconds now()
 {
@@ -46,12 +51,13 @@ bool isInput(QEvent::Type type)
 } // namespace
 
 // Refuses clicks, keys and closing to every window but a progress window (this run's, or that of a run
-// the work started in turn) and a question the work asks meanwhile (a modal window opened during the
-// run); what is refused is dropped, not kept for later.
+// the work started in turn), a question the work asks meanwhile (a modal window opened during the run)
+// and the window the run was handed over to; what is refused is dropped, not kept for later.
 class InputRefusal : public QObject {
 public:
     InputRefusal() { qApp->installEventFilter(this); }
     ~InputRefusal() override { qApp->removeEventFilter(this); }
+    void letThrough(QWidget* window) { letThrough_ = window; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -61,7 +67,10 @@ protected:
         // A close the program makes itself (a question's window closing on its answer) goes through.
         if (event->type() == QEvent::Close && !event->spontaneous())
             return false;
-        const QWidget* top = static_cast<QWidget*>(watched)->window();
+        const QWidget* widget = static_cast<QWidget*>(watched);
+        if (letThrough_ && (widget == letThrough_ || letThrough_->isAncestorOf(widget)))
+            return false;
+        const QWidget* top = widget->window();
         if (qobject_cast<const ProgressWindow*>(top))
             return false;
         if (top->isModal() && top == QApplication::activeModalWidget() && top != modalAtStart_)
@@ -72,6 +81,7 @@ protected:
 
 private:
     const QWidget* modalAtStart_ = QApplication::activeModalWidget();
+    QPointer<QWidget> letThrough_;
 };
 
 ProgressRun::ProgressRun(QWidget* caller, QString label, Stopping stopping)
@@ -108,14 +118,14 @@ bool ProgressRun::step(int done, int total)
         // The windows are repainted often enough to look alive, not on every step of a fast run; what
         // they say is always the step the run is on, so the next repaint never shows an earlier one.
         const std::chrono::milliseconds at = now();
-        const bool showNow = !window_ && at - started_ >= gShowAfter;
+        const bool showNow = !window_ && !handedOver_ && at - started_ >= gShowAfter;
         if (showNow)
             showWindow();
         if (window_) {
             window_->setProgress(done, total);
             window_->setDetail(detail_);
         }
-        if (showNow || !eventsAt_ || at - *eventsAt_ >= kRepaintEvery) {
+        if (showNow || !eventsAt_ || at - *eventsAt_ >= (handedOver_ ? kServeEvery : kRepaintEvery)) {
             eventsAt_ = at;
             QCoreApplication::processEvents();
         }
@@ -150,6 +160,14 @@ ProgressOnFn ProgressRun::onCallback()
 QWidget* ProgressRun::window() const
 {
     return window_.data();
+}
+
+void ProgressRun::handOver(QWidget* window)
+{
+    handedOver_ = true;
+    delete window_.data();
+    if (refusal_)
+        refusal_->letThrough(window);
 }
 
 void ProgressRun::showWindow()

@@ -48,6 +48,11 @@ public:
     void finish();
     // The progress window, once shown.
     QWidget* window() const;
+    // Hands the showing of the work to `window`, which shows how far it has got from now on (a viewer
+    // that shows what is written): the progress window closes and does not show again, and `window`
+    // with what it holds takes clicks and keys again while the steps go on. The caller stops the run
+    // (its callback answers false) when that window says so.
+    void handOver(QWidget* window);
 
     // How long work runs before its window shows; 1 s unless set.
     static void setShowAfter(std::chrono::milliseconds after);
@@ -65,6 +70,7 @@ private:
     std::chrono::milliseconds started_;
     bool cancelled_ = false;
     bool finished_ = false;
+    bool handedOver_ = false;
     std::optional<std::chrono::milliseconds> eventsAt_; // when the events were last processed
     int done_ = 0;
     int total_ = 0;

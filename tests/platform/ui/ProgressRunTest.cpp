@@ -169,6 +169,27 @@ TEST_F(ProgressRunTest, TheCallerTakesNoInputWhileTheWorkRunsButAQuestionOfTheWo
     EXPECT_EQ(caller.clicks, 1);
 }
 
+// Handed over to a window that shows the work itself (a viewer of what is written), the run closes its
+// progress window for good and lets that window, with what it holds, take input; the caller still waits.
+TEST_F(ProgressRunTest, AWindowTheRunIsHandedOverToTakesInputWhileTheCallerStillWaits)
+{
+    CallerWindow caller;
+    CallerWindow shower;
+    ProgressRun run(&caller.window, QStringLiteral("Working"), ProgressRun::Stopping::Cancellable);
+    now_ += 1000ms;
+    run.step(1, 3);
+    ASSERT_NE(run.window(), nullptr);
+    run.handOver(&shower.window);
+    EXPECT_EQ(run.window(), nullptr);
+    UiDriver::click(shower.start);
+    EXPECT_EQ(shower.clicks, 1);
+    UiDriver::click(caller.start);
+    EXPECT_EQ(caller.clicks, 0);
+    now_ += 5000ms;
+    EXPECT_TRUE(run.step(2, 3));
+    EXPECT_EQ(run.window(), nullptr) << "the progress window does not show again";
+}
+
 TEST_F(ProgressRunTest, TheWindowsAreServedAtTheWorksSteps)
 {
     CallerWindow caller;
