@@ -86,7 +86,7 @@ private:
 
 DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), repo_(config_.tables), linesWindow_(std::make_unique<LinesWindow>(*this)),
-      lines_(config_, *linesWindow_), lineButtons_(config_, *linesWindow_)
+      lines_(config_, *linesWindow_), lineButtons_(config_, *linesWindow_), keyFirst_(config_)
 {
     setObjectName(config_.formName);
     setWindowTitle(config_.caption);
@@ -362,6 +362,7 @@ void DocumentForm::Form_Load()
     try {
         doc_ = new DocumentModel(CompanyDb::db(), this);
         lines_.setDocument(doc_);
+        keyFirst_.attach(doc_, grdDataGrid);
         OpenDocuments();
     } catch (const DbError& e) {
         busy.restore();
@@ -1637,35 +1638,10 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
 
 void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 {
-    if (binding_ || sendingBack_ || !ready() || !doc_->hasCurrent() || row < 0)
+    if (binding_ || keyFirst_.sendingBack() || !ready() || !doc_->hasCurrent() || row < 0)
         return;
-    DocumentLinesModel& lines = doc_->linesModel();
-    if (config_.keyFirstWhenLeft) {
-        // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
-        // back to its key cell, and is told so once: going back leaves the line the user went to, which
-        // may lack its key too, and would send the grid back there, and so on without end.
-        if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
-            && previousRow < doc_->lines().recordCount()
-            && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
-            {
-                const QScopedValueRollback back(sendingBack_, true);
-                grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
-            }
-            if (!config_.keyFirstMessage.isEmpty())
-                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
-            return;
-        }
-    } else if (column != config_.keyColumn && row < lines.rowCount()) {
-        const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
-        if (key.trimmed().isEmpty()) {
-            // A line's first cell is filled (through its button) before anything else of it.
-            const QScopedValueRollback back(sendingBack_, true);
-            grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
-            if (!config_.keyFirstMessage.isEmpty())
-                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
-            return;
-        }
-    }
+    if (keyFirst_.sentBack(row, column, previousRow))
+        return;
     SumItemTotals();
 }
 

@@ -5,6 +5,7 @@
 #include "common/DocumentLines.h"
 #include "common/FormUnload.h"
 #include "common/LineButtons.h"
+#include "common/LineKeyFirst.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
@@ -372,6 +373,8 @@ private:
     DocumentLines lines_;
     // The buttons in the line cells (LineButtons.cpp), answered through linesWindow_.
     LineButtons lineButtons_;
+    // A line's key cell before its other cells (LineKeyFirst.cpp).
+    LineKeyFirst keyFirst_;
     FormUnload::BegunRecord begun_; // what the new document held when it was begun
     QVariant heldKey_;
     // The window's own name for its hold: batch work on this workstation's connection sees it as
@@ -389,8 +392,6 @@ private:
     bool sized_ = false; // the window took its size when first shown
     bool newLine_ = false;
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
-    // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
-    bool sendingBack_ = false;
     // The way into the lines was just refused: the click that tried it opens no cell.
     bool refusedEntry_ = false;
     bool postingBusy_ = false;
