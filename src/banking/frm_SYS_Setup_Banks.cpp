@@ -287,7 +287,7 @@ void frm_SYS_Setup_Banks::cbBank_Click()
         const QString name = cbBank_->currentText();
         const int field = bankRs_->fieldIndex(QStringLiteral("BANK ACCT Name"));
         bankRs_->moveFirst();
-        bankRs_->find([&](const Recordset& r, int row) { return r.valueAt(row, field).toString() == name; }, true);
+        bankRs_->find([&](Recordset& r, int row) { return r.valueAt(row, field).toString() == name; }, true);
         if (bankRs_->eof())
             bankRs_->moveLast(); // a cash account without a bank row: the last row stays shown
     });
@@ -368,7 +368,7 @@ void frm_SYS_Setup_Banks::reopenAt(const QString& bank)
         return;
     }
     bankRs_->moveFirst();
-    bankRs_->find([&](const Recordset& r, int row) { return r.valueAt(row, field).toString() == bank; }, true);
+    bankRs_->find([&](Recordset& r, int row) { return r.valueAt(row, field).toString() == bank; }, true);
     if (bankRs_->eof())
         bankRs_->moveFirst();
     ShowBankInCombo();

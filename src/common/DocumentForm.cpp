@@ -57,8 +57,8 @@ QMap<QString, QString>& pendingNumbers()
 
 } // namespace
 
-// What the lines part asks of this window: its flags and the kind's steps.
-class DocumentForm::LinesWindow final : public DocumentLines::Window {
+// What the lines' parts ask of this window: its flags and the kind's steps.
+class DocumentForm::LinesWindow final : public DocumentLines::Window, public LineButtons::Window {
 public:
     explicit LinesWindow(DocumentForm& form) : form_(form) {}
     bool linesReady() const override { return form_.ready(); }
@@ -73,6 +73,12 @@ public:
     {
         return form_.storeShowing(title, icon, afterWrite);
     }
+    bool lineButtonsEnabled() const override { return form_.ready() && !form_.doc_->currentLocked(); }
+    void runButtonSteps(int row, int column) override { form_.lineButton(row, column); }
+    bool lineBegun() const override { return form_.newLine_; }
+    void storeBegunLine() override { form_.SaveAndRebind(); }
+    int currentLine() const override { return form_.doc_->lines().currentRow(); }
+    void lineCellUpdated(int row, int column) override { form_.gridCellUpdated(row, column); }
 
 private:
     DocumentForm& form_;
@@ -80,7 +86,7 @@ private:
 
 DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), repo_(config_.tables), linesWindow_(std::make_unique<LinesWindow>(*this)),
-      lines_(config_, *linesWindow_)
+      lines_(config_, *linesWindow_), lineButtons_(config_, *linesWindow_), keyFirst_(config_)
 {
     setObjectName(config_.formName);
     setWindowTitle(config_.caption);
@@ -356,6 +362,7 @@ void DocumentForm::Form_Load()
     try {
         doc_ = new DocumentModel(CompanyDb::db(), this);
         lines_.setDocument(doc_);
+        keyFirst_.attach(doc_, grdDataGrid);
         OpenDocuments();
     } catch (const DbError& e) {
         busy.restore();
@@ -1653,35 +1660,10 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
 
 void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 {
-    if (binding_ || sendingBack_ || !ready() || !doc_->hasCurrent() || row < 0)
+    if (binding_ || keyFirst_.sendingBack() || !ready() || !doc_->hasCurrent() || row < 0)
         return;
-    DocumentLinesModel& lines = doc_->linesModel();
-    if (config_.keyFirstWhenLeft) {
-        // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
-        // back to its key cell, and is told so once: going back leaves the line the user went to, which
-        // may lack its key too, and would send the grid back there, and so on without end.
-        if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
-            && previousRow < doc_->lines().recordCount()
-            && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
-            {
-                const QScopedValueRollback back(sendingBack_, true);
-                grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
-            }
-            if (!config_.keyFirstMessage.isEmpty())
-                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
-            return;
-        }
-    } else if (column != config_.keyColumn && row < lines.rowCount()) {
-        const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
-        if (key.trimmed().isEmpty()) {
-            // A line's first cell is filled (through its button) before anything else of it.
-            const QScopedValueRollback back(sendingBack_, true);
-            grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
-            if (!config_.keyFirstMessage.isEmpty())
-                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
-            return;
-        }
-    }
+    if (keyFirst_.sentBack(row, column, previousRow))
+        return;
     SumItemTotals();
 }
 
@@ -1693,47 +1675,9 @@ void DocumentForm::gridCellUpdated(int row, int column)
     lines_.cellUpdated(row, column);
 }
 
-void DocumentForm::gridButton(int row, int column)
-{
-    if (!ready() || doc_->currentLocked() || column < 0 || column >= config_.lineColumns.size())
-        return;
-    if (!config_.lineButtonStopsAtFailure) {
-        runLineButton(row, column);
-        return;
-    }
-    QString failure;
-    lineFailure_ = &failure;
-    try {
-        runLineButton(row, column);
-    } catch (const DbError& e) {
-        if (failure.isEmpty())
-            failure = e.text();
-    }
-    lineFailure_ = nullptr;
-    if (!failure.isEmpty())
-        Messages::show(failure, QString(), Messages::Icon::None, Messages::Buttons::Ok);
-}
-
-void DocumentForm::runLineButton(int row, int column)
-{
-    auto failed = [this] { return lineFailure_ && !lineFailure_->isEmpty(); };
-    lineButton(row, column);
-    if (failed())
-        return;
-    if (newLine_)
-        SaveAndRebind();
-    if (failed())
-        return;
-    gridCellUpdated(doc_->lines().currentRow() >= 0 ? doc_->lines().currentRow() : row, config_.keyColumn);
-}
-
 bool DocumentForm::keepLineFailure(const QString& text)
 {
-    if (!lineFailure_)
-        return false;
-    if (lineFailure_->isEmpty())
-        *lineFailure_ = text;
-    return true;
+    return lineButtons_.keepLineFailure(text);
 }
 
 void DocumentForm::SaveAndRebind()

@@ -4,6 +4,8 @@
 #include "common/DocumentConfig.h"
 #include "common/DocumentLines.h"
 #include "common/FormUnload.h"
+#include "common/LineButtons.h"
+#include "common/LineKeyFirst.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
@@ -322,10 +324,7 @@ private:
     void move(NavigationKeys::Move how);
     void gridCellMoved(int row, int column, int previousRow);
     void gridCellUpdated(int row, int column);
-    void gridButton(int row, int column);
-    void runLineButton(int row, int column);
-    // Shows a failure, or keeps the first one for the line button that is running (see
-    // lineButtonStopsAtFailure); answers whether it was kept.
+    // Shows a failure, or keeps the first one for the line button that is running (LineButtons).
     bool keepLineFailure(const QString& text);
     // Stores every pending change; `afterWrite` runs in the same transaction once they are written (a
     // line's document totals). False after showing the refusal.
@@ -376,6 +375,10 @@ private:
     class LinesWindow;
     std::unique_ptr<LinesWindow> linesWindow_;
     DocumentLines lines_;
+    // The buttons in the line cells (LineButtons.cpp), answered through linesWindow_.
+    LineButtons lineButtons_;
+    // A line's key cell before its other cells (LineKeyFirst.cpp).
+    LineKeyFirst keyFirst_;
     FormUnload::BegunRecord begun_; // what the new document held when it was begun
     QVariant heldKey_;
     // The window's own name for its hold: batch work on this workstation's connection sees it as
@@ -393,16 +396,13 @@ private:
     bool sized_ = false; // the window took its size when first shown
     bool newLine_ = false;
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
-    // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
-    bool sendingBack_ = false;
     // The way into the lines was just refused: the click that tried it opens no cell.
     bool refusedEntry_ = false;
     bool postingBusy_ = false;
     Pressed pressed_ = Pressed::Save; // what the store running now was pressed for
     bool changedShowing_ = false;     // a change elsewhere is about to be told
     bool postFailureShown_ = false;
-    bool showingMoney_ = false;      // the boxes are being shown the record's amounts
-    QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
+    bool showingMoney_ = false; // the boxes are being shown the record's amounts
     int beeps_ = 0;
     Recordset::Bookmark savedBookmark_;
     QVariant moneyShownKey_; // the document whose amounts the money boxes show

@@ -470,7 +470,7 @@ void DocumentForm::buildGrid()
         grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, &lines));
         connect(&lines, &RecordsetModel::addNewStarted, this, [this](int) { newLine_ = true; });
         connect(&lines, &RecordsetModel::cellUpdated, this, &DocumentForm::gridCellUpdated);
-        connect(&lines, &RecordsetModel::buttonClicked, this, &DocumentForm::gridButton);
+        connect(&lines, &RecordsetModel::buttonClicked, this, [this](int row, int column) { lineButtons_.gridButton(row, column); });
         connect(&lines, &RecordsetModel::currentCellChanged, this,
                 [this](int row, int column, int previousRow, int) { gridCellMoved(row, column, previousRow); });
         connect(&lines, &QAbstractItemModel::rowsRemoved, this, [this] {

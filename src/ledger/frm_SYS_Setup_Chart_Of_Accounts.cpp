@@ -451,7 +451,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
             return;
         }
         adoPrimaryRS_->requery();
-        adoPrimaryRS_->find([&](const Recordset& rs,
+        adoPrimaryRS_->find([&](Recordset& rs,
                                 int row) { return rs.valueAt(row, rs.fieldIndex(ChartOfAccounts::kAccountNo)).toString() == number; },
                             false);
         updateStatus();

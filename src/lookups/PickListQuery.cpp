@@ -51,7 +51,7 @@ QString orderedBy(const QString& statement, const QString& column)
     return statement.trimmed() + QStringLiteral(" ORDER BY ") + bracketed(column);
 }
 
-Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text)
+Found find(Database& db, Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text)
 {
     Found found;
     const int f = list.fieldIndex(column);

@@ -26,6 +26,6 @@ struct Found {
     int matchCount = 0;    // rows the database found in the table
     std::vector<int> rows; // list rows holding a found value, in list order
 };
-Found find(Database& db, const Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text);
+Found find(Database& db, Recordset& list, const QString& table, const QString& filter, const QString& column, const QString& text);
 
 } // namespace PickListQuery

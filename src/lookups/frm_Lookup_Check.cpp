@@ -50,7 +50,7 @@ frm_Lookup_Check::frm_Lookup_Check(QWidget* parent) : PickList(parent)
     if (auto* grid = findChild<QTableView*>())
         if (auto* model = qobject_cast<RecordsetModel*>(grid->model()))
             model->setShownText([this, model](int row, int column) -> std::optional<QString> {
-                const Recordset* rs = model->recordset();
+                Recordset* rs = model->recordset();
                 if (column != kAmountColumn || name_ == kReceipts || !rs)
                     return std::nullopt;
                 const int voidField = rs->fieldIndex(QStringLiteral("AP PAY Void"));

@@ -35,7 +35,7 @@ void EmployeeItemGrid::showAdditions(bool additions)
 QVariant EmployeeItemGrid::data(const QModelIndex& index, int role) const
 {
     if (index.column() == 0 && role == Qt::DisplayRole && recordset() && !isNewRow(index.row())) {
-        const Recordset* rs = recordset();
+        Recordset* rs = recordset();
         const QVariant v = rs->valueAt(index.row(), rs->fieldIndex(QStringLiteral("ApplyItem")));
         if (!v.isValid() || v.isNull())
             return emptyApply_;

@@ -64,7 +64,7 @@ protected:
     static void moveTo(Recordset& rs, const QString& account)
     {
         ASSERT_TRUE(
-            rs.find([&](const Recordset& r,
+            rs.find([&](Recordset& r,
                         int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("GL COA Account No"))).toString() == account; },
                     false));
     }

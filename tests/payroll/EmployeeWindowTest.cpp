@@ -58,8 +58,7 @@ protected:
     {
         Recordset* rs = form->itemRecordset();
         ASSERT_TRUE(
-            rs->find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("PyrlItemID"))) == item; },
-                     false))
+            rs->find([&](Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("PyrlItemID"))) == item; }, false))
             << item.toStdString();
         form->grdDataGrid_ButtonClick(0);
     }

@@ -79,10 +79,7 @@ DbError cancelled()
 
 } // namespace
 
-Recordset::Recordset(Database& db, QObject* parent)
-    : QObject(parent), db_(db), pages_(std::make_unique<RecordsetPages>(db_, static_cast<RecordsetPagesHost&>(*this)))
-{
-}
+Recordset::Recordset(Database& db, QObject* parent) : QObject(parent), db_(db), pages_(db_, static_cast<RecordsetPagesHost&>(*this)) {}
 
 Recordset::~Recordset() = default;
 
@@ -125,7 +122,7 @@ void Recordset::close()
     rows_.clear();
     pendingDeletes_.clear();
     pos_ = -1;
-    pages_->reset();
+    pages_.reset();
     ghost_ = false;
     editMode_ = EditMode::None;
     editBackup_.clear();
@@ -211,9 +208,9 @@ Recordset::Row Recordset::rowFromQuery(const QSqlQuery& q, const std::vector<int
 
 void Recordset::load()
 {
-    pages_->reset();
+    pages_.reset();
     if (options_.pageSize <= 0
-        || !pages_->open({selectSql_, options_.params, options_.keySource, options_.keyFields, options_.updateTable, options_.pageSize})) {
+        || !pages_.open({selectSql_, options_.params, options_.keySource, options_.keyFields, options_.updateTable, options_.pageSize})) {
         QSqlQuery q = db_.query(selectSql_, options_.params);
         buildFields(q.record());
         const std::vector<int> map = fieldMap(q.record());
@@ -228,7 +225,7 @@ void Recordset::load()
 
 bool Recordset::isPaged() const
 {
-    return pages_->isPaged();
+    return pages_.isPaged();
 }
 
 void Recordset::requery()
@@ -425,11 +422,11 @@ void Recordset::moveTo(qsizetype index)
     qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
     const bool aRow = target >= 0 && target < qsizetype(rows_.size());
     // A row's fields are read before it becomes current: a failed read leaves the cursor where it was.
-    pages_->ensureLoaded(target);
+    pages_.ensureLoaded(target);
     if (aRow && target >= qsizetype(rows_.size())) {
         // Fewer rows past the first page once their keys were read: the last of them.
         target = qsizetype(rows_.size()) - 1;
-        pages_->ensureLoaded(target);
+        pages_.ensureLoaded(target);
     }
     pos_ = target;
 }
@@ -446,7 +443,7 @@ void Recordset::moveLast()
 {
     leaveCurrentRow();
     dropGhost();
-    pages_->readRemainingKeys(); // the last row as it is now
+    pages_.readRemainingKeys(); // the last row as it is now
     moveTo(qsizetype(rows_.size()) - 1);
     emit moveComplete();
 }
@@ -914,7 +911,7 @@ bool Recordset::moveToBookmark(const Bookmark& b)
                 return true;
             }
         }
-    } while (pages_->readRemainingKeys());
+    } while (pages_.readRemainingKeys());
     return false;
 }
 
@@ -922,7 +919,7 @@ bool Recordset::findValue(int field, const std::function<bool(const QVariant&)>&
 {
     if (field < 0 || field >= fieldCount())
         return false;
-    const std::vector<QVariant> values = pages_->columnValues(field);
+    const std::vector<QVariant> values = pages_.columnValues(field);
     const int start = fromCurrent && currentRow() >= 0 ? currentRow() : 0;
     for (int r = start; r < recordCount(); ++r)
         if (accept(values[size_t(indexOfVisible(r))])) {
@@ -932,7 +929,7 @@ bool Recordset::findValue(int field, const std::function<bool(const QVariant&)>&
     return false;
 }
 
-bool Recordset::find(const std::function<bool(const Recordset&, int)>& accept, bool fromCurrent)
+bool Recordset::find(const std::function<bool(Recordset&, int)>& accept, bool fromCurrent)
 {
     const int start = fromCurrent && currentRow() >= 0 ? currentRow() : 0;
     for (int r = start; r < recordCount(); ++r)
@@ -954,7 +951,7 @@ void Recordset::sort(const QString& fieldName, Qt::SortOrder order)
         moveTo(pos_); // the row that took the deleted row's place, read, stays current
     }
     const quint64 currentSerial = hasCurrent() ? rows_[size_t(pos_)].serial : 0;
-    const std::vector<QVariant> values = pages_->columnValues(f);
+    const std::vector<QVariant> values = pages_.columnValues(f);
     std::vector<size_t> permutation(rows_.size());
     for (size_t i = 0; i < permutation.size(); ++i)
         permutation[i] = i;
@@ -984,12 +981,12 @@ void Recordset::sort(const QString& fieldName, Qt::SortOrder order)
     emit moveComplete();
 }
 
-QVariant Recordset::valueAt(int row, int f) const
+QVariant Recordset::valueAt(int row, int f)
 {
     const qsizetype i = indexOfVisible(row);
     if (i < 0 || f < 0 || f >= fieldCount())
         return {};
-    pages_->ensureLoaded(i);
+    pages_.ensureLoaded(i);
     if (i >= qsizetype(rows_.size()))
         return {}; // fewer rows once the keys past the first page were read
     return rows_[size_t(i)].values[size_t(f)];

@@ -120,8 +120,9 @@ public:
 
     Bookmark bookmark() const;
     bool moveToBookmark(const Bookmark& b);
-    // Moves to the first row from the current one (or from the first) that the predicate accepts.
-    bool find(const std::function<bool(const Recordset&, int row)>& accept, bool fromCurrent = true);
+    // Moves to the first row from the current one (or from the first) that the predicate accepts (which
+    // may read rows through valueAt).
+    bool find(const std::function<bool(Recordset&, int row)>& accept, bool fromCurrent = true);
     // The same over one field's values: a paged recordset reads the field of every row at once.
     bool findValue(int field, const std::function<bool(const QVariant&)>& accept, bool fromCurrent = true);
     // Orders the snapshot by one field, keeping the current row current.
@@ -136,8 +137,9 @@ public:
 
     bool isPaged() const;
 
-    // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
-    QVariant valueAt(int row, int field) const;
+    // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor. Not const: a paged
+    // recordset reads the row's page when its fields are not read yet.
+    QVariant valueAt(int row, int field);
     int currentRow() const; // visible index of the current row, -1 when there is none
 
     // Two-phase batch writes, used to write several recordsets in one transaction.
@@ -226,9 +228,9 @@ private:
     std::vector<int> keys_;
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
-    qsizetype pos_ = -1;                    // -1 before the first row, rows_.size() after the last; a row there is read
-    std::unique_ptr<RecordsetPages> pages_; // the rows read a page at a time
-    bool ghost_ = false;                    // the current row was deleted; it goes when the cursor moves
+    qsizetype pos_ = -1;   // -1 before the first row, rows_.size() after the last; a row there is read
+    RecordsetPages pages_; // the rows read a page at a time
+    bool ghost_ = false;   // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;
     std::vector<QVariant> editBackup_;
     qsizetype addReturnPos_ = -1;

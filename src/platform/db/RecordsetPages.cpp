@@ -64,7 +64,7 @@ std::vector<std::vector<QVariant>> RecordsetPages::readKeys(Database& db, const 
     return keys;
 }
 
-QStringList RecordsetPages::keyNames() const
+QStringList RecordsetPages::keyNames()
 {
     if (!source_.keyFields.isEmpty())
         return source_.keyFields;
@@ -91,7 +91,7 @@ QString RecordsetPages::keyText(const QVariantList& key)
     return text;
 }
 
-QSqlQuery RecordsetPages::pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const
+QSqlQuery RecordsetPages::pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names)
 {
     const Dialect& d = db_.dialect();
     QVariantList params = source_.params;

@@ -85,8 +85,9 @@ public:
 private:
     using Row = RecordsetRow;
 
-    QStringList keyNames() const;
-    QSqlQuery pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const;
+    // Both read the database (the update table's key, a page of rows), so neither is const.
+    QStringList keyNames();
+    QSqlQuery pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names);
     void fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted);
     void readPage(qsizetype index);
     void evictPages(qsizetype keepFrom, qsizetype keepTo);

@@ -37,7 +37,7 @@ protected:
         rs->open(samples(lock, pageSize));
         return rs;
     }
-    static QStringList names(const Recordset& rs)
+    static QStringList names(Recordset& rs)
     {
         QStringList out;
         const int f = rs.fieldIndex(QStringLiteral("Sample Name"));
@@ -267,8 +267,8 @@ TEST_P(PagedRecordsetTest, TheKeysAreReadWhenARowPastTheFirstPageIsWanted)
         db().exec(QStringLiteral("DELETE FROM [Torvik Sample]"));
         seed(10);
         auto whole = open(Recordset::Lock::Optimistic, 0);
-        ASSERT_TRUE(whole->find(
-            [](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("Sample Name"))) == "row10"; }));
+        ASSERT_TRUE(
+            whole->find([](Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("Sample Name"))) == "row10"; }));
         const Recordset::Bookmark mark = whole->bookmark();
         auto rs = open();
         ASSERT_TRUE(rs->isPaged());
@@ -410,7 +410,7 @@ TEST_P(PagedRecordsetTest, SortAndFindAsAWholeRead)
         EXPECT_EQ(rs->absolutePosition(), whole->absolutePosition()) << what;
     }
     const int name = rs->fieldIndex(QStringLiteral("Sample Name"));
-    EXPECT_TRUE(rs->find([&](const Recordset& r, int row) { return r.valueAt(row, name) == QStringLiteral("row8"); }, false));
+    EXPECT_TRUE(rs->find([&](Recordset& r, int row) { return r.valueAt(row, name) == QStringLiteral("row8"); }, false));
     EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), "row8");
     rs->requery(); // back in the source's order
     EXPECT_EQ(names(*rs).front(), "row1");

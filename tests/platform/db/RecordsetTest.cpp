@@ -316,7 +316,7 @@ TEST_P(RecordsetTest, TableSourceSortAndFind)
     EXPECT_EQ(rs.absolutePosition(), 2);
     EXPECT_EQ(rs.valueAt(0, rs.fieldIndex(QStringLiteral("Sample Name"))).toString(), "row3");
     const int name = rs.fieldIndex(QStringLiteral("Sample Name"));
-    EXPECT_TRUE(rs.find([&](const Recordset& r, int row) { return r.valueAt(row, name) == QStringLiteral("row1"); }, false));
+    EXPECT_TRUE(rs.find([&](Recordset& r, int row) { return r.valueAt(row, name) == QStringLiteral("row1"); }, false));
     EXPECT_EQ(rs.absolutePosition(), 3);
     Recordset ro(db());
     ro.open(QStringLiteral("SELECT COUNT(*) AS n FROM [Torvik Sample]"), Recordset::Lock::ReadOnly);
