@@ -101,6 +101,7 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
 void DocumentForm::load()
 {
     buildKind();
+    leaveBoxBeforeEveryCommand();
     Form_Load();
 }
 

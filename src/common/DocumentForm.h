@@ -292,6 +292,11 @@ protected:
 private:
     // DocumentFormBuild.cpp: the window's controls from the kind's config, and what they are connected to.
     void buildWindow();
+    // Every command button (not a lookup, nor Cancel, Refresh or Close) first leaves the header box that
+    // has the focus, as a click on it does: what was typed there is taken by the box's own leaving step
+    // (a vendor loaded, a date judged) before the button acts, and a box that refuses to be left keeps
+    // the focus and stops the button.
+    void leaveBoxBeforeEveryCommand();
     // The outer layout: inside a scrolling frame with the caption row for a document frame.
     QVBoxLayout* buildFrame();
     // The header's groups and boxes, each with its label, lookup and refresh buttons and its rule.

@@ -12,10 +12,12 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/EmptyListNote.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,11 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -438,6 +442,29 @@ void DocumentForm::connectControls()
         }
     grdDataGrid->installEventFilter(this);
     grdDataGrid->viewport()->installEventFilter(this);
+}
+
+void DocumentForm::leaveBoxBeforeEveryCommand()
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (KeyboardAccess::isLookupButton(b) || b->isCheckable() || b == cmdCancel || b == cmdRefresh || b == cmdClose)
+            continue;
+        // Pressed comes before clicked, however the button is pressed (a click, its key, Enter, click()).
+        connect(b, &QPushButton::pressed, this, [this, button = QPointer<QPushButton>(b)] {
+            QWidget* box = QApplication::focusWidget();
+            if (!button || !box || box == button || !isAncestorOf(box) || !fieldDefinition(box->objectName()))
+                return;
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (!button || QApplication::focusWidget() != box)
+                return;
+            // Refused: the box said why and has the focus back; the button does nothing this time.
+            button->blockSignals(true);
+            QTimer::singleShot(0, button, [button] {
+                if (button)
+                    button->blockSignals(false);
+            });
+        });
+    }
 }
 
 void DocumentForm::buildGrid()

@@ -456,7 +456,7 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
     lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
     ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
     script.expect(QStringLiteral(
-                      "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
+                      "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $0.00\r"
                       "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
                   Messages::programTitle(), Messages::Answer::No);
     click(button("cmdPostInvoice"));
@@ -859,7 +859,8 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("CUST-77"));
 }
 
-// The invoice line's Tax cell takes a typed "No" and "Yes", and the tax follows it.
+// The invoice line's Tax cell takes a typed "No" and "Yes", and the tax follows it; no tax shows as
+// "$0.00", as every money box shows it.
 TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
 {
     {
@@ -872,13 +873,13 @@ TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
     saveWithLine(3);
     ASSERT_EQ(text("txtFields(26)"), QStringLiteral("$2.48"));
     ASSERT_TRUE(UiDriver::showActive(form.get()));
-    for (const auto& [typed, tax] : {std::pair{"No", 0.0}, std::pair{"yes", 2.48}}) {
+    for (const auto& [typed, tax] : {std::pair{"No", "$0.00"}, std::pair{"yes", "$2.48"}}) {
         SCOPED_TRACE(typed);
         GridTyping::clickCell(form->grid(), 0, 7);
         GridTyping::typeKeys(form->grid(), QString::fromLatin1(typed));
         EXPECT_EQ(lines()->index(0, 7).data().toString(), typed == std::string("No") ? QStringLiteral("No") : QStringLiteral("Yes"));
         click(button("cmdCalculation"));
-        EXPECT_EQ(Money::parse(text("txtFields(26)")).value_or(usd(-1)), usd(tax));
+        EXPECT_EQ(text("txtFields(26)"), QString::fromLatin1(tax));
     }
 }
 

@@ -50,7 +50,8 @@ void focusBack(QWidget* box)
 void refuseLeft(QWidget* box, const QString& message)
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (box && !refusalUnderWay && (!modal || modal == box->window()))
+    // A box left because its window is going (closed, its answer given) is no box the user leaves.
+    if (box && box->isVisible() && !refusalUnderWay && (!modal || modal == box->window()))
         refuse(box, message);
 }
 
