@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -494,7 +495,12 @@ void DocumentForm::buildGrid()
     });
     if (lines.view() != grdDataGrid) {
         lines.attach(grdDataGrid);
-        grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, &lines));
+        auto* delegate = new GridButtonDelegate(grdDataGrid, &lines);
+        // What the user typed into the item ID cell (not a cell the window fills) is judged once stored:
+        // connected before the view's own commit, which stores it.
+        connect(delegate, &QAbstractItemDelegate::commitData, this,
+                [this] { itemIdTyped_ = config_.itemIdColumn >= 0 && grdDataGrid->currentIndex().column() == config_.itemIdColumn; });
+        grdDataGrid->setItemDelegate(delegate);
         connect(&lines, &RecordsetModel::addNewStarted, this, [this](int) { newLine_ = true; });
         connect(&lines, &RecordsetModel::cellUpdated, this, &DocumentForm::gridCellUpdated);
         connect(&lines, &RecordsetModel::buttonClicked, this, &DocumentForm::gridButton);

@@ -883,6 +883,45 @@ TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
     }
 }
 
+// An Item ID typed into an invoice line's cell loads the item as its list does (description, price,
+// tax); an ID of no item is refused naming the cell and leaves no line.
+TEST_P(SalesWindowTest, AnItemIdTypedIntoAnInvoiceLineLoadsTheItemOrIsRefused)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Unit], [INV ITEM Price], "
+                             "[INV ITEM Taxable YN], [INV ITEM Sales Account]) VALUES ('GADGET', 'Gadget', 'Each', 125000, 1, '400000')"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    saveWithLine(3);
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    const int row = lines()->rowCount() - 1;
+    GridTyping::clickCell(form->grid(), row, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("gadget"));
+    script.verify();
+    EXPECT_EQ(lines()->index(row, 0).data().toString(), QStringLiteral("GADGET"));
+    EXPECT_EQ(lines()->index(row, 1).data().toString(), QStringLiteral("Gadget"));
+    EXPECT_EQ(lines()->index(row, 3).data().toString(), QStringLiteral("Each"));
+    EXPECT_EQ(lines()->index(row, 5).data().toString(), QStringLiteral("$12.50"));
+    EXPECT_EQ(lines()->index(row, 7).data().toString(), QStringLiteral("Yes"));
+    const int before = lines()->rowCount();
+    const int stored =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {shownDocument()}).toInt();
+    script.expect(QStringLiteral("There is no item \"NOPE\" in the item list. Type the ID of an item of the list in Item ID, or choose "
+                                 "one with the button of its cell."),
+                  QStringLiteral("Error"));
+    GridTyping::clickCell(form->grid(), lines()->rowCount() - 1, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("NOPE"));
+    script.verify();
+    EXPECT_EQ(lines()->rowCount(), before);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {shownDocument()}).toInt(),
+        stored);
+}
+
 // A memo line's account number typed into its cell is taken when the chart has it, and refused naming
 // it when not.
 TEST_P(SalesWindowTest, ASalesMemoTakesATypedAccountNumberOfTheChart)
