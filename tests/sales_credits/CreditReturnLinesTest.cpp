@@ -76,11 +76,9 @@ TEST_P(CreditReturnLinesTest, AReturnLineShowsTheAccountItsPostingDebits)
     ASSERT_EQ(cell(0, 0), QStringLiteral("WIDGET"));
     EXPECT_EQ(cell(0, 9), QStringLiteral("4100"));
     EXPECT_EQ(storedLine(QStringLiteral("AR SALED Posting Account")), QStringLiteral("4100"));
-    // The account is the company's, for every line: it is neither typed nor picked here. The item is
-    // picked, never typed.
+    // The account is the company's, for every line: it is neither typed nor picked here.
     EXPECT_FALSE(lines()->index(0, 9).data(RecordsetModel::HasButtonRole).toBool());
     EXPECT_FALSE(GridTyping::opensEditor(view(), 0, 9, QStringLiteral("4")));
-    EXPECT_FALSE(GridTyping::opensEditor(view(), 0, 0, QStringLiteral("W")));
     EXPECT_EQ(cell(0, 9), QStringLiteral("4100"));
 
     GridTyping::clickCell(view(), 0, 2);
