@@ -633,7 +633,8 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
         return;
     }
-    if (!settleChanges())
+    // Typed while no employee was shown, the id and the boxes go into the new employee: nothing to ask.
+    if (state_ != State::None && !settleChanges())
         return;
     try {
         BusyCursor busy;
