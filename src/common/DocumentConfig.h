@@ -125,7 +125,10 @@ struct DocumentConfig {
         // A cell button: column.hasButton; the window class runs it (DocumentForm::lineButton).
     };
     QList<LineColumn> lineColumns;
-    int keyColumn = 0;       // a line's first cell: filled (by its button) before any other cell
+    int keyColumn = 0; // a line's first cell: filled (by its button) before any other cell
+    // The lines' item ID column (-1: none): an ID typed into it fills the line as the cell's list does
+    // (DocumentForm::takeTypedItem), or is refused naming the cell.
+    int itemIdColumn = -1;
     QString keyFirstMessage; // shown when another cell of a line without its key is entered (empty: none)
     QString keyFirstTitle;
     // A key that is typed may come after the line's other cells: the message comes when a line without

@@ -67,7 +67,7 @@ public:
     bool totalsShowCurrent() const override { return form_.moneyShowsCurrent(); }
     void workOutTotals() override { form_.computeTotals(); }
     void workOutLineTotal(int row) override { form_.computeLineTotal(row); }
-    void cellTyped(int row, int column) override { form_.lineCellTyped(row, column); }
+    void cellTyped(int row, int column) override { form_.lineCellLeft(row, column); }
     void zeroAmount(const QString& name) override { form_.setMoney(name, Money()); }
     bool storeShowing(const QString& title, Messages::Icon icon, const std::function<void()>& afterWrite) override
     {
@@ -107,6 +107,7 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
 void DocumentForm::load()
 {
     buildKind();
+    leaveBoxBeforeEveryCommand();
     Form_Load();
 }
 
@@ -168,6 +169,42 @@ void DocumentForm::computeTotals() {}
 void DocumentForm::computeLineTotal(int) {}
 
 void DocumentForm::lineCellTyped(int, int) {}
+bool DocumentForm::takeTypedItem(int, const QString&)
+{
+    return false;
+}
+
+void DocumentForm::lineCellLeft(int row, int column)
+{
+    // Only what was typed into the cell: a line stored from another cell, or filled by a pick, passes
+    // its first column too.
+    if (std::exchange(itemIdTyped_, false) && column == config_.itemIdColumn) {
+        itemIdTyped(row, column);
+        return;
+    }
+    lineCellTyped(row, column);
+}
+
+void DocumentForm::itemIdTyped(int row, int column)
+{
+    const QString typed = doc_->linesModel().index(row, column).data(RecordsetModel::ValueRole).toString().trimmed();
+    if (typed.isEmpty())
+        return;
+    QString why;
+    try {
+        if (takeTypedItem(row, typed))
+            return;
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (why.isEmpty()) {
+        const QString caption = column < config_.lineColumns.size() ? config_.lineColumns[column].column.caption : QString();
+        why = QStringLiteral("There is no item \"%1\" in the item list. Type the ID of an item of the list in %2, or choose one "
+                             "with the button of its cell.")
+                  .arg(typed, caption);
+    }
+    refuseLineEdit(why);
+}
 
 void DocumentForm::lineButton(int, int) {}
 

@@ -266,6 +266,9 @@ protected:
     virtual void lineCellTyped(int row, int column);
     // A line's cell button (a column with column.hasButton).
     virtual void lineButton(int row, int column);
+    // An ID typed into the item ID cell of a line (config itemIdColumn): fills the line from that item as
+    // the cell's list does and answers true; false when there is no such item. DbError on failure.
+    virtual bool takeTypedItem(int row, const QString& typed);
     virtual void postShown();  // the Post button
     virtual void printShown(); // the Print button
     // Leaving a combo whose text is not one of its list: true when the step has dealt with it (its own
@@ -294,6 +297,14 @@ protected:
 private:
     // DocumentFormBuild.cpp: the window's controls from the kind's config, and what they are connected to.
     void buildWindow();
+    // Every command button (not a lookup, nor Cancel, Refresh or Close) first leaves the header box that
+    // has the focus, as a click on it does: what was typed there is taken by the box's own leaving step
+    // (a vendor loaded, a date judged) before the button acts, and a box that refuses to be left keeps
+    // the focus and stops the button.
+    void leaveBoxBeforeEveryCommand();
+    // A cell of a line left after typing: the item ID cell's rule, then the kind's step (lineCellTyped).
+    void lineCellLeft(int row, int column);
+    void itemIdTyped(int row, int column);
     // The outer layout: inside a scrolling frame with the caption row for a document frame.
     QVBoxLayout* buildFrame();
     // The header's groups and boxes, each with its label, lookup and refresh buttons and its rule.
@@ -408,6 +419,7 @@ private:
     QVariant moneyShownKey_; // the document whose amounts the money boxes show
     QString nextDocNumber_;
     QString pendingDocNumber_;
+    bool itemIdTyped_ = false; // the user's edit of the item ID cell is being stored
 
     std::map<QString, QPointer<QWidget>> controls_;
     std::map<QString, QPointer<QLabel>> captionLabels_; // by the name of the control each label captions

@@ -12,10 +12,13 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/EmptyListNote.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,11 +28,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -440,6 +445,29 @@ void DocumentForm::connectControls()
     grdDataGrid->viewport()->installEventFilter(this);
 }
 
+void DocumentForm::leaveBoxBeforeEveryCommand()
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (KeyboardAccess::isLookupButton(b) || b->isCheckable() || b == cmdCancel || b == cmdRefresh || b == cmdClose)
+            continue;
+        // Pressed comes before clicked, however the button is pressed (a click, its key, Enter, click()).
+        connect(b, &QPushButton::pressed, this, [this, button = QPointer<QPushButton>(b)] {
+            QWidget* box = QApplication::focusWidget();
+            if (!button || !box || box == button || !isAncestorOf(box) || !fieldDefinition(box->objectName()))
+                return;
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (!button || QApplication::focusWidget() != box)
+                return;
+            // Refused: the box said why and has the focus back; the button does nothing this time.
+            button->blockSignals(true);
+            QTimer::singleShot(0, button, [button] {
+                if (button)
+                    button->blockSignals(false);
+            });
+        });
+    }
+}
+
 void DocumentForm::buildGrid()
 {
     DocumentLinesModel& lines = doc_->linesModel();
@@ -467,7 +495,12 @@ void DocumentForm::buildGrid()
     });
     if (lines.view() != grdDataGrid) {
         lines.attach(grdDataGrid);
-        grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, &lines));
+        auto* delegate = new GridButtonDelegate(grdDataGrid, &lines);
+        // What the user typed into the item ID cell (not a cell the window fills) is judged once stored:
+        // connected before the view's own commit, which stores it.
+        connect(delegate, &QAbstractItemDelegate::commitData, this,
+                [this] { itemIdTyped_ = config_.itemIdColumn >= 0 && grdDataGrid->currentIndex().column() == config_.itemIdColumn; });
+        grdDataGrid->setItemDelegate(delegate);
         connect(&lines, &RecordsetModel::addNewStarted, this, [this](int) { newLine_ = true; });
         connect(&lines, &RecordsetModel::cellUpdated, this, &DocumentForm::gridCellUpdated);
         connect(&lines, &RecordsetModel::buttonClicked, this, [this](int row, int column) { lineButtons_.gridButton(row, column); });

@@ -3,6 +3,7 @@
 #include "common/PaymentWindow.h"
 
 #include "platform/ui/EscapeCloses.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/PaymentGridModel.h"
@@ -92,6 +93,10 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     grdDataGrid_ = PaymentWindowKit::documentsGrid(this, model_);
     outer->addWidget(grdDataGrid_, 1);
     connect(model_, &PaymentGridModel::amountsChanged, this, [this] { ShowGridTotals(); });
+    // What the user types (not what the window shows) is work the closing question asks about.
+    for (auto& [index, e] : txtFields_)
+        connect(e, &QLineEdit::textEdited, this, [this] { typedUnsaved_ = true; });
+    connect(model_, &PaymentGridModel::amountsChanged, this, [this] { typedUnsaved_ = true; });
 
     const PaymentWindowKit::BottomRow bottom = PaymentWindowKit::bottomRow(this);
     TotalDue_ = bottom.totalDue;
@@ -137,7 +142,8 @@ void PaymentWindow::onClicked(QPushButton* button, std::function<void()> handler
 
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // The focus leaving as the window closes is no user's leaving: nothing is judged nor begun then.
+    if (event->type() == QEvent::FocusOut && !closing_) {
         if (watched == box(Amount))
             Primary_Function::FormatCurrencyBox(box(Amount));
         else if (watched == box(CheckNo))
@@ -148,6 +154,14 @@ bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PaymentWindow::closeEvent(QCloseEvent* event)
 {
+    // However the window is closed, what was typed and not saved is asked about first; a posted payment
+    // keeps nothing typed.
+    if (!SaveOnClose::mayClose(this, {[this] { return typedUnsaved_; }, [this] { return paymentPosted(); }, [this] { return saveTyped(); },
+                                      [this] { forgetTyping(); }})) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
     try {
         if (CompanyDb::isOpen())
             PaymentWork::Clear(CompanyDb::db(), workTable_);
@@ -155,6 +169,22 @@ void PaymentWindow::closeEvent(QCloseEvent* event)
         // The company may be closing; the work table goes with its connection anyway.
     }
     event->accept();
+}
+
+bool PaymentWindow::saveTyped()
+{
+    if (holdsPayment())
+        return storeTyped();
+    // Nothing is stored before the payment is begun by its check number: Yes begins it, asking as
+    // leaving the box does, even about a number answered before.
+    if (box(CheckNo)->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Please enter chech number!"), QStringLiteral("Error"));
+        box(CheckNo)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    handledCheckNo_.clear();
+    CheckNoLeft();
+    return false;
 }
 
 void PaymentWindow::cmdClose_Click()
@@ -301,6 +331,7 @@ Money PaymentWindow::boxAmount() const
 
 void PaymentWindow::clearBoxes(bool keepParty)
 {
+    forgetTyping();
     for (auto& [index, e] : txtFields_)
         if (!(keepParty && index == 0))
             e->clear();

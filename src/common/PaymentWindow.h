@@ -23,9 +23,9 @@ class QTableView;
 // What the cash receipts and cash payments windows have in common: their header boxes (Box), the documents
 // grid and the bottom row of totals and buttons, the amount formatted and the check number handled when
 // the user leaves its box, the list refilled for the party, Apply's automatic distribution, Esc to close,
-// and the connection's list of documents emptied when the window closes (an unsaved new payment goes
-// with the window). Each window states its texts, its header table and its lookups in a Layout and
-// keeps what it does with the payment itself.
+// the closing question over what was typed and not saved, and the connection's list of documents emptied
+// when the window closes (a new payment the answer did not save goes with the window). Each window states its texts, its header table and
+// its lookups in a Layout and keeps what it does with the payment itself.
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
@@ -117,6 +117,15 @@ protected:
     // one), the shown rows are written back, what was applied included. DbError on failure.
     void keepShownList();
 
+    // Whether a payment is begun (a new one being entered, or a stored one shown), and whether it is posted.
+    virtual bool holdsPayment() const = 0;
+    virtual bool paymentPosted() const = 0;
+    // Stores the payment shown as its Save does, with the list as applied; false when refused or failed
+    // (it has said why).
+    virtual bool storeTyped() = 0;
+    // What the boxes and the list show is stored, or was just read: nothing typed is pending.
+    void forgetTyping() { typedUnsaved_ = false; }
+
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -146,10 +155,16 @@ protected:
 
 private:
     void handleCheckNo();
+    // The closing question's Yes: the payment stored, or begun from its check number when there is none
+    // yet (the window then stays for it to be applied).
+    bool saveTyped();
 
     PaymentWork::Table workTable_;
     Layout layout_;
     bool handlingCheck_ = false;
+    // The user typed into a box or the list since the payment shown was read or stored.
+    bool typedUnsaved_ = false;
+    bool closing_ = false;
     // The party and check number the Check No box was last handled for: leaving the box again with
     // them asks nothing again.
     QString handledParty_, handledCheckNo_;

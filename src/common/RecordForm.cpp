@@ -463,6 +463,9 @@ bool RecordForm::hasPendingChanges() const
 {
     if (!loaded_ || unloaded_ || changesDiscarded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return false;
+    // Text a box holds that is no value of its field is typing all the same: Update names it.
+    if (!binder_.invalidBoxes().isEmpty())
+        return true;
     switch (adoPrimaryRS_->editMode()) {
     case Recordset::EditMode::InProgress: return true;
     case Recordset::EditMode::Add:
@@ -471,7 +474,13 @@ bool RecordForm::hasPendingChanges() const
             if (!boxText(b.index).trimmed().isEmpty())
                 return true;
         return false;
-    case Recordset::EditMode::None: break;
+    case Recordset::EditMode::None:
+        // Typed while there is no row at all: Add would take it into a new one.
+        if (adoPrimaryRS_->bof() && adoPrimaryRS_->eof())
+            for (const Box& b : std::as_const(config_.boxes))
+                if (!boxText(b.index).trimmed().isEmpty())
+                    return true;
+        break;
     }
     return false;
 }
@@ -480,6 +489,10 @@ bool RecordForm::saveAsUpdate()
 {
     // As the user's Update: the button runs the window's own save, with its checks, where the window
     // gave it one.
+    // Typed while there was no row: Add takes it into a new one, for Update to store.
+    if (adoPrimaryRS_ && adoPrimaryRS_->isOpen() && adoPrimaryRS_->editMode() == Recordset::EditMode::None && adoPrimaryRS_->bof()
+        && adoPrimaryRS_->eof() && cmdAdd && cmdAdd->text() == kAdd)
+        cmdAdd_Click();
     if (!cmdUpdate || !cmdUpdate->isEnabled())
         return false;
     cmdUpdate->click();

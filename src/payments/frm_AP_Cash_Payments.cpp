@@ -175,6 +175,7 @@ void frm_AP_Cash_Payments::showPayment()
     setComputerCheck(p.payClass == 1);
     if (p.posted)
         check(1)->setText(p.payClass == 1 ? QStringLiteral("Computer Printed Check") : QStringLiteral("Manual Check"));
+    forgetTyping();
 }
 
 void frm_AP_Cash_Payments::readBoxes()
@@ -335,10 +336,32 @@ void frm_AP_Cash_Payments::cmdApply_Click()
     }
     box(PaymentId)->setText(QString::number(payment_->id));
     box(Unapplied)->setText(payment_->unapplied.toCurrencyString());
+    forgetTyping();
     resetApply();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(true);
     ShowGridTotals();
+}
+
+// The payment stored as Save stores it, with the list as applied.
+bool frm_AP_Cash_Payments::storeTyped()
+{
+    if (!payment_ || !DataValidate())
+        return false;
+    QString why;
+    try {
+        readBoxes();
+        why = CashPayments::Apply(CompanyDb::db(), *payment_);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (!why.isEmpty()) {
+        Messages::show(why, kError, Messages::Icon::Warning);
+        return false;
+    }
+    box(PaymentId)->setText(QString::number(payment_->id));
+    forgetTyping();
+    return true;
 }
 
 void frm_AP_Cash_Payments::cmdPost_Click()

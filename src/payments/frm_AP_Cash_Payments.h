@@ -47,6 +47,9 @@ protected:
     // were paid meanwhile, which is to be applied again or voided.
     bool showsPosted() const override { return payment_ && (payment_->posted || payment_->id != 0); }
     void forgetPayment() override;
+    bool holdsPayment() const override { return payment_.has_value(); }
+    bool paymentPosted() const override { return payment_ && payment_->posted; }
+    bool storeTyped() override;
 
 private:
     void showPayment();

@@ -98,6 +98,11 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (it.key() != 1)
             connect(it.value(), &QLineEdit::textEdited, this, typed(it.value()));
+    // An id typed while no employee is shown is typing too: closing asks about the employee it names.
+    connect(fields_[1], &QLineEdit::textEdited, this, [this] {
+        if (state_ == State::None)
+            typedSinceShown_ = true;
+    });
     for (QLineEdit* b : {txtAE_[0], txtAE_[1], txtAE_[2], txtAE_[3], txtDT_[0], txtDT_[1], txtDT_[2]})
         connect(b, &QLineEdit::textEdited, this, typed(b));
     for (QComboBox* c : {cbAE_[0], cbAE_[1], cbAE_[2], cbAE_[3], cbDT})
@@ -628,7 +633,8 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
         return;
     }
-    if (!settleChanges())
+    // Typed while no employee was shown, the id and the boxes go into the new employee: nothing to ask.
+    if (state_ != State::None && !settleChanges())
         return;
     try {
         BusyCursor busy;
@@ -663,12 +669,31 @@ bool frm_SYS_Setup_Employee::hasChanges() const
     // Add with nothing typed yet holds no work.
     if (state_ == State::NewPending)
         return !(addedByAdd_ && fields_[1]->text().trimmed().isEmpty() && !typedSinceShown_);
-    return state_ == State::Shown && typedSinceShown_;
+    // With no employee shown, what was typed is work too (the id included): it goes to the employee its
+    // id names.
+    return typedSinceShown_;
 }
 
 bool frm_SYS_Setup_Employee::settleChanges()
 {
-    return SaveOnClose::mayClose(this, {[this] { return hasChanges(); }, {}, [this] { return save(); }, [] {}});
+    return SaveOnClose::mayClose(this, {[this] { return hasChanges(); }, {}, [this] { return saveTyped(); }, [] {}});
+}
+
+bool frm_SYS_Setup_Employee::saveTyped()
+{
+    // Typed before any employee was shown: the id typed finds its employee, or asks to create it, as
+    // leaving its box does; the typing is kept over it and stored with it.
+    if (state_ == State::None && !fields_[1]->text().trimmed().isEmpty()) {
+        try {
+            FindEmployee();
+        } catch (const DbError& e) {
+            PayrollWidgets::showError(e);
+            return false;
+        }
+        if (state_ == State::None)
+            return false;
+    }
+    return save();
 }
 
 void frm_SYS_Setup_Employee::cmdUpdate_Click()

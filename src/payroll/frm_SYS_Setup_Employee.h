@@ -90,6 +90,8 @@ private:
     bool settleChanges();
     // Update's save; false when it was refused or failed (it has said why).
     bool save();
+    // The closing question's Yes: with no employee shown, the id typed finds or creates one first.
+    bool saveTyped();
     // What was typed in the boxes while no employee was shown, or since Add: a new employee takes it, and
     // so does a stored one whose id is typed then.
     struct Typed {

@@ -84,13 +84,7 @@ QList<double> GetBreakQtys(Database& db, const QList<std::pair<QString, QString>
 
 QString DocumentMoney(Money amount)
 {
-    QString n = amount.roundedHalfUp(2).toNumberString(2);
-    const bool negative = n.startsWith(QLatin1Char('-'));
-    if (negative)
-        n.remove(0, 1);
-    if (n.startsWith(QLatin1String("0.")))
-        n.remove(0, 1);
-    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + n;
+    return amount.roundedHalfUp(2).toCurrencyString();
 }
 
 } // namespace Utility_Module

@@ -38,8 +38,8 @@ double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit);
 // GetBreakQty of each (item, unit) pair, in one read.
 QList<double> GetBreakQtys(Database& db, const QList<std::pair<QString, QString>>& itemUnits);
 
-// A document window's money: "$###,###,###.00", thousands grouped, two decimals half away from zero, no
-// digit before the point under one ($.50, $.00); negative amounts "-$.50". Sales and purchase alike.
+// A document window's money as every money box shows it (Money::toCurrencyString): thousands grouped,
+// two decimals, a zero before the point under one ("$0.50", "$0.00", "-$0.50"). Sales and purchase alike.
 QString DocumentMoney(Money amount);
 
 } // namespace Utility_Module

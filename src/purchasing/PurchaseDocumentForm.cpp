@@ -526,7 +526,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     } else {
         auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
         item.column.hasButton = true;
-        item.typed = true; // an ID typed is taken as the list's choice (itemIdTyped)
+        item.typed = true; // an ID typed is taken as the list's choice (takeTypedItem)
+        c.itemIdColumn = 0;
         auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
         auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
         auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
@@ -713,12 +714,6 @@ void PurchaseDocumentForm::lineCellTyped(int row, int column)
     const Columns cols = columnsOf(tr);
     if (column == cols.account && !CheckLineAccount())
         return;
-    // An item ID typed into its cell is taken as the list's choice of that item.
-    // (Only from its own cell: a line stored from another cell passes its first column too.)
-    if (tr.itemLines && column == 0 && grid()->currentIndex().column() == 0) {
-        itemIdTyped(row);
-        return;
-    }
     if (!tr.itemLines || column != cols.qty)
         return;
     DocumentLinesModel& lines = document()->linesModel();
@@ -1153,33 +1148,19 @@ void PurchaseDocumentForm::LookupProduct(int row)
         fillItemLine(row, *p);
 }
 
-void PurchaseDocumentForm::itemIdTyped(int row)
+bool PurchaseDocumentForm::takeTypedItem(int row, const QString& typed)
 {
+    const std::optional<ProductChoice> p = frm_LookupProduct::typed(database(), typed);
+    if (!p)
+        return false;
+    // The item the line holds already keeps its quantity and cost; only its spelling follows the list.
     DocumentLinesModel& lines = document()->linesModel();
-    const QString typed = lines.index(row, 0).data(RecordsetModel::ValueRole).toString().trimmed();
-    if (typed.isEmpty())
-        return;
-    std::optional<ProductChoice> p;
-    QString why;
-    try {
-        p = frm_LookupProduct::typed(database(), typed);
-    } catch (const DbError& e) {
-        why = e.text();
-    }
-    if (p) {
-        // The item the line holds already keeps its quantity and cost; only its spelling follows the list.
-        const QString description = lines.index(row, 1).data(RecordsetModel::ValueRole).toString();
-        if (typed.compare(p->itemId, Qt::CaseInsensitive) == 0 && description == p->description && !description.isEmpty())
-            setLine(row, {{0, p->itemId}});
-        else
-            fillItemLine(row, *p);
-        return;
-    }
-    if (why.isEmpty())
-        why = QStringLiteral("There is no item \"%1\" in the item list. Type the ID of an item of the list in Item ID, or choose one "
-                             "with the button of its cell.")
-                  .arg(typed);
-    refuseLineEdit(why);
+    const QString description = lines.index(row, 1).data(RecordsetModel::ValueRole).toString();
+    if (typed.compare(p->itemId, Qt::CaseInsensitive) == 0 && description == p->description && !description.isEmpty())
+        setLine(row, {{0, p->itemId}});
+    else
+        fillItemLine(row, *p);
+    return true;
 }
 
 void PurchaseDocumentForm::fillItemLine(int row, const ProductChoice& chosen)

@@ -49,8 +49,6 @@ public:
 
     // The grid's pick lists and the line total.
     void LookupProduct(int row);
-    // The item of an Item ID typed into line `row`: the line filled as the list's choice fills it, or refused.
-    void itemIdTyped(int row);
     void fillItemLine(int row, const ProductChoice& chosen);
     void LookupAccount(int row);
     // A line's account as it is being stored, typed or picked: one the chart lacks (or a heading), or none on
@@ -75,6 +73,7 @@ protected:
     void computeLineTotal(int row) override { CalcLineTotal(row); }
     void lineButton(int row, int column) override;
     void lineCellTyped(int row, int column) override;
+    bool takeTypedItem(int row, const QString& typed) override;
     void postShown() override;
     void printShown() override;
     // By vendor, by order document number, by vendor invoice (an RMA's: RMA) number.

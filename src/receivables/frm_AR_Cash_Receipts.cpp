@@ -177,6 +177,7 @@ void frm_AR_Cash_Receipts::showReceipt()
     check(9)->setChecked(r.posted);
     check(10)->setChecked(r.reconciled);
     check(13)->setChecked(r.nsf);
+    forgetTyping();
 }
 
 void frm_AR_Cash_Receipts::showUnappliedOfList()
@@ -365,6 +366,7 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         CashReceipts::SaveApplied(db, *receipt_);
         box(PaymentId)->setText(QString::number(receipt_->id));
         box(Unapplied)->setText(receipt_->unapplied.toCurrencyString());
+        forgetTyping();
         resetApply();
         cmdPost_->setEnabled(true);
         cmdUndo_->setEnabled(nsfOffered());
@@ -431,6 +433,30 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
+}
+
+// The receipt stored as Save stores it, checked first as Post checks it: the list as applied, within
+// its amount.
+bool frm_AR_Cash_Receipts::storeTyped()
+{
+    if (!receipt_ || !DataValidate())
+        return false;
+    try {
+        Database& db = CompanyDb::db();
+        readBoxes();
+        keepShownList();
+        if (const QString why = CashReceipts::CheckRows(CashReceipts::Rows(db), receipt_->amount); !why.isEmpty()) {
+            Messages::show(why, kError, Messages::Icon::Warning);
+            return false;
+        }
+        CashReceipts::SaveApplied(db, *receipt_);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return false;
+    }
+    box(PaymentId)->setText(QString::number(receipt_->id));
+    forgetTyping();
+    return true;
 }
 
 bool frm_AR_Cash_Receipts::nsfOffered() const

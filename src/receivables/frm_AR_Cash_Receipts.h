@@ -39,6 +39,9 @@ protected:
     int fillList(Database& db, const QString& customer, const QDate& paymentDate) override;
     bool showsPosted() const override { return receipt_ && receipt_->posted; }
     void forgetPayment() override;
+    bool holdsPayment() const override { return receipt_.has_value(); }
+    bool paymentPosted() const override { return showsPosted(); }
+    bool storeTyped() override;
 
 private:
     void showReceipt();

@@ -49,6 +49,21 @@ QString CustomerDocumentForm::moneyText(Money amount) const
     return Sales_Entry_Module::SalesMoney(amount);
 }
 
+void CustomerDocumentForm::LookupProduct(int row)
+{
+    if (const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this))
+        fillProductLine(row, *p);
+}
+
+bool CustomerDocumentForm::takeTypedItem(int row, const QString& typed)
+{
+    const std::optional<SalesLookups::Product> p = SalesLookups::typedProduct(database(), typed);
+    if (!p)
+        return false;
+    fillProductLine(row, *p);
+    return true;
+}
+
 void CustomerDocumentForm::lineButton(int row, int column)
 {
     if (column == header_.itemColumn)

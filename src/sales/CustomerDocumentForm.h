@@ -3,6 +3,7 @@
 #pragma once
 #include "common/DocumentForm.h"
 #include "sales/SalesBoxes.h"
+#include "sales/SalesLookups.h"
 #include "sales/engine/Sales_Entry_Module.h"
 
 #include <QList>
@@ -42,7 +43,8 @@ public:
     void cmdbankAccount_Click();
     virtual void cbPurchase_Click(int index) = 0;
     void SelectComboItem(int index);
-    virtual void LookupProduct(int row) = 0;
+    // The item cell's list: the line filled from the item chosen (fillProductLine).
+    void LookupProduct(int row);
     virtual void LookupAccount(int row);
     void LookupProject(int row);
 
@@ -56,6 +58,10 @@ protected:
     std::optional<QString> storeRefusal(Database& db) override;
     // The item, ledger account and project picks of the line grid, and its tax switch.
     void lineButton(int row, int column) override;
+    // An Item ID typed into its cell fills the line as the list's choice of that item does.
+    bool takeTypedItem(int row, const QString& typed) override;
+    // A line filled from an item, as the kind's lines hold it.
+    virtual void fillProductLine(int row, const SalesLookups::Product& p) = 0;
     // The customer's defaults into the header's boxes that hold no choice of the user's (CustomerDefaults);
     // then the tax percent, when the customer was found. `previousCustomer`: the ID shown before the pick.
     void fillCustomer(const QString& previousCustomer = {});

@@ -175,6 +175,8 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
+    item.typed = true; // an ID typed is taken as the list's choice (takeTypedItem)
+    c.itemIdColumn = 0;
     auto description = col(QStringLiteral("Item Desc."), QStringLiteral("Description"));
     auto qty = col(quote ? QStringLiteral("Qty") : QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
     qty.typed = qty.numericGuard = qty.quantity = true;
@@ -463,22 +465,19 @@ void OrderDocumentForm::CalcLineTotal(int row)
     CustomerHeader::setLineTotal(*this, row, qty, priceColumn(), totalColumn());
 }
 
-void OrderDocumentForm::LookupProduct(int row)
+void OrderDocumentForm::fillProductLine(int row, const SalesLookups::Product& p)
 {
-    const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
-    if (!p)
-        return;
-    QList<std::pair<int, QVariant>> cells = {{0, p->id},
-                                             {1, p->description},
+    QList<std::pair<int, QVariant>> cells = {{0, p.id},
+                                             {1, p.description},
                                              {2, 0},
-                                             {priceColumn(), p->price.toVariant()},
-                                             {totalColumn(), p->newPrice.toVariant()},
+                                             {priceColumn(), p.price.toVariant()},
+                                             {totalColumn(), p.newPrice.toVariant()},
                                              {6, 0},
-                                             {7, p->taxable ? 1 : 0},
-                                             {9, p->salesAccount}};
+                                             {7, p.taxable ? 1 : 0},
+                                             {9, p.salesAccount}};
     if (kind_ == OrderKind::Quote)
-        cells << std::pair<int, QVariant>{3, p->unit} << std::pair<int, QVariant>{8, p->standardCost.toVariant()};
+        cells << std::pair<int, QVariant>{3, p.unit} << std::pair<int, QVariant>{8, p.standardCost.toVariant()};
     else
-        cells << std::pair<int, QVariant>{4, p->unit};
+        cells << std::pair<int, QVariant>{4, p.unit};
     CustomerHeader::setLineCells(*this, row, cells);
 }

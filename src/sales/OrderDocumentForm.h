@@ -25,7 +25,7 @@ public:
     void CalcTotals();
 
     // The grid.
-    void LookupProduct(int row) override;
+    void fillProductLine(int row, const SalesLookups::Product& p) override;
     void CalcLineTotal(int row);
     void QtyEdited(int row, int column);
 

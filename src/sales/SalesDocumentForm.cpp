@@ -188,6 +188,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         c.keyFirstTitle = kind.caption;
     } else {
         auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item Id"));
+        item.typed = true; // an ID typed is taken as the list's choice (takeTypedItem)
+        c.itemIdColumn = 0;
         auto qty = col(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
         qty.typed = qty.numericGuard = qty.quantity = true;
         auto cost = col(QStringLiteral("Cost Price"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
@@ -349,22 +351,19 @@ void SalesDocumentForm::CalcLineTotal(int row)
     CustomerHeader::setLineTotal(*this, row, lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble(), 5, 8);
 }
 
-void SalesDocumentForm::LookupProduct(int row)
+void SalesDocumentForm::fillProductLine(int row, const SalesLookups::Product& p)
 {
-    const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
-    if (!p)
-        return;
-    const QString account = kind_.returnAccountLines ? companyReturnAccount() : p->salesAccount;
+    const QString account = kind_.returnAccountLines ? companyReturnAccount() : p.salesAccount;
     CustomerHeader::setLineCells(*this, row,
-                                 {{0, p->id},
-                                  {1, p->description},
+                                 {{0, p.id},
+                                  {1, p.description},
                                   {2, 0},
-                                  {3, p->unit},
-                                  {4, p->standardCost.toVariant()},
-                                  {5, p->price.toVariant()},
+                                  {3, p.unit},
+                                  {4, p.standardCost.toVariant()},
+                                  {5, p.price.toVariant()},
                                   {6, 0},
-                                  {7, p->taxable ? 1 : 0},
-                                  {8, p->newPrice.toVariant()},
+                                  {7, p.taxable ? 1 : 0},
+                                  {8, p.newPrice.toVariant()},
                                   {9, account}});
 }
 

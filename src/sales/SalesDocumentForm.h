@@ -58,7 +58,7 @@ public:
     bool ValidatePost();
 
     // The grid's pick lists.
-    void LookupProduct(int row) override;
+    void fillProductLine(int row, const SalesLookups::Product& p) override;
     void CalcLineTotal(int row);
 
 protected:

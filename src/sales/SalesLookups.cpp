@@ -23,6 +23,13 @@ Installed& installed()
     return lookups;
 }
 
+std::optional<Product> productOf(const std::optional<ProductChoice>& c)
+{
+    if (!c)
+        return std::nullopt;
+    return Product{c->itemId, c->description, c->unit, c->salesAccount, c->standardCost, c->price, c->newPrice, c->taxable.value_or(false)};
+}
+
 } // namespace
 
 void setCustomerPick(CustomerPick pick)
@@ -62,10 +69,12 @@ std::optional<Product> pickProduct(QWidget* window)
     if (installed().product)
         return installed().product(window);
     // The window writes the line itself, in one store: the list fills no cell.
-    const std::optional<ProductChoice> c = frm_LookupProduct::lookup(window, HandBack::formName(window), ProductColumnMap());
-    if (!c)
-        return std::nullopt;
-    return Product{c->itemId, c->description, c->unit, c->salesAccount, c->standardCost, c->price, c->newPrice, c->taxable.value_or(false)};
+    return productOf(frm_LookupProduct::lookup(window, HandBack::formName(window), ProductColumnMap()));
+}
+
+std::optional<Product> typedProduct(Database& db, const QString& itemId)
+{
+    return productOf(frm_LookupProduct::typed(db, itemId));
 }
 
 } // namespace SalesLookups

@@ -13,6 +13,8 @@ class QWidget;
 // generic lookup over the customer's ship-to rows and the new-customer window the customer area's. The
 // customer and product lists are the lookups' own unless a stand-in is installed here (tests install
 // one; an empty one puts the real one back).
+class Database;
+
 namespace SalesLookups {
 
 // The customer pick: writes the chosen customer's id, name and address into txtFieldsCust(0..7) and
@@ -36,5 +38,8 @@ bool pickShipTo(QWidget* window, const QString& customerId);
 // The new-customer window, shown modally.
 void showNewCustomer(QWidget* window);
 std::optional<Product> pickProduct(QWidget* window);
+// The item of an ID typed into a line's Item ID cell, as the list would give it; nothing when no item
+// has it. DbError on failure.
+std::optional<Product> typedProduct(Database& db, const QString& itemId);
 
 } // namespace SalesLookups

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ResizeModule.h"
+#include "platform/ui/SaveOnClose.h"
 #include "setup/SetupPickList.h"
 #include "setup/engine/Tax_Module.h"
 
@@ -266,6 +267,28 @@ void frm_SYS_Setup_Tax_Group::unload()
 
 void frm_SYS_Setup_Tax_Group::closeEvent(QCloseEvent* event)
 {
+    // A group typed and not stored is asked about first, however the window is closed.
+    const auto pending = [this] {
+        if (!loaded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+            return false;
+        switch (adoPrimaryRS_->editMode()) {
+        case Recordset::EditMode::InProgress: return true;
+        case Recordset::EditMode::Add: return !txtFields0->text().trimmed().isEmpty() || !txtFields1->text().trimmed().isEmpty();
+        case Recordset::EditMode::None: return false;
+        }
+        return false;
+    };
+    const auto store = [this] {
+        if (isAdding_)
+            save();
+        else
+            cmdUpdate_Click();
+        return adoPrimaryRS_->editMode() == Recordset::EditMode::None;
+    };
+    if (!SaveOnClose::mayClose(this, {pending, {}, store, [] { /* unload drops what is pending */ }})) {
+        event->ignore();
+        return;
+    }
     unload();
     event->accept();
 }

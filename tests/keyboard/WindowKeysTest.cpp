@@ -1308,6 +1308,94 @@ TEST_P(WindowKeysTest, TheSameKeyDoesTheSameInEveryWindow)
     }
 }
 
+// Every window the menu opens, typed into in its first box that takes typing (before a record of it
+// is stored, or over the one shown), meets Esc and Ctrl+F4 with its closing question, once: Cancel keeps
+// the window and the typing, No closes it, losing nothing else. Only windows that hold no record (a
+// run, a choice of what to print or to work on) close without a word.
+TEST_P(WindowKeysTest, EveryWindowTypedIntoAsksOnceAtEscAndCtrlF4)
+{
+    // Windows whose boxes choose what to do, not what to store: the reconciliation's figures are worked
+    // against the statement and stored by its own button.
+    const QSet<QString> noRecord{QStringLiteral("mnuAccountingBankReconsiliation")};
+    for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+        SCOPED_TRACE(QKeySequence(closing).toString().toStdString());
+        QStringList faults;
+        QStringList silent;
+        int asking = 0;
+        forEveryMenuWindow([&](const QString& name, QWidget* form) {
+            // A window of its own (the help) may have taken the activation from the main window.
+            if (!main_->isActiveWindow())
+                UiDriver::showActive(main_.get());
+            // The first empty box that takes typing.
+            QLineEdit* box = nullptr;
+            for (QLineEdit* e : form->findChildren<QLineEdit*>())
+                if (!box && e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty() && e->focusPolicy() != Qt::NoFocus
+                    && !qobject_cast<QAbstractItemView*>(e->parentWidget() ? e->parentWidget()->parentWidget() : nullptr)
+                    && !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                    box = e;
+            if (!box)
+                return;
+            box->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != box)
+                return;
+            // A letter and a digit: a box that takes only one of them keeps that one.
+            QTest::keyClicks(box, QStringLiteral("A7"));
+            const QString typed = box->text();
+            if (typed.isEmpty())
+                return;
+            const QString boxName = nameOf(box);
+            const QPointer<QWidget> alive(form);
+            const QPointer<QLineEdit> typedBox(box);
+            // Cancel first, then No; a window's own closing question ("close anyway?") is answered Yes.
+            for (const Messages::Answer answer : {Messages::Answer::Cancel, Messages::Answer::No}) {
+                QStringList asked;
+                const Messages::Handler before = Messages::setHandler([&asked, answer](const Messages::Message& m) {
+                    asked << m.text;
+                    if (m.text == SaveOnClose::kQuestion)
+                        return answer;
+                    return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::unchangedAnswer(m.buttons);
+                });
+                if (alive && typedBox && QApplication::focusWidget() != typedBox)
+                    typedBox->setFocus(Qt::OtherFocusReason);
+                key(closing.key(), closing.keyboardModifiers());
+                Messages::setHandler(before);
+                UiDriver::processDeferredDeletes();
+                const bool open = alive && alive->isVisible();
+                const QString where = name + QLatin1Char(' ') + boxName;
+                if (asked.size() > 1)
+                    faults << where + QStringLiteral(" asked ") + asked.join(QLatin1Char('|'));
+                if (asked.isEmpty()) {
+                    if (!noRecord.contains(name) && !open)
+                        silent << where;
+                    if (open)
+                        faults << where + QStringLiteral(" stayed without a question");
+                    return;
+                }
+                if (asked.first() != SaveOnClose::kQuestion) {
+                    // The window's own question, answered Yes: it closes.
+                    if (open)
+                        faults << where + QStringLiteral(" stayed after Yes to ") + asked.first();
+                    return;
+                }
+                if (answer == Messages::Answer::Cancel) {
+                    ++asking;
+                    if (!open)
+                        faults << where + QStringLiteral(" closed on Cancel");
+                    else if (!typedBox || typedBox->text() != typed)
+                        faults << where + QStringLiteral(" lost the typing on Cancel");
+                } else if (open) {
+                    faults << where + QStringLiteral(" stayed on No");
+                }
+                if (!open)
+                    return;
+            }
+        });
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(silent.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_GE(asking, 20);
+    }
+}
+
 // Bank Transaction's kinds are one choice: Right on Withdrawal ticks Deposit (the window follows, as on
 // a click) and Tab goes past the other kinds to the box after them; Shift+Tab comes back to the choice.
 TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)

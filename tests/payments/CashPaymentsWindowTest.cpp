@@ -53,7 +53,7 @@ protected:
     {
         frm_AP_Cash_Payments::setReportRunner({});
         if (form_)
-            form_->close();
+            UiDriver::discardWindow(form_);
         processDeferredDeletes();
         PaymentsTest::TearDown();
     }

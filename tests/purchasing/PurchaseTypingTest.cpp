@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Torvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PurchasingFixture.h"
+#include "purchasing/frm_AP_Credit_Entry.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_RMA_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
@@ -421,6 +422,83 @@ TEST_P(PurchaseTypingTest, AVendorIdTypedLoadsTheVendorEvenWhenSavedFromItsBox)
             form.reset();
             db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail]"));
             db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+        }
+    }
+}
+
+// A Vendor ID typed over a saved document's, and a button pressed straight from its box (its key, Enter,
+// a click that leaves the focus there): the vendor is taken before the button acts, its name shown (and
+// stored by Update); an ID of no vendor is refused naming the box, and the button does nothing. Every
+// document kind, every button that works on the document.
+TEST_P(PurchaseTypingTest, AVendorIdTypedOnASavedDocumentIsTakenBeforeAnyButtonActs)
+{
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('V2', 'Tools Inc')"));
+    struct Kind {
+        const char* type;
+        std::function<void()> open;
+        QStringList buttons;
+    };
+    const QList<Kind> kinds = {
+        {"PO", [this] { UiDriver::openWindow<frm_AP_Purchase_Entry>(form); }, {"cmdUpdate", "cmdCalculation", "cmdConvert"}},
+        {"Receiving", [this] { UiDriver::openWindow<frm_AP_Receiving_Entry>(form); }, {"cmdUpdate", "cmdCalculation", "cmdPost"}},
+        {"Voucher", [this] { UiDriver::openWindow<frm_AP_Voucher_Entry>(form); }, {"cmdUpdate", "cmdCalculation", "cmdPost"}},
+        {"Credit Memo", [this] { UiDriver::openWindow<frm_AP_Credit_Entry>(form); }, {"cmdUpdate", "cmdCalculation", "cmdPost"}},
+        {"RMA", [this] { UiDriver::openWindow<frm_AP_RMA_Entry>(form); }, {"cmdUpdate", "cmdCalculation"}},
+    };
+    int n = 0;
+    for (const Kind& k : kinds) {
+        for (const QString& name : k.buttons) {
+            for (const bool known : {true, false}) {
+                SCOPED_TRACE(std::string(k.type) + " " + name.toStdString() + (known ? " V2" : " NOPE"));
+                const int key = addDocument(QString::fromLatin1(k.type), QStringLiteral("K-%1").arg(++n),
+                                            {{QStringLiteral("A"), 1, usd(5)}});
+                k.open();
+                ASSERT_TRUE(form->moveToKey(key));
+                ASSERT_TRUE(UiDriver::showActive(form.get()));
+                QPushButton* b = form->button(name);
+                ASSERT_TRUE(b) << name.toStdString();
+                ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name.toStdString();
+                QLineEdit* vendor = form->box(QStringLiteral("txtFieldsVendor(0)"));
+                vendor->setFocus(Qt::OtherFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), vendor);
+                vendor->selectAll();
+                QTest::keyClicks(vendor, known ? QStringLiteral("v2") : QStringLiteral("NOPE"));
+                QStringList said;
+                const Messages::Handler before = Messages::setHandler([&said](const Messages::Message& m) {
+                    said << m.text;
+                    return Messages::unchangedAnswer(m.buttons);
+                });
+                b->click();
+                Messages::setHandler(before);
+                if (known) {
+                    EXPECT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V2"));
+                    EXPECT_EQ(text("txtFieldsVendor(1)"), QStringLiteral("Tools Inc"));
+                    if (name == QLatin1String("cmdUpdate")) {
+                        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Vendor Name] FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
+                                              {key})
+                                      .toString(),
+                                  QStringLiteral("Tools Inc"));
+                    }
+                } else {
+                    ASSERT_FALSE(said.isEmpty());
+                    EXPECT_TRUE(said.first().startsWith(QStringLiteral("There is no vendor \"NOPE\""))) << said.join('|').toStdString();
+                    EXPECT_TRUE(said.first().contains(QStringLiteral("Vendor ID"))) << said.first().toStdString();
+                    // The button did nothing: nothing more was said, and the document is as stored.
+                    EXPECT_EQ(said.size(), 1) << said.join('|').toStdString();
+                    EXPECT_EQ(QApplication::focusWidget(), vendor);
+                    EXPECT_EQ(text("txtFieldsVendor(0)"), QStringLiteral("V1"));
+                }
+                // Update stores the vendor taken (Post and Convert store the document first too); a refused
+                // one leaves the stored vendor.
+                if (!known || name == QLatin1String("cmdUpdate")) {
+                    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Vendor ID] FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
+                                          {key})
+                                  .toString(),
+                              known ? QStringLiteral("V2") : QStringLiteral("V1"));
+                }
+                QApplication::processEvents();
+                UiDriver::discardWindow(form);
+            }
         }
     }
 }

@@ -147,7 +147,7 @@ TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves
         EXPECT_EQ(text("txtFields(27)"), QString::fromLatin1(typed));
         UiDriver::leave(form.get(), shipping);
         script.verify();
-        EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$.00"));
+        EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$0.00"));
     }
     // Amount Paid says a refusal once, not again under "Error".
     {

@@ -22,7 +22,7 @@ protected:
     void TearDown() override
     {
         if (form_)
-            form_->close();
+            UiDriver::discardWindow(form_);
         processDeferredDeletes();
         ReceiptTest::TearDown();
     }

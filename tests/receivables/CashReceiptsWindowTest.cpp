@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         if (form_)
-            form_->close();
+            UiDriver::discardWindow(form_);
         processDeferredDeletes();
         ReceiptTest::TearDown();
     }
@@ -181,7 +181,7 @@ protected:
     void startAfresh()
     {
         if (form_)
-            form_->close();
+            UiDriver::discardWindow(form_);
         processDeferredDeletes();
         ReceiptTest::TearDown();
         ReceiptTest::SetUp();
@@ -835,7 +835,7 @@ TEST_P(CashReceiptsWindowTest, APostedReceiptOfACustomerOwingNothingIsOpenedByIt
         EXPECT_EQ(cell(QStringLiteral("INV-3"), 6), QStringLiteral("$300.00")) << "the receipt lists what it paid";
         EXPECT_TRUE(enabled(QStringLiteral("cmdNSF")));
         if (!picked) {
-            form_->close();
+            UiDriver::discardWindow(form_);
             processDeferredDeletes();
         }
     }
@@ -903,7 +903,7 @@ TEST_P(CashReceiptsWindowTest, ChoosingAnotherCustomerClearsWhatBelongedToTheLas
         EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), typedSince ? QStringLiteral("6200") : QString());
         EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QString());
         EXPECT_EQ(grid()->model()->rowCount(), 2) << "C100's documents";
-        form_->close();
+        UiDriver::discardWindow(form_);
         processDeferredDeletes();
     }
 }

@@ -76,11 +76,9 @@ TEST_P(CreditReturnLinesTest, AReturnLineShowsTheAccountItsPostingDebits)
     ASSERT_EQ(cell(0, 0), QStringLiteral("WIDGET"));
     EXPECT_EQ(cell(0, 9), QStringLiteral("4100"));
     EXPECT_EQ(storedLine(QStringLiteral("AR SALED Posting Account")), QStringLiteral("4100"));
-    // The account is the company's, for every line: it is neither typed nor picked here. The item is
-    // picked, never typed.
+    // The account is the company's, for every line: it is neither typed nor picked here.
     EXPECT_FALSE(lines()->index(0, 9).data(RecordsetModel::HasButtonRole).toBool());
     EXPECT_FALSE(GridTyping::opensEditor(view(), 0, 9, QStringLiteral("4")));
-    EXPECT_FALSE(GridTyping::opensEditor(view(), 0, 0, QStringLiteral("W")));
     EXPECT_EQ(cell(0, 9), QStringLiteral("4100"));
 
     GridTyping::clickCell(view(), 0, 2);
@@ -93,4 +91,33 @@ TEST_P(CreditReturnLinesTest, AReturnLineShowsTheAccountItsPostingDebits)
     click(button(QStringLiteral("cmdPostInvoice")));
     script.verify();
     EXPECT_TRUE(ledgerLines().contains(QStringLiteral("4100 D30.00 C0.00"))) << ledgerLines().join(QStringLiteral(", ")).toStdString();
+}
+
+// A return's Item ID cell takes a typed ID as every item cell does: the item is loaded as its list
+// loads it (description, price, the company's return account), and an ID of no item is refused naming
+// the cell.
+TEST_P(CreditReturnLinesTest, AnItemIdTypedIntoAReturnLineLoadsTheItemOrIsRefused)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Unit], [INV ITEM Price], "
+                             "[INV ITEM Taxable YN], [INV ITEM Sales Account]) VALUES ('GADGET', 'Gadget', 'Each', 125000, 1, '4000')"));
+    openActive(false);
+    pickAndSave();
+    {
+        MessageScript none;
+        GridTyping::clickCell(view(), 0, 0);
+        ASSERT_TRUE(GridTyping::typeKeys(view(), QStringLiteral("gadget")));
+    }
+    EXPECT_EQ(cell(0, 0), QStringLiteral("GADGET"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Gadget"));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("$12.50"));
+    EXPECT_EQ(cell(0, 9), QStringLiteral("4100"));
+    const int rows = lines()->rowCount();
+    MessageScript script;
+    script.expect(QStringLiteral("There is no item \"NOPE\" in the item list. Type the ID of an item of the list in Item ID, or choose "
+                                 "one with the button of its cell."),
+                  QStringLiteral("Error"));
+    GridTyping::clickCell(view(), rows - 1, 0);
+    GridTyping::typeKeys(view(), QStringLiteral("NOPE"));
+    script.verify();
+    EXPECT_EQ(lines()->rowCount(), rows);
 }

@@ -419,7 +419,7 @@ TEST_P(CreditReturnGuardsTest, ReturnLinesThatSumToZeroZeroTheStoredTotals)
     click(button(QStringLiteral("cmdCalculation")));
     click(button(QStringLiteral("cmdUpdate")));
     for (const char* box : {"txtFields(24)", "txtFields(25)", "txtFields(26)", "txtFields(30)"})
-        EXPECT_EQ(text(QString::fromLatin1(box)), QStringLiteral("$.00")) << box;
+        EXPECT_EQ(text(QString::fromLatin1(box)), QStringLiteral("$0.00")) << box;
     for (const char* column : {"AR SALE Subtotal", "AR SALE Discount Amount", "AR SALE Sales Tax", "AR SALE Total", "AR SALE Balance Due"})
         EXPECT_EQ(headerMoney(doc, QString::fromLatin1(column)), Money()) << column;
 }

@@ -9,13 +9,14 @@
 
 namespace SE = Sales_Entry_Module;
 
-TEST(SalesMoney, ShowsNoDigitBeforeThePointUnderOneDollar)
+TEST(SalesMoney, ShowsAZeroBeforeThePointUnderOneDollar)
 {
     const struct {
         double amount;
         const char* shown;
     } cases[] = {
-        {0.5, "$.50"}, {0, "$.00"}, {1234.5, "$1,234.50"}, {0.005, "$.01"}, {-0.5, "-$.50"}, {1000000, "$1,000,000.00"}, {12.344, "$12.34"},
+        {0.5, "$0.50"},     {0, "$0.00"}, {1234.5, "$1,234.50"}, {0.005, "$0.01"}, {-0.5, "-$0.50"}, {1000000, "$1,000,000.00"},
+        {12.344, "$12.34"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SE::SalesMoney(usd(c.amount)), QString::fromLatin1(c.shown)) << c.amount;
@@ -202,7 +203,7 @@ TEST_P(SalesModuleDbTest, CreditLimitOfZeroOrLessOrAMissingCustomerMeansNoLimit)
     over = SE::CheckCreditLimit(db(), QStringLiteral("C1"), usd(0.50));
     ASSERT_TRUE(over);
     EXPECT_TRUE(SE::CreditLimitQuestion(*over).contains(
-        QStringLiteral(": $.75\rPrevious Balance : $.40\rNew Request       : $.50\rCurrent Balance   : $.90")));
+        QStringLiteral(": $0.75\rPrevious Balance : $0.40\rNew Request       : $0.50\rCurrent Balance   : $0.90")));
 }
 
 TEST_P(SalesModuleDbTest, TaxRateSumsTheGroupsTaxes)

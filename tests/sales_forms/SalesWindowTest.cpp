@@ -456,7 +456,7 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
     lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
     ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
     script.expect(QStringLiteral(
-                      "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
+                      "New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $0.00\r"
                       "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
                   Messages::programTitle(), Messages::Answer::No);
     click(button("cmdPostInvoice"));
@@ -859,7 +859,8 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("CUST-77"));
 }
 
-// The invoice line's Tax cell takes a typed "No" and "Yes", and the tax follows it.
+// The invoice line's Tax cell takes a typed "No" and "Yes", and the tax follows it; no tax shows as
+// "$0.00", as every money box shows it.
 TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
 {
     {
@@ -872,14 +873,53 @@ TEST_P(SalesWindowTest, TheTaxCellOfAnInvoiceLineTakesATypedYesOrNo)
     saveWithLine(3);
     ASSERT_EQ(text("txtFields(26)"), QStringLiteral("$2.48"));
     ASSERT_TRUE(UiDriver::showActive(form.get()));
-    for (const auto& [typed, tax] : {std::pair{"No", 0.0}, std::pair{"yes", 2.48}}) {
+    for (const auto& [typed, tax] : {std::pair{"No", "$0.00"}, std::pair{"yes", "$2.48"}}) {
         SCOPED_TRACE(typed);
         GridTyping::clickCell(form->grid(), 0, 7);
         GridTyping::typeKeys(form->grid(), QString::fromLatin1(typed));
         EXPECT_EQ(lines()->index(0, 7).data().toString(), typed == std::string("No") ? QStringLiteral("No") : QStringLiteral("Yes"));
         click(button("cmdCalculation"));
-        EXPECT_EQ(Money::parse(text("txtFields(26)")).value_or(usd(-1)), usd(tax));
+        EXPECT_EQ(text("txtFields(26)"), QString::fromLatin1(tax));
     }
+}
+
+// An Item ID typed into an invoice line's cell loads the item as its list does (description, price,
+// tax); an ID of no item is refused naming the cell and leaves no line.
+TEST_P(SalesWindowTest, AnItemIdTypedIntoAnInvoiceLineLoadsTheItemOrIsRefused)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Unit], [INV ITEM Price], "
+                             "[INV ITEM Taxable YN], [INV ITEM Sales Account]) VALUES ('GADGET', 'Gadget', 'Each', 125000, 1, '400000')"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    saveWithLine(3);
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    const int row = lines()->rowCount() - 1;
+    GridTyping::clickCell(form->grid(), row, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("gadget"));
+    script.verify();
+    EXPECT_EQ(lines()->index(row, 0).data().toString(), QStringLiteral("GADGET"));
+    EXPECT_EQ(lines()->index(row, 1).data().toString(), QStringLiteral("Gadget"));
+    EXPECT_EQ(lines()->index(row, 3).data().toString(), QStringLiteral("Each"));
+    EXPECT_EQ(lines()->index(row, 5).data().toString(), QStringLiteral("$12.50"));
+    EXPECT_EQ(lines()->index(row, 7).data().toString(), QStringLiteral("Yes"));
+    const int before = lines()->rowCount();
+    const int stored =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {shownDocument()}).toInt();
+    script.expect(QStringLiteral("There is no item \"NOPE\" in the item list. Type the ID of an item of the list in Item ID, or choose "
+                                 "one with the button of its cell."),
+                  QStringLiteral("Error"));
+    GridTyping::clickCell(form->grid(), lines()->rowCount() - 1, 0);
+    GridTyping::typeKeys(form->grid(), QStringLiteral("NOPE"));
+    script.verify();
+    EXPECT_EQ(lines()->rowCount(), before);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {shownDocument()}).toInt(),
+        stored);
 }
 
 // A memo line's account number typed into its cell is taken when the chart has it, and refused naming

@@ -111,6 +111,16 @@ template <class Holder> void discardWindow(std::unique_ptr<Holder>& holder)
     holder.reset();
 }
 
+// The same for a window held by pointer: closed dropping what it holds, without its closing question.
+inline void discardWindow(QWidget* window)
+{
+    const bool before = gClosingAllForms;
+    gClosingAllForms = true;
+    if (window)
+        window->close();
+    gClosingAllForms = before;
+}
+
 // Destroys the objects whose deleteLater() is due (a form closed with WA_DeleteOnClose).
 void processDeferredDeletes();
 

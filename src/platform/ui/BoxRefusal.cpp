@@ -50,7 +50,10 @@ void focusBack(QWidget* box)
 void refuseLeft(QWidget* box, const QString& message)
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (box && !refusalUnderWay && (!modal || modal == box->window()))
+    // A box left because its window is going (closed, its answer given) is no box the user leaves: it
+    // was shown and is hidden now. (A box of a window never shown is judged all the same.)
+    const bool going = box && !box->isVisible() && box->window()->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (box && !going && !refusalUnderWay && (!modal || modal == box->window()))
         refuse(box, message);
 }
 
