@@ -285,6 +285,9 @@ bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
         return true;
     }
     const bool forward = k == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    // Within the radio's own form: a window inside the main window shares its focus chain with the
+    // windows beside it.
+    QWidget* scope = KeyboardAccess::accessScope(radio);
     QWidget* to = radio;
     for (int guard = 0; guard < 500; ++guard) {
         to = forward ? to->nextInFocusChain() : to->previousInFocusChain();
@@ -293,7 +296,7 @@ bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
         auto* other = qobject_cast<QRadioButton*>(to);
         if (other && choice.contains(other))
             continue;
-        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window())
+        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window() && (!scope || scope->isAncestorOf(to)))
             break;
     }
     if (run)
