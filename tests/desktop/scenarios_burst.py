@@ -5,79 +5,11 @@ and its lists typed through with no wait for any of them (only at the end), then
 read back. Every key goes to the box the focus reaches next, in order: none is lost to a window still
 opening, to a question answered by its letter, or to a list closing."""
 
-import os
-import re
-
 import harness
-from harness import Failure
+from harness import Failure, menu_keys
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
 from scenarios_purchase import BUYING, text_in
 from scenarios_sales import CHECK_NO, SALES, TAX_ID, sales_account, tax_authority
-
-MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
-
-
-def _menu_tree():
-    """[(level, text)] of the menus and their entries, as the program builds them."""
-    nodes = []
-    with open(MENU_TREE) as f:
-        for m in re.finditer(r'\{Node::(Menu|Submenu|Item|Separator), (\d+), "\w+", "([^"]*)"', f.read()):
-            nodes.append((m.group(1), int(m.group(2)), m.group(3)))
-    return nodes
-
-
-def _access_letters(texts):
-    """The access key of each entry of one menu, given as the program gives them: the first letter of a
-    word that no other entry uses, else any such letter."""
-    used = set()
-    for t in texts:
-        if "&" in t:
-            used.add(t[t.index("&") + 1].upper())
-    out = {}
-    for t in texts:
-        if "&" in t:
-            out[t.replace("&", "")] = t[t.index("&") + 1].lower()
-            continue
-        at = -1
-        for second in (False, True):
-            for i, c in enumerate(t):
-                word = i == 0 or not t[i - 1].isalnum()
-                if c.isalnum() and ord(c) < 128 and (second or word) and c.upper() not in used:
-                    at = i
-                    break
-            if at >= 0:
-                break
-        if at >= 0:
-            used.add(t[at].upper())
-            out[t] = t[at].lower()
-    return out
-
-
-def menu_keys(*path):
-    """The keys that choose a menu entry from the main window, without looking: Alt and the menu's
-    letter, then each entry's letter."""
-    nodes = _menu_tree()
-    keys = []
-    level, start, end = 0, 0, len(nodes)
-    for depth, name in enumerate(path):
-        siblings = []
-        at = None
-        for i in range(start, end):
-            kind, lvl, text = nodes[i]
-            if lvl != level or kind == "Separator":
-                continue
-            siblings.append(text)
-            if text.replace("&", "") == name:
-                at = i
-        if at is None:
-            raise Failure("no menu entry %r" % name)
-        letter = _access_letters(siblings)[name]
-        keys.append("<alt+%s>" % letter if depth == 0 else "<%s>" % letter)
-        # The entries under it: up to the next one of its level or above.
-        start, level = at + 1, level + 1
-        end = next((i for i in range(start, len(nodes)) if nodes[i][1] < level), len(nodes))
-    return keys
-
 
 def payment_terms_burst(run):
     """Setup > Payment > Payment Terms over an empty list, and "2/10 Net 30", Tab, "30", Alt+U, all
@@ -320,3 +252,7 @@ GROUPS = [
         Scenario(order_invoice_burst, SALES + ["invoice"]),
     ]),
 ]
+# The same bursts on a 1920x1080 screen at scale 1.5, where windows are laid out and shown otherwise (but
+# the sales day's: its set-up, waiting for each window, does not store its salesperson there yet).
+GROUPS += [Group(g.name + "_high_density", [Scenario(s.fn, s.needs, "high_density_") for s in g.scenarios],
+                 screen="1920x1080", env={"QT_SCALE_FACTOR": "1.5"}) for g in GROUPS if g.name != "burst_sales"]
