@@ -213,10 +213,10 @@ public:
     // The key reached a window of the toolkit, which hands it on to its focus widget unless it counts
     // the window as blocked by a modal one (its own view of that trails the window system's by a
     // moment as a box comes up): a key that reached a window and no widget is held again.
-    static void reachedWindow(int kind, int detail, quint32 time)
+    static void reachedWindow(QWindow* window, int kind, int detail, quint32 time)
     {
         if (instance_ && instance_->delivering_ && *instance_->delivering_ == KeyId{kind, detail, time})
-            instance_->atWindow_ = true;
+            instance_->atWindow_ = window;
     }
 
     // A shortcut took the key being handed on: that is all a widget sees of it.
@@ -272,7 +272,7 @@ private:
     {
         std::memcpy(deliveringRaw_.data(), event, deliveringRaw_.size());
         delivering_ = KeyId::of(event);
-        atWindow_ = false;
+        atWindow_.clear();
         deliveringSince_.start();
         // First among the application's filters, so that no other takes the key before it is seen.
         qApp->installEventFilter(deliveryWatch_);
@@ -309,7 +309,9 @@ private:
     void release()
     {
         if (delivering_ && deliveringSince_.elapsed() > kMostDeliveryMs) {
-            if (atWindow_)
+            // Only while a modal window is up, and the window is still there: a key that closed its
+            // window (a viewer's Esc) did what it was for.
+            if (atWindow_ && atWindow_->isVisible() && QGuiApplication::modalWindow())
                 holdAgain();
             else
                 delivering_.reset();
@@ -364,7 +366,8 @@ private:
     std::optional<KeyId> awaiting_;
     std::optional<KeyId> delivering_;
     RawKey deliveringRaw_{};
-    bool atWindow_ = false;
+    // The window the key handed on reached, while no widget of it has it.
+    QPointer<QWindow> atWindow_;
     // The key held again after it reached no widget, and how often it has gone.
     std::optional<KeyId> retried_;
     int tries_ = 0;
@@ -399,8 +402,8 @@ protected:
         const int kind = type == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
         if (watched->isWidgetType())
             KeyHolder::delivered(kind, int(key->nativeScanCode()), quint32(key->timestamp()));
-        else if (qobject_cast<QWindow*>(watched))
-            KeyHolder::reachedWindow(kind, int(key->nativeScanCode()), quint32(key->timestamp()));
+        else if (auto* window = qobject_cast<QWindow*>(watched))
+            KeyHolder::reachedWindow(window, kind, int(key->nativeScanCode()), quint32(key->timestamp()));
         return false;
     }
 };
