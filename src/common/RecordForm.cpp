@@ -427,7 +427,8 @@ void RecordForm::load()
             else
                 cmdAdd_Click();
         } else if (!note.isEmpty()) {
-            Messages::show(note, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+            // In the window itself: a box would take the keys typed for the window as it opens.
+            Messages::sayInWindow(note, QStringLiteral("Information"), this);
         }
         afterLoad();
         // What the window set while it loaded (a list filled after the boxes showed the row takes its

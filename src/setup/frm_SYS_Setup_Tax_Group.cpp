@@ -461,6 +461,9 @@ void frm_SYS_Setup_Tax_Group::cmdAdd_Click()
         lblStatus->setText(QStringLiteral("Add record"));
         SetButtons(false);
     });
+    // Typing goes on in the new group's boxes, not on Add (now Save), which the keys after it would press.
+    if (isAdding_)
+        TabOrder::focusWhereTypingBegins(this);
 }
 
 void frm_SYS_Setup_Tax_Group::save()

@@ -119,6 +119,96 @@ def extents(acc):
     return e.x, e.y, e.width, e.height
 
 
+MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
+
+
+def _menu_tree():
+    """[(level, text)] of the menus and their entries, as the program builds them."""
+    nodes = []
+    with open(MENU_TREE) as f:
+        for m in re.finditer(r'\{Node::(Menu|Submenu|Item|Separator), (\d+), "\w+", "([^"]*)"', f.read()):
+            nodes.append((m.group(1), int(m.group(2)), m.group(3)))
+    return nodes
+
+
+def _access_letters(texts):
+    """The access key of each entry of one menu, given as the program gives them: the first letter of a
+    word that no other entry uses, else any such letter."""
+    used = set()
+    for t in texts:
+        if "&" in t:
+            used.add(t[t.index("&") + 1].upper())
+    out = {}
+    for t in texts:
+        if "&" in t:
+            out[t.replace("&", "")] = t[t.index("&") + 1].lower()
+            continue
+        at = -1
+        for second in (False, True):
+            for i, c in enumerate(t):
+                word = i == 0 or not t[i - 1].isalnum()
+                if c.isalnum() and ord(c) < 128 and (second or word) and c.upper() not in used:
+                    at = i
+                    break
+            if at >= 0:
+                break
+        if at >= 0:
+            used.add(t[at].upper())
+            out[t] = t[at].lower()
+    return out
+
+
+def menu_keys(*path):
+    """The keys that choose a menu entry from the main window, without looking: Alt and the menu's
+    letter, then each entry's letter."""
+    nodes = _menu_tree()
+    keys = []
+    level, start, end = 0, 0, len(nodes)
+    for depth, name in enumerate(path):
+        siblings = []
+        at = None
+        for i in range(start, end):
+            kind, lvl, text = nodes[i]
+            if lvl != level or kind == "Separator":
+                continue
+            siblings.append(text)
+            if text.replace("&", "") == name:
+                at = i
+        if at is None:
+            raise Failure("no menu entry %r" % name)
+        letter = _access_letters(siblings)[name]
+        keys.append("<alt+%s>" % letter if depth == 0 else "<%s>" % letter)
+        # The entries under it: up to the next one of its level or above.
+        start, level = at + 1, level + 1
+        end = next((i for i in range(start, len(nodes)) if nodes[i][1] < level), len(nodes))
+    return keys
+
+
+class Later:
+    """A window found only where the scenario first reads anything (the window itself, the screen or the
+    company): what is typed ahead goes on without waiting for it."""
+
+    def __init__(self, program, find):
+        self._find = find
+        self._found = None
+        self._finding = False
+        program._later.append(self)
+
+    def resolve(self):
+        if self._found is None and not self._finding:
+            self._finding = True
+            try:
+                self._found = self._find()
+            finally:
+                self._finding = False
+        return self._found
+
+    def __getattr__(self, name):
+        if name.startswith("_"):
+            raise AttributeError(name)
+        return getattr(self.resolve(), name)
+
+
 class Program:
     """One start of build/bin/torvik with a clean home, settings and store of its own."""
 
@@ -128,6 +218,9 @@ class Program:
         # focus in a box, a question shown): the program holds what comes early.
         self.typed_ahead = typed_ahead
         self._messages_read = 0  # how far the messages in the program's output are accounted for
+        self._ahead = []  # (text, title) of the messages answered ahead, not checked yet
+        self._syncing = False
+        self._later = []  # the windows opened ahead, not looked for yet
         self.workdir = workdir
         self.home = os.path.join(workdir, "home")
         self.store = os.path.join(workdir, "companies")
@@ -223,6 +316,8 @@ class Program:
     def wait_for(self, what, probe, bound=BOUND):
         """Polls probe() until it gives something; fails after bound seconds, or when the program dies
         or a message comes back by itself meanwhile."""
+        # What is read comes after the questions answered ahead of it.
+        self.answered_ahead(all_gone=False)
         deadline = time.monotonic() + bound
         while True:
             self.check_alive()
@@ -332,21 +427,57 @@ class Program:
         self._messages_read = len(said)
 
     def _answer_ahead(self, containing, key, title):
-        """The answer's key sent before the message shows; then the message must have been shown (the
-        program's output says so) and gone by that key (a key the program dropped leaves it showing)."""
+        """The answer's key sent in the burst, before the message shows, with no wait for it: that the
+        message was shown (the program's output says so) and went by that key is checked at the end
+        (answered_ahead)."""
         log("answer %r ahead -> %s" % (containing, key))
-        self.key(key)
+        self.burst("<%s>" % key)
+        self._ahead.append((containing, title))
+        return containing
 
+    def answered_ahead(self, all_gone=True):
+        """Before what is read next (the screen, the company), and at the end: each message answered
+        ahead was shown, in the order answered, and is gone (a key the program dropped leaves its
+        message up); at the end no message is showing at all."""
+        if self._syncing:
+            return
+        self._syncing = True
+        try:
+            self._answered_ahead(all_gone)
+            later, self._later = self._later, []
+            for window in later:
+                window.resolve()
+        finally:
+            self._syncing = False
+
+    def _answered_ahead(self, all_gone):
         def said():
-            for at, (t, x) in enumerate(self.messages_said()[self._messages_read:]):
-                if containing in x and (title is None or t == title):
-                    self._messages_read += at + 1
-                    return (t, x)
-            return None
-        btitle, btext = self.wait_for("a message %r (typed ahead)" % (containing or title), said)
-        self.wait_for("the message %r to go by the key typed ahead" % btext, lambda: not any(
-            (t, x) == (btitle, btext) for _, t, x in self.message_boxes()) or None)
-        return btext
+            at = self._messages_read
+            found = self.messages_said()
+            for containing, title in self._ahead:
+                while at < len(found) and not (containing in found[at][1] and (title is None or found[at][0] == title)):
+                    at += 1
+                if at == len(found):
+                    return None
+                at += 1
+            return at
+        if self._ahead:
+            what = ", ".join(repr(c or t) for c, t in self._ahead)
+            start = self._messages_read
+            self._messages_read = self.wait_for("the messages answered ahead (%s)" % what, said)
+            answered = set(self.messages_said()[start:self._messages_read])
+            self._ahead = []
+            # The box's text as the accessibility bus gives it may hold what the output writes and more.
+            self.wait_for("the messages answered ahead to go (%s)" % what, lambda: not any(
+                t == at and (ax in x or x in ax) for _, t, x in self.message_boxes() for at, ax in answered) or None)
+        if all_gone:
+            self.wait_for("every message answered", lambda: not self.message_boxes() or None)
+
+    def last_said(self, containing):
+        """The whole text of the last message said that holds `containing` (one answered ahead is read
+        once it has been said)."""
+        self.answered_ahead(all_gone=False)
+        return next((x for _, x in reversed(self.messages_said()) if containing in x), "")
 
     def messages_said(self, kind="torvik-message"):
         """(title, text) of every message box the program has shown, in order (its output); with
@@ -418,7 +549,9 @@ class Program:
             (w for w in self.top_windows() if name_of(w) == title), None), bound)
 
     def focused(self):
-        """The control with the keyboard focus, as the program last announced it."""
+        """The control with the keyboard focus, as the program last announced it (read after the
+        questions answered ahead of it and the windows opened ahead)."""
+        self.answered_ahead(all_gone=False)
         self.pump()
         f = self._focus
         if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED):
@@ -547,6 +680,10 @@ class Program:
                     (c for c in children(popup) if name_of(c) == name and showing(c)), None))
                 self.click(item)
                 node = item
+            return
+        if self.typed_ahead:
+            # As a typist chooses it: the access keys at once, no wait for any menu to open.
+            self.burst(*menu_keys(*path))
             return
         # Keys go to the window that has the focus: just after a message box goes the window manager
         # may not have handed it back to the main window yet, and an access key sent then is lost.
@@ -683,11 +820,13 @@ class Store:
     PostgreSQL database with psql in a read-only transaction."""
 
     def __init__(self, program, database, pg=None):
+        self.program = program
         self.database = database
         self.pg = pg
         self.path = os.path.join(program.store, database + ".torvik")
 
     def exists(self):
+        self.program.answered_ahead(all_gone=False)
         if self.pg:
             return self.rows("SELECT 1") == [["1"]]
         return os.path.exists(self.path)
@@ -698,6 +837,8 @@ class Store:
             host, port or "5432", self.pg["user"], self.pg["password"], database)
 
     def rows(self, sql):
+        # What is stored is read after the questions answered ahead of it.
+        self.program.answered_ahead(all_gone=False)
         if self.pg:
             # The program names tables and columns in brackets; on PostgreSQL they are quoted, in lower case.
             pg_sql = re.sub(r"\[([^\]]*)\]", lambda m: '"%s"' % m.group(1).lower(), sql)

@@ -79,6 +79,8 @@ class Run:
 
     def after_scenario(self):
         self.p.check_alive()
+        if self.p.typed_ahead:
+            self.p.answered_ahead()
         self.p.no_message()
 
     def store(self):
@@ -497,17 +499,24 @@ def close_company_by_mouse(run):
 
 def open_window(run, path, caption, by_mouse=False):
     """Opens a window from the menu; what it says as it opens (the lists of a new company are empty)
-    is answered, each once."""
+    is answered, each once. Typed ahead, the menu's keys go at once and the window is not waited for:
+    it is looked for where the scenario first reads it."""
     p = run.p
     p.menu(*path, by_mouse=by_mouse)
+
+    def shown():
+        return next((c for c in harness.children(p.find("", role="layered pane", root=p.main_window()))
+                     if harness.name_of(c) == caption and harness.showing(c)), None)
+
+    if p.typed_ahead and not by_mouse:
+        return harness.Later(p, lambda: p.wait_for("the window %r" % caption, shown))
 
     def probe():
         boxes = p.message_boxes()
         if boxes:
             p.answer(boxes[0][2], title=boxes[0][1], click="OK" if by_mouse else None)
             return None
-        return next((c for c in harness.children(p.find("", role="layered pane", root=p.main_window()))
-                     if harness.name_of(c) == caption and harness.showing(c)), None)
+        return shown()
     return p.wait_for("the window %r" % caption, probe)
 
 

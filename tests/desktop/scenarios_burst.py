@@ -5,79 +5,11 @@ and its lists typed through with no wait for any of them (only at the end), then
 read back. Every key goes to the box the focus reaches next, in order: none is lost to a window still
 opening, to a question answered by its letter, or to a list closing."""
 
-import os
-import re
-
 import harness
-from harness import Failure
+from harness import Failure, menu_keys
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
-from scenarios_purchase import text_in
-from scenarios_sales import CHECK_NO, SALES, sales_account, tax_authority
-
-MENU_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "frame", "MenuTree.cpp")
-
-
-def _menu_tree():
-    """[(level, text)] of the menus and their entries, as the program builds them."""
-    nodes = []
-    with open(MENU_TREE) as f:
-        for m in re.finditer(r'\{Node::(Menu|Submenu|Item|Separator), (\d+), "\w+", "([^"]*)"', f.read()):
-            nodes.append((m.group(1), int(m.group(2)), m.group(3)))
-    return nodes
-
-
-def _access_letters(texts):
-    """The access key of each entry of one menu, given as the program gives them: the first letter of a
-    word that no other entry uses, else any such letter."""
-    used = set()
-    for t in texts:
-        if "&" in t:
-            used.add(t[t.index("&") + 1].upper())
-    out = {}
-    for t in texts:
-        if "&" in t:
-            out[t.replace("&", "")] = t[t.index("&") + 1].lower()
-            continue
-        at = -1
-        for second in (False, True):
-            for i, c in enumerate(t):
-                word = i == 0 or not t[i - 1].isalnum()
-                if c.isalnum() and ord(c) < 128 and (second or word) and c.upper() not in used:
-                    at = i
-                    break
-            if at >= 0:
-                break
-        if at >= 0:
-            used.add(t[at].upper())
-            out[t] = t[at].lower()
-    return out
-
-
-def menu_keys(*path):
-    """The keys that choose a menu entry from the main window, without looking: Alt and the menu's
-    letter, then each entry's letter."""
-    nodes = _menu_tree()
-    keys = []
-    level, start, end = 0, 0, len(nodes)
-    for depth, name in enumerate(path):
-        siblings = []
-        at = None
-        for i in range(start, end):
-            kind, lvl, text = nodes[i]
-            if lvl != level or kind == "Separator":
-                continue
-            siblings.append(text)
-            if text.replace("&", "") == name:
-                at = i
-        if at is None:
-            raise Failure("no menu entry %r" % name)
-        letter = _access_letters(siblings)[name]
-        keys.append("<alt+%s>" % letter if depth == 0 else "<%s>" % letter)
-        # The entries under it: up to the next one of its level or above.
-        start, level = at + 1, level + 1
-        end = next((i for i in range(start, len(nodes)) if nodes[i][1] < level), len(nodes))
-    return keys
-
+from scenarios_purchase import BUYING, text_in
+from scenarios_sales import CHECK_NO, SALES, TAX_ID, sales_account, tax_authority
 
 def payment_terms_burst(run):
     """Setup > Payment > Payment Terms over an empty list, and "2/10 Net 30", Tab, "30", Alt+U, all
@@ -223,6 +155,79 @@ def new_company_burst(run):
     expect_equal("the new company's basic rows", store.value("SELECT COUNT(*) FROM [RECUR_TYPE]"), "4")
 
 
+def receiving_list_burst(run):
+    """Purchasing > Receiving over an empty list, F4, "LUMEN" and Return, all at once: the window says
+    it is empty in its own line (no box to answer), so F4 opens the vendor list from Vendor ID, the
+    letters go into its search box and Return picks Lumen."""
+    p = run.p
+    p.burst(*menu_keys("Purchasing", "Receiving"), "<F4>", "LUMEN", "<Return>")
+    w = p.subwindow("Receiving Entry")
+    p.wait_for("the vendor picked", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+    expect_equal("the vendor", text_in(run, w, "Vendor ID: "), "LUMEN")
+    p.noted("Receiving Entry is empty. Creating new Receiving Entry.", w)
+    p.settle()
+    p.no_message()
+    if any(harness.role_of(t) == "dialog" for t in p.top_windows()):
+        raise Failure("the vendor list stayed open")
+    close_unsaved(run, w)
+
+
+def purchasing_lists_burst(run):
+    """Setup > Purchasing, its three lists each opened by Alt+Down, picked by Return and left by Tab
+    (past the list's refresh button, which F5 presses), then Alt+U, all at once: each list holds its
+    own value, stored."""
+    p = run.p
+    p.burst(*menu_keys("Setup", "Purchasing"), "<alt+Down>", "<Return>", "<Tab>", "<alt+Down>", "<Return>", "<Tab>",
+            "<alt+Down>", "<Return>", "<alt+u>")
+    sql = ("SELECT [SYS COM Purchase Payment Terms], [SYS COM Purchase Payment Methods], "
+           "[SYS COM Purchase Shipping Method] FROM [SYS Company]")
+    p.wait_for("the lists stored", lambda: run.store().rows(sql) == [["Net 30", "Company Check", "Truck"]] or None)
+    w = p.subwindow("Setup Purchasing")
+    p.settle()
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Setup Purchasing")
+
+
+def tax_authority_list_burst(run):
+    """Setup > Tax > Tax Authorities on the authority stored, Alt+A, a new authority's ID, name and
+    percent, Tab to Choose Account, Space, the account and Return in its list, then Alt+U, all at
+    once: the list closes with the account picked and Alt+U stores the authority as typed."""
+    p = run.p
+    account = sales_account(run, "Other Current Liabilities")
+    p.burst(*menu_keys("Setup", "Tax", "Tax Authorities"), "<alt+a>", "WAST", "<Tab>", "Washington state tax", "<Tab>",
+            "6.5", "<Tab>", "<space>", account, "<Return>", "<alt+u>")
+    sql = ("SELECT [SYS TAX ID], [SYS TAX Description], [SYS TAX Percent], [SYS TAX Account] FROM [SYS Tax] "
+           "WHERE [SYS TAX ID] = 'WAST'")
+    p.wait_for("the authority stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the authority stored", run.store().rows(sql), [["WAST", "Washington state tax", "6.5", account]])
+    w = p.subwindow("Tax Authorities")
+    p.settle()
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Tax Authorities")
+
+
+def tax_group_existing_burst(run):
+    """Setup > Tax > Tax Group on the group stored, Alt+A, a new group's ID, Tab, its name, Tab (asked
+    whether to save it), Y, then the first day's authority typed into the members and Return, all at
+    once: the new group and its member are stored, the group there before kept as it was."""
+    p = run.p
+    before = run.store().rows("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group]")
+    p.burst(*menu_keys("Setup", "Tax", "Tax Group"), "<alt+a>", "NW", "<Tab>", "Northwest", "<Tab>", "y", TAX_ID,
+            "<Return>")
+    members = "SELECT [SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID] FROM [SYS Tax Group Detail] WHERE [SYS TAXGRPD Group ID] = 'NW'"
+    p.wait_for("the new group's member stored", lambda: run.store().rows(members) or None)
+    expect_equal("the member stored", run.store().rows(members), [["NW", TAX_ID]])
+    expect_equal("the groups", run.store().rows("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY 1"),
+                 sorted(before + [["NW", "Northwest"]]))
+    w = p.subwindow("Tax Group")
+    p.settle()
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Tax Group")
+
+
 GROUPS = [
     Group("burst_first_day", [
         Scenario(new_company_burst, []),
@@ -233,9 +238,21 @@ GROUPS = [
         Scenario(tax_group_burst, BOOKS),
         Scenario(bank_transaction_burst, BOOKS),
     ]),
+    Group("burst_tax", [
+        Scenario(tax_group_existing_burst, BOOKS + ["tax"]),
+        Scenario(tax_authority_list_burst, BOOKS + ["tax"]),
+    ]),
+    Group("burst_buying", [
+        Scenario(receiving_list_burst, BUYING),
+        Scenario(purchasing_lists_burst, BUYING),
+    ]),
     Group("burst_sales", [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
         Scenario(cash_receipt_bank_burst, SALES + ["invoice"]),
         Scenario(order_invoice_burst, SALES + ["invoice"]),
     ]),
 ]
+# The same bursts on a 1920x1080 screen at scale 1.5, where windows are laid out and shown otherwise (but
+# the sales day's: its set-up, waiting for each window, does not store its salesperson there yet).
+GROUPS += [Group(g.name + "_high_density", [Scenario(s.fn, s.needs, "high_density_") for s in g.scenarios],
+                 screen="1920x1080", env={"QT_SCALE_FACTOR": "1.5"}) for g in GROUPS if g.name != "burst_sales"]

@@ -1,26 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Torvik developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A fast typist's keys, sent at typing speed without waiting for the window: what is typed while a
-lookup, a question or a window is still coming goes where it was meant, never lost; each window opens,
-and comes back after its questions, where typing begins."""
+"""A fast typist's keys, sent in one burst from the main window without waiting for the window: what
+is typed while a lookup, a question or a window is still coming goes where it was meant, never lost;
+each window opens, and comes back after its questions, where typing begins."""
 
-import harness
-from harness import Failure
+from harness import menu_keys
 import scenarios
 from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, open_window
 from scenarios_purchase import PAYING, bank_account, text_in
-from scenarios_sales import CHECK_NO, SALES
-
-
-def typed(run, *parts):
-    """Text and keys in one stream at 15 ms a key, as a typist sends them: a part in angle brackets is
-    a key ("<Tab>", "<alt+y>"), any other part is text."""
-    harness.log("typed ahead", parts)
-    for part in parts:
-        if part.startswith("<") and part.endswith(">"):
-            run.p.xdotool("key", "--clearmodifiers", part[1:-1])
-        else:
-            run.p.xdotool("type", "--delay", "15", "--clearmodifiers", part)
 
 
 def shows(run, w, caption, text):
@@ -28,13 +15,14 @@ def shows(run, w, caption, text):
 
 
 def cash_payment_typed_ahead(run):
-    """Cash Payments: "LUMEN", Tab, the check number, Tab and Alt+Y to "create a new Cash Payment",
-    all at typing speed: the payment is started for that check, its documents listed."""
+    """Purchasing > Cash Payments, "LUMEN", Tab, the check number, Tab and Alt+Y to "create a new Cash
+    Payment", in one burst from the main window: the payment is started for that check, its documents
+    listed."""
     p = run.p
     check = run.store().value("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'"
                               % bank_account(run))
-    w = open_window(run, ("Purchasing", "Cash Payments"), "Cash Payments")
-    typed(run, "LUMEN", "<Tab>", check, "<Tab>", "<alt+y>")
+    p.burst(*menu_keys("Purchasing", "Cash Payments"), "LUMEN", "<Tab>", check, "<Tab>", "<alt+y>")
+    w = p.subwindow("Cash Payments")
     shows(run, w, "Vendor ID:", "LUMEN")
     shows(run, w, "Check No:", check)
     p.wait_for("the open documents listed", lambda: text_in(run, w, "Total Due:") not in ("", "$0.00") or None)
@@ -43,58 +31,41 @@ def cash_payment_typed_ahead(run):
     close_unsaved(run, w)
 
 
-def cash_receipt_typed_ahead(run):
-    """Cash Receipts opens in Customer ID, which its list fills: "ACME", Tab, a new check number, Tab
-    and Alt+Y, all at typing speed: the letters open the customer list and find ACME, Tab takes it,
-    the number goes into Check No and the receipt is created, the invoice listed."""
-    p = run.p
-    w = open_window(run, ("Sales", "Cash Receipts"), "Cash Receipts")
-    number = str(int(CHECK_NO) + 7)
-    typed(run, "ACME", "<Tab>", number, "<Tab>", "<alt+y>")
-    shows(run, w, "Customer ID:", "ACME")
-    shows(run, w, "Check No:", number)
-    p.wait_for("the open invoice listed", lambda: text_in(run, w, "Total Due:") not in ("", "$0.00") or None)
-    p.settle()
-    p.no_message()
-    close_unsaved(run, w)
-
-
 def payment_terms_typed_ahead(run):
-    """Maintain Payment Terms opens in Terms Description (not on the ID's list button); Alt+A, "Net 15",
-    Tab, "15", Alt+U at typing speed: the terms are stored as typed."""
+    """Setup > Payment > Payment Terms (it opens in Terms Description, not on the ID's list button),
+    Alt+A, "Net 15", Tab, "15", Alt+U in one burst from the main window: the terms are stored as
+    typed."""
     p = run.p
-    w = open_window(run, ("Setup", "Payment", "Payment Terms"), "Maintain Payment Terms")
-    p.wait_focus("Terms Description")
-    typed(run, "<alt+a>", "Net 15", "<Tab>", "15", "<alt+u>")
+    p.burst(*menu_keys("Setup", "Payment", "Payment Terms"), "<alt+a>", "Net 15", "<Tab>", "15", "<alt+u>")
     sql = "SELECT [LIST PAY Description], [LIST PAY Net Days] FROM [LIST Payment Terms] WHERE [LIST PAY Description] = 'Net 15'"
     p.wait_for("the terms stored", lambda: run.store().rows(sql) or None)
     expect_equal("the terms stored", [[r[0], str(int(float(r[1])))] for r in run.store().rows(sql)], [["Net 15", "15"]])
+    w = p.subwindow("Maintain Payment Terms")
     p.no_message()
     p.key("alt+c")
     p.gone(w, "Maintain Payment Terms")
 
 
 def gl_entry_date_typed_over(run):
-    """GL Entry, a new entry: its date box holds today's date selected, so a date typed at once
-    replaces it."""
+    """Accounting > GL Entry over an empty list and a date typed, in one burst from the main window: the
+    new entry's date box holds today's date selected, so the date typed replaces it."""
     p = run.p
-    w = scenarios.open_gl_entry(run)
-    typed(run, "12/26/2026")
+    p.burst(*menu_keys("Accounting", "GL Entry"), "12/26/2026")
+    w = p.subwindow("GL Entry")
     shows(run, w, "Date:", "12/26/2026")
     close_unsaved(run, w)
 
 
 def employee_name_after_new_id(run):
-    """Setup Employee: a new ID, Tab, Yes to "There is no such employee ID": the name typed at once
-    goes into Name (Tab went past the ID's list button, and the focus comes back there)."""
+    """Payroll > Employees Setup, a new ID, Tab, Alt+Y to "There is no such employee ID" and the name,
+    in one burst from the main window: the name goes into Name (Tab went past the ID's list button,
+    and the focus comes back there)."""
     p = run.p
-    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
-    p.click(p.find("Employee ID:", role="text", root=w))
-    p.wait_focus("Employee ID:")
-    typed(run, "E300", "<Tab>")
-    p.answer("There is no such employee ID. Would you like create a new Employee", key="alt+y")
-    typed(run, "Bo Quick")
+    p.burst(*menu_keys("Payroll", "Employees Setup"), "E300", "<Tab>", "<alt+y>", "Bo Quick")
+    w = p.subwindow("Setup Employee")
     shows(run, w, "Name:", "Bo Quick")
+    expect_equal("the ID", text_in(run, w, "Employee ID:"), "E300")
+    p.settle()
     p.no_message()
     close_unsaved(run, w)
 
@@ -134,7 +105,4 @@ GROUPS = [Group("typed_ahead", [
     Scenario(cash_payment_typed_ahead, PAYING),
     # Last: the terms it adds would be the vendor's first choice.
     Scenario(payment_terms_typed_ahead, BOOKS + ["terms"]),
-]), Group("typed_ahead_sales", [
-    Scenario(cash_receipt_typed_ahead, SALES + ["invoice"]),
 ])]
-

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Torvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys every window shares, worked from the keyboard alone inside the main window: a window's access
-// keys before the menu bar's, leaving a grid, Esc in a cell, F4 on a box with a lookup button.
+// keys before the menu bar's, leaving a grid, Esc in a cell, F4 on a box with a lookup button, Tab past a
+// list's refresh button and out of a choice of radio buttons.
 #include "FrameFixture.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
@@ -11,12 +12,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +118,32 @@ public:
             auto* b = new QLineEdit(this);
             b->setObjectName(QString::fromLatin1(name));
             grid->addWidget(b);
+        }
+    }
+};
+
+// Two lists, each with its refresh button "R" after it, then a choice of two radio buttons, the last
+// stops of the window.
+class ListsForm : public QWidget {
+public:
+    ListsForm()
+    {
+        setObjectName(QStringLiteral("frm_Lists"));
+        auto* grid = new QGridLayout(this);
+        for (int i = 0; i < 2; ++i) {
+            auto* list = new QComboBox(this);
+            list->setObjectName(QStringLiteral("cbList%1").arg(i));
+            list->addItems({QStringLiteral("Net 30"), QStringLiteral("Net 60")});
+            grid->addWidget(list, i, 0);
+            auto* refresh = new QPushButton(QStringLiteral("R"), this);
+            refresh->setObjectName(QStringLiteral("btRefresh%1").arg(i));
+            refresh->setFixedWidth(24);
+            grid->addWidget(refresh, i, 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* option = new QRadioButton(i == 0 ? QStringLiteral("Invoice Date") : QStringLiteral("Due Date"), this);
+            option->setObjectName(QStringLiteral("optAge%1").arg(i));
+            grid->addWidget(option, 2, i);
         }
     }
 };
@@ -274,4 +303,26 @@ TEST_F(KeyboardAccessTest, AWindowBroughtBackAfterAnotherClosedHasTheFocusWhereI
     QTest::qWait(20);
     EXPECT_EQ(Forms::mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
     EXPECT_EQ(focusName(), "txtMemo");
+}
+
+TEST_F(KeyboardAccessTest, TabGoesFromAListPastItsRefreshButtonAndStaysInTheWindowFromAChoice)
+{
+    auto* lists = Forms::show<ListsForm>();
+    // A window made after it: its boxes follow the choice in the main window's chain of Tab.
+    Forms::show<OtherKeysForm>();
+    Forms::mdiArea()->setActiveSubWindow(Forms::subWindowOf(lists));
+    QApplication::processEvents();
+
+    lists->findChild<QComboBox*>("cbList0")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "cbList1");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "cbList0");
+
+    // Out of the choice, Tab goes on within the choice's window: round to its first list, not into
+    // the other window.
+    lists->findChild<QRadioButton*>("optAge1")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "cbList0");
+    EXPECT_EQ(Forms::mdiArea()->activeSubWindow(), Forms::subWindowOf(lists));
 }

@@ -857,12 +857,13 @@ TEST_P(WindowKeysTest, TabReadsTheVendorsOwnBoxesThenTheRemitBoxesThenTheRest)
     for (QWidget* w : tabChain(vendors))
         if (!isCommandButton(w))
             chain << nameOf(w);
-    const QStringList expected{"txtFields(0)",  "txtFields(2)",   "txtFields(3)",  "txtFields(4)",   "txtFields(5)",   "txtFields(6)",
-                               "txtFields(7)",  "txtFields(8)",   "txtFields(9)",  "txtFields(10)",  "txtFields(111)", "txtFields(12)",
-                               "txtFields(18)", "txtFields(19)",  "txtFields(20)", "txtFields(21)",  "txtFields(22)",  "txtFields(23)",
-                               "txtFields(24)", "txtFields(25)",  "txtFields(26)", "txtFields(27)",  "txtFields(28)",  "txtFields(1)",
-                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "txtFields(14)",
-                               "txtFields(13)", "txtFields(17)",  "chkFields(16)", "txtFields(31)"};
+    // A list's refresh button is no stop (F5 presses it), as a box's lookup button is none (F4).
+    const QStringList expected{"txtFields(0)",  "txtFields(2)",  "txtFields(3)",  "txtFields(4)",  "txtFields(5)",   "txtFields(6)",
+                               "txtFields(7)",  "txtFields(8)",  "txtFields(9)",  "txtFields(10)", "txtFields(111)", "txtFields(12)",
+                               "txtFields(18)", "txtFields(19)", "txtFields(20)", "txtFields(21)", "txtFields(22)",  "txtFields(23)",
+                               "txtFields(24)", "txtFields(25)", "txtFields(26)", "txtFields(27)", "txtFields(28)",  "txtFields(1)",
+                               "cbfields(1)",   "cbfields(2)",   "txtFields(29)", "txtFields(14)", "txtFields(13)",  "txtFields(17)",
+                               "chkFields(16)", "txtFields(31)"};
     EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // The ID, Tab, the name: in the name's box.
     auto* id = child<QLineEdit>(vendors, "txtFields(0)");

@@ -285,6 +285,9 @@ bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
         return true;
     }
     const bool forward = k == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    // Within the radio's own form: a window inside the main window shares its focus chain with the
+    // windows beside it.
+    QWidget* scope = KeyboardAccess::accessScope(radio);
     QWidget* to = radio;
     for (int guard = 0; guard < 500; ++guard) {
         to = forward ? to->nextInFocusChain() : to->previousInFocusChain();
@@ -293,7 +296,7 @@ bool choiceKey(QRadioButton* radio, int k, Qt::KeyboardModifiers mods, bool run)
         auto* other = qobject_cast<QRadioButton*>(to);
         if (other && choice.contains(other))
             continue;
-        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window())
+        if (usable(to) && (to->focusPolicy() & Qt::TabFocus) && to->window() == radio->window() && (!scope || scope->isAncestorOf(to)))
             break;
     }
     if (run)
@@ -310,22 +313,36 @@ bool takesTyping(QWidget* w)
 // Where Tab (or Shift+Tab) goes from `focus` when the stop it would reach is the list button of a box
 // that takes typing, the box it leaves or the one it comes back to: the stop beyond the button. Null
 // when Tab goes as the chain has it.
+// A list's own button is its refresh button (F5 presses it), as a box's is its lookup button (F4).
+QComboBox* listOf(QWidget* w)
+{
+    if (auto* list = qobject_cast<QComboBox*>(w))
+        return list;
+    return w && w->parentWidget() ? qobject_cast<QComboBox*>(w->parentWidget()) : nullptr;
+}
+
+QAbstractButton* ownListButtonOf(QWidget* w)
+{
+    if (takesTyping(w))
+        return KeyboardAccess::lookupButtonOf(w);
+    QComboBox* list = listOf(w);
+    return list && list->isEnabled() ? refreshButtonOf(list) : nullptr;
+}
+
 QWidget* pastOwnListButton(QWidget* focus, bool forward)
 {
     if (forward) {
-        if (!takesTyping(focus))
-            return nullptr;
-        QAbstractButton* button = KeyboardAccess::lookupButtonOf(focus);
+        QAbstractButton* button = ownListButtonOf(focus);
         if (!button || nextControl(focus, true) != button)
             return nullptr;
         return nextControl(focus, true, button);
     }
     QWidget* previous = nextControl(focus, false);
     auto* button = qobject_cast<QAbstractButton*>(previous);
-    if (!button || !KeyboardAccess::isLookupButton(button))
+    if (!button || !(KeyboardAccess::isLookupButton(button) || button->text() == QLatin1String("R")))
         return nullptr;
     QWidget* box = nextControl(button, false);
-    return box && box != focus && takesTyping(box) && KeyboardAccess::lookupButtonOf(box) == button ? box : nullptr;
+    return box && box != focus && ownListButtonOf(box) == button ? box : nullptr;
 }
 
 // Types `text` into the focused control of the modal window (a pick list) that is opening now, once
@@ -450,9 +467,7 @@ private:
 
         // F5 in a list presses the refresh button beside it.
         if (k == Qt::Key_F5 && mods == Qt::NoModifier) {
-            auto* list = qobject_cast<QComboBox*>(focus);
-            if (!list && focus->parentWidget())
-                list = qobject_cast<QComboBox*>(focus->parentWidget());
+            QComboBox* list = listOf(focus);
             QAbstractButton* refresh = list ? refreshButtonOf(list) : nullptr;
             if (!refresh || !refresh->isEnabled())
                 return false;
@@ -476,7 +491,8 @@ private:
             return run ? choiceKey(radio, k, mods, true) : true;
 
         // Tab from a box that takes typing goes on to the next box, where typing goes on, not to the
-        // box's list button (F4 opens the list); Shift+Tab comes back the same way.
+        // box's list button (F4 opens the list), nor from a list to its refresh button (F5 presses
+        // it); Shift+Tab comes back the same way.
         if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
             QWidget* to = pastOwnListButton(focus, k == Qt::Key_Tab && mods == Qt::NoModifier);
             if (!to)

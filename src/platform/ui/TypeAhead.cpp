@@ -158,10 +158,13 @@ struct KeyId {
 
 // A key handed to the toolkit reaches its widget a moment later, after the window system's events read
 // with it: until it has, what it does (a question answered, a window opened) has not happened yet, and
-// the key after it waits. No longer than this, though: a key the toolkit drops reaches no widget.
+// the key after it waits. No longer than this, though: a key the toolkit drops reaches no widget (one
+// that reached a window of this program's goes again).
 constexpr qint64 kMostDeliveryMs = 100;
 // A key sent back through the X server comes back at once; one that does not within this is lost.
 constexpr qint64 kMostRoundTripMs = 500;
+// A key that reaches no widget (its window blocked for a moment) is handed on again at most this often.
+constexpr int kMostTries = 50;
 
 class KeyHolder : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -179,7 +182,11 @@ public:
     // A widget got the key (or the shortcut it makes): the next may follow.
     static void delivered(int kind, int detail, quint32 time)
     {
-        if (!instance_ || !instance_->delivering_ || !(*instance_->delivering_ == KeyId{kind, detail, time}))
+        if (!instance_ || !instance_->delivering_)
+            return;
+        // The window hands its widget a copy of the key, without the time: it is the key the window got.
+        const KeyId& key = *instance_->delivering_;
+        if (!(key == KeyId{kind, detail, time}) && !(instance_->atWindow_ && time == 0 && key.kind == kind && key.detail == detail))
             return;
         instance_->delivering_.reset();
         // What the key sets going through the event loop (a question asked by a queued call from a box
@@ -201,6 +208,22 @@ public:
                         Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
+    }
+
+    // The key reached a window of the toolkit, which hands it on to its focus widget unless it counts
+    // the window as blocked by a modal one (its own view of that trails the window system's by a
+    // moment as a box comes up): a key that reached a window and no widget is held again.
+    static void reachedWindow(QWindow* window, int kind, int detail, quint32 time)
+    {
+        if (instance_ && instance_->delivering_ && *instance_->delivering_ == KeyId{kind, detail, time})
+            instance_->atWindow_ = window;
+    }
+
+    // A shortcut took the key being handed on: that is all a widget sees of it.
+    static void takenByShortcut()
+    {
+        if (instance_ && instance_->delivering_)
+            delivered(instance_->delivering_->kind, instance_->delivering_->detail, instance_->delivering_->time);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
@@ -247,7 +270,9 @@ private:
     // The key goes to the toolkit; the next waits until a widget has it.
     void hand(const xcb_key_press_event_t* event)
     {
+        std::memcpy(deliveringRaw_.data(), event, deliveringRaw_.size());
         delivering_ = KeyId::of(event);
+        atWindow_.clear();
         deliveringSince_.start();
         // First among the application's filters, so that no other takes the key before it is seen.
         qApp->installEventFilter(deliveryWatch_);
@@ -267,10 +292,30 @@ private:
         check_.start();
     }
 
+    // The key handed on reached no widget: it goes again, before the keys typed after it, a few times
+    // at most (a key the toolkit drops for good is not sent round for ever).
+    void holdAgain()
+    {
+        const KeyId id = *delivering_;
+        delivering_.reset();
+        tries_ = retried_ && *retried_ == id ? tries_ + 1 : 1;
+        retried_ = id;
+        if (tries_ > kMostTries)
+            return;
+        held_.push_front(deliveringRaw_);
+        check_.start();
+    }
+
     void release()
     {
-        if (delivering_ && deliveringSince_.elapsed() > kMostDeliveryMs)
-            delivering_.reset();
+        if (delivering_ && deliveringSince_.elapsed() > kMostDeliveryMs) {
+            // Only while a modal window is up, and the window is still there: a key that closed its
+            // window (a viewer's Esc) did what it was for.
+            if (atWindow_ && atWindow_->isVisible() && QGuiApplication::modalWindow())
+                holdAgain();
+            else
+                delivering_.reset();
+        }
         if (awaiting_ && sentAt_.elapsed() > kMostRoundTripMs)
             awaiting_.reset();
         // The wait is counted from the last move of the focus: a long piece of work (a company made)
@@ -320,6 +365,12 @@ private:
     // yet at a widget.
     std::optional<KeyId> awaiting_;
     std::optional<KeyId> delivering_;
+    RawKey deliveringRaw_{};
+    // The window the key handed on reached, while no widget of it has it.
+    QPointer<QWindow> atWindow_;
+    // The key held again after it reached no widget, and how often it has gone.
+    std::optional<KeyId> retried_;
+    int tries_ = 0;
     // A key has reached its widget and what it posted has not all run yet.
     bool settling_ = false;
     QElapsedTimer sentAt_;
@@ -336,15 +387,23 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        // A shortcut's ShortcutOverride comes first, and is all a widget sees of a key a shortcut takes.
-        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            KeyHolder::delivered(type == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS, int(key->nativeScanCode()),
-                                 quint32(key->timestamp()));
+        if (type == QEvent::Shortcut) {
+            KeyHolder::takenByShortcut();
+            return false;
         }
+        // A ShortcutOverride reaches the focus widget even where the key itself is blocked after it:
+        // what counts is the key reaching a widget, or a shortcut taking it.
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int kind = type == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+        if (watched->isWidgetType())
+            KeyHolder::delivered(kind, int(key->nativeScanCode()), quint32(key->timestamp()));
+        else if (auto* window = qobject_cast<QWindow*>(watched))
+            KeyHolder::reachedWindow(window, kind, int(key->nativeScanCode()), quint32(key->timestamp()));
         return false;
     }
 };

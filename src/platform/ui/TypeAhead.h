@@ -8,7 +8,9 @@
 //  - a key that reaches a window which is gone by then (a question answered by the key before it) or
 //    that is blocked by a modal window the keyboard has not reached yet (the window system hands it
 //    the keyboard a moment after it shows) is held, and given to the window that has the keyboard once
-//    it has settled; keys typed after held ones wait behind them;
+//    it has settled; keys typed after held ones wait behind them; so is a key that reached a window
+//    but none of its widgets (the toolkit counts a box that has just come up as blocked a moment
+//    longer than the window system does);
 //  - a key is handed on only once what the one before it did has run, calls it queued included (a
 //    question a box asks from the event loop as it is left): the question is up and takes it;
 //  - a question's letter (or Alt and it) answers at once, not a moment later as a button pressed by
