@@ -91,10 +91,14 @@ protected:
         addPurchaseLine(doc, {{"AP POD Item Total", money(amount)}});
         return post(Kind::CreditMemo, doc).posted;
     }
-    bool sell(const QString& type, const QString& item, double qty, double price)
+    // A sale or return; a miscellaneous line ("N") names the item as well.
+    bool sell(const QString& type, const QString& item, double qty, double price, const QString& rowType = {})
     {
         const int doc = addDocument(type, ext(), {{"AR SALE Subtotal", money(price)}, {"AR SALE Total", money(price)}});
-        addLine(doc, {{"AR SALED Item ID", item}, {"AR SALED Qty", qty}, {"AR SALED Item Total", money(price)}});
+        addLine(doc, {{"AR SALED Item ID", item},
+                      {"AR SALED Qty", qty},
+                      {"AR SALED Item Total", money(price)},
+                      {"AR SALED Row Type", rowType.isEmpty() ? QVariant() : QVariant(rowType)}});
         return type == QLatin1String("Return") ? bool(Sales_Module::PostReturn(db(), doc, true))
                                                : bool(Sales_Module::PostInvoice(db(), doc, true));
     }
@@ -144,6 +148,10 @@ TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)
         {"production: 2 kits take 4 widgets", [&] { return build(QStringLiteral("KIT"), 2); }, "KIT", 4.50},
         {"sale of a kit", [&] { return sell(QStringLiteral("Invoice"), QStringLiteral("KIT"), 1, 20.00); }, "KIT", 4.50},
         {"return of a widget", [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00); }, "WIDGET", 2.25},
+        {"a miscellaneous line of a widget sold", [&] { return sell(QStringLiteral("Invoice"), QStringLiteral("WIDGET"), 1, 10.00, "N"); },
+         "WIDGET", 2.25},
+        {"a miscellaneous line of a widget returned",
+         [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
         {"RMA: 2 widgets back at 4.00", [&] { return sendBack(QStringLiteral("WIDGET"), 2, 4.00); }, "WIDGET", 1.55},
         {"vendor credit: no stock moves", [&] { return vendorCredit(5.00); }, "WIDGET", 1.55},
         {"RMA of all the rest below its value", [&] { return sendBack(QStringLiteral("WIDGET"), 5, 1.00); }, "WIDGET", 1.00},
