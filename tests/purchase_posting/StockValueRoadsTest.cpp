@@ -5,6 +5,7 @@
 #include "inventory/engine/Inventory_Module.h"
 #include "posting/StockCosting.h"
 #include "purchasing/engine/PurchasePostingWithCheck.h"
+#include "sales/engine/SalesOrders.h"
 #include "sales/engine/Sales_Module.h"
 
 #include <functional>
@@ -99,9 +100,33 @@ protected:
         addLine(doc, {{"AR SALED Item ID", item},
                       {"AR SALED Qty", qty},
                       {"AR SALED Item Total", money(price)},
-                      {"AR SALED Row Type", rowType.isEmpty() ? QVariant() : QVariant(rowType)}});
-        return type == QLatin1String("Return") ? bool(Sales_Module::PostReturn(db(), doc, true))
-                                               : bool(Sales_Module::PostInvoice(db(), doc, true));
+                      {"AR SALED Row Type", rowType.isEmpty() ? QVariant() : QVariant(rowType)},
+                      {"AR SALED Posting Account", type.endsWith(QLatin1String("Memo")) ? QVariant("4000") : QVariant()}});
+        if (type == QLatin1String("Return"))
+            return bool(Sales_Module::PostReturn(db(), doc, true));
+        if (type == QLatin1String("Sales Memo"))
+            return bool(Sales_Module::PostSalesMemo(db(), doc, true));
+        if (type == QLatin1String("Credit Memo"))
+            return bool(Sales_Module::PostCreditMemo(db(), doc, true));
+        return bool(Sales_Module::PostInvoice(db(), doc, true));
+    }
+    // An order of one line of the item, invoiced and the invoice posted.
+    bool invoiceOrder(const QString& item, double qty, double price, const QString& rowType)
+    {
+        const int order = db().insertReturning(QStringLiteral(
+                                                   "INSERT INTO [AR Order] ([AR ORDER Ext Document #], [AR ORDER Document Type], "
+                                                   "[AR ORDER Customer ID], [AR ORDER Date], [AR ORDER Subtotal], "
+                                                   "[AR ORDER Total], [AR ORDER Balance Due], [AR ORDER Amount Paid]) "
+                                                   "VALUES (?, 'Order', 'C100', ?, ?, ?, ?, 0) RETURNING [AR ORDER Document #]"),
+                                               {ext(), QDate(2024, 3, 15), usd(price).toVariant(), usd(price).toVariant(),
+                                                usd(price).toVariant()})
+                              .toInt();
+        db().exec(QStringLiteral("INSERT INTO [AR Order Detail] ([AR ORDERD Document #], [AR ORDERD Item ID], [AR ORDERD Qty], "
+                                 "[AR ORDERD Qty To Invoice], [AR ORDERD Item Total], [AR ORDERD Posting Account], [AR ORDERD Row Type]) "
+                                 "VALUES (?, ?, ?, ?, ?, '4000', ?)"),
+                  {order, item, qty, qty, usd(price).toVariant(), rowType});
+        const std::optional<Sales_Module::OrderInvoice> invoice = Sales_Module::CreateInvoiceFromOrder(db(), order);
+        return invoice && Sales_Module::PostInvoice(db(), invoice->invoiceDocument, true);
     }
     bool adjust(const QString& type, const QString& item, double qty, double cost)
     {
@@ -153,6 +178,13 @@ TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)
          "WIDGET", 2.25},
         {"a miscellaneous line of a widget returned",
          [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"an order's invoice of a miscellaneous line of a widget", [&] { return invoiceOrder(QStringLiteral("WIDGET"), 1, 10.00, "N"); },
+         "WIDGET", 2.25},
+        {"and its return", [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"a sales memo's line of a widget moves no stock",
+         [&] { return sell(QStringLiteral("Sales Memo"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"a credit memo's line of a widget moves no stock",
+         [&] { return sell(QStringLiteral("Credit Memo"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
         {"RMA: 2 widgets back at 4.00", [&] { return sendBack(QStringLiteral("WIDGET"), 2, 4.00); }, "WIDGET", 1.55},
         {"vendor credit: no stock moves", [&] { return vendorCredit(5.00); }, "WIDGET", 1.55},
         {"RMA of all the rest below its value", [&] { return sendBack(QStringLiteral("WIDGET"), 5, 1.00); }, "WIDGET", 1.00},
