@@ -86,6 +86,20 @@ Outgoing takeOut(double Q, Money A, double q, Money c)
     return out;
 }
 
+TakenBack takeBack(double Q, Money A, double q, Money change, Money kept)
+{
+    const double rest = Q - q;
+    const Money target = checkedSum(valueOf(Q, A), -change);
+    kept = std::max(kept, Money());
+    TakenBack out;
+    if (rest <= 0 || valueOf(rest, kept) == target)
+        out.average = kept;
+    else if (target > Money())
+        out.average = dividedBy(target, rest);
+    out.stockChange = checkedSum(valueOf(rest, out.average), -valueOf(Q, A));
+    return out;
+}
+
 Money averageAfterDecrease(double Q, Money A, double q, Money c)
 {
     return takeOut(Q, A, q, c).average;

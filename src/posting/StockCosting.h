@@ -45,6 +45,19 @@ struct Outgoing {
 };
 Outgoing takeOut(double Q, Money A, double q, Money c);
 
+// Taking back a posting that moved q units (below zero: took them out) of an item and changed its
+// stock's value by `change`, from Q units at average A as they stand now: the units go back out (or
+// come back) with the value they brought (or took), so that what other postings moved since keeps its
+// own. `kept` is the average to keep where it values the rest at that (nothing else moved the item).
+// The rest keeps an average of 0 when it would be worth less than nothing, and stock brought to
+// nothing or below it keeps `kept` (never below zero); what the stock's value then changes by beyond
+// -change is the caller's cost difference.
+struct TakenBack {
+    Money average;
+    Money stockChange; // what the stock's value changed by
+};
+TakenBack takeBack(double Q, Money A, double q, Money change, Money kept);
+
 // a + b, each and the sum checked against the range of an amount.
 Money checkedSum(Money a, Money b);
 // Stock below zero counts as none in an average.

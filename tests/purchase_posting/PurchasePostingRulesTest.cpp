@@ -208,7 +208,10 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
 }
 
 // Taking a receiving back gives each item back what the plan moved it by, from its figures as they stand
-// now: what another desk moved meanwhile stays, and so does the last cost of a purchase made since.
+// now: what another desk moved meanwhile stays, and so does the last cost of a purchase made since. The
+// units go out with the value they brought (50.00), so the stock left is worth what the stock account
+// holds once the entry is taken back: 4 sold meanwhile at 4.00 leave 6 worth 14.00; 5 bought at 6.00
+// keep their cost beside the 10 at 3.00.
 TEST_P(PurchasePostingRulesTest, TakingAPlanBackMovesEachItemBackByWhatThePlanMovedIt)
 {
     Inputs in = inputs(Kind::Receiving);
@@ -230,8 +233,8 @@ TEST_P(PurchasePostingRulesTest, TakingAPlanBackMovesEachItemBackByWhatThePlanMo
     };
     const QList<Case> cases{
         {"untouched since", {{QStringLiteral("BOLTS"), 20, 2, usd(5), usd(4)}}, "10/2 3.0000 3.0000"},
-        {"4 sold meanwhile", {{QStringLiteral("BOLTS"), 16, 2, usd(5), usd(4)}}, "6/2 3.0000 3.0000"},
-        {"5 bought meanwhile at 6.00", {{QStringLiteral("BOLTS"), 25, 7, usd(6), usd(4.40)}}, "15/7 6.0000 3.4000"},
+        {"4 sold meanwhile", {{QStringLiteral("BOLTS"), 16, 2, usd(5), usd(4)}}, "6/2 3.0000 2.3333"},
+        {"5 bought meanwhile at 6.00", {{QStringLiteral("BOLTS"), 25, 7, usd(6), usd(4.40)}}, "15/7 6.0000 4.0000"},
         {"found without letter case", {{QStringLiteral("bolts"), 20, 2, usd(5), usd(4)}}, "10/2 3.0000 3.0000"},
         {"the item is gone", {}, ""},
     };

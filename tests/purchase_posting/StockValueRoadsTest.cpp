@@ -4,6 +4,8 @@
 
 #include "inventory/engine/Inventory_Module.h"
 #include "posting/StockCosting.h"
+#include "purchasing/engine/PurchasePostingWithCheck.h"
+#include "sales/engine/SalesOrders.h"
 #include "sales/engine/Sales_Module.h"
 
 #include <functional>
@@ -91,12 +93,40 @@ protected:
         addPurchaseLine(doc, {{"AP POD Item Total", money(amount)}});
         return post(Kind::CreditMemo, doc).posted;
     }
-    bool sell(const QString& type, const QString& item, double qty, double price)
+    // A sale or return; a miscellaneous line ("N") names the item as well.
+    bool sell(const QString& type, const QString& item, double qty, double price, const QString& rowType = {})
     {
         const int doc = addDocument(type, ext(), {{"AR SALE Subtotal", money(price)}, {"AR SALE Total", money(price)}});
-        addLine(doc, {{"AR SALED Item ID", item}, {"AR SALED Qty", qty}, {"AR SALED Item Total", money(price)}});
-        return type == QLatin1String("Return") ? bool(Sales_Module::PostReturn(db(), doc, true))
-                                               : bool(Sales_Module::PostInvoice(db(), doc, true));
+        addLine(doc, {{"AR SALED Item ID", item},
+                      {"AR SALED Qty", qty},
+                      {"AR SALED Item Total", money(price)},
+                      {"AR SALED Row Type", rowType.isEmpty() ? QVariant() : QVariant(rowType)},
+                      {"AR SALED Posting Account", type.endsWith(QLatin1String("Memo")) ? QVariant("4000") : QVariant()}});
+        if (type == QLatin1String("Return"))
+            return bool(Sales_Module::PostReturn(db(), doc, true));
+        if (type == QLatin1String("Sales Memo"))
+            return bool(Sales_Module::PostSalesMemo(db(), doc, true));
+        if (type == QLatin1String("Credit Memo"))
+            return bool(Sales_Module::PostCreditMemo(db(), doc, true));
+        return bool(Sales_Module::PostInvoice(db(), doc, true));
+    }
+    // An order of one line of the item, invoiced and the invoice posted.
+    bool invoiceOrder(const QString& item, double qty, double price, const QString& rowType)
+    {
+        const int order = db().insertReturning(QStringLiteral(
+                                                   "INSERT INTO [AR Order] ([AR ORDER Ext Document #], [AR ORDER Document Type], "
+                                                   "[AR ORDER Customer ID], [AR ORDER Date], [AR ORDER Subtotal], "
+                                                   "[AR ORDER Total], [AR ORDER Balance Due], [AR ORDER Amount Paid]) "
+                                                   "VALUES (?, 'Order', 'C100', ?, ?, ?, ?, 0) RETURNING [AR ORDER Document #]"),
+                                               {ext(), QDate(2024, 3, 15), usd(price).toVariant(), usd(price).toVariant(),
+                                                usd(price).toVariant()})
+                              .toInt();
+        db().exec(QStringLiteral("INSERT INTO [AR Order Detail] ([AR ORDERD Document #], [AR ORDERD Item ID], [AR ORDERD Qty], "
+                                 "[AR ORDERD Qty To Invoice], [AR ORDERD Item Total], [AR ORDERD Posting Account], [AR ORDERD Row Type]) "
+                                 "VALUES (?, ?, ?, ?, ?, '4000', ?)"),
+                  {order, item, qty, qty, usd(price).toVariant(), rowType});
+        const std::optional<Sales_Module::OrderInvoice> invoice = Sales_Module::CreateInvoiceFromOrder(db(), order);
+        return invoice && Sales_Module::PostInvoice(db(), invoice->invoiceDocument, true);
     }
     bool adjust(const QString& type, const QString& item, double qty, double cost)
     {
@@ -144,6 +174,17 @@ TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)
         {"production: 2 kits take 4 widgets", [&] { return build(QStringLiteral("KIT"), 2); }, "KIT", 4.50},
         {"sale of a kit", [&] { return sell(QStringLiteral("Invoice"), QStringLiteral("KIT"), 1, 20.00); }, "KIT", 4.50},
         {"return of a widget", [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00); }, "WIDGET", 2.25},
+        {"a miscellaneous line of a widget sold", [&] { return sell(QStringLiteral("Invoice"), QStringLiteral("WIDGET"), 1, 10.00, "N"); },
+         "WIDGET", 2.25},
+        {"a miscellaneous line of a widget returned",
+         [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"an order's invoice of a miscellaneous line of a widget", [&] { return invoiceOrder(QStringLiteral("WIDGET"), 1, 10.00, "N"); },
+         "WIDGET", 2.25},
+        {"and its return", [&] { return sell(QStringLiteral("Return"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"a sales memo's line of a widget moves no stock",
+         [&] { return sell(QStringLiteral("Sales Memo"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
+        {"a credit memo's line of a widget moves no stock",
+         [&] { return sell(QStringLiteral("Credit Memo"), QStringLiteral("WIDGET"), 1, 10.00, "N"); }, "WIDGET", 2.25},
         {"RMA: 2 widgets back at 4.00", [&] { return sendBack(QStringLiteral("WIDGET"), 2, 4.00); }, "WIDGET", 1.55},
         {"vendor credit: no stock moves", [&] { return vendorCredit(5.00); }, "WIDGET", 1.55},
         {"RMA of all the rest below its value", [&] { return sendBack(QStringLiteral("WIDGET"), 5, 1.00); }, "WIDGET", 1.00},
@@ -267,6 +308,84 @@ TEST_P(StockValueRoadsTest, AServiceMovesNoStockAndNoStockAccountOnAnyRoad)
         EXPECT_DOUBLE_EQ(onHand(labor), 0);
         EXPECT_EQ(balance(QStringLiteral("5010")) - cost, usd(s.cost));
         EXPECT_EQ(balance(QStringLiteral("1400")) - stock, usd(s.stock));
+        EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+        EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+    }
+}
+
+// A receiving paid by a check that misprints, or an RMA refunded by one, is taken back after other
+// postings moved its item: its units go out (or come back) with the value they brought (or took), so the
+// stock account, the entry taken back, still holds on hand x average, and what the stock can no longer
+// give back of that value is a cost difference.
+TEST_P(StockValueRoadsTest, ADocumentOfAMisprintedCheckTakenBackAfterOtherPostingsKeepsTheStocksValue)
+{
+    struct Case {
+        const char* name;
+        // A receiving of 5 at 4.00 paid by the check, or an RMA of 2 at 2.00 refunded by it.
+        Kind kind;
+        std::function<bool(const QString&)> meanwhile; // run while "Did the check print correctly?" waits
+        double onHand, average;                        // the item's after the take-back
+    };
+    const QList<Case> cases{
+        {"nothing", Kind::Receiving, [](const QString&) { return true; }, 3, 2.00},
+        {"another receiving of 5 at 6.00", Kind::Receiving, [&](const QString& id) { return receive(id, 5, 6.00, 30.00); }, 8, 4.50},
+        {"free goods", Kind::Receiving, [&](const QString& id) { return receive(id, 5, 0, 0); }, 8, 0.75},
+        {"a sale of 4", Kind::Receiving, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 4, 40.00); }, -1, 2.00},
+        {"a sale of 2 and a receiving of 2 at 9.00", Kind::Receiving,
+         [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 2, 20.00) && receive(id, 2, 9.00, 18.00); }, 3, 5.8333},
+        {"an RMA of 3 at 1.00", Kind::Receiving, [&](const QString& id) { return sendBack(id, 3, 1.00); }, 0, 3.35},
+        {"RMA: nothing", Kind::RMA, [](const QString&) { return true; }, 3, 2.00},
+        {"RMA: another receiving of 3 at 6.00", Kind::RMA, [&](const QString& id) { return receive(id, 3, 6.00, 18.00); }, 6, 4.00},
+        {"RMA: a sale of all that is left", Kind::RMA, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 1, 10.00); }, 2,
+         2.00},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("M%1").arg(++n);
+        addItem(id, {{"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1400"}});
+        const bool rma = c.kind == Kind::RMA;
+        ASSERT_TRUE(receive(id, 3, 2.00, 6.00));
+        const QString check = QString::number(5000 + n);
+        const double qty = rma ? 2 : 5;
+        const double unit = rma ? 2.00 : 4.00;
+        const double total = qty * unit;
+        const int doc = addPurchase(rma ? QStringLiteral("RMA") : QStringLiteral("Receiving"), ext(),
+                                    {{"AP PO Date", QDate(2024, 3, 15)},
+                                     {"AP PO Vendor Invoice No", "RA-" + check},
+                                     {"AP PO Subtotal", money(total)},
+                                     {"AP PO Total Amount", money(total)},
+                                     {"AP PO Amount Paid", money(total)},
+                                     {"AP PO Balance Due", money(0)},
+                                     {"AP PO Payment Method", "Company Check"},
+                                     {"AP PO Check Number", check},
+                                     {"AP PO Check Acct ID", "1010"}});
+        addPurchaseLine(doc, {{"AP POD Item ID", id},
+                              {"AP POD Qty", qty},
+                              {"AP POD Total Qty Received", qty},
+                              {"AP POD Unit Cost", money(unit)},
+                              {"AP POD Item Total", money(total)}});
+        PurchasePostingWithCheck::Inputs in;
+        in.kind = c.kind;
+        in.documentNo = doc;
+        in.printCheck = true;
+        in.checkNumber = check;
+        in.bankAccount = QStringLiteral("1010");
+        in.vendorId = QStringLiteral("V100");
+        in.paymentMethod = QStringLiteral("Company Check");
+        in.date = QDate(2024, 3, 15);
+        in.amountPaid = usd(total);
+        in.total = usd(total);
+        PurchasePostingWithCheck::Hooks hooks;
+        hooks.printedCorrectly = [&] {
+            EXPECT_TRUE(c.meanwhile(id));
+            EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+            return false;
+        };
+        const PurchasePostingWithCheck::Outcome out = PurchasePostingWithCheck::Run(db(), in, hooks);
+        ASSERT_EQ(out.result, PurchasePostingWithCheck::Result::Misprinted);
+        EXPECT_DOUBLE_EQ(onHand(id), c.onHand);
+        EXPECT_EQ(average(id), usd(c.average));
         EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
         EXPECT_EQ(booksTotal(), Money()) << "the books balance";
     }

@@ -146,6 +146,10 @@ TEST_P(PostingRulesTest, TheAccountsAndAmountOfACostLine)
     const QList<Case> cases{
         {"misc line, no item", Kind::Invoice, line({}, 3, "N", "4500", usd(5)), std::nullopt, 1,
          expectedLines({{"4900", 0, 15}, {"5000", 15, 0}})},
+        {"misc line of an item: as the item's line, at the average on its stock account", Kind::Invoice, line("BOLTS", 2, "N"),
+         item("BOLTS", usd(1.125), {}, {}, "1410", "5010"), 12, expectedLines({{"1410", 0, 27.00}, {"5010", 27.00, 0}})},
+        {"misc line of an item coming back", Kind::Return, line("NUT", 4, "N", "4500", usd(9)), item("NUT", usd(2.125)), 1,
+         expectedLines({{"1400", 8.50, 0}, {"5000", 0, 8.50}})},
         {"item with its own accounts, at the average to the cent", Kind::Invoice, line("BOLTS", 2),
          item("BOLTS", usd(1.125), {}, {}, "1410", "5010"), 12, expectedLines({{"1410", 0, 27.00}, {"5010", 27.00, 0}})},
         {"item without accounts", Kind::Invoice, line("WIDGET", 3), item("WIDGET", usd(8)), 1,
@@ -166,7 +170,7 @@ TEST_P(PostingRulesTest, TheAccountsAndAmountOfACostLine)
     };
     for (const Case& c : cases) {
         const Inputs in = inputs(c.kind, {c.line}, c.item ? QList<Item>{*c.item} : QList<Item>{}, {c.breakQty});
-        EXPECT_EQ(describe(costLines(in, stockMovements(in))), c.lines) << c.name;
+        EXPECT_EQ(describe(costLines(in)), c.lines) << c.name;
     }
 }
 

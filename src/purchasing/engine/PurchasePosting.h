@@ -133,7 +133,14 @@ struct ItemChange {
     double onOrder = 0;
     Money lastCost;
     Money averageCost;
+    bool keepsStock = true; // false for a service: no stock value moves
     bool operator==(const ItemChange&) const = default;
+};
+
+// Where a plan booked an item's stock value, and where a cost difference of it goes.
+struct ItemAccounts {
+    QString stock, stockField;
+    QString cost, costField;
 };
 
 struct Plan {
@@ -147,7 +154,8 @@ struct Plan {
     VendorStatistics::Change vendorChange;
     QList<PaymentRecord> records;
     QList<ItemChange> items;
-    QList<ItemChange> itemsBefore; // the same items' figures as the plan found them, in the same order
+    QList<ItemChange> itemsBefore;    // the same items' figures as the plan found them, in the same order
+    QList<ItemAccounts> itemAccounts; // the same items' accounts, in the same order
 };
 
 // The document, its row held for the caller's transaction; no value when there is none.
@@ -161,12 +169,24 @@ Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySet
 // The plan, or why the document cannot be posted (a number among them that its column cannot hold).
 std::variant<Plan, QString> buildPlan(const Inputs& in);
 
-// The items' figures that take a posted plan back from `now`, the figures its items stand at now (found
-// by ID without letter case; an item of the plan not among them is left alone): on hand, on order and
-// the average cost less what the plan moved them by, so that what other postings moved since stays; the
-// last cost as the plan found it unless something has bought the item since. Throws
-// std::overflow_error when an average would leave the range of an amount.
-QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now);
+// What takes a posted plan back from `now`, the figures its items stand at now (found by ID without
+// letter case; an item of the plan not among them is left alone). Items: on hand and on order less what
+// the plan moved them by, so that what other postings moved since stays; the last cost as the plan found
+// it unless something has bought the item since; the average at which the stock left holds its value
+// less what the plan brought in (StockCosting::takeBack), the plan's own average back when nothing else
+// moved the item. The ledger lines: what the stock's value changes by beyond what the plan's entry,
+// taken back, gives back (stock below zero, a value that no longer holds what the plan brought), a cost
+// difference between the item's stock account and its cost of sales, as the plan's own are. Throws
+// std::overflow_error when an amount would leave the range of an amount.
+struct TakingBack {
+    QList<ItemChange> items;
+    QList<StagedLine> costDifferences;
+};
+TakingBack takingBack(const Plan& plan, const QList<ItemChange>& now);
+inline QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now)
+{
+    return takingBack(plan, now).items;
+}
 
 // The account of a document line by its kind's chain, with the field it came from.
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index);
@@ -186,15 +206,16 @@ WriteResult writePlan(Database& db, const Plan& plan);
 
 // Takes back, inside the caller's transaction, what writePlan wrote of a plan to the vendor's figures and
 // the items, through the same writers: the vendor's change with its signs reversed, on the same date, and
-// the items by itemsTakenBack from their rows as they stand now (held). The ledger entry, the records
-// and the posted flag are the caller's. Throws DbError, also when an amount would leave the range of
-// an amount (LedgerMessages::kAmountOutOfRange); nothing is then written that the caller keeps.
+// the items by takingBack from their rows as they stand now (held), with an entry of its own for the
+// cost differences takingBack finds. The ledger entry, the records and the posted flag are the caller's. Throws DbError, also when an
+// amount would leave the range of an amount (LedgerMessages::kAmountOutOfRange); nothing is then written that the caller keeps.
 void takeBack(Database& db, const Plan& plan);
 
 // The fault point of writePlan, reached before each write with its number (the vendor's figures and
 // the ledger entry count as one write each, the posted flag is the last).
 inline const QString kFaultPoint = QStringLiteral("purchase posting");
-// The fault point of takeBack, reached before each write (the vendor's figures, the items).
+// The fault point of takeBack, reached before each write (the vendor's figures, the items, the entry of
+// cost differences).
 inline const QString kTakeBackFaultPoint = QStringLiteral("purchase take-back");
 
 } // namespace PurchasePosting

@@ -126,7 +126,7 @@ QList<ItemChange> itemChanges(const Inputs& in, QList<ItemChange>* before, QList
         const QString key = line.itemId.toLower();
         if (!at.contains(key)) {
             at.insert(key, out.size());
-            out << ItemChange{item->id, item->onHand, item->onOrder, item->lastCost, item->averageCost};
+            out << ItemChange{item->id, item->onHand, item->onOrder, item->lastCost, item->averageCost, item->keepsStock};
             *before << out.last();
         }
         ItemChange& c = out[at.value(key)];
@@ -215,9 +215,9 @@ std::pair<QString, QString> costDifferenceAccount(const Inputs& in, const Line& 
 
 } // namespace
 
-QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now)
+TakingBack takingBack(const Plan& plan, const QList<ItemChange>& now)
 {
-    QList<ItemChange> out;
+    TakingBack out;
     for (qsizetype i = 0; i < plan.items.size() && i < plan.itemsBefore.size(); ++i) {
         const ItemChange& after = plan.items[i];
         const ItemChange& before = plan.itemsBefore[i];
@@ -226,12 +226,32 @@ QList<ItemChange> itemsTakenBack(const Plan& plan, const QList<ItemChange>& now)
         if (n == now.cend())
             continue;
         ItemChange back = *n;
+        back.keepsStock = after.keepsStock;
         back.onHand -= after.onHand - before.onHand;
         back.onOrder -= after.onOrder - before.onOrder;
         if (n->lastCost == after.lastCost)
             back.lastCost = before.lastCost;
-        back.averageCost = StockCosting::checkedSum(n->averageCost, -StockCosting::checkedSum(after.averageCost, -before.averageCost));
-        out << back;
+        // The average less what the plan moved it by: the plan's own back when nothing else moved the item.
+        const Money kept = StockCosting::checkedSum(n->averageCost, -StockCosting::checkedSum(after.averageCost, -before.averageCost));
+        if (!after.keepsStock) {
+            back.averageCost = kept;
+            out.items << back;
+            continue;
+        }
+        const Money change = StockCosting::checkedSum(StockCosting::valueOf(after.onHand, after.averageCost),
+                                                      -StockCosting::valueOf(before.onHand, before.averageCost));
+        const StockCosting::TakenBack taken = StockCosting::takeBack(n->onHand, n->averageCost, after.onHand - before.onHand, change, kept);
+        back.averageCost = taken.average;
+        out.items << back;
+        // The entry taken back gives the stock account back -change; the stock's value moves by stockChange.
+        const Money difference = StockCosting::checkedSum(taken.stockChange, change);
+        if (difference.isZero() || i >= plan.itemAccounts.size())
+            continue;
+        const ItemAccounts& a = plan.itemAccounts[i];
+        Staging s;
+        s.debit(a.stock, difference, a.stockField);
+        s.credit(a.cost, difference, a.costField);
+        out.costDifferences << s.lines;
     }
     return out;
 }
@@ -290,6 +310,16 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
         p.items = itemChanges(in, &p.itemsBefore, &stockValues);
     } catch (const std::overflow_error&) {
         return LedgerMessages::kAmountOutOfRange;
+    }
+    for (const ItemChange& item : p.items) {
+        const auto line = std::find_if(in.lines.cbegin(), in.lines.cend(),
+                                       [&](const Line& l) { return l.itemId.compare(item.itemId, Qt::CaseInsensitive) == 0; });
+        ItemAccounts a;
+        if (line != in.lines.cend()) {
+            std::tie(a.stock, a.stockField) = lineAccount(in, *line, line - in.lines.cbegin());
+            std::tie(a.cost, a.costField) = costDifferenceAccount(in, *line);
+        }
+        p.itemAccounts << a;
     }
 
     Staging s;

@@ -21,11 +21,11 @@ class Database;
 // bank's next check number) is one transaction and is committed; the check is then shown and the user
 // asked whether it printed correctly. No takes back exactly what this posting wrote, in a transaction of
 // its own that holds the rows it reads: its ledger entry and balances, its payment, refund and credit
-// records, the vendor's figures by the amounts it added, stock and cost by what it moved, the posted
-// flag; what other workstations wrote meanwhile stays. The spoiled check is recorded as a void payment:
-// its number stays spent. When another payment now applies to the document, the document stays posted
-// and only the spoiled check is voided (as a void is), so that the vendor is never paid twice for it.
-// The routine says nothing itself: the window asks through the hooks and shows the outcome's notices.
+// records, the vendor's figures by the amounts it added, stock by what it moved at the value it moved
+// (PurchasePosting::takingBack), the posted flag; what other workstations wrote meanwhile stays. The spoiled check is recorded as a void
+// payment: its number stays spent. When another payment now applies to the document, the document stays posted and only the spoiled check
+// is voided (as a void is), so that the vendor is never paid twice for it. The routine says nothing itself: the window asks through the
+// hooks and shows the outcome's notices.
 namespace PurchasePostingWithCheck {
 
 // Said when a posting finds the document changed since the window read it.

@@ -155,7 +155,17 @@ void takeBack(Database& db, const Plan& plan)
     writes.next();
     try {
         VendorStatistics::apply(db, plan.vendorId, plan.documentDate, negated(plan.vendorChange));
-        writeItems(db, itemsTakenBack(plan, itemsNow(db, plan.items)), writes);
+        const TakingBack back = takingBack(plan, itemsNow(db, plan.items));
+        writeItems(db, back.items, writes);
+        // What the stock's value moves by beyond what the entry taken back gives back: an entry of its own.
+        if (!back.costDifferences.isEmpty()) {
+            writes.next();
+            GLPosting::Header header = plan.header;
+            header.description = QStringLiteral("%1 taken back: cost difference").arg(plan.header.documentNo);
+            const DocumentPosting::WriteResult entry = DocumentPosting::postEntry(db, back.costDifferences, header, plan.postingDate);
+            if (!entry.ok)
+                throw DbError(DbError::Kind::Other, entry.message);
+        }
     } catch (const std::overflow_error&) {
         throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     }

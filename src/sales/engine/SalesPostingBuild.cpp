@@ -148,7 +148,7 @@ Built invoice(const Inputs& in, Plan p)
         return *why;
     if (d.freight > Money())
         p.lines << credit(c.salesFreightAcct(), d.freight, kFreightAcct);
-    p.lines << costLines(in, p.lineCosts);
+    p.lines << costLines(in);
     return p;
 }
 
@@ -212,7 +212,7 @@ Built salesReturn(const Inputs& in, Plan p)
         p.lines << credit(c.salesARAcct(), d.total, kARAcct);
     if (d.discount > Money())
         p.lines << credit(c.salesDiscountAcct(), d.discount, kDiscountAcct);
-    p.lines << costLines(in, p.lineCosts);
+    p.lines << costLines(in);
     return p;
 }
 

@@ -49,7 +49,7 @@ std::variant<Plan, QString> buildPlan(const Inputs& in);
 
 // Parts of the plan, by the routine they serve.
 QList<LineCost> stockMovements(const Inputs& in);
-QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements);
+QList<StagedLine> costLines(const Inputs& in);
 // The sales-tax lines: one per tax of the group, on the given side. A refusal when the document carries
 // sales tax but the group has no taxes.
 std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSide);

@@ -33,7 +33,7 @@ struct CostAccounts {
 CostAccounts costAccounts(const Inputs& in, const DocumentLine& line, const Item* item)
 {
     const CompanySettings& c = in.company;
-    if (line.isMisc())
+    if (line.isMisc() && !item)
         return {c.salesMiscAcct(), kMiscAcct, c.salesCOGSAcct(), kCogsAcct};
     CostAccounts a{c.salesInventoryAcct(), kInventoryAcct, c.salesCOGSAcct(), kCogsAcct};
     if (item) {
@@ -61,7 +61,7 @@ QList<LineCost> stockMovements(const Inputs& in)
     return out;
 }
 
-QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
+QList<StagedLine> costLines(const Inputs& in)
 {
     QList<StagedLine> out;
     const double sign = in.kind == Kind::Return ? 1.0 : -1.0;
@@ -72,18 +72,17 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
             onHand.insert(item->id.toLower(), item->onHand);
     for (qsizetype i = 0; i < in.lines.size(); ++i) {
         const DocumentLine& line = in.lines[i];
-        const Item* item = line.isMisc() ? nullptr : in.item(line);
+        // A miscellaneous line that names an item moves its stock (stockMovements), so it is costed as
+        // the item's line: its goods leave the item's stock account at their average cost.
+        const Item* item = in.item(line);
         const CostAccounts acc = costAccounts(in, line, item);
-        // A miscellaneous line of an item moves its stock as well (stockMovements), at no value here.
-        if (const Item* moved = in.item(line); line.isMisc() && moved && moved->keepsStock)
-            onHand[moved->id.toLower()] += sign * line.qty * in.breakQty.value(i, 1.0);
 
         // A service holds no stock: its cost was booked when it was bought, and its sale or return
         // moves no stock account.
         if (item && !item->keepsStock)
             continue;
         Money cost;
-        const double qty = line.isMisc() ? line.qty : line.qty * in.breakQty.value(i, 1.0);
+        const double qty = item ? line.qty * in.breakQty.value(i, 1.0) : line.qty;
         if (item) {
             // The goods leave (or come back) at their average cost: the stock's value changes by the
             // same, to the cent, and stock valued at nothing costs nothing.
@@ -92,12 +91,8 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
             held += sign * qty;
             cost = in.kind == Kind::Return ? change : -change;
         } else {
-            // A miscellaneous line or a missing item: the cost its goods moved at.
-            Money unit = line.itemCost;
-            for (const LineCost& m : movements)
-                if (m.lineId == line.id)
-                    unit = m.unitCost;
-            unit = Utility_Module::Round(std::max(unit, Money()));
+            // A line of no item: the cost written on it.
+            const Money unit = Utility_Module::Round(std::max(line.itemCost, Money()));
             cost = unit.times(qty).roundedHalfEven(2);
         }
         if (cost.isZero())
