@@ -8,6 +8,7 @@
 #include "payments/engine/PayManySelection.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
 #include "purchasing/engine/VendorCheck.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -274,6 +275,37 @@ TEST_P(CashPaymentsWindowTest, TheDistributionShowsWhatTheCheckLeavesUnapplied)
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
     click(form_, QStringLiteral("cmdApply"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
+}
+
+// Closing over a check applied and not saved asks once; Yes stores it as Save does (what the list leaves
+// of the check unapplied) and the window goes.
+TEST_P(CashPaymentsWindowTest, YesToTheClosingQuestionStoresTheCheckAsSaveDoes)
+{
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("1001"), QStringLiteral("641.37"));
+    {
+        MessageScript script;
+        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel,
+                      Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    const QString stored = QStringLiteral(
+        "SELECT [AP PAY Amount], [AP PAY UnApplied Amount] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'");
+    const auto storedCheck = [&] {
+        const QSqlRecord r = db().recordOf(stored);
+        return std::pair{Money::fromStored(r.value(0)), Money::fromStored(r.value(1))};
+    };
+    EXPECT_NE(storedCheck(), std::pair(usd(641.37), usd(45.37))) << "nothing typed is stored before the answer";
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        form_->close();
+    }
+    processDeferredDeletes();
+    EXPECT_TRUE(!form_ || !form_->isVisible()) << "the check stored, the window goes";
+    EXPECT_EQ(storedCheck(), std::pair(usd(641.37), usd(45.37)));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'")).toInt(), 1);
 }
 
 // Each refusal of Apply leaves the focus in the box it names, so that the next key goes where the

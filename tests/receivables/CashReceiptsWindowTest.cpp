@@ -4,6 +4,7 @@
 
 #include "lookups/frm_Lookup_Check.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOnClose.h"
 #include "receivables/engine/CashReceipts.h"
 #include "receivables/engine/Receipt_Module.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
@@ -312,6 +313,33 @@ TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
     EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)}));
     const std::map<QString, Money> reversed{{"1010", -usd(900)}, {"1200", usd(1000)}, {"4400", -usd(12)}, {"4500", -usd(88)}};
     EXPECT_EQ(entryLines(QStringLiteral("NSF 5001")), reversed);
+}
+
+// Closing over a receipt applied and not saved asks once; Yes stores it as Save does (what the list
+// leaves of the check unapplied) and the window goes.
+TEST_P(CashReceiptsWindowTest, YesToTheClosingQuestionStoresTheReceiptAsSaveDoes)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+    autoApply();
+    ASSERT_TRUE(edit(QStringLiteral("INV-2"), 5, QStringLiteral("88")));
+    const QString stored = QStringLiteral(
+        "SELECT [AR PAY Amount], [AR PAY UnApplied Amount] FROM [AR Payment Header] WHERE [AR PAY Check No] = '5001'");
+    const auto storedReceipt = [&] {
+        const QSqlRecord r = db().recordOf(stored);
+        return std::pair{Money::fromStored(r.value(0)), Money::fromStored(r.value(1))};
+    };
+    EXPECT_NE(storedReceipt().first, usd(900)) << "nothing typed is stored before the answer";
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        form_->close();
+    }
+    processDeferredDeletes();
+    EXPECT_TRUE(!form_ || !form_->isVisible()) << "the receipt stored, the window goes";
+    EXPECT_EQ(storedReceipt(), std::pair(usd(900), Money()));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY Check No] = '5001'")).toInt(), 1);
 }
 
 // An overpayment's rest is shown as it will be stored, is stored, and stays shown once posted.
