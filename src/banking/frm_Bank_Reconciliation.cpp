@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Menu_Calendar.h"
@@ -355,8 +356,7 @@ void frm_Bank_Reconciliation::showTotals()
 void frm_Bank_Reconciliation::showList()
 {
     model_->show(debitShown_ ? ws_.debits() : ws_.credits());
-    for (int c : {0, 1, 2, 4, 5})
-        grdDataGrid_->resizeColumnToContents(c);
+    ColumnWidths::fit(grdDataGrid_, {0, 1, 2, 4, 5});
 }
 
 void frm_Bank_Reconciliation::LoadDetail(bool keepMarks, bool quiet)
