@@ -19,7 +19,7 @@
 // the viewer (the report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance detail, aged
 // receivables summary and detail, every customer's statement), each given --timeout seconds (180) to show. Beside the invoice window, the
 // parts of its work: its header recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2):
-// the first time and the fastest are printed; --only=TEXT runs the actions whose names hold TEXT.
+// the first time and the fastest are printed; --only=TEXT runs the actions whose names hold TEXT (TEXT|TEXT: either).
 //
 //   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--pdf-workers]
 //
@@ -31,7 +31,8 @@
 // keeps the books (their names are printed). --reuse=NAME names the books torvik_bench_bigbook_NAME_new and
 // _big and keeps them; a run that finds them on the server opens them as they are instead of making them
 // (the PostgreSQL book takes minutes to make; SQLite's books, in a folder of the run's own, are always
-// made), with the actions of the earlier runs in them. bench/README.md has the figures.
+// made unless --store=DIR names a folder of their own to keep them in), with the actions of the earlier
+// runs in them. bench/README.md has the figures.
 #include "BenchBatch.h"
 #include "BenchDatabase.h"
 #include "MenuTable.h"
@@ -96,10 +97,17 @@ double gScale = 1;
 int gRuns = 2;
 int gTimeoutSeconds = 180;
 bool gAllReports = false;
-QString gOnly;            // --only: the actions whose names hold this text
+QString gOnly;            // --only: the actions whose names hold this text (or one of its texts between '|')
 int gCompanies = 20;      // --companies: the companies made beside the books, for the Open Company list
+QString gStore;           // --store: the folder of the SQLite books, kept, so that --reuse finds them
 QString gReuse;           // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
 bool gPdfWorkers = false; // --pdf-workers: each PDF saved again with 1, 2 and 4 slices at once
+
+bool chosen(const QString& action)
+{
+    const QStringList texts = gOnly.split(QLatin1Char('|'));
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return action.contains(t, Qt::CaseInsensitive); });
+}
 
 // A PDF saved with a given number of slices drawn at once.
 struct PdfRun {
@@ -264,7 +272,7 @@ class Companies {
 public:
     Companies(Backend backend, const QString& stem, const QString& storeFolder) : server_(BenchDatabase::serverFor(backend, storeFolder))
     {
-        if (!QString::fromLatin1("Open Company list").contains(gOnly, Qt::CaseInsensitive))
+        if (!chosen(QStringLiteral("Open Company list")))
             return;
         QElapsedTimer clock;
         clock.start();
@@ -1303,7 +1311,7 @@ std::vector<Action> actions(const QString& pdfFolder)
                             });
                         }});
     }
-    std::erase_if(list, [](const Action& a) { return !QString::fromLatin1(a.name).contains(gOnly, Qt::CaseInsensitive); });
+    std::erase_if(list, [](const Action& a) { return !chosen(QString::fromLatin1(a.name)); });
     return list;
 }
 
@@ -1376,12 +1384,14 @@ int main(int argc, char** argv)
             gCompanies = std::max(0, a.mid(12).toInt());
         else if (a.startsWith("--reuse="))
             gReuse = QString::fromUtf8(a.mid(8));
+        else if (a.startsWith("--store="))
+            gStore = QString::fromUtf8(a.mid(8));
         else if (a == "--pdf-workers")
             gPdfWorkers = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME] "
-                         "[--pdf-workers]\n",
+                         "[--pdf-workers] [--store=DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -1412,20 +1422,20 @@ int main(int argc, char** argv)
         for (const Backend backend : BenchDatabase::backends()) {
             Row row{backend == Backend::SQLite ? "SQLite" : "PostgreSQL", {}, {}};
             gBackend = backend;
-            gStoreFolder = scratch.filePath(QStringLiteral("companies"));
+            gStoreFolder = gStore.isEmpty() ? scratch.filePath(QStringLiteral("companies")) : gStore;
             const QString stem = gReuse.isEmpty() ? QStringLiteral("torvik_bench_bigbook_%1").arg(QCoreApplication::applicationPid())
                                                   : QStringLiteral("torvik_bench_bigbook_") + gReuse;
             // Other companies on the same server (or in the same folder), as New Company makes them.
             Companies others(backend, stem, gStoreFolder);
             say("%s: a new book\n", row.backend.c_str());
             {
-                Book book(backend, stem + QStringLiteral("_new"), scratch.filePath(QStringLiteral("companies")));
+                Book book(backend, stem + QStringLiteral("_new"), gStoreFolder);
                 row.small = timeActions(main, list);
             }
             say("%s: a book of %d customers, %d invoices, %d receipts, %d vouchers, %d checks (scale %g)\n", row.backend.c_str(),
                 size.customers, size.invoices, size.receipts, size.vouchers, size.checks, gScale);
             {
-                Book book(backend, stem + QStringLiteral("_big"), scratch.filePath(QStringLiteral("companies")));
+                Book book(backend, stem + QStringLiteral("_big"), gStoreFolder);
                 if (!book.reused())
                     fillBook(CompanyDb::db(), size, book.accounts());
                 row.big = timeActions(main, list);
