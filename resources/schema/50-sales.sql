@@ -81,6 +81,11 @@ GO
 -- waiting, without reading the posted ones.
 CREATE INDEX [AR Sales Unposted] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #]) WHERE COALESCE([AR SALE Posted YN], 0) = 0
 GO
+-- The documents whose commission is neither paid nor selected to pay, which the pay run screen selects
+-- each time it opens: found without reading every document of the book.
+CREATE INDEX [AR Sales Commission Unselected] ON [AR Sales] ([AR SALE Document #])
+  WHERE [AR SALE Commission Paid] = 0 AND COALESCE([AR SALE Select To Pay], 0) <> 1
+GO
 CREATE TABLE [AR Sales Detail] (
   [AR SALED ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR SALED Document #] INTEGER NOT NULL REFERENCES [AR Sales] ([AR SALE Document #]) ON DELETE CASCADE,

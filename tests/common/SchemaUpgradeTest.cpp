@@ -222,7 +222,7 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     if (db.backend() == Backend::SQLite) {
         EXPECT_EQ(count(QStringLiteral(
                       "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")),
-                  5);
+                  6);
         for (const QSqlRecord& view : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
             EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString())))
                 << view.value(0).toString().toStdString();

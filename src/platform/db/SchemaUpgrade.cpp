@@ -229,6 +229,8 @@ const std::vector<Step> kSteps = {
          addIntegerColumn(db, QStringLiteral("BANK Transaction"), QStringLiteral("BANK TRANS Version"));
          DocumentVersions::make(db);
      }},
+    {"the sales documents whose commission is to be selected found through an index",
+     [](Database& db) { createIndexesFromSchema(db, {QStringLiteral("AR Sales Commission Unselected")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
