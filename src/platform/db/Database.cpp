@@ -715,6 +715,15 @@ QList<QSqlRecord> Database::rowsOfWrite(const QString& sql, const QVariantList& 
     return inOneTrip({}, sql, params);
 }
 
+void Database::execValues(const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty() || !ServerPipeline::available(db_)) {
+        exec(sql, params);
+        return;
+    }
+    inOneTrip({}, sql, params);
+}
+
 QList<QSqlRecord> Database::rowsAfter(const QString& first, const QString& sql)
 {
     if (!ServerPipeline::available(db_)) {

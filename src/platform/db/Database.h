@@ -73,6 +73,10 @@ public:
     // All rows of a statement that writes and answers whole numbers and texts (a posting's one statement),
     // through the statement cache. On a server a level's start not yet sent goes with it, in one round trip.
     QList<QSqlRecord> rowsOfWrite(const QString& sql, const QVariantList& params = {});
+    // A write of many values (many rows a statement). On a server the values go as the protocol's
+    // parameters, read as they are; the driver writes each into the statement's text instead, which the
+    // server parses again value by value (tens of milliseconds for a thousand rows).
+    void execValues(const QString& sql, const QVariantList& params);
     // All rows of a query of whole numbers and texts run after `first` (a statement of no values whose
     // answer is not wanted, a lock say), through the statement cache. On a server the two go in one
     // round trip, with a transaction's start not yet sent; each reads what was committed before it ran.

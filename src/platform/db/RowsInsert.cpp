@@ -41,5 +41,5 @@ void RowsInsert::flush()
     // Emptied first: a failed statement's rows are not written again by a later flush.
     const QVariantList params = std::exchange(params_, {});
     rows_ = 0;
-    db_.exec(sql, params);
+    db_.execValues(sql, params);
 }

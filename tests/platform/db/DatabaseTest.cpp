@@ -3,6 +3,7 @@
 #include "SampleTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowsInsert.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
@@ -93,6 +94,75 @@ TEST_P(DatabaseTest, ValuesRoundTripByKind)
                           {QDate(2026, 3, 30)})
                   .toInt(),
               30);
+}
+
+// Rows written many a statement store what one statement a row stores, value for value; a refused row
+// leaves none of the statement's rows behind.
+TEST_P(DatabaseTest, RowsWrittenManyAStatementStoreWhatSingleRowsStore)
+{
+    const QString head = QStringLiteral(
+        "INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN], [Sample Note])");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?)");
+    const QList<QVariantList> rows = {
+        {QStringLiteral("plain"), QVariant::fromValue(Money::fromCents(-123456789)), 0.0825, QDate(2026, 2, 28), true,
+         QStringLiteral("O'Neil")},
+        {QStringLiteral("Tröndelag 🙂"), QVariant::fromValue(Money()), -0.5, QVariant(QMetaType::fromType<QDate>()), false, QString()},
+        {QStringLiteral("empty"), QVariant(qlonglong(9007199254740993LL)), QVariant(), QDate(2024, 2, 29), 0, QStringLiteral("")},
+        {QStringLiteral("marks"), QVariant(42), 1e-9, QDate(1999, 12, 31), 1, QStringLiteral("a\\b $1 ? \"c\" --")},
+    };
+    {
+        RowsInsert many(db(), head, row, 3); // a full statement and the rest
+        for (const QVariantList& r : rows)
+            many.add(r);
+        many.flush();
+    }
+    for (const QVariantList& r : rows) {
+        QVariantList one = r;
+        one[0] = QStringLiteral("one ") + r[0].toString();
+        db().exec(head + QStringLiteral(" VALUES ") + row, one);
+    }
+    const auto stored = [&](const QString& prefix) {
+        QList<QVariantList> out;
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN], "
+                                      "[Sample Note] FROM [Torvik Sample] ORDER BY [Sample ID]"))) {
+            const QString name = r.value(0).toString();
+            if (prefix.isEmpty() == name.startsWith(QLatin1String("one ")))
+                continue;
+            out << QVariantList{
+                name.mid(prefix.size()),     r.value(1).toLongLong(),     r.isNull(2) ? QVariant() : QVariant(r.value(2).toDouble()),
+                DbValue::toDate(r.value(3)), DbValue::toFlag(r.value(4)), r.isNull(5) ? QStringLiteral("<null>") : r.value(5).toString()};
+        }
+        return out;
+    };
+    const QList<QVariantList> many = stored(QString()), single = stored(QStringLiteral("one "));
+    ASSERT_EQ(many.size(), rows.size());
+    EXPECT_EQ(many, single);
+    EXPECT_EQ(many[0][5], QStringLiteral("O'Neil"));
+    EXPECT_EQ(many[1][0], QStringLiteral("Tröndelag 🙂"));
+
+    const int before = count();
+    RowsInsert refused(db(), head, row);
+    refused.add({QStringLiteral("new"), 1, 0.0, QDate(2026, 1, 1), 0, QString()});
+    refused.add({QStringLiteral("plain"), 1, 0.0, QDate(2026, 1, 1), 0, QString()}); // the name is taken
+    try {
+        refused.flush();
+        ADD_FAILURE() << "a taken name was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation);
+    }
+    EXPECT_EQ(count(), before);
+    // Within a transaction rolled back, nothing stays; the connection goes on.
+    {
+        Transaction t(db());
+        RowsInsert kept(db(), head, row);
+        kept.add({QStringLiteral("rolled back"), 1, 0.0, QDate(2026, 1, 1), 0, QString()});
+        kept.flush();
+        EXPECT_EQ(count(), before + 1);
+    }
+    EXPECT_EQ(count(), before);
+    insertSample(db(), QStringLiteral("after"));
+    EXPECT_EQ(count(), before + 1);
 }
 
 TEST_P(DatabaseTest, ErrorsCarryTheirKind)
