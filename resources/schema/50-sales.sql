@@ -82,9 +82,10 @@ GO
 CREATE INDEX [AR Sales Unposted] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #]) WHERE COALESCE([AR SALE Posted YN], 0) = 0
 GO
 -- The documents whose commission is neither paid nor selected to pay, which the pay run screen selects
--- each time it opens: found without reading every document of the book.
+-- each time it opens: found without reading every document of the book. The flag is tested as itself
+-- (not through COALESCE) so that a server's statistics of it tell how few they are.
 CREATE INDEX [AR Sales Commission Unselected] ON [AR Sales] ([AR SALE Document #])
-  WHERE [AR SALE Commission Paid] = 0 AND COALESCE([AR SALE Select To Pay], 0) <> 1
+  WHERE [AR SALE Commission Paid] = 0 AND ([AR SALE Select To Pay] <> 1 OR [AR SALE Select To Pay] IS NULL)
 GO
 CREATE TABLE [AR Sales Detail] (
   [AR SALED ID] INTEGER PRIMARY KEY AUTOINCREMENT,

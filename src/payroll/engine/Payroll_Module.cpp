@@ -19,9 +19,10 @@ int SelectUnpaidCommissions(Database& db)
     if (!db.relationExists(QStringLiteral("AR Sales")))
         return 0;
     // A document selected already is left as it is: rewriting every unpaid document of a large book at
-    // each pay run screen would cost seconds on a server for no change.
-    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select to Pay] = 1 WHERE [AR SALE Commission Paid] = 0 "
-                                  "AND COALESCE([AR SALE Select to Pay], 0) <> 1"));
+    // each pay run screen would cost seconds on a server for no change. The condition is the index's
+    // ([AR Sales Commission Unselected]), which holds only the documents still to select.
+    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select To Pay] = 1 WHERE [AR SALE Commission Paid] = 0 "
+                                  "AND ([AR SALE Select To Pay] <> 1 OR [AR SALE Select To Pay] IS NULL)"));
 }
 
 QString ChecksAwaitingAnswerText(const QString& workstation)
