@@ -38,7 +38,7 @@ def typed_ahead_twins(groups):
     if os.environ.get("TORVIK_DESKTOP_TYPED_AHEAD") == "0":
         return []
     return [scenarios.typed_ahead(g) for g in groups
-            if g.name.endswith("_keys") and not g.postgres and not g.typed_ahead and not g.screen]
+            if g.name.endswith("_keys") and not g.postgres and not g.typed_ahead]
 
 
 def known_failures():
