@@ -244,6 +244,9 @@ class Program:
         )
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         env.update(extra_env or {})
+        # The accessibility bus gives places in the program's own pixels (Qt's device-independent ones),
+        # the X server takes the screen's: at a scale they differ by it.
+        self.scale = float(env.get("QT_SCALE_FACTOR") or 1)
         self.log_path = os.path.join(workdir, "program.log")
         self._log = open(self.log_path, "w")
         self.proc = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT, cwd=workdir)
@@ -624,17 +627,20 @@ class Program:
         log("type", repr(text))
         self.xdotool("type", "--delay", "15", "--clearmodifiers", text)
 
+    def on_screen(self, x, y):
+        """The screen's pixel at the place (x, y) the accessibility bus gives."""
+        return int(x * self.scale), int(y * self.scale)
+
     def click(self, acc, dx=None, dy=None, button=1):
         x, y, w, h = extents(acc)
-        px = x + (w // 2 if dx is None else dx)
-        py = y + (h // 2 if dy is None else dy)
+        px, py = self.on_screen(x + (w / 2 if dx is None else dx), y + (h / 2 if dy is None else dy))
         log("click", role_of(acc), repr(name_of(acc)), px, py)
         # No --sync: it waits for a motion, and there is none when the pointer is there already.
         self.xdotool("mousemove", str(px), str(py), "click", str(button))
 
     def click_title_bar_close(self, frame):
         """A click on the close button of the title bar of a window inside the main window (Qt draws it)."""
-        px, py = title_bar_close_point(frame)
+        px, py = self.on_screen(*title_bar_close_point(frame))
         log("click the title bar's close button of %r" % name_of(frame), px, py)
         self._click_at(px, py)
 
@@ -737,7 +743,8 @@ class Program:
 
     def pixels(self, acc):
         """What the screen shows inside acc, as raw bytes (xwd of the root window, cut to acc)."""
-        x, y, w, h = extents(acc)
+        x, y = self.on_screen(*extents(acc)[:2])
+        w, h = self.on_screen(*extents(acc)[2:])
         try:
             raw = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True, timeout=BOUND).stdout
         except subprocess.TimeoutExpired:

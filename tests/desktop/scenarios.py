@@ -33,6 +33,22 @@ class Group:
         self.env = env or {}
 
 
+def typed_ahead(group):
+    """The group once more with every key typed ahead: "ahead_" before its name and its scenarios'."""
+    return Group("ahead_" + group.name, [Scenario(s.fn, s.needs, "ahead_" + s.name[:-len(s.fn.__name__)])
+                                         for s in group.scenarios], typed_ahead=True, screen=group.screen, env=group.env)
+
+
+def high_density(group):
+    """The group once more on a 1920x1080 screen at scale 1.5 (1280x720 of the program's own pixels,
+    where windows are laid out and shown otherwise): "_high_density" after its name, "high_density_"
+    before its scenarios'."""
+    return Group(group.name + "_high_density",
+                 [Scenario(s.fn, s.needs, "high_density_" + s.name[:-len(s.fn.__name__)]) for s in group.scenarios],
+                 postgres=group.postgres, typed_ahead=group.typed_ahead, screen="1920x1080",
+                 env={"QT_SCALE_FACTOR": "1.5"})
+
+
 class Run:
     """One start of the program for a group, started again after a failure."""
 
@@ -684,8 +700,7 @@ def report_viewer(run, by_mouse=False):
     # place is not where it is drawn: the window's picture is compared).
     before = p.wait_for("the report drawn", lambda: still_image(p, viewer), bound=30)
     if by_mouse:
-        x, y, w, h = harness.extents(viewer)
-        p.xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        p.click(viewer)
         before = p.wait_for("the report drawn", lambda: still_image(p, viewer))
     p.key("Next")
     p.wait_for("the report to scroll on Page Down", lambda: p.pixels(viewer) != before or None)
@@ -1026,6 +1041,12 @@ GROUPS = [
         Scenario(quote_exit_during_refusal, BOOKS),
     ]),
 ]
+# Typed ahead on the high-density screen too: the scenarios of the day whose keys meet a question, a
+# click or a cell placed otherwise there (not the whole day twice, for the suite's time).
+GROUPS.append(high_density(typed_ahead(Group("first_day_keys", [
+    Scenario(employee_typed_over_lookup, BOOKS),
+    Scenario(gl_lines_without_account, BOOKS),
+]))))
 GROUPS.append(Group("first_day_postgres", [
     Scenario(new_company_by_keys, [], "pg_"),
     Scenario(load_chart_by_keys, ["company"], "pg_"),

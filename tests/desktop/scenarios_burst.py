@@ -7,7 +7,7 @@ opening, to a question answered by its letter, or to a list closing."""
 
 import harness
 from harness import Failure, menu_keys
-from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal
+from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, high_density
 from scenarios_purchase import BUYING, text_in
 from scenarios_sales import CHECK_NO, SALES, TAX_ID, sales_account, tax_authority
 
@@ -252,7 +252,5 @@ GROUPS = [
         Scenario(order_invoice_burst, SALES + ["invoice"]),
     ]),
 ]
-# The same bursts on a 1920x1080 screen at scale 1.5, where windows are laid out and shown otherwise (but
-# the sales day's: its set-up, waiting for each window, does not store its salesperson there yet).
-GROUPS += [Group(g.name + "_high_density", [Scenario(s.fn, s.needs, "high_density_") for s in g.scenarios],
-                 screen="1920x1080", env={"QT_SCALE_FACTOR": "1.5"}) for g in GROUPS if g.name != "burst_sales"]
+# The same bursts on a 1920x1080 screen at scale 1.5, where windows are laid out and shown otherwise.
+GROUPS += [high_density(g) for g in GROUPS]

@@ -6,7 +6,7 @@ picked and the company file holds that entry."""
 
 import harness
 from harness import Failure
-from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, fill, open_window
+from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, fill, high_density, open_window, typed_ahead
 from scenarios_purchase import choose, labelled_by
 from scenarios_sales import focused_list, shown_name
 
@@ -94,3 +94,5 @@ PAYROLL = BOOKS + ["payroll", "employee with pay"]
 GROUPS = [Group("list_keys", [
     Scenario(pay_frequency_refuses_typing_by_keys, PAYROLL),
 ])]
+# Typed ahead on the high-density screen too, where the list opens and is clicked elsewhere.
+GROUPS.append(high_density(typed_ahead(GROUPS[0])))

@@ -10,7 +10,7 @@ import time
 
 import harness
 from harness import Failure
-from scenarios import BOOKS, Group, Scenario
+from scenarios import BOOKS, Group, Scenario, high_density
 
 # Menus whose items open no window of a document or a setting: the company commands, the reports (their
 # viewer has its own check), the bars shown or hidden, the frame's window commands and help.
@@ -194,6 +194,5 @@ SCENARIOS = [whole_in(menu) for menu in MENUS]
 
 GROUPS = [
     Group("screen_fit_laptop", [Scenario(fn, BOOKS, "laptop_") for fn in SCENARIOS]),
-    Group("screen_fit_high_density", [Scenario(fn, BOOKS, "high_density_") for fn in SCENARIOS], screen="1920x1080",
-          env={"QT_SCALE_FACTOR": "1.5"}),
+    high_density(Group("screen_fit", [Scenario(fn, BOOKS) for fn in SCENARIOS])),
 ]

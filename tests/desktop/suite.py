@@ -37,9 +37,8 @@ def typed_ahead_twins(groups):
     leaves them out."""
     if os.environ.get("TORVIK_DESKTOP_TYPED_AHEAD") == "0":
         return []
-    return [scenarios.Group("ahead_" + g.name, [scenarios.Scenario(s.fn, s.needs, "ahead_" + s.name[:-len(s.fn.__name__)])
-                                                for s in g.scenarios], typed_ahead=True)
-            for g in groups if g.name.endswith("_keys") and not g.postgres and not g.typed_ahead]
+    return [scenarios.typed_ahead(g) for g in groups
+            if g.name.endswith("_keys") and not g.postgres and not g.typed_ahead]
 
 
 def known_failures():
