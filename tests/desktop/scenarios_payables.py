@@ -514,6 +514,9 @@ def reconciliation_posted(run, by_mouse=False):
         raise Failure("the bank has %d open items, the scenario wants one deposit" % len(deposit))
     number, amount = deposit[0]
     w = scenarios.open_window(run, ("Accounting", "Bank Reconciliation"), "Bank Reconciliation", by_mouse)
+    if p.typed_ahead and not by_mouse:
+        # The bank has no debit item: the worksheet says so as it opens, and a typist answers it.
+        p.answer("No open debit transactions for this bank!")
     expect_equal("the bank shown", figure_in(run, w, "Bank Account:"), cash)
     statement = "%.2f" % (int(amount) / 10000)
     fill(run, w, [("Statement Balance:", statement)], by_mouse)
