@@ -208,6 +208,16 @@ class Later:
             raise AttributeError(name)
         return getattr(self.resolve(), name)
 
+    # The window it stands for, compared as that window: a control's parent is never the stand-in itself
+    # (a focus looked for inside the window would never be found there).
+    def __eq__(self, other):
+        if isinstance(other, Later):
+            other = other.resolve()
+        return self.resolve() == other
+
+    def __hash__(self):
+        return hash(self.resolve())
+
 
 class Program:
     """One start of build/bin/torvik with a clean home, settings and store of its own."""

@@ -203,9 +203,13 @@ def pay_many_esc_after_last_run(run):
     p.answer("Make sure checks are in the printer and press OK.")
     p.answer("Did the checks print correctly?", key="y")
     p.answer("Transaction Posted!")
-    p.wait_focus("Check Date:")
+    # Read typed ahead too: the window is looked for here, while it is up, not after the Esc closed it.
+    def in_check_date():
+        f = p.focused()
+        return (f is not None and harness.focus_name(f) == "Check Date:") or None
+    p.wait_for("the keys in Check Date", in_check_date)
     p.settle(1.0)
-    p.wait_focus("Check Date:")
+    p.wait_for("the keys in Check Date still", in_check_date)
     p.key("Escape")
     p.gone(w, "Pay Many Vendors")
     p.no_message()

@@ -501,6 +501,25 @@ def cleared_cell(run, w, reference):
     return p.wait_for("the line %r in the list" % reference, probe)
 
 
+def reconciliation_opened_ahead(run):
+    """Bank Reconciliation chosen by its access keys at once. A bank without any debit item is told so by
+    a box as the worksheet opens, before the window shows; whether this company's bank has one depends on
+    the scenarios run before, so the typist reads which comes and answers the box by its key."""
+    p = run.p
+    p.menu("Accounting", "Bank Reconciliation")
+    answered = []
+
+    def shown():
+        if not answered:
+            for _, title, text in p.message_boxes():
+                if text == "No open debit transactions for this bank!":
+                    answered.append(p.answer(text, title=title))
+                    return None
+        pane = p.find("", role="layered pane", root=p.main_window())
+        return next((c for c in harness.children(pane) if harness.name_of(c) == "Bank Reconciliation" and harness.showing(c)), None)
+    return p.wait_for("the window 'Bank Reconciliation'", shown)
+
+
 def reconciliation_posted(run, by_mouse=False):
     """Bank Reconciliation: the statement's balance typed, the credit side shown, the deposit ticked
     cleared (Space on its line, or a click on its Cleared cell): the difference is zero; Print, the
@@ -513,7 +532,10 @@ def reconciliation_posted(run, by_mouse=False):
     if len(deposit) != 1:
         raise Failure("the bank has %d open items, the scenario wants one deposit" % len(deposit))
     number, amount = deposit[0]
-    w = scenarios.open_window(run, ("Accounting", "Bank Reconciliation"), "Bank Reconciliation", by_mouse)
+    if p.typed_ahead and not by_mouse:
+        w = reconciliation_opened_ahead(run)
+    else:
+        w = scenarios.open_window(run, ("Accounting", "Bank Reconciliation"), "Bank Reconciliation", by_mouse)
     expect_equal("the bank shown", figure_in(run, w, "Bank Account:"), cash)
     statement = "%.2f" % (int(amount) / 10000)
     fill(run, w, [("Statement Balance:", statement)], by_mouse)
