@@ -7,9 +7,10 @@ opening, to a question answered by its letter, or to a list closing."""
 
 import harness
 from harness import Failure, menu_keys
-from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, high_density
+from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, fill, high_density, into_lines, open_window, press
 from scenarios_purchase import BUYING, text_in
-from scenarios_sales import CHECK_NO, SALES, TAX_ID, sales_account, tax_authority
+from scenarios_sales import (CHECK_NO, CUSTOMER, ITEMS, ORDERED, SALES, SHIP_VIA, TAX_ID, header_lists, pick_customer, pick_item,
+                             sales_account, tax_authority, type_in_cell)
 
 def payment_terms_burst(run):
     """Setup > Payment > Payment Terms over an empty list, and "2/10 Net 30", Tab, "30", Alt+U, all
@@ -119,19 +120,66 @@ def cash_receipt_bank_burst(run):
     close_unsaved(run, w)
 
 
-def order_invoice_burst(run):
-    """Sales > Order Entry on the last order (the backorder of the first day's order, not invoiced),
-    Alt+I, Y to "create an invoice from this order?", N to "post it now?" and Return to "Invoice
-    created but not posted.", all at once: each question is answered by its own key."""
+def new_order(run):
+    """Sales > Order Entry by keys (it opens on the first order, invoiced by now): Add, the customer
+    picked (its salesperson, tax group and terms come with it), Ship Via, the ship date and a purchase
+    order typed, a line of 10 widgets all to invoice, Update. Gives the window and the order's number."""
     p = run.p
-    before = len(p.messages_said())
-    p.burst(*menu_keys("Sales", "Order Entry"), "<alt+i>", "y", "n", "<Return>")
-    p.wait_for("the questions answered", lambda: any(x == "Invoice created but not posted." for _, x in p.messages_said()[before:])
+    orders = "SELECT MAX([AR ORDER Document #]) FROM [AR Order] WHERE [AR ORDER Document Type] = 'Order'"
+    last = int(run.store().value(orders) or 0)
+    w = open_window(run, ("Sales", "Order Entry"), "Order Entry")
+    press(run, w, "Add", key="alt+a")
+    p.find("Add record", role="label", root=w)
+    lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"][:4]
+    pick_customer(run, w)
+    header_lists(run, [(lists[2], SHIP_VIA)])
+    fill(run, w, [("Ship Date:  ", "12/28/2026")])
+    # The purchase order's box lies before the dates.
+    p.tab_to_name("Purchase Order ", key="shift+Tab")
+    p.key("ctrl+a")
+    p.type("PO-78")
+    into_lines(run, w)
+    pick_item(run, ITEMS[0][0])
+    type_in_cell(run, "Order Qty", ORDERED)
+    type_in_cell(run, "Invoice Qty", ORDERED)
+    press(run, w, "Update", key="alt+u")
+    order = p.wait_for("the order stored", lambda: int(run.store().value(orders) or 0) > last and run.store().value(orders))
+    p.wait_for("the order's total stored", lambda: run.store().value(
+        "SELECT [AR ORDER Total] FROM [AR Order] WHERE [AR ORDER Document #] = %d" % int(order)) == "995000" or None)
+    return w, order
+
+
+def order_invoice_burst(run):
+    """An order of its own typed by keys, all 10 to invoice (new_order); then Alt+I, Y to "create an
+    invoice from this order?", N to "post it now?" and Return to "Invoice created but not posted.", all
+    at once: each question is answered by its own key, so the order is invoiced by an invoice of its
+    line, left unposted."""
+    p = run.p
+    invoices = "SELECT [AR SALE Document #] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Invoice'"
+    before = {r[0] for r in run.store().rows(invoices)}
+    w, order = new_order(run)
+    said_before = len(p.messages_said())
+    p.burst("<alt+i>", "y", "n", "<Return>")
+    p.wait_for("the questions answered", lambda: any(x == "Invoice created but not posted." for _, x in p.messages_said()[said_before:])
                and not p.message_boxes() or None)
-    said = [x for _, x in p.messages_said()[before:]]
+    said = [x for _, x in p.messages_said()[said_before:]]
     if any(x.startswith("Invoice created and posted") for x in said):
         raise Failure("N to \"post it now?\" posted the invoice: %r" % said)
-    w = p.subwindow("Order Entry")
+    store = run.store()
+    made = [r[0] for r in store.rows(invoices) if r[0] not in before]
+    if len(made) != 1:
+        raise Failure("Create Invoice made %d invoices: %r" % (len(made), made))
+    expect_equal("the invoice", store.rows(
+        "SELECT [AR SALE Customer ID], [AR SALE Total], [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = %d" % int(made[0])),
+        [[CUSTOMER[0][1], "995000", "0"]])
+    lines = store.rows("SELECT [AR SALED Item ID], [AR SALED Qty], [AR SALED Item Total] FROM [AR Sales Detail] "
+                       "WHERE [AR SALED Document #] = %d" % int(made[0]))
+    expect_equal("the invoice's line", [[r[0], float(r[1]), r[2]] for r in lines], [[ITEMS[0][0], 10.0, "995000"]])
+    expect_equal("the order invoiced", store.value(
+        "SELECT [AR ORDER Invoiced] FROM [AR Order] WHERE [AR ORDER Document #] = %d" % int(order)), "1")
+    expect_equal("the invoice's ledger entries", store.value(
+        "SELECT COUNT(*) FROM [GL Transaction] t JOIN [AR Sales] s ON t.[GL TRANS Source] = 'INV ' || s.[AR SALE Ext Document #] "
+        "WHERE s.[AR SALE Document #] = %d" % int(made[0])), "0")
     p.settle()
     p.no_message()
     close_unsaved(run, w)

@@ -444,6 +444,8 @@ def purchase_order_received(run):
     line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
     Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
     p = run.p
+    # Lumen may owe something already: a scenario given a fresh start after a failed one posts to it first.
+    owed = int(owed_to_lumen(run) or 0)
     w = order_with_widget(run, "Widgets for the shop")
     type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")])
     p.key("alt+u")
@@ -478,8 +480,7 @@ def purchase_order_received(run):
     expect_equal("the stock after the receiving", quantities(run.store().rows(stock_sql), 0, 1), [[10.0, 0.0]])
     expect_equal("the receiving's ledger entry", ledger_lines(run, "REC %s-1" % ext),
                  [["141000", "1275000", "0"], ["211000", "0", "1275000"]])
-    expect_equal("what Lumen is owed", run.store().rows(
-        "SELECT [AP VEN Financial Period 1] FROM [AP Vendor] WHERE [AP VEN ID] = 'LUMEN'"), [["1275000"]])
+    expect_equal("what Lumen is owed", int(owed_to_lumen(run)), owed + 1275000)
     p.key("alt+c")
     p.gone(w, "Receiving Entry")
 

@@ -87,11 +87,13 @@ TEST_P(CreditRmaEntryTest, ACreditMemoPostsAsAnOpenCreditAndTakesTheVendorsNumbe
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$80.00"));
 
     {
-        // The credit memo says that it posted, as every other purchase document does.
+        // The credit memo says that it posted, as every other purchase document does, once it has.
         MessageScript script;
         script.expect(QStringLiteral("Transaction Posted."), QString());
+        const TransactionDepths depths(db());
         click(button("cmdPost"));
         script.verify();
+        EXPECT_EQ(depths.seen(), QList<int>{0});
     }
     const QSqlRecord doc = shown();
     EXPECT_EQ(doc.value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
@@ -162,7 +164,12 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
                   Messages::Answer::Ok);
     script.expect(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Answer::Yes);
     script.expect(QStringLiteral("Transaction Posted."), QString());
-    click(button("cmdPost"));
+    {
+        // No question waits in a transaction, and "posted" is said once the posting has committed.
+        const TransactionDepths depths(db());
+        click(button("cmdPost"));
+        EXPECT_EQ(depths.seen(), (QList<int>{0, 0, 0}));
+    }
     script.verify();
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
     EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
@@ -204,7 +211,11 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
     ASSERT_EQ(text("txtFields(31)"), QString());
 
     script.expect(QStringLiteral("Transaction Posted."), QString());
-    click(button("cmdPost"));
+    {
+        const TransactionDepths depths(db());
+        click(button("cmdPost"));
+        EXPECT_EQ(depths.seen(), QList<int>{0}) << "said once the posting has committed";
+    }
     script.verify();
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
     EXPECT_EQ(checkNumbers(), QStringList{QStringLiteral("RMA VR-9")});

@@ -97,7 +97,11 @@ TEST_P(ReceivingPostTest, AnOrderReceivedInPartIsReceivedAgainWithWhatItStillAwa
     openReceiving(4, 10);
     MessageScript script;
     script.expect(QStringLiteral("Transaction Posted."), QString());
-    click(button("cmdPost"));
+    {
+        const TransactionDepths depths(db());
+        click(button("cmdPost"));
+        EXPECT_EQ(depths.seen(), QList<int>{0}) << "said once the posting has committed";
+    }
     script.verify();
     auto item = [this](const char* column) {
         return db()

@@ -210,7 +210,12 @@ TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendo
     script.expect(kVoucherPrinter, QStringLiteral("Printing Check"), Messages::Answer::Ok);
     script.expect(kVoucherPrinted, QStringLiteral("Confirmation"), Messages::Answer::Yes);
     script.expect(QStringLiteral("Transaction Posted."), QString());
-    click(button("cmdPost"));
+    {
+        // No question waits in a transaction, and "posted" is said once the posting has committed.
+        const TransactionDepths depths(db());
+        click(button("cmdPost"));
+        EXPECT_EQ(depths.seen(), (QList<int>{0, 0, 0}));
+    }
     script.verify();
 
     const QSqlRecord v = shown();
