@@ -134,8 +134,10 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
 {
     const Settings settings = readSettings(db, side);
     Transaction tx(db);
+    // The rows are kept by their order (SQLite: the row's own key), so the templates' read in that order
+    // gives its first row at once instead of sorting the whole table first.
     db.createTempTable(side.workTable,
-                       QStringLiteral("[%1] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
+                       QStringLiteral("[%1] TEXT, [Order] INTEGER PRIMARY KEY, [Transaction Type] TEXT, [Transaction ID] TEXT, "
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
