@@ -415,9 +415,9 @@ TEST_P(ReportRunTest, ASecondReportCannotStartWhileOneExpands)
 
 TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLast)
 {
-    // Rows enough for the page to go out in several pieces before the parse ends.
+    // Rows enough for the page to go out in several pieces before the parse ends, and few enough for one page.
     Transaction t(db());
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 1200; ++i)
         insertSample(db(), {QStringLiteral("Row %1 \u00e9").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i / 800), units(i),
                             1.0, i, QDate(2024, 1, 1), 0});
     t.commit();
@@ -436,7 +436,8 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
     runner.streaming = false;
     const Expansion expected = runner.runFile(resources_.filePath(QStringLiteral("Reports/Long.htm")));
     ASSERT_FALSE(expected.failed);
-    ASSERT_GT(expected.main.size(), 2 * 64 * 1024);
+    ASSERT_GT(expected.main.size(), 2 * 16 * 1024);
+    ASSERT_LT(expected.main.size(), ReportOutput::kFirstPageChars);
     {
         MessageLog log;
         Main_Access::RunReport(QStringLiteral("Long.htm"), false);
