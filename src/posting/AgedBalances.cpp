@@ -134,8 +134,10 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
 {
     const Settings settings = readSettings(db, side);
     Transaction tx(db);
+    // The rows are kept by their order (SQLite: the row's own key), so the templates' read in that order
+    // gives its first row at once instead of sorting the whole table first.
     db.createTempTable(side.workTable,
-                       QStringLiteral("[%1] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
+                       QStringLiteral("[%1] TEXT, [Order] INTEGER PRIMARY KEY, [Transaction Type] TEXT, [Transaction ID] TEXT, "
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
@@ -149,6 +151,10 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
     const AgingColumn unapplied = agingColumnOf(QStringLiteral("[paid]"), today, limits);
     const QString sql = buildSql(db.dialect(), side, settings.byDueDate, document.sql, unapplied.sql);
     const int rows = db.exec(sql, document.params + unapplied.params);
+    // The server plans the templates' read by the table's statistics: with them it reads the rows by their
+    // order's index (and each party's name through its own), without them it sorts the whole table first.
+    if (db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("ANALYZE [%1]").arg(side.workTable));
 
     // A document without a total or an unapplied payment without a date stops the build; the first in the
     // table's order is named. Only they leave these holes: every other row has a date and a balance.

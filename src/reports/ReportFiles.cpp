@@ -3,6 +3,7 @@
 #include "reports/ReportFiles.h"
 
 #include "platform/db/ResourceFiles.h"
+#include "reports/OwnedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ namespace {
 
 const QString kFrameset = QStringLiteral("ReportView.htm");
 const QString kStylesheet = QStringLiteral("report.css");
+const QString kStagingPrefix = QStringLiteral(".pages-");
 
 QString notWritten(const QString& path, const QString& why)
 {
@@ -131,11 +133,12 @@ bool PageFiles::begin()
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
         return false;
-    staging_ = std::make_shared<QTemporaryDir>(folder + QStringLiteral("/.pages-XXXXXX"));
-    if (!staging_->isValid()) {
-        staging_.reset();
+    // The pages of runs whose program was stopped stay behind: they go now.
+    OwnedFolder::removeAbandoned(folder, kStagingPrefix);
+    auto owned = std::make_shared<OwnedFolder>(folder + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
+    if (!owned->isValid())
         return false;
-    }
+    staging_ = std::shared_ptr<QTemporaryDir>(owned, &owned->dir());
     return true;
 }
 

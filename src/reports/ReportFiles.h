@@ -47,7 +47,8 @@ public:
     // Told how many pages are whole each time the run ends one and starts the next (0 when it starts
     // over); the last page is told by commit's outcome, not here.
     void setWhenWritten(std::function<void(int pages)> whenWritten) { whenWritten_ = std::move(whenWritten); }
-    // The folder the pages are written to; it goes when the last holder lets it go.
+    // The folder the pages are written to, marked as this program's while it lives (a folder whose
+    // program was stopped goes at the next run's begin()); it goes when the last holder lets it go.
     std::shared_ptr<QTemporaryDir> folder() const { return staging_; }
     // Ends the last page (each page ends with CR LF) and puts the pages in place of the last report's;
     // pages whose writing failed (`written` false) are discarded. With `keepStaged` the pages also stay

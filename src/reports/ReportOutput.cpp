@@ -109,7 +109,9 @@ void ReportOutput::breakPoint(Break kind)
 {
     if (!pages_ || !ok_)
         return;
-    const qsizetype limit = kind == Break::GroupRow ? 2 * kPageChars : kPageChars;
+    // The first page is the one waited for: smaller, so that the browser lays it out at once.
+    const qsizetype full = page_ <= 1 ? kFirstPageChars : kPageChars;
+    const qsizetype limit = kind == Break::GroupRow ? 2 * full : full;
     if (pageChars_ + buffer_.size() < limit || !canBreak())
         return;
     // The page ends as a whole document with a link to the next, and the next opens again what is open

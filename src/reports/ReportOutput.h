@@ -36,7 +36,8 @@ public:
     // Without a device or pages the page is kept in text().
     void setDevice(QIODevice* device) { device_ = device; }
     QIODevice* device() const { return device_; }
-    // Splits the report at its group and row boundaries into pages of about kPageChars each.
+    // Splits the report at its group and row boundaries into pages of about kPageChars each (the first
+    // of kFirstPageChars).
     void setPages(ReportPageSink* pages);
 
     // HTML for both sides, or (`rows` false) for the HTML side alone.
@@ -85,14 +86,17 @@ public:
 
     // How full a page gets before it is cut: at a group once it holds this many characters, inside one
     // at twice as many; rows without groups at this many.
+    // The first page is a quarter of that.
     static constexpr qsizetype kPageChars = qsizetype{256} * 1024;
+    static constexpr qsizetype kFirstPageChars = kPageChars / 4;
     // The file name of a page.
     static QString pageFile(int page);
     // The bar of links between the pages of a split report.
     static QString pagerHtml(int page, bool previous, bool next);
 
 private:
-    static constexpr qsizetype kChunk = qsizetype{64} * 1024;
+    // What is buffered before it is written: a small part of the first page.
+    static constexpr qsizetype kChunk = qsizetype{16} * 1024;
     void flush(bool all);
     QIODevice* target() const { return pages_ ? pageDevice_ : device_; }
     bool startPage();

@@ -335,6 +335,23 @@ TEST_P(AgedReceivablesTest, TheOrderRunsPastSixteenBits)
     EXPECT_EQ(Money::fromVariant(r.value(2)), usd(n));
 }
 
+// The templates read the table in its order: on SQLite that is the table's own order, and the first row
+// comes without the whole table sorted first.
+TEST_P(AgedReceivablesTest, TheTemplatesReadTheTableInItsOrderWithoutASort)
+{
+    if (db().backend() != Backend::SQLite)
+        GTEST_SKIP() << "the server plans by its statistics";
+    addCustomer(QStringLiteral("C1"));
+    addSale({.type = "Invoice", .ext = "INV-1", .party = "C1", .date = {2024, 6, 1}, .total = usd(10)});
+    ASSERT_EQ(build().size(), 1u);
+    QStringList plan;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT w.[Customer ID], m.[AR CUST Name], w.[Balance] "
+                                                        "FROM [Print Aged Receivables Work] w LEFT JOIN [AR Customer] m "
+                                                        "ON m.[AR CUST Customer ID] = w.[Customer ID] ORDER BY w.[Order]")))
+        plan << r.value(QStringLiteral("detail")).toString();
+    EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE"))) << plan.join(QLatin1Char('\n')).toStdString();
+}
+
 // Every column of every row as text, for a book aged by due date: D100 has an undated opening balance,
 // an invoice part paid by two receipts (the later one applied first, with a discount and a write-off), an
 // invoice its clerk keyed as "d100" paid but a cent, an unapplied receipt and the credit records of a

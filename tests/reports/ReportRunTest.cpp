@@ -27,9 +27,11 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -38,6 +40,7 @@
 #include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <sys/time.h>
 
 namespace {
 
@@ -412,9 +415,9 @@ TEST_P(ReportRunTest, ASecondReportCannotStartWhileOneExpands)
 
 TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLast)
 {
-    // Rows enough for the page to go out in several pieces before the parse ends.
+    // Rows enough for the page to go out in several pieces before the parse ends, and few enough for one page.
     Transaction t(db());
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 1200; ++i)
         insertSample(db(), {QStringLiteral("Row %1 \u00e9").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i / 800), units(i),
                             1.0, i, QDate(2024, 1, 1), 0});
     t.commit();
@@ -433,7 +436,8 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
     runner.streaming = false;
     const Expansion expected = runner.runFile(resources_.filePath(QStringLiteral("Reports/Long.htm")));
     ASSERT_FALSE(expected.failed);
-    ASSERT_GT(expected.main.size(), 2 * 64 * 1024);
+    ASSERT_GT(expected.main.size(), 2 * 16 * 1024);
+    ASSERT_LT(expected.main.size(), ReportOutput::kFirstPageChars);
     {
         MessageLog log;
         Main_Access::RunReport(QStringLiteral("Long.htm"), false);
@@ -901,6 +905,57 @@ TEST(ReportSheetsTest, DrawsASliceACoreAtMostEightWithinTheMemoryAvailable)
     }
     EXPECT_GE(ReportSheets::defaultWorkers(), 1);
     EXPECT_LE(ReportSheets::defaultWorkers(), 8);
+}
+
+TEST(ReportPageFilesTest, ThePagesOfARunWhoseProgramWasStoppedGoAtTheNextRun)
+{
+    QTemporaryDir output;
+    ASSERT_TRUE(output.isValid());
+    EnvironmentValue reportDir("TORVIK_REPORT_DIR", output.path().toUtf8());
+    const QDir dir(output.path());
+    // A run whose program was stopped half way: its folder's mark names a process that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".pages-stopped")));
+    writeFile(dir.filePath(QStringLiteral(".pages-stopped/main.htm")), QByteArray(1000, 'x'));
+    writeFile(dir.filePath(QStringLiteral(".pages-stopped/lock")),
+              QByteArray::number(pid) + "\ntorvik\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // One stopped before its mark was written, a while ago; and one made just now, its mark still to come.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".pages-unmarked")));
+    const timeval old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(dir.filePath(QStringLiteral(".pages-unmarked"))).constData(), old), 0);
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".pages-justmade")));
+    // A report still written or shown (its viewer holds the folder) keeps its pages, however long ago it began.
+    ReportFiles::PageFiles running;
+    ASSERT_TRUE(running.begin());
+    ASSERT_NE(running.openPage(1), nullptr);
+    const QString runningName = QFileInfo(running.folder()->path()).fileName();
+    ASSERT_EQ(::utimes(QFile::encodeName(running.folder()->path()).constData(), old), 0);
+    std::shared_ptr<QTemporaryDir> shown = running.folder();
+    // The report last placed is not the staging's to remove.
+    writeFile(dir.filePath(QStringLiteral("main.htm")), "the last report");
+
+    ReportFiles::PageFiles next;
+    ASSERT_TRUE(next.begin());
+    const QString nextName = QFileInfo(next.folder()->path()).fileName();
+    QStringList expected{QStringLiteral(".pages-justmade"), runningName, nextName, QStringLiteral("main.htm")};
+    expected.sort();
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_TRUE(QFile::exists(running.folder()->filePath(QStringLiteral("main.htm"))));
+
+    // A run that ends takes its folder and its mark with it.
+    QString endedPath;
+    {
+        ReportFiles::PageFiles done;
+        ASSERT_TRUE(done.begin());
+        endedPath = done.folder()->path();
+        EXPECT_TRUE(QFile::exists(done.folder()->filePath(QStringLiteral("lock"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(endedPath));
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);
