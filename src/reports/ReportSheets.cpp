@@ -122,6 +122,16 @@ int workersFor(int cores, qint64 availableMegabytes)
     return int(std::max<qint64>(count, 1));
 }
 
+int slicesFor(int sheets, int workers, int sheetsPerSlice)
+{
+    // The join holds some 17 KB of qpdf's objects a sheet until the file is written (340 MB for 20,000
+    // statements): past this many sheets it would take more memory than the shared drawing saves time.
+    constexpr int kMostSheetsJoined = 12000;
+    if (sheets > kMostSheetsJoined)
+        return 1;
+    return std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
+}
+
 int defaultWorkers()
 {
     // The benchmark sets how many (its goals are for four).
@@ -303,7 +313,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     const int sheets = sheetLayout->sheetCount();
     outcome.sheets = sheets;
     progress.total = sheets;
-    const int slices = std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
+    const int slices = slicesFor(sheets, workers, sheetsPerSlice);
 
     auto commit = [&](const std::optional<QString>& failure) {
         if (progress.cancel) {
