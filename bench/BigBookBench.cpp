@@ -1464,11 +1464,13 @@ int main(int argc, char** argv)
         "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start, \"PDF MB\" the peak while the PDF is written)\n",
         gRuns);
     if (!gPdfRuns.empty()) {
-        std::printf("\n%-40s %8s %8s %9s %14s %8s\n", "report (PDF by slices at once)", "sheets", "workers", "PDF s", "CPU s/1000",
-                    "peak MB");
+        // "slices": how many the save drew at once of the workers given (one where a join would hold too much).
+        std::printf("\n%-40s %8s %8s %7s %9s %14s %8s\n", "report (PDF by slices at once)", "sheets", "workers", "slices", "PDF s",
+                    "CPU s/1000", "peak MB");
         for (const PdfRun& r : gPdfRuns)
-            std::printf("%-40s %8d %8d %9s %14.2f %8ld\n", qPrintable(r.report.left(40)), r.sheets, r.workers,
-                        qPrintable(seconds(r.seconds)), r.sheets > 0 ? r.cpuSeconds * 1000 / r.sheets : 0.0, r.peakMb);
+            std::printf("%-40s %8d %8d %7d %9s %14.2f %8ld\n", qPrintable(r.report.left(40)), r.sheets, r.workers,
+                        ReportSheets::slicesFor(r.sheets, r.workers, 40), qPrintable(seconds(r.seconds)),
+                        r.sheets > 0 ? r.cpuSeconds * 1000 / r.sheets : 0.0, r.peakMb);
     }
     return 0;
 }

@@ -224,8 +224,19 @@ std::optional<QString> PageFiles::commit(bool written, bool keepStaged)
             source = copy;
         }
         // A page's rows go first, or the last report's go: rows never stand beside a page not theirs.
+        // A page kept staged keeps its rows beside it too, for the sheet writer that reads it there.
         const QString rows = rowsFile(target);
-        if (::rename(QFile::encodeName(rowsFile(staging_->filePath(name))).constData(), QFile::encodeName(rows).constData()) != 0)
+        QString rowsSource = rowsFile(staging_->filePath(name));
+        if (keepStaged) {
+            const QString copy = rowsFile(staging_->filePath(QStringLiteral(".placed-") + name));
+            QFile::remove(copy);
+            if (::link(QFile::encodeName(rowsSource).constData(), QFile::encodeName(copy).constData()) == 0
+                || QFile::copy(rowsSource, copy))
+                rowsSource = copy;
+            else
+                rowsSource.clear();
+        }
+        if (rowsSource.isEmpty() || ::rename(QFile::encodeName(rowsSource).constData(), QFile::encodeName(rows).constData()) != 0)
             QFile::remove(rows);
         const QByteArray from = QFile::encodeName(source);
         const QByteArray to = QFile::encodeName(target);

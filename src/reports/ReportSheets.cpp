@@ -122,6 +122,16 @@ int workersFor(int cores, qint64 availableMegabytes)
     return int(std::max<qint64>(count, 1));
 }
 
+int slicesFor(int sheets, int workers, int sheetsPerSlice)
+{
+    // The join holds some 17 KB of qpdf's objects a sheet until the file is written (340 MB for 20,000
+    // statements): past this many sheets it would take more memory than the shared drawing saves time.
+    constexpr int kMostSheetsJoined = 12000;
+    if (sheets > kMostSheetsJoined)
+        return 1;
+    return std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
+}
+
 int defaultWorkers()
 {
     // The benchmark sets how many (its goals are for four).
@@ -146,16 +156,24 @@ std::optional<SheetRows::Document> readPage(const QString& path)
     return part;
 }
 
-// The room the rows of every page take together, from their files' heads; nothing when a page has none.
-std::optional<std::pair<size_t, size_t>> rowsRoom(const QStringList& pages)
+// The room the rows of the pages take together, from their files' heads, and how many pages have
+// none (read from their HTML: a page from elsewhere, or one whose rows could not be written).
+struct Room {
+    size_t items = 0;
+    size_t cells = 0;
+    int withoutRows = 0;
+};
+
+Room rowsRoom(const QStringList& pages)
 {
-    std::pair<size_t, size_t> room;
+    Room room;
     for (const QString& page : pages) {
-        const std::optional<std::pair<size_t, size_t>> n = SheetRows::counts(ReportFiles::rowsFile(page), QFileInfo(page).size());
-        if (!n)
-            return std::nullopt;
-        room.first += n->first;
-        room.second += n->second;
+        if (const std::optional<std::pair<size_t, size_t>> n = SheetRows::counts(ReportFiles::rowsFile(page), QFileInfo(page).size())) {
+            room.items += n->first;
+            room.cells += n->second;
+        } else {
+            ++room.withoutRows;
+        }
     }
     return room;
 }
@@ -168,43 +186,15 @@ std::optional<SheetRows::Document> read(const QStringList& pages, int workers, P
     SheetLayout::family();
     const int n = int(pages.size());
     SheetRows::Document doc;
-    const std::optional<std::pair<size_t, size_t>> room = rowsRoom(pages);
-    if (!room) {
-        // Pages read from their HTML: all at once, then put together in room made to measure (a vector
-        // left to grow holds up to twice what it needs).
-        std::vector<SheetRows::Document> parts(size_t(pages.size()));
-        std::atomic<bool> failed{false};
-        SheetThreads::forEach(n, workers, [&](int i) {
-            if (progress.cancel || failed)
-                return;
-            std::optional<SheetRows::Document> part = readPage(pages[i]);
-            if (!part)
-                failed = true;
-            else
-                parts[size_t(i)] = std::move(*part);
-        });
-        if (failed || progress.cancel)
-            return std::nullopt;
-        size_t items = 0;
-        size_t cells = 0;
-        for (const SheetRows::Document& part : parts) {
-            items += part.items.size();
-            cells += part.cells.size();
-        }
-        doc.items.reserve(items);
-        doc.cells.reserve(cells);
-        for (SheetRows::Document& part : parts) {
-            doc.append(std::move(part));
-            part = SheetRows::Document();
-        }
-        SystemMemory::returnFreed();
-        return doc;
+    // The pages are read on the pool a few ahead of the one put together next, so that only those few
+    // are held beside the whole; the whole is given its room at once where the pages' rows tell it (a
+    // vector left to grow holds up to twice what it needs, and copies itself on the way). A page
+    // without rows, taken for one more page of the same size, leaves the room a little short at worst.
+    const Room room = rowsRoom(pages);
+    if (const int withRows = n - room.withoutRows; withRows > 0) {
+        doc.items.reserve(room.items + room.items * size_t(room.withoutRows) / size_t(withRows));
+        doc.cells.reserve(room.cells + room.cells * size_t(room.withoutRows) / size_t(withRows));
     }
-
-    // Every page has its rows, and the room they take is known: the pages are read on the pool a few
-    // ahead of the one put together next, so that only those few are held beside the whole.
-    doc.items.reserve(room->first);
-    doc.cells.reserve(room->second);
     const int threads = std::clamp(workers, 1, std::max(n, 1));
     const int window = threads * 4;
     std::vector<std::optional<SheetRows::Document>> ready(size_t(std::max(n, 0)));
@@ -323,7 +313,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     const int sheets = sheetLayout->sheetCount();
     outcome.sheets = sheets;
     progress.total = sheets;
-    const int slices = std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
+    const int slices = slicesFor(sheets, workers, sheetsPerSlice);
 
     auto commit = [&](const std::optional<QString>& failure) {
         if (progress.cancel) {
@@ -376,7 +366,11 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     doc.reset();
     SystemMemory::returnFreed();
     // The slices in their order, as one file; it replaces the old one only once whole and checked.
-    if (const std::optional<QString> why = ReportPdf::join(files, file))
+    const std::optional<QString> why = ReportPdf::join(files, file);
+    // The join's objects are many and small: what they took is handed back, or the program would stay
+    // that much larger after every save and the next one would start from there.
+    SystemMemory::returnFreed();
+    if (why)
         return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, 0)) : slicesFailure(*why));
     return commit(std::nullopt);
 }

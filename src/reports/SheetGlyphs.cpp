@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QFont>
+#include <cmath>
 
 namespace {
 
@@ -72,11 +73,15 @@ bool SheetGlyphs::add(QStringView text, QPointF at)
 {
     if (!drawable(text))
         return false;
+    // Each glyph at its place rounded to the sheet's unit (a tenth of a point, never summed up): the PDF
+    // writer spells every position out, and whole numbers are a third of its text and of what it
+    // compresses.
     qreal x = at.x();
+    const qreal y = std::round(at.y());
     for (const QChar c : text) {
         const Glyph& g = glyph(c.unicode());
         indexes_.append(g.index);
-        positions_.append(QPointF(x, at.y()));
+        positions_.append(QPointF(std::round(x), y));
         x += g.advance;
     }
     return true;

@@ -185,9 +185,7 @@ void SheetLayout::measure(Document& document)
                 const bool caption = line.startsWith(QChar(kCaptionMark));
                 const Font f = cellFont(row.rowClass(), caption);
                 // Drawn by its glyphs where it can be (drawRow), and measured the same way.
-                const QStringView shown = withoutMark(line);
-                const std::optional<float> byGlyphs = caption ? std::nullopt : glyphs(f).width(shown);
-                widest = std::max(widest, byGlyphs ? *byGlyphs : float(metrics(f).horizontalAdvance(shown.toString())));
+                widest = std::max(widest, advance(withoutMark(line), f));
             }
             cell.width = widest;
         }
@@ -393,23 +391,40 @@ std::vector<QStringView> breakableWords(QStringView text)
 
 } // namespace
 
+float SheetLayout::advance(QStringView text, Font f)
+{
+    if (const std::optional<float> byGlyphs = glyphs(f).width(text))
+        return *byGlyphs;
+    return float(metrics(f).horizontalAdvance(text.toString()));
+}
+
+void SheetLayout::drawLine(QPainter& p, QStringView text, Font f, QPointF at)
+{
+    SheetGlyphs& run = glyphs(f);
+    if (run.add(text, at)) {
+        p.drawGlyphRun(QPointF(0, 0), run.take());
+        return;
+    }
+    p.setFont(font(f));
+    p.drawText(at, text.toString());
+}
+
 QStringList SheetLayout::wrapped(QStringView text, Font f, float width)
 {
     QStringList lines;
-    const QFontMetricsF& m = metrics(f);
     QString line;
     for (const QStringView word : breakableWords(text)) {
         const QString candidate = line.isEmpty() ? word.toString() : line + u' ' + word.toString();
-        if (line.isEmpty() || m.horizontalAdvance(candidate) <= width) {
+        if (line.isEmpty() || advance(candidate, f) <= width) {
             line = candidate;
         } else {
             lines << line;
             line = word.toString();
         }
         // A word wider than the column is cut where it must be.
-        while (line.size() > 1 && m.horizontalAdvance(line) > width) {
+        while (line.size() > 1 && advance(line, f) > width) {
             qsizetype fit = line.size() - 1;
-            while (fit > 1 && m.horizontalAdvance(line.left(fit)) > width)
+            while (fit > 1 && advance(QStringView(line).left(fit), f) > width)
                 --fit;
             lines << line.left(fit);
             line = line.mid(fit);
@@ -736,10 +751,9 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
             const QFontMetricsF& m = metrics(f);
             const QString text = caption ? line.mid(1) : line;
             if (!text.isEmpty()) {
-                p.setFont(font(f));
                 p.setPen(caption ? QColor(0x44, 0x44, 0x44) : QColor(Qt::black));
-                const float x = num ? right - kPadX - float(m.horizontalAdvance(text)) : left + kPadX;
-                p.drawText(QPointF(x, lineY + m.ascent()), text);
+                const float x = num ? right - kPadX - advance(text, f) : left + kPadX;
+                drawLine(p, text, f, QPointF(x, lineY + m.ascent()));
             }
             lineY += float(m.lineSpacing());
         }
@@ -778,15 +792,14 @@ void SheetLayout::drawText(QPainter& p, const Item& text, float y) const
     case TextClass::AsOf: align = Qt::AlignHCenter; break;
     default: break;
     }
-    p.setFont(font(f));
     p.setPen(text.textClass() == TextClass::Caption ? QColor(0x44, 0x44, 0x44) : QColor(Qt::black));
     float lineY = y;
     for (const QStringView source : QStringView(text.text).split(u'\n')) {
         for (const QString& line : wrapped(source, f, width)) {
-            const float w = float(m.horizontalAdvance(line));
+            const float w = advance(line, f);
             const float x = align == Qt::AlignHCenter ? left + (width - w) / 2 : align == Qt::AlignRight ? left + width - w : left;
             if (!line.isEmpty())
-                p.drawText(QPointF(x, lineY + m.ascent()), line);
+                drawLine(p, line, f, QPointF(x, lineY + m.ascent()));
             lineY += float(m.lineSpacing());
         }
     }
@@ -825,12 +838,11 @@ void SheetLayout::drawFooter(QPainter& p, const Sheet& sheet) const
         return;
     const QString text = QStringLiteral("Page %1 of %2").arg(sheet.number).arg(sheet.of);
     const QFontMetricsF& m = metrics(Font::Footer);
-    p.setFont(font(Font::Footer));
     p.setPen(Qt::black);
     const float left = left_ / scale_;
     const float width = width_ / scale_;
     const float baseline = (top_ + height_) / scale_ - float(m.descent());
-    p.drawText(QPointF(left + (width - float(m.horizontalAdvance(text))) / 2, baseline), text);
+    drawLine(p, text, Font::Footer, QPointF(left + (width - advance(text, Font::Footer)) / 2, baseline));
 }
 
 void SheetLayout::draw(QPainter& p, int index, double dpi) const
@@ -849,7 +861,7 @@ void SheetLayout::draw(QPainter& p, int index, double dpi) const
     float y = top_ / scale_;
     for (const std::uint32_t t : title_) {
         drawText(p, doc_.items[t], y);
-        y += textHeight(doc_.items[t]);
+        y += heights_[t];
     }
     if (sheet.headTable >= 0)
         for (const std::uint32_t row : heads_.at(std::uint32_t(sheet.headTable))) {

@@ -83,6 +83,10 @@ private:
     float textHeight(const SheetRows::Item& text) const;
     float itemHeight(std::uint32_t index) const;
     float headHeight(std::int64_t table) const;
+    // The width of `text` in `f` as drawLine draws it: by its glyphs where it needs no shaping.
+    static float advance(QStringView text, Font f);
+    // Draws one line of `text` with its left end on the baseline at `at`, in the painter's pen.
+    static void drawLine(QPainter& p, QStringView text, Font f, QPointF at);
     static QStringList wrapped(QStringView text, Font f, float width);
     std::vector<QString> cellLines(const SheetRows::Item& row, int cell, float width) const;
     void arrangeReport();

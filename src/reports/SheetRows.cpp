@@ -941,7 +941,10 @@ std::optional<Document> load(const QString& file, qint64 pageBytes)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray b = f.readAll();
+    // Read where the file is mapped: a buffer of its size for each page, while the pages' rows are
+    // kept, would leave the heap in holes the size of a page file.
+    const uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+    const QByteArray b = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size())) : f.readAll();
     Bytes in(b);
     const std::optional<Head> head = readHead(b, in, pageBytes);
     if (!head)

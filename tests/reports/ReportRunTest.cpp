@@ -958,4 +958,20 @@ TEST(ReportPageFilesTest, ThePagesOfARunWhoseProgramWasStoppedGoAtTheNextRun)
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
+TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsAndOneWhereTheJoinWouldHoldTooMany)
+{
+    struct Case {
+        int sheets;
+        int workers;
+        int slices;
+    };
+    const std::vector<Case> cases = {
+        {0, 4, 1}, {39, 4, 1}, {80, 4, 2}, {1770, 4, 4}, {8570, 8, 8}, {12000, 4, 4}, {12001, 4, 1}, {20035, 8, 1}, {500, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheets << " sheets, " << c.workers << " workers");
+        EXPECT_EQ(ReportSheets::slicesFor(c.sheets, c.workers, 40), c.slices);
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);

@@ -458,8 +458,9 @@ protected:
     }
 
     // Expands a shipped template into the pages of `folder` (main.htm, main_2.htm, ...) and their rows,
-    // as a report run writes them; the messages it showed are in `shown`.
-    bool expand(const QString& file, const QString& folder, QStringList& shown)
+    // as a report run writes them; the messages it showed are in `shown`. With `staged` the pages also
+    // stay in the folder they were written to, as a viewer that shows them from there keeps them.
+    bool expand(const QString& file, const QString& folder, QStringList& shown, std::shared_ptr<QTemporaryDir>* staged = nullptr)
     {
         MessageLog log;
         build(file);
@@ -477,8 +478,10 @@ protected:
         shown = log.texts();
         if (report.parseFailed())
             return false;
-        if (pages.commit(report.outputOk()))
+        if (pages.commit(report.outputOk(), staged != nullptr))
             return false;
+        if (staged)
+            *staged = pages.folder();
         QFile::copy(ResourceFiles::path(QStringLiteral("Reports/report.css")), folder + QStringLiteral("/report.css"));
         return true;
     }
@@ -537,6 +540,15 @@ TEST_P(SheetWriterTest, TheRowsBesideEachPageCarryItsFiguresInTheirOrder)
     ASSERT_TRUE(expand(QStringLiteral("Customer_List_Detail.htm"), folder.path(), shown)) << shown.join(u'\n').toStdString();
     EXPECT_GT(ReportFiles::pageCount(folder.filePath(QStringLiteral("main.htm"))), 1);
     expectRowsAsHtml(folder.path());
+
+    // Pages a viewer shows from where they were written keep their rows there too, and so do the
+    // pages put in place.
+    QTemporaryDir again;
+    std::shared_ptr<QTemporaryDir> staged;
+    ASSERT_TRUE(expand(QStringLiteral("Customer_List_Detail.htm"), again.path(), shown, &staged)) << shown.join(u'\n').toStdString();
+    ASSERT_NE(staged, nullptr);
+    expectRowsAsHtml(staged->path());
+    expectRowsAsHtml(again.path());
 }
 
 // Every template the program ships is put on paper from a small company; what the sheets show is what
