@@ -1203,12 +1203,13 @@ int addUnpostedInvoices(Database& db)
             "[AR SALE Document Type], [AR SALE Saved YN], [AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], "
             "[AR SALE Billing Customer], [AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
             "[AR SALE Payment Terms], [AR SALE Subtotal], [AR SALE Total], [AR SALE Balance Due]");
-        const int count = gBatch > 0 ? gBatch : std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000);
+        const int count = gBatch > 0 ? gBatch
+                                     : std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000);
         written = db.exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Posted YN], %1) "
-                               "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
-                               "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
-                               "ORDER BY [AR SALE Document #] DESC LIMIT ?")
-                    .arg(columns),
+                                         "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
+                                         "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
+                                         "ORDER BY [AR SALE Document #] DESC LIMIT ?")
+                              .arg(columns),
                           {prefix, count});
         const QString lines = QStringLiteral(
             "[AR SALED Qty], [AR SALED Date], [AR SALED Item Id], [AR SALED Units], [AR SALED Description], "
@@ -1559,7 +1560,8 @@ int main(int argc, char** argv)
             postings = true;
             const double n = double(b.documents);
             std::printf("%-11s %-26s %10lld %14.1f %14s %14.2f %12.2f\n", r.backend.c_str(), list[i].name, qlonglong(b.documents),
-                        double(b.requests) / n, qPrintable(b.commits < 0 ? QStringLiteral("-") : QString::number(double(b.commits) / n, 'f', 2)),
+                        double(b.requests) / n,
+                        qPrintable(b.commits < 0 ? QStringLiteral("-") : QString::number(double(b.commits) / n, 'f', 2)),
                         b.cpuSeconds * 1000 / n, b.seconds * 1000 / n);
         }
     if (!gPdfRuns.empty()) {
