@@ -1328,8 +1328,14 @@ Figure payManyCheckRun(Main_Menu&)
     f.requests = requestsSoFar() - requests;
     f.commits = costs.commits();
     f.cpuSeconds = costs.cpuSeconds();
-    for (const PayManyRun::Check& c : out.checks)
+    int firstPayment = 0;
+    for (const PayManyRun::Check& c : out.checks) {
         f.documents += c.posted ? 1 : 0;
+        firstPayment = firstPayment == 0 ? c.paymentId : std::min(firstPayment, c.paymentId);
+    }
+    // Reconciled once timed, so that a kept book's reconciliation lists as many checks in later runs.
+    if (firstPayment > 0)
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE [AP PAY ID] >= ?"), {firstPayment});
     f.note = QStringLiteral("%1 of %2 checks posted").arg(f.documents).arg(out.checks.size());
     if (out.result != PayManyRun::Result::Posted && !out.notices.list.isEmpty())
         f.note += QStringLiteral(": ") + out.notices.list.first().text;
