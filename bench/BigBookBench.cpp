@@ -36,6 +36,7 @@
 #include "BenchBatch.h"
 #include "BenchDatabase.h"
 #include "MenuTable.h"
+#include "PostingCosts.h"
 #include "ResidentSize.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "common/CompanyCreator.h"
@@ -43,7 +44,10 @@
 #include "frame/Main_Menu.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "lookups/frm_LookupCustomer.h"
+#include "payments/engine/PayManyRun.h"
+#include "payments/engine/PayManySelection.h"
 #include "payments/frm_AP_Cash_Payments.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -102,6 +106,7 @@ int gCompanies = 20;      // --companies: the companies made beside the books, f
 QString gStore;           // --store: the folder of the SQLite books, kept, so that --reuse finds them
 QString gReuse;           // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
 bool gPdfWorkers = false; // --pdf-workers: each PDF saved again with 1, 2 and 4 slices at once
+int gBatch = 0;           // --batch: the invoices a batch run posts (0: a 200th of the book's, 10 to 1,000)
 
 bool chosen(const QString& action)
 {
@@ -734,6 +739,11 @@ struct Figure {
     long startMb = 0, peakMb = 0, openMb = 0;
     // The requests the company's connection sent for the action (-1: not counted).
     qint64 requests = -1;
+    // For a run of postings: the documents it posted, the transactions it committed on SQLite (-1: not
+    // counted) and the main thread's processor seconds, which the machine's load moves far less than the time.
+    qint64 documents = 0;
+    qint64 commits = -1;
+    double cpuSeconds = -1;
     QString note;
 };
 
@@ -811,6 +821,7 @@ Figure stepInWindow(Main_Menu& main, const QString& item, const std::function<vo
     f.startMb = residentMegabytes();
     restartPeak();
     const qint64 requests = requestsSoFar();
+    const PostingCosts costs(CompanyDb::db());
     QElapsedTimer clock;
     clock.start();
     step(*w);
@@ -819,6 +830,8 @@ Figure stepInWindow(Main_Menu& main, const QString& item, const std::function<vo
     QCoreApplication::processEvents();
     f.seconds = secondsSince(clock);
     f.requests = requestsSoFar() - requests;
+    f.commits = costs.commits();
+    f.cpuSeconds = costs.cpuSeconds();
     f.peakMb = peakMegabytes();
     f.openMb = residentMegabytes();
     f.note = note(*w);
@@ -1174,9 +1187,11 @@ Figure checkNumber(bool whole)
 
 // For Batch Posting in the big book: 1,000 of its newest invoices written again unposted (their lines
 // too, under numbers of their own), with Sales Setup's accounts set; a 200th of the invoices in a smaller
-// book (10 at --scale=0.01), whatever --scale says of a book made earlier. Each run posts as many more.
-void addUnpostedInvoices(Database& db)
+// book (10 at --scale=0.01), whatever --scale says of a book made earlier, or --batch of them. Each run
+// posts as many more. Answers how many were written.
+int addUnpostedInvoices(Database& db)
 {
+    int written = 0;
     const QString prefix = QStringLiteral("BATCH %1 ").arg(QDateTime::currentMSecsSinceEpoch());
     {
         Transaction t(db);
@@ -1196,12 +1211,14 @@ void addUnpostedInvoices(Database& db)
             "[AR SALE Document Type], [AR SALE Saved YN], [AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], "
             "[AR SALE Billing Customer], [AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
             "[AR SALE Payment Terms], [AR SALE Subtotal], [AR SALE Total], [AR SALE Balance Due]");
-        db.exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Posted YN], %1) "
-                               "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
-                               "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
-                               "ORDER BY [AR SALE Document #] DESC LIMIT ?")
-                    .arg(columns),
-                {prefix, std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000)});
+        const int count = gBatch > 0 ? gBatch
+                                     : std::clamp(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")).toInt() / 200, 10, 1000);
+        written = db.exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Posted YN], %1) "
+                                         "SELECT ? || CAST([AR SALE Document #] AS VARCHAR(20)), 0, %1 FROM [AR Sales] "
+                                         "WHERE [AR SALE Document Type] = 'Invoice' AND [AR SALE Posted YN] = 1 "
+                                         "ORDER BY [AR SALE Document #] DESC LIMIT ?")
+                              .arg(columns),
+                          {prefix, count});
         const QString lines = QStringLiteral(
             "[AR SALED Qty], [AR SALED Date], [AR SALED Item Id], [AR SALED Units], [AR SALED Description], "
             "[AR SALED Unit Price], [AR SALED Item Total], [AR SALED Posting Account]");
@@ -1215,6 +1232,7 @@ void addUnpostedInvoices(Database& db)
                 {prefix});
         t.commit();
     }
+    return written;
 }
 
 // The batch run of the engine over them, as its window runs it, its progress told at each step.
@@ -1226,12 +1244,16 @@ Figure batchPosting(Main_Menu&)
     f.startMb = residentMegabytes();
     restartPeak();
     const qint64 requests = requestsSoFar();
+    const PostingCosts costs(db);
     QElapsedTimer clock;
     clock.start();
     const BenchBatch b = RunBenchBatch(db);
     f.seconds = secondsSince(clock);
     f.requests = requestsSoFar() - requests;
+    f.commits = costs.commits();
+    f.cpuSeconds = costs.cpuSeconds();
     const int posted = b.posted;
+    f.documents = posted;
     const BatchPosting::RunResult& r = b.result;
     f.note = QStringLiteral("%1 of %2 posted").arg(posted).arg(r.items.size());
     if (posted == 0 && !r.notices.list.isEmpty())
@@ -1245,14 +1267,89 @@ Figure batchPosting(Main_Menu&)
 // showing after its moment, the summary answered).
 Figure batchPostingWindow(Main_Menu& main)
 {
-    return stepInWindow<frm_AR_Batch_Posting>(
+    int listed = 0;
+    Figure f = stepInWindow<frm_AR_Batch_Posting>(
         main, QStringLiteral("mnuSalesBatchPosting"),
-        [](frm_AR_Batch_Posting& w) {
-            addUnpostedInvoices(CompanyDb::db());
+        [&listed](frm_AR_Batch_Posting& w) {
+            listed = addUnpostedInvoices(CompanyDb::db());
             w.LoadList();
         },
         [](frm_AR_Batch_Posting& w) { w.cmdPost_Click(); },
         [](frm_AR_Batch_Posting& w) { return rowsOf(w, QStringLiteral("grdDataGrid")) + QStringLiteral(" left"); });
+    f.documents = listed;
+    return f;
+}
+
+// Pay Many Vendors' check run in the big book, as its window runs it once the list is built: every
+// vendor with documents due paid in full (2,000 checks in the big book), each check's payment written,
+// made ready to print and posted, its progress told at each step of the three. Each run adds one open
+// voucher a vendor first, so that a second run has as many checks as the first (the first also pays
+// what the book left open).
+Figure payManyCheckRun(Main_Menu&)
+{
+    Database& db = CompanyDb::db();
+    const QDate checkDate = Clock::today();
+    {
+        Transaction t(db);
+        using C = CompanySettings::Col;
+        const CompanySettings settings = CompanySettings::readOrEmpty(db);
+        if (settings.text(C::PurchaseAPAcct).isEmpty())
+            CompanySettings::write(db, C::PurchaseAPAcct, firstOfType(db, QStringLiteral("Accounts Payable")));
+        if (settings.text(C::PurchaseDiscountAcct).isEmpty())
+            CompanySettings::write(db, C::PurchaseDiscountAcct, firstOfType(db, QStringLiteral("Expense")));
+        const QVariant amount = Money::fromWhole(100).toVariant();
+        db.exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Saved YN], "
+                               "[AP PO Posted YN], [AP PO Date], [AP PO Due Date], [AP PO Vendor ID], [AP PO Vendor Name], "
+                               "[AP PO Subtotal], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due]) "
+                               "SELECT ? || [AP VEN ID], 'Voucher', 1, 1, ?, ?, [AP VEN ID], 'Vendor', ?, ?, 0, ? FROM [AP Vendor]"),
+                {QStringLiteral("PM %1 ").arg(QDateTime::currentMSecsSinceEpoch()), checkDate.addDays(-30), checkDate, amount, amount,
+                 amount});
+        t.commit();
+    }
+    PayMany::BuildPayManyTables(db, {}, checkDate);
+    Figure f;
+    f.startMb = residentMegabytes();
+    restartPeak();
+    PayManyRun::Inputs in;
+    in.bankAccount = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [projGLCOACash]")).toString();
+    in.checkDate = checkDate;
+    in.firstCheckNo = CheckNumbers::Next(db, in.bankAccount);
+    PayManyRun::Hooks hooks;
+    hooks.printerReady = [] { return true; };
+    hooks.printedCorrectly = [] { return true; };
+    int steps = 0;
+    QString on;
+    const ProgressFn step = [&steps](int, int) {
+        ++steps;
+        return true;
+    };
+    hooks.writing = step;
+    hooks.making = step;
+    hooks.posting = step;
+    hooks.on = [&on](const QString& what) { on = what; };
+    const qint64 requests = requestsSoFar();
+    const PostingCosts costs(db);
+    QElapsedTimer clock;
+    clock.start();
+    const PayManyRun::Outcome out = PayManyRun::Run(db, in, hooks);
+    f.seconds = secondsSince(clock);
+    f.requests = requestsSoFar() - requests;
+    f.commits = costs.commits();
+    f.cpuSeconds = costs.cpuSeconds();
+    int firstPayment = 0;
+    for (const PayManyRun::Check& c : out.checks) {
+        f.documents += c.posted ? 1 : 0;
+        firstPayment = firstPayment == 0 ? c.paymentId : std::min(firstPayment, c.paymentId);
+    }
+    // Reconciled once timed, so that a kept book's reconciliation lists as many checks in later runs.
+    if (firstPayment > 0)
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE [AP PAY ID] >= ?"), {firstPayment});
+    f.note = QStringLiteral("%1 of %2 checks posted").arg(f.documents).arg(out.checks.size());
+    if (out.result != PayManyRun::Result::Posted && !out.notices.list.isEmpty())
+        f.note += QStringLiteral(": ") + out.notices.list.first().text;
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    return f;
 }
 
 struct Action {
@@ -1293,6 +1390,7 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Bank Reconciliation Recalc", bankReconciliationRecalc},
         {"Batch Posting, engine run", batchPosting},
         {"Batch Posting window", batchPostingWindow},
+        {"Pay Many, check run", payManyCheckRun},
         {"Open Company list", [](Main_Menu&) { return companyList(gBackend, gStoreFolder); }},
         {"Trial Balance Summary", report("mnuTrialBalanceSummary")},
         {"Balance Sheet", report("mnuBalanceSheet")},
@@ -1388,10 +1486,13 @@ int main(int argc, char** argv)
             gStore = QString::fromUtf8(a.mid(8));
         else if (a == "--pdf-workers")
             gPdfWorkers = true;
+        else if (a.startsWith("--batch="))
+            gBatch = std::max(1, a.mid(8).toInt());
         else {
             std::fprintf(stderr,
                          "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME] "
-                         "[--pdf-workers] [--store=DIR]\n",
+                         "[--pdf-workers] [--store=DIR] [--batch=N]
+",
                          argv[0]);
             return 2;
         }
@@ -1463,6 +1564,23 @@ int main(int argc, char** argv)
         "(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
         "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start, \"PDF MB\" the peak while the PDF is written)\n",
         gRuns);
+    // The runs of postings by document, in figures that follow the code rather than the machine's load.
+    bool postings = false;
+    for (const Row& r : rows)
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Figure& b = r.big[i].first;
+            if (b.documents <= 0)
+                continue;
+            if (!postings)
+                std::printf("\n%-11s %-26s %10s %14s %14s %14s %12s\n", "backend", "postings (big book)", "documents", "requests/doc",
+                            "commits/doc", "CPU ms/doc", "ms/doc");
+            postings = true;
+            const double n = double(b.documents);
+            std::printf("%-11s %-26s %10lld %14.1f %14s %14.2f %12.2f\n", r.backend.c_str(), list[i].name, qlonglong(b.documents),
+                        double(b.requests) / n,
+                        qPrintable(b.commits < 0 ? QStringLiteral("-") : QString::number(double(b.commits) / n, 'f', 2)),
+                        b.cpuSeconds * 1000 / n, b.seconds * 1000 / n);
+        }
     if (!gPdfRuns.empty()) {
         // "slices": how many the save drew at once of the workers given (one where a join would hold too much).
         std::printf("\n%-40s %8s %8s %7s %9s %14s %8s\n", "report (PDF by slices at once)", "sheets", "workers", "slices", "PDF s",

@@ -653,12 +653,55 @@ QSqlQuery Database::queryForwardOnly(const QString& sql, const QVariantList& par
     return readingAgainIfLost(sql, [&] { return queryOnce(sql, params, true); });
 }
 
+namespace {
+
+// A cached statement read once from its first row to its last (rows, eachRow). On SQLite the driver
+// otherwise makes room for 128 rows of every column at each run and clears it again, which for a wide
+// row (the company's, read by every posting) costs more than the statement itself; forward only it keeps
+// one row. The statement is left scrollable for the callers that move about in its result. On a server
+// a forward-only statement is fetched a row at a time, which a long result pays for: left as it is.
+class ForwardRead {
+public:
+    ForwardRead() = default;
+    ~ForwardRead() { release(); }
+    ForwardRead(const ForwardRead&) = delete;
+    ForwardRead& operator=(const ForwardRead&) = delete;
+
+    // Before the statement runs. Run again on a connection opened again, it is a statement prepared
+    // afresh: the one before went with the old connection, and is not touched.
+    void read(QSqlQuery& q, Backend backend)
+    {
+        if (&q == q_)
+            return;
+        q_ = nullptr;
+        if (backend != Backend::SQLite || q.isForwardOnly())
+            return;
+        q_ = &q;
+        q_->setForwardOnly(true);
+    }
+
+private:
+    void release()
+    {
+        if (!q_)
+            return;
+        q_->finish();
+        q_->setForwardOnly(false);
+        q_ = nullptr;
+    }
+    QSqlQuery* q_ = nullptr;
+};
+
+} // namespace
+
 QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 {
     // Read whole before returning, so the statement can be kept prepared: on PostgreSQL a fresh
     // statement costs a prepare and a deallocate besides its execution.
+    ForwardRead forward;
     return readingAgainIfLost(sql, [&] {
         QSqlQuery& q = prepared(sql);
+        forward.read(q, backend());
         bindAll(q, params);
         run(q, sql);
         QList<QSqlRecord> out;
@@ -671,8 +714,10 @@ QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 
 void Database::eachRow(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row)
 {
+    ForwardRead forward;
     QSqlQuery& q = readingAgainIfLost(sql, [&]() -> QSqlQuery& {
         QSqlQuery& prepared = this->prepared(sql);
+        forward.read(prepared, backend());
         bindAll(prepared, params);
         run(prepared, sql);
         return prepared;

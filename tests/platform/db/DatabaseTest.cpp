@@ -65,6 +65,27 @@ TEST_P(DatabaseTest, EachRowGivesTheRowsOfTheQueryAndCanBeCutShort)
     EXPECT_EQ(again, 3);
 }
 
+// rows() and eachRow() read a cached statement forward only where that is cheaper; the same statement run
+// through execCached afterwards can still be moved about in, after a walk cut short too.
+TEST_P(DatabaseTest, AStatementReadFromFirstRowToLastStaysScrollable)
+{
+    for (const char* name : {"a", "b", "c"})
+        insertSample(db(), QString::fromLatin1(name), 100);
+    const QString sql = QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample] ORDER BY [Sample Name]");
+    const auto scrolls = [&] {
+        QSqlQuery& q = db().execCached(sql);
+        const bool last = q.last() && q.value(0).toString() == QLatin1String("c");
+        const bool back = q.seek(0) && q.value(0).toString() == QLatin1String("a");
+        q.finish();
+        return last && back;
+    };
+    EXPECT_EQ(db().rows(sql).size(), 3);
+    EXPECT_TRUE(scrolls());
+    EXPECT_THROW(db().eachRow(sql, {}, [](const QSqlQuery&) { throw std::runtime_error("stop"); }), std::runtime_error);
+    EXPECT_TRUE(scrolls());
+    EXPECT_EQ(db().rows(sql).size(), 3);
+}
+
 TEST_P(DatabaseTest, AServerConnectionRunsWithoutJitCompilation)
 {
     if (GetParam() != Backend::PostgreSQL)
