@@ -1491,8 +1491,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME] "
-                         "[--pdf-workers] [--store=DIR] [--batch=N]
-",
+                         "[--pdf-workers] [--store=DIR] [--batch=N]\n",
                          argv[0]);
             return 2;
         }
