@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 const QLatin1String OwnedFolder::kMark("lock");
@@ -36,8 +37,20 @@ void OwnedFolder::removeAbandoned(const QString& parent, const QString& prefix)
         }
         QLockFile mark(markPath);
         mark.setStaleLockTime(0);
-        // Taken only from an owner that has ended, and held while the folder goes.
-        if (mark.tryLock(0))
-            QDir(folder.filePath()).removeRecursively();
+        // Taken only from an owner that has ended, and held while the rest of the folder goes; the mark
+        // itself goes as it is let go, and the folder after it.
+        if (!mark.tryLock(0))
+            continue;
+        QDir contents(folder.filePath());
+        for (const QFileInfo& entry : contents.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() == kMark)
+                continue;
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        mark.unlock();
+        contents.rmdir(folder.filePath());
     }
 }

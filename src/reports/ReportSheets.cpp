@@ -3,21 +3,19 @@
 #include "reports/ReportSheets.h"
 
 #include "platform/db/SystemMemory.h"
+#include "reports/OwnedFolder.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetThreads.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -34,10 +32,9 @@ namespace {
 // The resolution the sheets are drawn at; text and rules are drawn as lines, not as dots.
 constexpr int kDpi = 1200;
 
-// The slices of a save are drawn into a temporary folder of this name, holding a lock file while its
-// save lives; a save killed on the way leaves one, which the next save removes.
+// The slices of a save are drawn into a temporary folder of this name; a save killed on the way leaves
+// one, which the next save removes.
 const QLatin1String kSlicesPrefix("torvik-sheets-");
-const QLatin1String kSlicesLock("lock");
 
 // Why a file could not be written. A write that stops short (a full disk, a file size limit) leaves
 // the file's own text at "Unknown error": the system's reason is then the one to give.
@@ -61,52 +58,22 @@ QString slicesFailure(const QString& why)
         .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
 }
 
-// Removes the slices' folders of saves that ended without removing them (the program was stopped).
-void removeStaleSlices()
-{
-    const QDir temp(QDir::tempPath());
-    const QDateTime aMinuteAgo = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo& folder : temp.entryInfoList({kSlicesPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString lockPath = QDir(folder.filePath()).filePath(kSlicesLock);
-        bool stale = false;
-        if (QFile::exists(lockPath)) {
-            // Its save's process has ended: the lock is taken from it (never by age: a save may be long).
-            QLockFile lock(lockPath);
-            lock.setStaleLockTime(0);
-            stale = lock.tryLock(0);
-            if (stale)
-                lock.unlock();
-        } else {
-            // A folder its save has only just made has no lock yet.
-            stale = folder.lastModified() < aMinuteAgo;
-        }
-        if (stale)
-            QDir(folder.filePath()).removeRecursively();
-    }
-}
-
-// The temporary folder of one save's slices, removed with everything in it when the save ends.
+// The temporary folder of one save's slices, holding its save's mark; removed with everything in it
+// when the save ends.
 class SliceFolder {
 public:
-    SliceFolder() : dir_(QDir(QDir::tempPath()).filePath(kSlicesPrefix + QStringLiteral("XXXXXX"))), lock_(dir_.filePath(kSlicesLock))
+    SliceFolder() : folder_(QDir(QDir::tempPath()).filePath(kSlicesPrefix + QStringLiteral("XXXXXX")))
     {
-        if (!dir_.isValid()) {
-            failure_ = slicesFailure(dir_.errorString());
-            return;
-        }
-        lock_.setStaleLockTime(0);
-        if (!lock_.tryLock(0))
+        if (!folder_.dir().isValid())
+            failure_ = slicesFailure(folder_.dir().errorString());
+        else if (!folder_.isValid())
             failure_ = slicesFailure(QStringLiteral("its lock file could not be written"));
     }
-    ~SliceFolder() { lock_.unlock(); }
-    SliceFolder(const SliceFolder&) = delete;
-    SliceFolder& operator=(const SliceFolder&) = delete;
     const std::optional<QString>& failure() const { return failure_; }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString filePath(const QString& name) { return folder_.dir().filePath(name); }
 
 private:
-    QTemporaryDir dir_;
-    QLockFile lock_;
+    OwnedFolder folder_;
     std::optional<QString> failure_;
 };
 
@@ -299,7 +266,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return failed(targetFailure(target, reason(file, errno)));
-    removeStaleSlices();
+    OwnedFolder::removeAbandoned(QDir::tempPath(), kSlicesPrefix);
 
     std::optional<SheetRows::Document> doc = read(pages, workers, progress);
     if (!doc) {
