@@ -332,13 +332,16 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     sheetLayout.reset();
     doc.reset();
     SystemMemory::returnFreed();
-    // The slices in their order, as one file; it replaces the old one only once whole and checked.
+    // The slices in their order, as one file; it replaces the old one only once whole and checked. A
+    // write the file refused is told by the system's reason, as a one-slice save tells it.
+    errno = 0;
     const std::optional<QString> why = ReportPdf::join(files, file);
+    const int refused = errno;
     // The join's objects are many and small: what they took is handed back, or the program would stay
     // that much larger after every save and the next one would start from there.
     SystemMemory::returnFreed();
     if (why)
-        return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, 0)) : slicesFailure(*why));
+        return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, refused)) : slicesFailure(*why));
     return commit(std::nullopt);
 }
 

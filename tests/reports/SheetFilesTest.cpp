@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <sys/time.h>
@@ -168,6 +170,8 @@ TEST_F(SheetFilesTest, AFullDiskNeverReplacesAGoodFileAndNamesTheFolderThatFille
         }
         ASSERT_NE(failure, std::nullopt);
         EXPECT_TRUE(failure->startsWith(c.told)) << failure->toStdString();
+        // The system's own words for it, as a one-slice save gives them (a limit stands for the full disk).
+        EXPECT_TRUE(failure->endsWith(QStringLiteral("(%1)").arg(QString::fromLocal8Bit(std::strerror(EFBIG))))) << failure->toStdString();
         EXPECT_EQ(contents(kept), QByteArray("the file saved before"));
         EXPECT_EQ(leftInTemp(), QStringList());
         EXPECT_EQ(QDir(folder_.path()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
