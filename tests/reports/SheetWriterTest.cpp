@@ -470,6 +470,7 @@ protected:
         report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
         report.setToday(QDate(2026, 3, 31));
         report.setPrompt([](const UserParamRequest& r) { return std::optional<QString>(r.defaultText); });
+        report.setDocNumber(docNumber_);
         ReportFiles::PageFiles pages;
         if (!pages.begin())
             return false;
@@ -485,6 +486,9 @@ protected:
         QFile::copy(ResourceFiles::path(QStringLiteral("Reports/report.css")), folder + QStringLiteral("/report.css"));
         return true;
     }
+
+    // The document a document template (an invoice, an order) is run for.
+    QString docNumber_;
 
     // Every page of the report expanded into `folder`: its rows, as the engine wrote them beside it,
     // are what reading the page's HTML gives, figure by figure in the same order.
@@ -608,7 +612,9 @@ std::vector<std::tuple<QString, QString, int>> textBoxes()
     static const QRegularExpression column(QStringLiteral("^\\s*\\[([^\\]]+)\\] VARCHAR\\((\\d+)\\)"));
     static const QRegularExpression descriptive(
         QStringLiteral("Name|Address|City|State|Postal|Zip|Phone|Fax|Contact|Description|Terms|Memo|Note|Comment|Email|Title"));
-    const QStringList filled = {QStringLiteral("SYS Company"), QStringLiteral("AR Customer"), QStringLiteral("AR Sales")};
+    const QStringList filled = {QStringLiteral("SYS Company"),   QStringLiteral("AR Customer"),    QStringLiteral("AR Sales"),
+                                QStringLiteral("AP Vendor"),     QStringLiteral("AP Purchase"),    QStringLiteral("INV Items"),
+                                QStringLiteral("EMP Employees"), QStringLiteral("AR Sales Detail")};
     QString current;
     for (const QString& line : QString::fromUtf8(schema.readAll()).split(u'\n')) {
         if (const auto t = table.match(line); t.hasMatch())
@@ -632,11 +638,44 @@ QMap<QString, int> amountsOf(const QString& text)
 
 } // namespace
 
-// The same, with every text box of the company, its customers and its invoices filled to its width
+// The same, with every text box of the company, its customers, invoices and their lines, vendors,
+// vouchers, items and employees filled to its width
 // (words, as a long name or address is typed): a column that does not fit is wrapped or the sheet's
 // type made smaller, and every amount the viewer shows is in the PDF.
 TEST_P(SheetWriterTest, WithEveryBoxFilledToItsWidthNoFigureIsLeftOut)
 {
+    // The customers' credit limits and balances beside their names and addresses; the invoice a document
+    // template is asked for, with lines. Beside them: vendors with posted vouchers, items and employees.
+    docNumber_ = QStringLiteral("INV-1");
+    const auto cents = [](std::int64_t c) { return QVariant::fromValue(Money::fromCents(c)); };
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QString::number(i);
+        db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ? WHERE [AR CUST "
+                                 "Customer ID] = ?"),
+                  {cents(std::int64_t{2500000} * i), cents(std::int64_t{5985} * i), QStringLiteral("C") + n});
+        db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Qty], [AR SALED Item Id], "
+                                 "[AR SALED Unit Price], [AR SALED Item Total]) SELECT [AR SALE Document #], ?, ?, ?, ? FROM [AR Sales] "
+                                 "WHERE [AR SALE Ext Document #] = 'INV-1'"),
+                  {2.0 * i, QStringLiteral("ITEM") + n, cents(std::int64_t{61725} * i), cents(std::int64_t{123450} * i)});
+        db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Financial Period 1]) VALUES (?, ?)"),
+                  {QStringLiteral("V") + n, cents(std::int64_t{987654} * i)});
+        db().exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Posted YN], "
+                                 "[AP PO Date], [AP PO Due Date], [AP PO Vendor ID], [AP PO Total Amount], [AP PO Balance Due]) "
+                                 "VALUES (?, 'Voucher', 1, ?, ?, ?, ?, ?)"),
+                  {QStringLiteral("VOU-") + n, QDate(2026, 3, 1).addDays(qint64{-35} * i), QDate(2026, 3, 31).addDays(qint64{-35} * i),
+                   QStringLiteral("V") + n, cents(std::int64_t{54321} * i), cents(std::int64_t{54321} * i)});
+        db().exec(QStringLiteral(
+                      "INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Type], [INV ITEM Price], [INV ITEM Standard Cost], "
+                      "[INV ITEM Average Cost], [INV ITEM Last Cost], [INV ITEM Qty On Hand]) VALUES (?, 'Stock', ?, ?, ?, ?, ?)"),
+                  {QStringLiteral("ITEM") + n, cents(std::int64_t{1234567} * i), cents(std::int64_t{765432} * i),
+                   cents(std::int64_t{765433} * i), cents(std::int64_t{765434} * i), 1000.0 * i});
+        db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID]) VALUES (?)"), {QStringLiteral("E") + n});
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [SALARY], [HOURLYRATE], [YTDGROSS], [YTDFICA], "
+                                 "[YTDFIT], [YTDSTATETAX], [YTDLOCAL]) VALUES (?, 'Salary', ?, ?, ?, ?, ?, ?, ?)"),
+                  {QStringLiteral("E") + n, cents(std::int64_t{9876543} * i), cents(std::int64_t{4321} * i),
+                   cents(std::int64_t{8765432} * i), cents(std::int64_t{670599} * i), cents(std::int64_t{1753086} * i),
+                   cents(std::int64_t{438271} * i), cents(std::int64_t{87654} * i)});
+    }
     const auto boxes = textBoxes();
     ASSERT_GT(boxes.size(), 10u);
     for (const auto& [table, column, width] : boxes) {
@@ -644,7 +683,7 @@ TEST_P(SheetWriterTest, WithEveryBoxFilledToItsWidthNoFigureIsLeftOut)
         db().exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(table, column), {filler});
     }
     const QDir reports(ResourceFiles::path(QStringLiteral("Reports")));
-    int compared = 0;
+    QStringList compared;
     for (const QString& name : reports.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
         if (name == QLatin1String("ReportView.htm"))
             continue;
@@ -661,10 +700,13 @@ TEST_P(SheetWriterTest, WithEveryBoxFilledToItsWidthNoFigureIsLeftOut)
         const QMap<QString, int> paper = amountsOf(SheetTest::words(SheetTest::pdfSheets(pdf).join(u' ')));
         for (auto it = viewer.begin(); it != viewer.end(); ++it)
             EXPECT_EQ(paper.value(it.key()), it.value()) << it.key().toStdString() << " as often in the PDF as on screen";
-        compared += viewer.isEmpty() ? 0 : 1;
+        if (!viewer.isEmpty())
+            compared << name;
     }
-    // The reports over the fixture's customers and invoices: lists, aging, statements, documents.
-    EXPECT_GE(compared, 8);
+    // The reports over the fixture's rows: lists, aging, statements, a document.
+    for (const char* kind : {"Customer_List_Detail.htm", "Vendor_List_Detail.htm", "Employee_List_Detail.htm", "Item_List_Detail.htm",
+                             "Aged_Receivable_Detail.htm", "aged_payable_detail.htm", "customer_statements.htm", "Invoice_entry.htm"})
+        EXPECT_TRUE(compared.contains(QLatin1String(kind))) << kind << " showed no amount to compare";
 }
 
 TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
