@@ -264,13 +264,36 @@ void narrowTextColumns(std::vector<float>& widths, const std::vector<bool>& text
     }
 }
 
+// Narrows the figure columns of `widths` whose heads are wider than their figures, toward
+// the wider of the figures (`body`) and the head's longest word (`headWord`), by up to `over` in all, each
+// by its share of what they can give. Answers how much they gave.
+float narrowFigureHeads(std::vector<float>& widths, const std::vector<bool>& text, const std::vector<float>& body,
+                        const std::vector<float>& headWord, float over)
+{
+    float slack = 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+        if (!text[c])
+            slack += std::max(0.0f, widths[c] - std::max(body[c], headWord[c]));
+    const float given = std::min(over, slack);
+    if (given <= 0)
+        return 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+        if (!text[c])
+            widths[c] -= std::max(0.0f, widths[c] - std::max(body[c], headWord[c])) * given / slack;
+    return given;
+}
+
+std::vector<QStringView> breakableWords(QStringView text);
+
 } // namespace
 
 void SheetLayout::arrangeColumns()
 {
     struct Natural {
         std::vector<float> width;
-        std::vector<bool> text; // a column that may be narrowed (its text wraps)
+        std::vector<bool> text;           // a column that may be narrowed (its text wraps)
+        std::vector<float> body;          // its widest cell below the heads
+        std::vector<std::uint32_t> heads; // the table's head rows
     };
     std::map<std::uint32_t, Natural> natural;
     for (std::uint32_t i = 0; i < doc_.items.size(); ++i) {
@@ -282,6 +305,9 @@ void SheetLayout::arrangeColumns()
         if (it.kind != ItemKind::Row)
             continue;
         Natural& n = natural[it.table];
+        const bool head = it.rowClass() == RowClass::Head;
+        if (head)
+            n.heads.push_back(i);
         size_t column = 0;
         for (int c = 0; c < it.cellCount; ++c) {
             const Cell& cell = doc_.cell(it, c);
@@ -289,10 +315,13 @@ void SheetLayout::arrangeColumns()
             if (n.width.size() < end) {
                 n.width.resize(end, 0);
                 n.text.resize(end, true);
+                n.body.resize(end, 0);
             }
             if (cell.colspan == 1) {
                 n.width[column] = std::max(n.width[column], cell.width + 2 * kPadX);
-                if (cell.cls != CellClass::Text && it.rowClass() != RowClass::Head)
+                if (!head)
+                    n.body[column] = std::max(n.body[column], cell.width + 2 * kPadX);
+                if (cell.cls != CellClass::Text && !head)
                     n.text[column] = false;
             }
             column = end;
@@ -337,6 +366,11 @@ void SheetLayout::arrangeColumns()
                 total += w[c];
                 if (n.text[c])
                     textTotal += w[c];
+            }
+            if (total > span) {
+                // A figure column's head wraps before a text column does: a line of text ("Applied to
+                // INV 120000") stays one line where the heads of the figures beside it can give the room.
+                total -= narrowFigureHeads(w, n.text, n.body, headWords(n.heads, w.size()), total - span);
             }
             if (total > span) {
                 // Narrow the text columns to what the sheet leaves them, together: a column in
@@ -390,6 +424,26 @@ std::vector<QStringView> breakableWords(QStringView text)
 }
 
 } // namespace
+
+std::vector<float> SheetLayout::headWords(const std::vector<std::uint32_t>& heads, size_t columns) const
+{
+    std::vector<float> widest(columns, 0);
+    for (const std::uint32_t i : heads) {
+        const Item& row = doc_.items[i];
+        size_t column = 0;
+        for (int c = 0; c < row.cellCount && column < columns; ++c) {
+            const Cell& cell = doc_.cell(row, c);
+            if (cell.colspan == 1)
+                for (const QStringView line : QStringView(row.text).mid(cell.start, cell.length).split(u'\n')) {
+                    const bool caption = line.startsWith(QChar(kCaptionMark));
+                    for (const QStringView word : breakableWords(withoutMark(line)))
+                        widest[column] = std::max(widest[column], advance(word, cellFont(row.rowClass(), caption)) + 2 * kPadX);
+                }
+            column += cell.colspan;
+        }
+    }
+    return widest;
+}
 
 float SheetLayout::advance(QStringView text, Font f)
 {

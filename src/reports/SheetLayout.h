@@ -85,6 +85,8 @@ private:
     float headHeight(std::int64_t table) const;
     // The width of `text` in `f` as drawLine draws it: by its glyphs where it needs no shaping.
     static float advance(QStringView text, Font f);
+    // The widest word of each of `columns` columns in the head rows `heads`, with the cell's room.
+    std::vector<float> headWords(const std::vector<std::uint32_t>& heads, size_t columns) const;
     // Draws one line of `text` with its left end on the baseline at `at`, in the painter's pen.
     static void drawLine(QPainter& p, QStringView text, Font f, QPointF at);
     static QStringList wrapped(QStringView text, Font f, float width);

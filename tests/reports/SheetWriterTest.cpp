@@ -709,6 +709,32 @@ TEST_P(SheetWriterTest, WithEveryBoxFilledToItsWidthNoFigureIsLeftOut)
         EXPECT_TRUE(compared.contains(QLatin1String(kind))) << kind << " showed no amount to compare";
 }
 
+// A receipt's line in Aged Receivables Detail names the document it paid ("Applied to INV 120000") on
+// one line of the PDF, read and found as one, beside aging columns that are empty on that line.
+TEST_P(SheetWriterTest, AnAppliedDocumentNumberIsOneLineOfTheAgedDetail)
+{
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Ext Document #] = 'INV 120000' WHERE [AR SALE Ext Document #] = 'INV-1'"));
+    db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                             "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Posted YN]) VALUES ('Check', '5501', 'C2', ?, ?, 1)"),
+              {QDate(2026, 3, 20), QVariant::fromValue(Money::fromCents(5000))});
+    db().exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                             "[AR CROSS Applied Amount]) SELECT MAX(p.[AR PAY ID]), MAX(s.[AR SALE Document #]), ? FROM [AR Payment "
+                             "Header] p, [AR Sales] s WHERE s.[AR SALE Ext Document #] = 'INV 120000'"),
+              {QVariant::fromValue(Money::fromCents(5000))});
+    QTemporaryDir folder;
+    QStringList shown;
+    ASSERT_TRUE(expand(QStringLiteral("Aged_Receivable_Detail.htm"), folder.path(), shown)) << shown.join(u'\n').toStdString();
+    const QString page = folder.filePath(QStringLiteral("main.htm"));
+    ASSERT_TRUE(SheetTest::words(viewerText(page)).contains(QStringLiteral("Applied to INV 120000")));
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    ReportSheets::Progress progress;
+    ASSERT_EQ(ReportSheets::savePdf({page}, pdf, letter(), QString(), progress).failure, std::nullopt);
+    const QStringList lines = SheetTest::pdfSheets(pdf).join(u'\n').split(u'\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Applied to INV 120000"));
+    })) << lines.join(u'\n').toStdString();
+}
+
 TORVIK_ON_EVERY_BACKEND(SheetWriterTest);
 
 namespace {
