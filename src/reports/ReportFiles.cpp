@@ -4,6 +4,7 @@
 
 #include "platform/db/ResourceFiles.h"
 #include "reports/OwnedFolder.h"
+#include "reports/ReportSheets.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,8 +134,9 @@ bool PageFiles::begin()
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
         return false;
-    // The pages of runs whose program was stopped stay behind: they go now.
+    // The pages of runs whose program was stopped stay behind, and the slices of its saves: they go now.
     OwnedFolder::removeAbandoned(folder, kStagingPrefix);
+    ReportSheets::removeAbandonedSlices();
     auto owned = std::make_shared<OwnedFolder>(folder + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
     if (!owned->isValid())
         return false;

@@ -33,7 +33,7 @@ namespace {
 constexpr int kDpi = 1200;
 
 // The slices of a save are drawn into a temporary folder of this name; a save killed on the way leaves
-// one, which the next save removes.
+// one, which the next save or report run removes.
 const QLatin1String kSlicesPrefix("torvik-sheets-");
 
 // Why a file could not be written. A write that stops short (a full disk, a file size limit) leaves
@@ -78,6 +78,11 @@ private:
 };
 
 } // namespace
+
+void removeAbandonedSlices()
+{
+    OwnedFolder::removeAbandoned(QDir::tempPath(), kSlicesPrefix);
+}
 
 int workersFor(int cores, qint64 availableMegabytes)
 {
@@ -266,7 +271,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return failed(targetFailure(target, reason(file, errno)));
-    OwnedFolder::removeAbandoned(QDir::tempPath(), kSlicesPrefix);
+    removeAbandonedSlices();
 
     std::optional<SheetRows::Document> doc = read(pages, workers, progress);
     if (!doc) {

@@ -40,6 +40,10 @@ int defaultWorkers();
 // each, and one alone past the sheets a join holds within the memory the drawing may take.
 int slicesFor(int sheets, int workers, int sheetsPerSlice);
 
+// Removes the slices' temporary folders of saves whose program was stopped half way; done by every save
+// and every report run.
+void removeAbandonedSlices();
+
 // Reads the rows of the report pages `pages` (files, in their order) into one document, measured for
 // layout.
 std::optional<SheetRows::Document> read(const QStringList& pages, int workers, Progress& progress);

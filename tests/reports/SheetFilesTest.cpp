@@ -3,6 +3,7 @@
 // The files the sheet writer leaves: a PDF that replaces the old one only when whole, every failure told
 // by the folder at fault before any sheet is drawn, and no slice left in the temporary folder.
 #include "SheetTestSupport.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportSheets.h"
 #include "support/EnvironmentValue.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <sys/time.h>
@@ -197,7 +199,7 @@ TEST_F(SheetFilesTest, ACutOrDamagedSliceFailsTheJoinAndTheOldFileStays)
     }
 }
 
-TEST_F(SheetFilesTest, TheSlicesOfASaveStoppedHalfWayGoAtTheNextSave)
+TEST_F(SheetFilesTest, TheSlicesOfASaveStoppedHalfWayGoAtTheNextSaveOrReportRun)
 {
     // A save whose program was stopped: its folder's lock names a process that has ended.
     QProcess ended;
@@ -206,23 +208,35 @@ TEST_F(SheetFilesTest, TheSlicesOfASaveStoppedHalfWayGoAtTheNextSave)
     const qint64 pid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
     const QDir tmp(temp());
-    ASSERT_TRUE(tmp.mkpath(QStringLiteral("torvik-sheets-stopped")));
-    ASSERT_TRUE(writeBytes(tmp.filePath(QStringLiteral("torvik-sheets-stopped/slice1.pdf")), QByteArray(1000, 'x')));
-    ASSERT_TRUE(writeBytes(tmp.filePath(QStringLiteral("torvik-sheets-stopped/lock")),
-                           QByteArray::number(pid) + "\ntorvik\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
-    // One stopped before its lock was written, a while ago.
-    ASSERT_TRUE(tmp.mkpath(QStringLiteral("torvik-sheets-unlocked")));
-    const timeval old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(tmp.filePath(QStringLiteral("torvik-sheets-unlocked"))).constData(), old), 0);
     // A save under way (here or in another program) keeps its folder, however long it has run.
     ASSERT_TRUE(tmp.mkpath(QStringLiteral("torvik-sheets-running")));
     QLockFile running(tmp.filePath(QStringLiteral("torvik-sheets-running/lock")));
     ASSERT_TRUE(running.tryLock(0));
     // Someone else's files are not the program's to remove.
     ASSERT_TRUE(writeBytes(tmp.filePath(QStringLiteral("other.txt")), "kept"));
+    const EnvironmentValue reports("TORVIK_REPORT_DIR", folder_.filePath(QStringLiteral("reports")).toUtf8());
 
-    ReportSheets::Progress progress;
-    ASSERT_EQ(save(folder_.filePath(QStringLiteral("next.pdf")), progress).failure, std::nullopt);
-    EXPECT_EQ(leftInTemp(), (QStringList{"other.txt", "torvik-sheets-running"}));
+    const std::vector<std::pair<const char*, std::function<bool()>>> nexts = {
+        {"the next save",
+         [&] {
+             ReportSheets::Progress progress;
+             return save(folder_.filePath(QStringLiteral("next.pdf")), progress).failure == std::nullopt;
+         }},
+        {"the next report run", [] { return ReportFiles::PageFiles().begin(); }},
+    };
+    for (const auto& [what, next] : nexts) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(tmp.mkpath(QStringLiteral("torvik-sheets-stopped")));
+        ASSERT_TRUE(writeBytes(tmp.filePath(QStringLiteral("torvik-sheets-stopped/slice1.pdf")), QByteArray(1000, 'x')));
+        ASSERT_TRUE(writeBytes(tmp.filePath(QStringLiteral("torvik-sheets-stopped/lock")),
+                               QByteArray::number(pid) + "\ntorvik\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+        // One stopped before its lock was written, a while ago.
+        ASSERT_TRUE(tmp.mkpath(QStringLiteral("torvik-sheets-unlocked")));
+        const timeval old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(tmp.filePath(QStringLiteral("torvik-sheets-unlocked"))).constData(), old), 0);
+
+        ASSERT_TRUE(next());
+        EXPECT_EQ(leftInTemp(), (QStringList{"other.txt", "torvik-sheets-running"}));
+    }
     running.unlock();
 }
