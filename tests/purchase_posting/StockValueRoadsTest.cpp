@@ -433,6 +433,58 @@ TEST_P(StockValueRoadsTest, ADocumentOfAMisprintedCheckTakenBackAfterOtherPostin
     }
 }
 
+// The period a document was posted in is closed while its check prints. Taking the posting back, and
+// booking what the stock can no longer give back, would change the closed period: No leaves the
+// document posted and the closed period as it was, and says which period and which check to void.
+TEST_P(StockValueRoadsTest, AMisprintWhosePeriodWasClosedMeanwhileLeavesThatPeriodAsItIs)
+{
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool item;
+    };
+    const Case cases[] = {{"Receiving", Kind::Receiving, true},
+                          {"Voucher", Kind::Voucher, false},
+                          {"Credit Memo", Kind::CreditMemo, false},
+                          {"RMA", Kind::RMA, true}};
+    const QString period3 = QStringLiteral("SELECT [GL COA Account No], [GL COA CY Period 3 Amt] FROM [GL Chart Of Accounts] ORDER BY 1");
+    const auto rows = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(period3))
+            out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        return out;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("P%1").arg(++n);
+        addItem(id, {{"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1400"}});
+        ASSERT_TRUE(receive(id, 3, 2.00, 6.00));
+        const QString check = QString::number(6000 + n);
+        QStringList atTheClose;
+        const PurchasePostingWithCheck::Outcome out = misprint(c.kind, QString::fromLatin1(c.name), check, c.item ? id : QString(), 2, 4.00,
+                                                               [&] {
+                                                                   // A sale of what the receiving brought: its take-back would leave a cost
+                                                                   // difference.
+                                                                   EXPECT_TRUE(sell(QStringLiteral("Invoice"), id, 4, 40.00));
+                                                                   setCompany(CompanySettings::Col::PeriodClosed(3), 1);
+                                                                   atTheClose = rows();
+                                                               });
+        EXPECT_NE(out.result, PurchasePostingWithCheck::Result::Misprinted);
+        EXPECT_TRUE(purchasePosted(lastDocument_));
+        QStringList said;
+        for (const Notice& m : out.notices.list)
+            said << m.text;
+        const QString voided = PurchasePostingWithCheck::kClosedMeanwhile.arg(3).arg(QStringLiteral("03/15/2024"), check);
+        const QString notVoided = PurchasePostingWithCheck::kClosedMeanwhileNotVoided.arg(3).arg(QStringLiteral("03/15/2024"), check);
+        EXPECT_TRUE(said.contains(voided) || said.contains(notVoided)) << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows(), atTheClose) << "the closed period keeps its figures";
+        EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+        EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+        setCompany(CompanySettings::Col::PeriodClosed(3), 0);
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(StockValueRoadsTest);
 
 } // namespace
