@@ -86,13 +86,15 @@ Outgoing takeOut(double Q, Money A, double q, Money c)
     return out;
 }
 
-TakenBack takeBack(double Q, Money A, double q, Money change, Money kept)
+TakenBack takeBack(double Q, Money A, double q, Money change, Money kept, Money lastCost)
 {
     const double rest = Q - q;
     const Money target = checkedSum(valueOf(Q, A), -change);
     kept = std::max(kept, Money());
     TakenBack out;
-    if (rest <= 0 || valueOf(rest, kept) == target)
+    if (rest <= 0)
+        out.average = std::max(lastCost, Money());
+    else if (valueOf(rest, kept) == target)
         out.average = kept;
     else if (target > Money())
         out.average = dividedBy(target, rest);

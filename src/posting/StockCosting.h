@@ -49,14 +49,16 @@ Outgoing takeOut(double Q, Money A, double q, Money c);
 // stock's value by `change`, from Q units at average A as they stand now: the units go back out (or
 // come back) with the value they brought (or took), so that what other postings moved since keeps its
 // own. `kept` is the average to keep where it values the rest at that (nothing else moved the item).
-// The rest keeps an average of 0 when it would be worth less than nothing, and stock brought to
-// nothing or below it keeps `kept` (never below zero); what the stock's value then changes by beyond
-// -change is the caller's cost difference.
+// The rest keeps an average of 0 when it would be worth less than nothing. Stock brought to nothing or
+// below it takes `lastCost`, the item's last cost once the posting is taken back (never below zero), as
+// a receiving, RMA or adjustment that brings stock to nothing leaves it at the cost it moved at; what
+// was kept from the other postings meanwhile may value nothing. What the stock's value then changes by
+// beyond -change is the caller's cost difference.
 struct TakenBack {
     Money average;
     Money stockChange; // what the stock's value changed by
 };
-TakenBack takeBack(double Q, Money A, double q, Money change, Money kept);
+TakenBack takeBack(double Q, Money A, double q, Money change, Money kept, Money lastCost);
 
 // a + b, each and the sum checked against the range of an amount.
 Money checkedSum(Money a, Money b);

@@ -448,6 +448,21 @@ TEST_P(SchemaUpgradeTest, DocumentsGetTheirVersionsWhenTheCompanyOpens)
     EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
 }
 
+// A company made before the employees' stored totals kept their year gets the column, empty: its
+// totals take every check until the next year end gives them a year.
+TEST_P(SchemaUpgradeTest, EmployeesTotalsGetTheYearTheyBelongTo)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([](Database& db) {
+        db.execDdl(QStringLiteral("ALTER TABLE [Pyrl - Employee Data] DROP COLUMN [YTD YEAR]"));
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [YTDGROSS]) VALUES ('E1', 5000)"));
+    }));
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+    EXPECT_NO_THROW(columnOf(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("YTD YEAR")));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT [YTD YEAR] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")).isNull());
+    EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
+}
+
 // The fill of the totals is the ledger's, handed to the upgrade by the program as it starts: a program
 // that has not handed it over refuses a company without totals, in words, and leaves it as it was.
 TEST_P(SchemaUpgradeTest, WithoutTheLedgersFillACompanyWithoutTotalsIsRefusedAndLeftAsItWas)

@@ -77,23 +77,19 @@ TEST_P(WaitingChecksTest, TheYearEndAndAnotherPrintRunAreRefusedUntilTheAnswer)
     EXPECT_EQ(none.notices[0].text, QStringLiteral("There are no checks to print"));
 }
 
-// A workstation that died waiting holds nothing for long; a year end after that leaves No nothing to
-// take back, and the undo then takes no total below zero.
-TEST_P(WaitingChecksTest, AnUndoAfterAYearEndTakesNoTotalBelowZero)
+// A workstation that died waiting holds nothing for long; a year end after that starts the totals of
+// the new year, and No then takes the old year's checks back from nothing of it.
+TEST_P(WaitingChecksTest, AnUndoAfterAYearEndLeavesTheNewYearsTotalsAlone)
 {
     const PayrollCheckRun::Outcome run = runAnsweringNo([&] {
         auto other = company_->openSecondConnection();
         other->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"),
                     {DocumentLeases::kLapseSeconds + 1});
-        EXPECT_EQ(Payroll_Module::ResetYearToDate(*other).employees, 2);
+        EXPECT_EQ(Payroll_Module::ResetYearToDate(*other, QDate(2026, 12, 31)).employees, 2);
     });
-    EXPECT_EQ(run.result, Result::Failed);
-    ASSERT_EQ(run.notices.size(), 2);
-    EXPECT_EQ(run.notices[0].text, YearToDate::BelowZeroText(QStringLiteral("E1")));
-    EXPECT_EQ(run.notices[1].text, PayrollCheckRun::NotVoidedText());
+    EXPECT_EQ(run.result, Result::Voided);
     EXPECT_EQ(totals(), (QStringList{"E1 0 0 0 0 0", "E2 0 0 0 0 0"}));
-    // The checks stay printed and posted, and nothing waits any more.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [SYS Document Lease]")), 0);
 }
 

@@ -1179,11 +1179,9 @@ TEST_P(PayrollRegisterTest, ACheckOfTheNewYearCountsOnlyItsOwnYearWhenEverYearEn
         if (!yearEndFirst)
             done = Payroll_Module::ResetYearToDate(db(), QDate(2027, 1, 10));
         EXPECT_EQ(done.year, 2027);
-        EXPECT_EQ(done.kept, yearEndFirst ? QStringList() : QStringList{QStringLiteral("the unprinted check of E1 dated 01/08/2027")});
-        EXPECT_EQ(Payroll_Module::KeptChecksText(done).isEmpty(), yearEndFirst);
-        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")),
-                  yearEndFirst ? Money() : $("712.50"))
-            << "the stored totals start afresh, keeping the new year's check";
+        EXPECT_EQ(done.kept, QStringList());
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), Money())
+            << "the stored totals start afresh; the new year's check adds to them when it is printed";
         run(second);
 
         // The first check of January: 0.8 % FUTA and 2.7 % SUI of its whole 712.50, on nothing of 2026.

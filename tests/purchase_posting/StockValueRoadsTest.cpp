@@ -154,6 +154,55 @@ protected:
                   {doc, item, qty, usd(cost).toVariant(), usd(cost * qty).toVariant()});
         return bool(Inventory_Module::PostProduction2(db(), doc));
     }
+    // A document of `type` paid (or refunded) in full by computer check `check`: `qty` of `item` at
+    // `unit`, or without an item a line of that total on account 1450. Posted, then "Did the check
+    // print correctly?" is answered No after `meanwhile` ran.
+    PurchasePostingWithCheck::Outcome misprint(Kind kind, const QString& type, const QString& check, const QString& item, double qty,
+                                               double unit, const std::function<void()>& meanwhile)
+    {
+        const double total = qty * unit;
+        const int doc = addPurchase(type, ext(),
+                                    {{"AP PO Date", QDate(2024, 3, 15)},
+                                     {"AP PO Vendor Invoice No", "RA-" + check},
+                                     {"AP PO Subtotal", money(total)},
+                                     {"AP PO Total Amount", money(total)},
+                                     {"AP PO Amount Paid", money(total)},
+                                     {"AP PO Balance Due", money(0)},
+                                     {"AP PO Payment Method", "Company Check"},
+                                     {"AP PO Check Number", check},
+                                     {"AP PO Check Acct ID", "1010"}});
+        if (item.isEmpty())
+            addPurchaseLine(doc, {{"AP POD Posting Account", "1450"}, {"AP POD Item Total", money(total)}});
+        else
+            addPurchaseLine(doc, {{"AP POD Item ID", item},
+                                  {"AP POD Qty", qty},
+                                  {"AP POD Total Qty Received", qty},
+                                  {"AP POD Unit Cost", money(unit)},
+                                  {"AP POD Item Total", money(total)}});
+        lastDocument_ = doc;
+        PurchasePostingWithCheck::Inputs in{.kind = kind,
+                                            .documentNo = doc,
+                                            .announce = true,
+                                            .postedValues = {},
+                                            .printCheck = true,
+                                            .checkNumber = check,
+                                            .bankAccount = QStringLiteral("1010"),
+                                            .vendorId = QStringLiteral("V100"),
+                                            .paymentMethod = QStringLiteral("Company Check"),
+                                            .date = QDate(2024, 3, 15),
+                                            .amountPaid = usd(total),
+                                            .reference = {},
+                                            .invoiceNumber = {},
+                                            .total = usd(total),
+                                            .asShown = {}};
+        PurchasePostingWithCheck::Hooks hooks;
+        hooks.printedCorrectly = [&] {
+            meanwhile();
+            return false;
+        };
+        return PurchasePostingWithCheck::Run(db(), in, hooks);
+    }
+    int lastDocument_ = 0;
 };
 
 TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)
@@ -333,11 +382,36 @@ TEST_P(StockValueRoadsTest, ADocumentOfAMisprintedCheckTakenBackAfterOtherPostin
         {"a sale of 4", Kind::Receiving, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 4, 40.00); }, -1, 2.00},
         {"a sale of 2 and a receiving of 2 at 9.00", Kind::Receiving,
          [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 2, 20.00) && receive(id, 2, 9.00, 18.00); }, 3, 5.8333},
-        {"an RMA of 3 at 1.00", Kind::Receiving, [&](const QString& id) { return sendBack(id, 3, 1.00); }, 0, 3.35},
+        // Nothing is left: the RMA's cost is the item's last.
+        {"an RMA of 3 at 1.00", Kind::Receiving, [&](const QString& id) { return sendBack(id, 3, 1.00); }, 0, 1.00},
         {"RMA: nothing", Kind::RMA, [](const QString&) { return true; }, 3, 2.00},
         {"RMA: another receiving of 3 at 6.00", Kind::RMA, [&](const QString& id) { return receive(id, 3, 6.00, 18.00); }, 6, 4.00},
         {"RMA: a sale of all that is left", Kind::RMA, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 1, 10.00); }, 2,
          2.00},
+        // Taken back to nothing or below it: the item's last cost, as the other roads to nothing give it,
+        // also where the average the other postings left would value nothing.
+        {"a sale of 3", Kind::Receiving, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 3, 30.00); }, 0, 2.00},
+        {"free goods and a sale of all", Kind::Receiving,
+         [&](const QString& id) { return receive(id, 5, 0, 0) && sell(QStringLiteral("Invoice"), id, 13, 130.00); }, -5, 2.00},
+        {"a sale of all, a receiving of 1 at 1.00 and its sale", Kind::Receiving,
+         [&](const QString& id) {
+             return sell(QStringLiteral("Invoice"), id, 8, 80.00) && receive(id, 1, 1.00, 1.00)
+                    && sell(QStringLiteral("Invoice"), id, 1, 10.00);
+         },
+         -5, 1.00},
+        {"RMA: a sale of 3", Kind::RMA, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 3, 30.00); }, 0, 2.00},
+        {"RMA: a sale of 4", Kind::RMA, [&](const QString& id) { return sell(QStringLiteral("Invoice"), id, 4, 40.00); }, -1, 2.00},
+        {"RMA: a sale of 1, free goods of 1 and a sale of 3", Kind::RMA,
+         [&](const QString& id) {
+             return sell(QStringLiteral("Invoice"), id, 1, 10.00) && receive(id, 1, 0, 0) && sell(QStringLiteral("Invoice"), id, 3, 30.00);
+         },
+         0, 2.00},
+        {"RMA: a sale of 1, a receiving of 1 at 5.00 and a sale of 3", Kind::RMA,
+         [&](const QString& id) {
+             return sell(QStringLiteral("Invoice"), id, 1, 10.00) && receive(id, 1, 5.00, 5.00)
+                    && sell(QStringLiteral("Invoice"), id, 3, 30.00);
+         },
+         0, 5.00},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -346,48 +420,68 @@ TEST_P(StockValueRoadsTest, ADocumentOfAMisprintedCheckTakenBackAfterOtherPostin
         addItem(id, {{"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1400"}});
         const bool rma = c.kind == Kind::RMA;
         ASSERT_TRUE(receive(id, 3, 2.00, 6.00));
-        const QString check = QString::number(5000 + n);
-        const double qty = rma ? 2 : 5;
-        const double unit = rma ? 2.00 : 4.00;
-        const double total = qty * unit;
-        const int doc = addPurchase(rma ? QStringLiteral("RMA") : QStringLiteral("Receiving"), ext(),
-                                    {{"AP PO Date", QDate(2024, 3, 15)},
-                                     {"AP PO Vendor Invoice No", "RA-" + check},
-                                     {"AP PO Subtotal", money(total)},
-                                     {"AP PO Total Amount", money(total)},
-                                     {"AP PO Amount Paid", money(total)},
-                                     {"AP PO Balance Due", money(0)},
-                                     {"AP PO Payment Method", "Company Check"},
-                                     {"AP PO Check Number", check},
-                                     {"AP PO Check Acct ID", "1010"}});
-        addPurchaseLine(doc, {{"AP POD Item ID", id},
-                              {"AP POD Qty", qty},
-                              {"AP POD Total Qty Received", qty},
-                              {"AP POD Unit Cost", money(unit)},
-                              {"AP POD Item Total", money(total)}});
-        PurchasePostingWithCheck::Inputs in;
-        in.kind = c.kind;
-        in.documentNo = doc;
-        in.printCheck = true;
-        in.checkNumber = check;
-        in.bankAccount = QStringLiteral("1010");
-        in.vendorId = QStringLiteral("V100");
-        in.paymentMethod = QStringLiteral("Company Check");
-        in.date = QDate(2024, 3, 15);
-        in.amountPaid = usd(total);
-        in.total = usd(total);
-        PurchasePostingWithCheck::Hooks hooks;
-        hooks.printedCorrectly = [&] {
-            EXPECT_TRUE(c.meanwhile(id));
-            EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
-            return false;
-        };
-        const PurchasePostingWithCheck::Outcome out = PurchasePostingWithCheck::Run(db(), in, hooks);
+        const PurchasePostingWithCheck::Outcome out = misprint(c.kind, rma ? QStringLiteral("RMA") : QStringLiteral("Receiving"),
+                                                               QString::number(5000 + n), id, rma ? 2 : 5, rma ? 2.00 : 4.00, [&] {
+                                                                   EXPECT_TRUE(c.meanwhile(id));
+                                                                   EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+                                                               });
         ASSERT_EQ(out.result, PurchasePostingWithCheck::Result::Misprinted);
         EXPECT_DOUBLE_EQ(onHand(id), c.onHand);
         EXPECT_EQ(average(id), usd(c.average));
         EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
         EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+    }
+}
+
+// The period a document was posted in is closed while its check prints. Taking the posting back, and
+// booking what the stock can no longer give back, would change the closed period: No leaves the
+// document posted and the closed period as it was, and says which period and which check to void.
+TEST_P(StockValueRoadsTest, AMisprintWhosePeriodWasClosedMeanwhileLeavesThatPeriodAsItIs)
+{
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool item;
+    };
+    const Case cases[] = {{"Receiving", Kind::Receiving, true},
+                          {"Voucher", Kind::Voucher, false},
+                          {"Credit Memo", Kind::CreditMemo, false},
+                          {"RMA", Kind::RMA, true}};
+    const QString period3 = QStringLiteral("SELECT [GL COA Account No], [GL COA CY Period 3 Amt] FROM [GL Chart Of Accounts] ORDER BY 1");
+    const auto rows = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(period3))
+            out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        return out;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("P%1").arg(++n);
+        addItem(id, {{"INV ITEM Qty On Hand", 0.0}, {"INV ITEM Average Cost", money(0)}, {"INV ITEM Inventory Account", "1400"}});
+        ASSERT_TRUE(receive(id, 3, 2.00, 6.00));
+        const QString check = QString::number(6000 + n);
+        QStringList atTheClose;
+        const PurchasePostingWithCheck::Outcome out = misprint(c.kind, QString::fromLatin1(c.name), check, c.item ? id : QString(), 2, 4.00,
+                                                               [&] {
+                                                                   // A sale of what the receiving brought: its take-back would leave a cost
+                                                                   // difference.
+                                                                   EXPECT_TRUE(sell(QStringLiteral("Invoice"), id, 4, 40.00));
+                                                                   setCompany(CompanySettings::Col::PeriodClosed(3), 1);
+                                                                   atTheClose = rows();
+                                                               });
+        EXPECT_NE(out.result, PurchasePostingWithCheck::Result::Misprinted);
+        EXPECT_TRUE(purchasePosted(lastDocument_));
+        QStringList said;
+        for (const Notice& m : out.notices.list)
+            said << m.text;
+        const QString voided = PurchasePostingWithCheck::kClosedMeanwhile.arg(3).arg(QStringLiteral("03/15/2024"), check);
+        const QString notVoided = PurchasePostingWithCheck::kClosedMeanwhileNotVoided.arg(3).arg(QStringLiteral("03/15/2024"), check);
+        EXPECT_TRUE(said.contains(voided) || said.contains(notVoided)) << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows(), atTheClose) << "the closed period keeps its figures";
+        EXPECT_EQ(balance(QStringLiteral("1400")), stockValue());
+        EXPECT_EQ(booksTotal(), Money()) << "the books balance";
+        setCompany(CompanySettings::Col::PeriodClosed(3), 0);
     }
 }
 

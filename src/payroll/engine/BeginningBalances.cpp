@@ -126,7 +126,7 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
     if (!anyItem && (id || totals.isZero()))
         return PostResult::NothingToPost;
     if (!id) {
-        switch (YearToDate::Change(db, employeeId, totals, YearToDate::Direction::Add)) {
+        switch (YearToDate::Change(db, employeeId, totals, q.first, YearToDate::Direction::Add)) {
         case YearToDate::Outcome::TooLarge: return PostResult::TooLarge;
         case YearToDate::Outcome::NoPayData:
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Employee \"%1\" has no payroll data.").arg(employeeId));

@@ -244,7 +244,8 @@ std::optional<QString> undo(Database& db, const Written& w)
                 return QStringLiteral("A check of this run has been voided since it was printed.");
             // Totals reset since the run was written hold none of it: nothing goes below zero.
             const QString employee = text(r, QStringLiteral("EMP ID"));
-            switch (YearToDate::Change(db, employee, YearToDate::OfRegisterRow(r), YearToDate::Direction::TakeBack, true)) {
+            switch (YearToDate::Change(db, employee, YearToDate::OfRegisterRow(r), DbValue::toDate(r.value(QStringLiteral("DATE"))),
+                                       YearToDate::Direction::TakeBack, true)) {
             case YearToDate::Outcome::TooLarge: return LedgerMessages::kAmountOutOfRange;
             case YearToDate::Outcome::BelowZero: return YearToDate::BelowZeroText(employee);
             default: break;
@@ -297,6 +298,7 @@ QList<ShownCheck> ChecksToPrint(Database& db)
 bool AddYearToDate(Database& db, const QSqlRecord& r, int sign)
 {
     return YearToDate::Change(db, text(r, QStringLiteral("EMP ID")), YearToDate::OfRegisterRow(r),
+                              DbValue::toDate(r.value(QStringLiteral("DATE"))),
                               sign > 0 ? YearToDate::Direction::Add : YearToDate::Direction::TakeBack)
            != YearToDate::Outcome::TooLarge;
 }

@@ -82,7 +82,7 @@ Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks, const std::o
 // Adds (sign 1) or takes back (sign -1) a register row's figures on its employee's year-to-date totals.
 // The totals are summed here, not in SQL, so that one beyond the range of an amount is refused (false,
 // nothing written) instead of wrapping or turning into a fraction. An employee without pay data has no
-// totals: nothing to do.
+// totals, and totals of another year than the row's date hold none of it: nothing to do.
 bool AddYearToDate(Database& db, const QSqlRecord& registerRow, int sign);
 
 // The workstation whose printed checks wait for the answer to "Did the checks print correctly?" (this

@@ -46,25 +46,26 @@ YearEnd ResetYearToDate(Database& db, const QDate& today)
     done.year = today.month() >= 7 ? today.year() + 1 : today.year();
     const QDate first(done.year, 1, 1), last(done.year, 12, 31);
     done.employees = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
-                                            "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
-    // The checks already dated in the new year stay counted: a check written for January before the
-    // year end keeps its place in the year's totals.
+                                            "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0, [YTD YEAR] = ?"),
+                             {done.year});
+    // The checks already printed with a date in the new year stay counted: a check printed for January
+    // before the year end keeps its place in the year's totals. One not yet printed adds to them when it
+    // is printed.
     const QList<QSqlRecord> checks = db.rows(QStringLiteral("SELECT [EMP ID], [CHECKNUMBER], [DATE] FROM [Pyrl - Register] "
                                                             "WHERE [DATE] BETWEEN ? AND ? AND COALESCE([VOIDED], 0) = 0 "
-                                                            "ORDER BY [DATE], [ID]"),
+                                                            "AND COALESCE([PRINTED], 0) <> 0 ORDER BY [DATE], [ID]"),
                                              {first, last});
     QStringList employees;
     for (const QSqlRecord& r : checks) {
         const QString employee = r.value(0).toString();
         const QString date = DbValue::toDate(r.value(2)).toString(QStringLiteral("MM/dd/yyyy"));
-        done.kept << (r.isNull(1) ? QStringLiteral("the unprinted check of %1 dated %2").arg(employee, date)
-                                  : QStringLiteral("check %1 of %2 dated %3").arg(r.value(1).toString(), employee, date));
+        done.kept << QStringLiteral("check %1 of %2 dated %3").arg(r.value(1).toString(), employee, date);
         if (!employees.contains(employee, Qt::CaseInsensitive))
             employees << employee;
     }
     for (const QString& employee : std::as_const(employees)) {
-        const YearToDate::Figures year = YearToDate::OfCheckYear(db, employee, last);
-        if (YearToDate::Change(db, employee, year, YearToDate::Direction::Add) == YearToDate::Outcome::TooLarge)
+        const YearToDate::Figures year = YearToDate::PrintedOfYear(db, employee, last);
+        if (YearToDate::Change(db, employee, year, last, YearToDate::Direction::Add) == YearToDate::Outcome::TooLarge)
             throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     }
     FaultSeam::reach(db, kYearEndFaultPoint, 1);

@@ -16,13 +16,13 @@ namespace Payroll_Module {
 // has no sales documents table.
 int SelectUnpaidCommissions(Database& db);
 
-// Year end: the seven stored year-to-date totals of every employee start afresh, all employees or none:
-// from the checks already dated in the new year (from July on, the next calendar year; before, the
-// current one), nothing when there are none. The year-to-date a check is figured and printed on is its
-// own year's from the register whatever day this runs; the stored totals are only what the employee
-// windows and reports show. Refused (nothing reset) while printed checks wait for the answer whether
-// they printed correctly, as No would then take them off the totals; the test and the reset are one
-// transaction that no print run or undo interleaves with.
+// Year end: the seven stored year-to-date totals of every employee start afresh, all employees or none,
+// and belong to the new year from then on (from July on, the next calendar year; before, the current
+// one): from the checks of the new year already printed, nothing when there are none. The year-to-date
+// a check is figured and printed on is its own year's from the register whatever day this runs; the
+// stored totals are only what the employee windows and reports show. Refused (nothing reset) while
+// printed checks wait for the answer whether they printed correctly, as No would then take them off
+// the totals; the test and the reset are one transaction that no print run or undo interleaves with.
 struct YearEnd {
     int employees = 0; // the employees reset
     QString refusal;   // why nothing was reset

@@ -39,7 +39,9 @@ Figures OfRegisterRow(const QSqlRecord& r)
     return f;
 }
 
-Figures OfCheckYear(Database& db, const QString& employeeId, const QDate& date)
+namespace {
+
+Figures sumOfYear(Database& db, const QString& employeeId, const QDate& date, const QString& which)
 {
     if (!date.isValid())
         return {};
@@ -48,21 +50,36 @@ Figures OfCheckYear(Database& db, const QString& employeeId, const QDate& date)
                                                        "COALESCE(SUM([LOCAL]), 0) AS [LOCAL], COALESCE(SUM([REGHOURS]), 0) AS [REGHOURS], "
                                                        "COALESCE(SUM([OTHOURS]), 0) AS [OTHOURS] FROM [Pyrl - Register] "
                                                        "WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] BETWEEN ? AND ? "
-                                                       "AND COALESCE([VOIDED], 0) = 0"),
+                                                       "AND COALESCE([VOIDED], 0) = 0")
+                                            + which,
                                         {employeeId, QDate(date.year(), 1, 1), date});
     return sums.isEmpty() ? Figures{} : OfRegisterRow(sums);
 }
 
-Outcome Change(Database& db, const QString& employeeId, const Figures& f, Direction direction, bool notBelowZero)
+} // namespace
+
+Figures OfCheckYear(Database& db, const QString& employeeId, const QDate& date)
+{
+    return sumOfYear(db, employeeId, date, QString());
+}
+
+Figures PrintedOfYear(Database& db, const QString& employeeId, const QDate& date)
+{
+    return sumOfYear(db, employeeId, date, QStringLiteral(" AND COALESCE([PRINTED], 0) <> 0"));
+}
+
+Outcome Change(Database& db, const QString& employeeId, const Figures& f, const QDate& dated, Direction direction, bool notBelowZero)
 {
     const QString where = QStringLiteral("LOWER([EMP ID]) = LOWER(?)");
     RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[YTDGROSS]"), where, {employeeId});
     const QSqlRecord now = db.recordOf(QStringLiteral("SELECT [YTDGROSS], [YTDFICA], [YTDFIT], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], "
-                                                      "[YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE ")
+                                                      "[YTDOTHOURS], [YTD YEAR] FROM [Pyrl - Employee Data] WHERE ")
                                            + where,
                                        {employeeId});
     if (now.isEmpty())
         return Outcome::NoPayData;
+    if (const QVariant year = now.value(QStringLiteral("YTD YEAR")); !year.isNull() && year.toInt() != dated.year())
+        return Outcome::OtherYear;
     const bool add = direction == Direction::Add;
     const std::pair<const char*, Money> amounts[] = {
         {"YTDGROSS", f.gross}, {"YTDFICA", f.fica}, {"YTDFIT", f.fit}, {"YTDSTATETAX", f.stateTax}, {"YTDLOCAL", f.localTax}};

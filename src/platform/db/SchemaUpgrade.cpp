@@ -231,6 +231,9 @@ const std::vector<Step> kSteps = {
      }},
     {"the sales documents whose commission is to be selected found through an index",
      [](Database& db) { createIndexesFromSchema(db, {QStringLiteral("AR Sales Commission Unselected")}); }},
+    // Empty in a company of before: its totals take every check until the next year end gives them a year.
+    {"the year an employee's stored year-to-date totals belong to",
+     [](Database& db) { addIntegerColumn(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("YTD YEAR")); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -240,7 +240,8 @@ TakingBack takingBack(const Plan& plan, const QList<ItemChange>& now)
         }
         const Money change = StockCosting::checkedSum(StockCosting::valueOf(after.onHand, after.averageCost),
                                                       -StockCosting::valueOf(before.onHand, before.averageCost));
-        const StockCosting::TakenBack taken = StockCosting::takeBack(n->onHand, n->averageCost, after.onHand - before.onHand, change, kept);
+        const StockCosting::TakenBack taken = StockCosting::takeBack(n->onHand, n->averageCost, after.onHand - before.onHand, change, kept,
+                                                                     back.lastCost);
         back.averageCost = taken.average;
         out.items << back;
         // The entry taken back gives the stock account back -change; the stock's value moves by stockChange.

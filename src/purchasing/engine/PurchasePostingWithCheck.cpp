@@ -8,6 +8,7 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/CheckNumbers.h"
+#include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
@@ -118,6 +119,7 @@ bool paidMeanwhile(Database& db, const Written& w, int documentNo, const QSqlRec
 struct Undone {
     bool undone = false; // the posting is taken back
     int spoiledId = 0;
+    int closedPeriod = 0; // not taken back: the period it was posted in is closed now
 };
 
 // Takes back what the posting wrote, in one transaction holding every row it reads, in the order a
@@ -135,6 +137,14 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
         RowHold::hold(db, QStringLiteral("AP Payment Header"), QStringLiteral("[AP PAY Void]"), QStringLiteral("[AP PAY ID] = ?"), {id});
     if (paidMeanwhile(db, w, in.documentNo, document))
         return {};
+    // The periods are held from here to the end: no close comes between this test and the take-back.
+    if (const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db)) {
+        if (const FiscalPeriods::Placement place = periods->place(w.outcome.plan->postingDate); place.closed) {
+            Undone kept;
+            kept.closedPeriod = place.period;
+            return kept;
+        }
+    }
 
     if (w.outcome.entryNo > 0)
         GLPosting::takeBack(db, w.outcome.entryNo);
@@ -150,10 +160,10 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     // The spoiled check's stub goes with it: nothing is left to print.
     VendorCheck::FillCheckWork(db, {});
     Undone out;
+    out.undone = true;
     out.spoiledId = VendorCheck::AddSpoiledCheck(db,
                                                  {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
     tx.commit();
-    out.undone = true;
     return out;
 }
 
@@ -225,8 +235,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             db, [&] { VendorCheck::FillCheckWork(db, {line}); }, hooks.showCheck, hooks.printedCorrectly, kLabel, kProc, out.notices))
         return posted();
 
+    Undone undone;
     try {
-        const Undone undone = undoPosting(db, in, w);
+        undone = undoPosting(db, in, w);
         if (undone.undone) {
             out.spoiledPaymentId = undone.spoiledId;
             out.result = Result::Misprinted;
@@ -240,8 +251,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         return out;
     }
 
-    // Another payment applies to the document now: taking the posting back would leave it paid by that
-    // payment and unposted. The document stays posted and only the spoiled check is voided, as a void is.
+    // Another payment applies to the document now, or its period was closed: taking the posting back would
+    // leave it paid by that payment and unposted, or change a closed period. The document stays posted and
+    // only the spoiled check is voided, as a void is.
     out.result = Result::Posted;
     const std::optional<Purchasing_Module::VendorPayment> check = w.outcome.paymentId
                                                                       ? Purchasing_Module::ReadPayment(db, *w.outcome.paymentId)
@@ -250,6 +262,12 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
                                                                                          check->bankAccount)
                                                            : Purchasing_Module::PaymentOutcome();
     out.notices.add(voided.notices);
+    const QString postedOn = w.outcome.plan->postingDate.toString(QStringLiteral("MM/dd/yyyy"));
+    if (!voided && undone.closedPeriod > 0) {
+        out.notices.add(kClosedMeanwhileNotVoided.arg(undone.closedPeriod).arg(postedOn, in.checkNumber), QStringLiteral("Warning"),
+                        Notice::Severity::Warning);
+        return out;
+    }
     if (!voided) {
         out.notices.add(QStringLiteral(
                             "Another payment was applied to this document while its check was printing, so the document stays posted. "
@@ -261,7 +279,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     VendorCheck::ClearCheckWork(db);
     out.result = Result::CheckVoided;
     out.spoiledPaymentId = *w.outcome.paymentId;
-    out.notices.add(kPaidMeanwhile.arg(in.checkNumber), QStringLiteral("Warning"), Notice::Severity::Warning);
+    out.notices.add(undone.closedPeriod > 0 ? kClosedMeanwhile.arg(undone.closedPeriod).arg(postedOn, in.checkNumber)
+                                            : kPaidMeanwhile.arg(in.checkNumber),
+                    QStringLiteral("Warning"), Notice::Severity::Warning);
     return out;
 }
 

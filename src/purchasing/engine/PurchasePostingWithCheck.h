@@ -24,7 +24,9 @@ class Database;
 // records, the vendor's figures by the amounts it added, stock by what it moved at the value it moved
 // (PurchasePosting::takingBack), the posted flag; what other workstations wrote meanwhile stays. The spoiled check is recorded as a void
 // payment: its number stays spent. When another payment now applies to the document, the document stays posted and only the spoiled check
-// is voided (as a void is), so that the vendor is never paid twice for it. The routine says nothing itself: the window asks through the
+// is voided (as a void is), so that the vendor is never paid twice for it. The same when the period the posting went to was closed
+// meanwhile: taking it back, and booking what the stock can no longer give back, would change a closed period, while the void posts
+// by the payments' rules in an open one. The routine says nothing itself: the window asks through the
 // hooks and shows the outcome's notices.
 namespace PurchasePostingWithCheck {
 
@@ -63,7 +65,7 @@ enum class Result {
     Posted,
     NotPosted,
     Misprinted,  // the posting was taken back; the spoiled check is recorded void
-    CheckVoided, // paid meanwhile from elsewhere: the document stays posted, its spoiled check is void
+    CheckVoided, // paid meanwhile from elsewhere, or its period closed: the document stays posted, its spoiled check is void
 };
 
 struct Outcome {
@@ -79,5 +81,13 @@ inline const QString kUsedCheckNumber = QStringLiteral("The value is already in 
 inline const QString kPaidMeanwhile = QStringLiteral(
     "Another payment was applied to this document while its check was printing, so the document stays posted. "
     "Check %1 is void; what remains due can be paid with a new check.");
+// The period the document was posted in was closed while its check was printing (the period, the
+// posting date, the check number follow).
+inline const QString kClosedMeanwhile = QStringLiteral(
+    "Period %1, which this document was posted in on %2, was closed while its check was printing, so the document stays posted. "
+    "Check %3 is void; what remains due can be paid with a new check.");
+inline const QString kClosedMeanwhileNotVoided = QStringLiteral(
+    "Period %1, which this document was posted in on %2, was closed while its check was printing, so the document stays posted. "
+    "Check %3 could not be voided in it: it stands as issued until the period is opened again and the check voided.");
 
 } // namespace PurchasePostingWithCheck
