@@ -1134,7 +1134,7 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
 }
 
 // What a long report builds before its template runs (the aging's work table, the statements' lines),
-// timed alone: the part of its first page that comes before the report's own query.
+// timed alone: what of its first page comes before the report's own query.
 Figure workTable(const std::function<QString(Database&)>& build)
 {
     Figure f;
