@@ -17,7 +17,9 @@
 // Receipts, Purchasing > Voucher, Accounting > GL Entry), Setup > Customers and its move from the first
 // customer to the last, the customer pick list over the invoice window, and the trial balance summary and balance sheet built and loaded in
 // the viewer (the report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance detail, aged
-// receivables summary and detail, every customer's statement), each given --timeout seconds (180) to show. Beside the invoice window, the
+// receivables summary and detail, every customer's statement), each given --timeout seconds (180) to show, with the aging's work table
+// and the statements' lines built alone (what stands before the template's read), and the waits a report's statements would have
+// shown as "Waiting for the server ..." (none when no lock is waited for). Beside the invoice window, the
 // parts of its work: its header recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2):
 // the first time and the fastest are printed; --only=TEXT runs the actions whose names hold TEXT (TEXT|TEXT: either).
 //
@@ -56,6 +58,7 @@
 #include "platform/db/RecordsetPages.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Server.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
@@ -64,6 +67,7 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerSources.h"
+#include "receivables/engine/AgedReceivables.h"
 #include "receivables/engine/CustomerStatements.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
@@ -88,6 +92,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -1060,6 +1065,10 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
             d->accept();
     });
     prompts.start(20);
+    // A report that waits for no lock never says it waits: the waits the program would show, as its
+    // notice is told them (after the same moment), counted while the report is built and shown.
+    std::atomic<int> waitsTold{0};
+    StatementWatch::observe({[&waitsTold](const QString&) { ++waitsTold; }, {}}, std::chrono::milliseconds(1500));
     clock.start();
     if (start)
         start();
@@ -1068,6 +1077,7 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     const double allWritten = secondsSince(clock);
     if (waitFor([&] { return loaded; }, gTimeoutSeconds) && ok)
         f.seconds = firstPage;
+    StatementWatch::observe({}, std::chrono::milliseconds(1500));
     prompts.stop();
     QObject::disconnect(c);
     QObject::disconnect(shown);
@@ -1092,6 +1102,7 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
         f.note = QStringLiteral("all written %1 s").arg(allWritten, 0, 'f', 2);
         if (firstWritten >= 0)
             f.note += QStringLiteral(" (page 1 at %1 s)").arg(firstWritten, 0, 'f', 2);
+        f.note += QStringLiteral(", %1 waits shown").arg(waitsTold.load());
         if (written)
             f.note += QStringLiteral(", PDF %1 sheets, %2 KB").arg(viewer->lastSheets()).arg(QFileInfo(pdf).size() / 1024);
         if (written && gPdfWorkers) {
@@ -1119,6 +1130,22 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
         f.note = QStringLiteral("no viewer");
     }
     closeEverything(main);
+    return f;
+}
+
+// What a long report builds before its template runs (the aging's work table, the statements' lines),
+// timed alone: what of its first page comes before the report's own query.
+Figure workTable(const std::function<QString(Database&)>& build)
+{
+    Figure f;
+    f.startMb = residentMegabytes();
+    restartPeak();
+    QElapsedTimer clock;
+    clock.start();
+    f.note = build(CompanyDb::db());
+    f.seconds = secondsSince(clock);
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
     return f;
 }
 
@@ -1397,6 +1424,19 @@ std::vector<Action> actions(const QString& pdfFolder)
     };
     if (gAllReports) {
         list.push_back({"Trial Balance Detail", report("mnuTrialBalanceDetail")});
+        list.push_back({"Aged Receivables work table", [](Main_Menu&) {
+                            return workTable([](Database& db) {
+                                const AgedBalances::Outcome built = Sales_Module::BuildAgedReceivables(db);
+                                return built ? QStringLiteral("%1 rows").arg(built.rows) : QStringLiteral("not built");
+                            });
+                        }});
+        list.push_back({"Statements' lines", [](Main_Menu&) {
+                            return workTable([](Database& db) {
+                                const int customers = CustomerStatements::BuildSelection(db);
+                                CustomerStatements::BuildSelected(db, CustomerStatements::today());
+                                return QStringLiteral("%1 customers").arg(customers);
+                            });
+                        }});
         list.push_back({"Aged Receivables Summary", report("mnuAgedReceivablesSummary")});
         list.push_back({"Aged Receivables Detail", report("mnuAgedReceivablesDetail")});
         // Every customer's statement, as the statements window prints them.

@@ -153,8 +153,12 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
     const int rows = db.exec(sql, document.params + unapplied.params);
     // The server plans the templates' read by the table's statistics: with them it reads the rows by their
     // order's index (and each party's name through its own), without them it sorts the whole table first.
-    if (db.backend() == Backend::PostgreSQL)
+    // The plan needs the row count and the order's correlation, which a small sample gives as well as the
+    // default one of 30,000 rows, in a tenth of the time; until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL) {
+        db.exec(QStringLiteral("SET LOCAL default_statistics_target = 10"));
         db.exec(QStringLiteral("ANALYZE [%1]").arg(side.workTable));
+    }
 
     // A document without a total or an unapplied payment without a date stops the build; the first in the
     // table's order is named. Only they leave these holes: every other row has a date and a balance.

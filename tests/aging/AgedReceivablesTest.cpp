@@ -5,6 +5,9 @@
 #include "posting/AgingBuckets.h"
 #include "receivables/engine/AgedReceivables.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace {
 
 const QString kReceivablesWork = Sales_Module::kAgedReceivablesWork;
@@ -335,21 +338,33 @@ TEST_P(AgedReceivablesTest, TheOrderRunsPastSixteenBits)
     EXPECT_EQ(Money::fromVariant(r.value(2)), usd(n));
 }
 
-// The templates read the table in its order: on SQLite that is the table's own order, and the first row
-// comes without the whole table sorted first.
+// The templates read the table in its order without sorting it first, so that the first page comes at
+// once: on SQLite that is the table's own order; a server reads it by the order's index, which it chooses
+// only with the table's statistics (a table of many rows, where a sort would be cheaper for a few).
 TEST_P(AgedReceivablesTest, TheTemplatesReadTheTableInItsOrderWithoutASort)
 {
-    if (db().backend() != Backend::SQLite)
-        GTEST_SKIP() << "the server plans by its statistics";
     addCustomer(QStringLiteral("C1"));
-    addSale({.type = "Invoice", .ext = "INV-1", .party = "C1", .date = {2024, 6, 1}, .total = usd(10)});
-    ASSERT_EQ(build().size(), 1u);
+    addCustomer(QStringLiteral("C2"));
+    db().exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                       "[AR SALE Total], [AR SALE Posted YN]) SELECT 'Invoice', 'B' || i, CASE WHEN i % 2 = 0 THEN 'C1' ELSE 'C2' END, "
+                       "10000, 1 FROM n"));
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?"), {QDate(2024, 6, 1)});
+    ASSERT_TRUE(Sales_Module::BuildAgedReceivables(db()).ok);
+    const QString read = QStringLiteral("SELECT w.[Customer ID], m.[AR CUST Name], w.[Balance] FROM [Print Aged Receivables Work] w "
+                                        "LEFT JOIN [AR Customer] m ON m.[AR CUST Customer ID] = w.[Customer ID] ORDER BY w.[Order]");
     QStringList plan;
-    for (const QSqlRecord& r : db().rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT w.[Customer ID], m.[AR CUST Name], w.[Balance] "
-                                                        "FROM [Print Aged Receivables Work] w LEFT JOIN [AR Customer] m "
-                                                        "ON m.[AR CUST Customer ID] = w.[Customer ID] ORDER BY w.[Order]")))
-        plan << r.value(QStringLiteral("detail")).toString();
-    EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE"))) << plan.join(QLatin1Char('\n')).toStdString();
+    const bool sqlite = db().backend() == Backend::SQLite;
+    // The server explains no prepared statement: sent as text.
+    QSqlQuery q(db().handle());
+    ASSERT_TRUE(q.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + db().dialect().translate(read)))
+        << q.lastError().text().toStdString();
+    while (q.next())
+        plan << q.value(sqlite ? 3 : 0).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(sqlite ? QStringLiteral("TEMP B-TREE") : QStringLiteral("Sort"))) << text.toStdString();
+    EXPECT_FALSE(plan.isEmpty());
 }
 
 // Every column of every row as text, for a book aged by due date: D100 has an undated opening balance,

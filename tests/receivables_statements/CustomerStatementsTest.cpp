@@ -316,6 +316,42 @@ TEST_P(CustomerStatementsTest, EmptyingALargePrintRunKeepsNoneOfItsPages)
     EXPECT_EQ(CustomerStatements::Lines(db()).size(), 5);
 }
 
+// The statements' template reads a print run in the customers' order without sorting every line first, so
+// that the first page comes at once: SQLite through the customers' index; a server the same once it knows
+// how many lines there are (a book of 20,000 customers: 0.5 s to the first line without, 2 ms with), which
+// a session's own table tells it only when analysed.
+TEST_P(CustomerStatementsTest, APrintRunIsReadInItsOrderWithoutSortingEveryLine)
+{
+    // 2,000 customers of 10 invoices.
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                             "INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN]) "
+                             "SELECT 'M' || i, 'Customer ' || i, 1 FROM n"));
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                             "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                             "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], "
+                             "[AR SALE Cleared]) SELECT 'Invoice', 'INV-M' || i, 'M' || (i % 2000 + 1), ?, ?, 100000, 100000, 1, 0 FROM n"),
+              {QDate(2024, 6, 1), QDate(2024, 6, 30)});
+    ASSERT_EQ(CustomerStatements::BuildSelection(db()), 2002);
+    CustomerStatements::BuildSelected(db(), kToday);
+    const int lines = count(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work]"));
+    ASSERT_GT(lines, 20000);
+    if (db().backend() == Backend::PostgreSQL) {
+        const double known = db().scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = '\"print statement work\"'::regclass"))
+                                 .toDouble();
+        EXPECT_NEAR(known, lines, lines / 10.0);
+        return;
+    }
+    const QString read = QStringLiteral("SELECT w.[Customer ID], w.[Order], w.[Amount], c.[AR CUST Name] FROM [Print Statement Work] w "
+                                        "LEFT JOIN [AR Customer] c ON LOWER(c.[AR CUST Customer ID]) = LOWER(w.[Customer ID]) "
+                                        "ORDER BY w.[Customer ID], w.[Order]");
+    QStringList plan;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read))
+        plan << r.value(QStringLiteral("detail")).toString();
+    ASSERT_FALSE(plan.isEmpty());
+    // A sort within each customer (its lines in their order) is no wait for the first page.
+    EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << plan.join(QLatin1Char('\n')).toStdString();
+}
+
 // Every column of every statement line, as text, for one book: what the print run writes must not move
 // by a cent or a place whichever way the statement is built.
 class StatementWorkRowsTest : public PeriodWorkTest {

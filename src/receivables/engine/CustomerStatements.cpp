@@ -189,6 +189,13 @@ std::optional<QString> BuildSelected(Database& db, const QDate& today)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     const QVariant last = db.scalar(QStringLiteral("SELECT [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID] DESC LIMIT 1"));
     writeLines(db, kSelectedCustomers, today);
+    // The server plans the template's read by the table's statistics: with them it reads the lines by the
+    // customers' index, without them it sorts every line before the first page. A small sample gives the
+    // row count as well as the default one of 30,000 rows; until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL) {
+        db.exec(QStringLiteral("SET LOCAL default_statistics_target = 10"));
+        db.exec(QStringLiteral("ANALYZE [%1]").arg(kLines));
+    }
     tx.commit();
     if (!last.isValid())
         return std::nullopt;
