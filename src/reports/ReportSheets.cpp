@@ -124,11 +124,6 @@ int workersFor(int cores, qint64 availableMegabytes)
 
 int slicesFor(int sheets, int workers, int sheetsPerSlice)
 {
-    // The join holds some 17 KB of qpdf's objects a sheet until the file is written (340 MB for 20,000
-    // statements): past this many sheets it would take more memory than the shared drawing saves time.
-    constexpr int kMostSheetsJoined = 12000;
-    if (sheets > kMostSheetsJoined)
-        return 1;
     return std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
 }
 

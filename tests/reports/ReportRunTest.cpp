@@ -862,17 +862,33 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
     for (const int pages : {2, 3}) {
         parts << folder.filePath(QStringLiteral("part%1.pdf").arg(parts.size()));
         QPdfWriter writer(parts.back());
+        // A title that reads like a reference, with a parenthesis of its own: copied as it is.
+        writer.setTitle(QStringLiteral("Sales (1 0 R) of part %1 \\ (").arg(parts.size()));
         QPainter painter(&writer);
         for (int p = 0; p < pages; ++p) {
             if (p > 0)
                 writer.newPage();
-            painter.drawText(100, 100, QStringLiteral("page %1").arg(p));
+            painter.drawText(100, 100, QStringLiteral("part %1 page %2").arg(parts.size()).arg(p));
         }
     }
     const QString joined = folder.filePath(QStringLiteral("joined.pdf"));
     EXPECT_EQ(ReportPdf::join(parts, joined), std::nullopt);
     EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
+    {
+        SCOPED_TRACE("every object is where the file's table says, and the pages keep their text and order");
+        QPDF read;
+        read.setSuppressWarnings(true);
+        read.processFile(QFile::encodeName(joined).constData());
+        for (QPDFObjectHandle& object : read.getAllObjects())
+            (void)object.unparseResolved();
+        EXPECT_FALSE(read.anyWarnings());
+        EXPECT_EQ(read.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "Sales (1 0 R) of part 1 \\ (");
+        QStringList text;
+        for (const QString& sheet : SheetTest::pdfSheets(joined))
+            text << sheet.trimmed();
+        EXPECT_EQ(text, (QStringList{"part 1 page 0", "part 1 page 1", "part 2 page 0", "part 2 page 1", "part 2 page 2"}));
+    }
     {
         SCOPED_TRACE("a part that is no PDF fails the join and leaves the file as it was");
         writeFile(parts[1], "not a PDF");
@@ -958,7 +974,7 @@ TEST(ReportPageFilesTest, ThePagesOfARunWhoseProgramWasStoppedGoAtTheNextRun)
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
-TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsAndOneWhereTheJoinWouldHoldTooMany)
+TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsHoweverManyTheSheets)
 {
     struct Case {
         int sheets;
@@ -966,7 +982,7 @@ TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsAndOneWhereTheJoinWouldHoldTo
         int slices;
     };
     const std::vector<Case> cases = {
-        {0, 4, 1}, {39, 4, 1}, {80, 4, 2}, {1770, 4, 4}, {8570, 8, 8}, {12000, 4, 4}, {12001, 4, 1}, {20035, 8, 1}, {500, 0, 1},
+        {0, 4, 1}, {39, 4, 1}, {80, 4, 2}, {1770, 4, 4}, {8570, 8, 8}, {12001, 4, 4}, {20035, 8, 8}, {500, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheets << " sheets, " << c.workers << " workers");
