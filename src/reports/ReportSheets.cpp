@@ -5,6 +5,7 @@
 #include "platform/db/SystemMemory.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
+#include "reports/SheetDeflate.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetThreads.h"
 
@@ -257,6 +258,7 @@ std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, QFil
 {
     errno = 0;
     {
+        const SheetDeflate faster;
         QPdfWriter writer(&out);
         writer.setResolution(kDpi);
         writer.setPageLayout(page);

@@ -10,6 +10,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportSheets.h"
+#include "reports/SheetDeflate.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
@@ -41,6 +42,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sys/time.h>
+#include <thread>
+#include <zlib.h>
 
 namespace {
 
@@ -903,6 +906,50 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
         EXPECT_TRUE(why->contains(QStringLiteral("part1.pdf"))) << why->toStdString();
         EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     }
+}
+
+namespace {
+
+// What zlib writes of `bytes` at `level` as QPdfWriter asks for it (deflateInit), or as a level's own
+// reference (deflateInit2 with deflateInit's defaults).
+QByteArray deflated(const QByteArray& bytes, int level, bool reference = false)
+{
+    z_stream s{};
+    const int started = reference ? deflateInit2(&s, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) : deflateInit(&s, level);
+    if (started != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&s, uLong(bytes.size()))), '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    s.avail_in = uInt(bytes.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(out.size());
+    const int ended = deflate(&s, Z_FINISH);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return ended == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
+TEST(ReportSheetsTest, TheSheetsThreadCompressesFasterAndNoOtherDoes)
+{
+    QByteArray text;
+    for (int i = 0; i < 4000; ++i)
+        text += QByteArray::number(i % 97 * 13) + " 0 Td <00" + QByteArray::number(i % 89, 16) + "> Tj\n";
+    const QByteArray level3 = deflated(text, 3, true);
+    const QByteArray level6 = deflated(text, 6, true);
+    ASSERT_NE(level3, level6);
+    EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level6);
+    {
+        const SheetDeflate drawing;
+        EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level3);
+        EXPECT_EQ(deflated(text, 6), level6); // a level asked for is kept
+        QByteArray elsewhere;
+        std::thread other([&] { elsewhere = deflated(text, Z_DEFAULT_COMPRESSION); });
+        other.join();
+        EXPECT_EQ(elsewhere, level6);
+    }
+    EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level6);
 }
 
 TEST(ReportSheetsTest, DrawsASliceACoreAtMostEightWithinTheMemoryAvailable)
