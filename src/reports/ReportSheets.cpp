@@ -358,14 +358,14 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     for (const auto& f : failures)
         if (f)
             return failed(slicesFailure(*f));
-    // The rows are let go before the join, which holds every sheet's objects at once.
+    // The rows are let go before the join, which reads the slices' files one at a time.
     sheetLayout.reset();
     doc.reset();
     SystemMemory::returnFreed();
     // The slices in their order, as one file; it replaces the old one only once whole and checked.
     const std::optional<QString> why = ReportPdf::join(files, file);
-    // The join's objects are many and small: what they took is handed back, or the program would stay
-    // that much larger after every save and the next one would start from there.
+    // What the join read a slice into is handed back, or the program would stay that much larger after
+    // every save.
     SystemMemory::returnFreed();
     if (why)
         return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, 0)) : slicesFailure(*why));
