@@ -348,9 +348,10 @@ void copyBody(const Part& part, qsizetype at, const std::vector<int>& renumber, 
                 last = Number{start, at, QByteArray::fromRawData(p + start, size).toLongLong(), tokens};
                 if (last.token == lengthToken)
                     length = last.value;
-            } else if (isWord(p + start, size, "R") && older.start >= 0 && last.token == older.token + 1 && last.value == 0) {
-                if (older.value >= qint64(renumber.size()) || renumber[size_t(older.value)] <= 0)
-                    throw Damaged{}; // a reference to no object of the part
+            } else if (isWord(p + start, size, "R") && older.start >= 0 && last.token == older.token + 1) {
+                // A reference to no object of the part (the sheet writer's are all of generation 0).
+                if (last.value != 0 || older.value >= qint64(renumber.size()) || renumber[size_t(older.value)] <= 0)
+                    throw Damaged{};
                 copyTo(older.start);
                 out.write(QByteArray::number(renumber[size_t(older.value)]));
                 copied = older.end;
