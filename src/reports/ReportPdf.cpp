@@ -2,23 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/ReportPdf.h"
 
+#include "reports/PdfJoin.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <exception>
 #include <memory>
-#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
-#include <vector>
 
 namespace ReportPdf {
 
 namespace {
 
-// A part is read from its file as qpdf needs it: the parts are the few slices a save draws at once, and
-// their sheets' contents are copied into the joined file as it is written, without holding them all.
+// A PDF file as qpdf reads it, for its count of pages.
 std::unique_ptr<QPDF> openPart(const QString& file)
 {
     if (!QFile::exists(file))
@@ -29,67 +27,12 @@ std::unique_ptr<QPDF> openPart(const QString& file)
     return pdf;
 }
 
-// qpdf's output into a Qt device; a write the device refuses stops the writer.
-class DevicePipeline : public Pipeline {
-public:
-    explicit DevicePipeline(QIODevice& device) : Pipeline("the joined file", nullptr), device_(device) {}
-    void write(unsigned char const* data, size_t len) override
-    {
-        if (device_.write(reinterpret_cast<const char*>(data), qint64(len)) != qint64(len))
-            throw std::runtime_error(qPrintable(device_.errorString()));
-    }
-    void finish() override {}
-
-private:
-    QIODevice& device_;
-};
-
 } // namespace
 
 std::optional<QString> join(const QStringList& parts, QSaveFile& out)
 {
-    try {
-        QPDF joined;
-        joined.emptyPDF();
-        QPDFPageDocumentHelper outPages(joined);
-        std::vector<std::unique_ptr<QPDF>> inputs;
-        inputs.reserve(size_t(parts.size()));
-        for (const QString& part : parts) {
-            inputs.push_back(openPart(part));
-            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*inputs.back()).getAllPages();
-            // qpdf reads a damaged file as far as it can, saying so only in a warning: a slice cut short
-            // (a full disk) would join as fewer sheets or broken ones.
-            if (inputs.back()->anyWarnings() || pages.empty())
-                throw std::runtime_error(qPrintable(part + QStringLiteral(": the file is damaged")));
-            for (QPDFPageObjectHelper& page : pages)
-                outPages.addPage(page, false);
-        }
-        // The file says what it is as a one-slice file does: the first slice's title and creator.
-        if (!inputs.empty()) {
-            QPDFObjectHandle info = inputs.front()->getTrailer().getKey("/Info");
-            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-            if (info.isDictionary())
-                for (const std::string& key : info.getKeys())
-                    if (info.getKey(key).isString())
-                        copy.replaceKey(key, QPDFObjectHandle::newString(info.getKey(key).getStringValue()));
-            joined.getTrailer().replaceKey("/Info", joined.makeIndirectObject(copy));
-        }
-        DevicePipeline device(out);
-        QPDFWriter writer(joined);
-        writer.setOutputPipeline(&device);
-        // The slices' sheets are compressed already: copied as they are, never inflated and deflated again.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.write();
-        // What was damaged inside a slice shows only as its objects are read, while they are written.
-        for (qsizetype i = 0; i < parts.size(); ++i)
-            if (inputs[size_t(i)]->anyWarnings())
-                throw std::runtime_error(qPrintable(parts[i] + QStringLiteral(": the file is damaged")));
-    } catch (const std::exception& e) {
-        // The save file is not committed: it is dropped, and the file it would replace stays.
-        return QString::fromLocal8Bit(e.what());
-    }
-    return std::nullopt;
+    // The save file is not committed on a failure: it is dropped, and the file it would replace stays.
+    return PdfJoin::join(parts, out);
 }
 
 std::optional<QString> join(const QStringList& parts, const QString& target)

@@ -11,9 +11,8 @@ class QSaveFile;
 namespace ReportPdf {
 
 // Writes the pages of `parts`, in their order, as one PDF file into `out` (open, not yet committed),
-// with the first part's title and creator. Fails, writing nothing worth keeping, when a part is
-// missing or damaged (qpdf would mend what it can read and join the rest) or `out` takes less than
-// the whole file. Answers why it failed, or nothing.
+// with the first part's title and creator (PdfJoin). Fails, writing nothing worth keeping, when a part
+// is missing or damaged or `out` takes less than the whole file. Answers why it failed, or nothing.
 std::optional<QString> join(const QStringList& parts, QSaveFile& out);
 // The same into the file `target`, which is replaced only when the whole file is written.
 std::optional<QString> join(const QStringList& parts, const QString& target);

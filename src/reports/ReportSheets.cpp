@@ -6,6 +6,7 @@
 #include "reports/OwnedFolder.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
+#include "reports/SheetDeflate.h"
 #include "reports/SheetLayout.h"
 #include "reports/SheetThreads.h"
 
@@ -96,11 +97,6 @@ int workersFor(int cores, qint64 availableMegabytes)
 
 int slicesFor(int sheets, int workers, int sheetsPerSlice)
 {
-    // The join holds some 17 KB of qpdf's objects a sheet until the file is written (340 MB for 20,000
-    // statements): past this many sheets it would take more memory than the shared drawing saves time.
-    constexpr int kMostSheetsJoined = 12000;
-    if (sheets > kMostSheetsJoined)
-        return 1;
     return std::clamp(sheets / std::max(sheetsPerSlice, 1), 1, std::max(workers, 1));
 }
 
@@ -234,6 +230,7 @@ std::optional<QString> drawPdf(const SheetLayout& layout, int from, int to, QFil
 {
     errno = 0;
     {
+        const SheetDeflate faster;
         QPdfWriter writer(&out);
         writer.setResolution(kDpi);
         writer.setPageLayout(page);
@@ -333,7 +330,7 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     for (const auto& f : failures)
         if (f)
             return failed(slicesFailure(*f));
-    // The rows are let go before the join, which holds every sheet's objects at once.
+    // The rows are let go before the join, which reads the slices' files one at a time.
     sheetLayout.reset();
     doc.reset();
     SystemMemory::returnFreed();
@@ -342,8 +339,8 @@ Outcome savePdf(const QStringList& pages, const QString& target, const QPageLayo
     errno = 0;
     const std::optional<QString> why = ReportPdf::join(files, file);
     const int refused = errno;
-    // The join's objects are many and small: what they took is handed back, or the program would stay
-    // that much larger after every save and the next one would start from there.
+    // What the join read a slice into is handed back, or the program would stay that much larger after
+    // every save.
     SystemMemory::returnFreed();
     if (why)
         return failed(file.error() != QFileDevice::NoError ? targetFailure(target, reason(file, refused)) : slicesFailure(*why));

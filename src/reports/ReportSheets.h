@@ -37,7 +37,7 @@ struct Outcome {
 int workersFor(int cores, qint64 availableMegabytes);
 int defaultWorkers();
 // How many slices `sheets` sheets are drawn in by `workers`: one a worker from `sheetsPerSlice` sheets
-// each, and one alone past the sheets a join holds within the memory the drawing may take.
+// each.
 int slicesFor(int sheets, int workers, int sheetsPerSlice);
 
 // Removes the slices' temporary folders of saves whose program was stopped half way; done by every save

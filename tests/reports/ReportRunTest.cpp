@@ -10,6 +10,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportSheets.h"
+#include "reports/SheetDeflate.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
@@ -41,6 +42,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sys/time.h>
+#include <thread>
+#include <zlib.h>
 
 namespace {
 
@@ -862,17 +865,33 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
     for (const int pages : {2, 3}) {
         parts << folder.filePath(QStringLiteral("part%1.pdf").arg(parts.size()));
         QPdfWriter writer(parts.back());
+        // A title that reads like a reference, with a parenthesis of its own: copied as it is.
+        writer.setTitle(QStringLiteral("Sales (1 0 R) of part %1 \\ (").arg(parts.size()));
         QPainter painter(&writer);
         for (int p = 0; p < pages; ++p) {
             if (p > 0)
                 writer.newPage();
-            painter.drawText(100, 100, QStringLiteral("page %1").arg(p));
+            painter.drawText(100, 100, QStringLiteral("part %1 page %2").arg(parts.size()).arg(p));
         }
     }
     const QString joined = folder.filePath(QStringLiteral("joined.pdf"));
     EXPECT_EQ(ReportPdf::join(parts, joined), std::nullopt);
     EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
+    {
+        SCOPED_TRACE("every object is where the file's table says, and the pages keep their text and order");
+        QPDF read;
+        read.setSuppressWarnings(true);
+        read.processFile(QFile::encodeName(joined).constData());
+        for (QPDFObjectHandle& object : read.getAllObjects())
+            (void)object.unparseResolved();
+        EXPECT_FALSE(read.anyWarnings());
+        EXPECT_EQ(read.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "Sales (1 0 R) of part 1 \\ (");
+        QStringList text;
+        for (const QString& sheet : SheetTest::pdfSheets(joined))
+            text << sheet.trimmed();
+        EXPECT_EQ(text, (QStringList{"part 1 page 0", "part 1 page 1", "part 2 page 0", "part 2 page 1", "part 2 page 2"}));
+    }
     {
         SCOPED_TRACE("a part that is no PDF fails the join and leaves the file as it was");
         writeFile(parts[1], "not a PDF");
@@ -887,6 +906,50 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
         EXPECT_TRUE(why->contains(QStringLiteral("part1.pdf"))) << why->toStdString();
         EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     }
+}
+
+namespace {
+
+// What zlib writes of `bytes` at `level` as QPdfWriter asks for it (deflateInit), or as a level's own
+// reference (deflateInit2 with deflateInit's defaults).
+QByteArray deflated(const QByteArray& bytes, int level, bool reference = false)
+{
+    z_stream s{};
+    const int started = reference ? deflateInit2(&s, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) : deflateInit(&s, level);
+    if (started != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&s, uLong(bytes.size()))), '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    s.avail_in = uInt(bytes.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(out.size());
+    const int ended = deflate(&s, Z_FINISH);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return ended == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
+TEST(ReportSheetsTest, TheSheetsThreadCompressesFasterAndNoOtherDoes)
+{
+    QByteArray text;
+    for (int i = 0; i < 4000; ++i)
+        text += QByteArray::number(i % 97 * 13) + " 0 Td <00" + QByteArray::number(i % 89, 16) + "> Tj\n";
+    const QByteArray level3 = deflated(text, 3, true);
+    const QByteArray level6 = deflated(text, 6, true);
+    ASSERT_NE(level3, level6);
+    EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level6);
+    {
+        const SheetDeflate drawing;
+        EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level3);
+        EXPECT_EQ(deflated(text, 6), level6); // a level asked for is kept
+        QByteArray elsewhere;
+        std::thread other([&] { elsewhere = deflated(text, Z_DEFAULT_COMPRESSION); });
+        other.join();
+        EXPECT_EQ(elsewhere, level6);
+    }
+    EXPECT_EQ(deflated(text, Z_DEFAULT_COMPRESSION), level6);
 }
 
 TEST(ReportSheetsTest, DrawsASliceACoreAtMostEightWithinTheMemoryAvailable)
@@ -958,7 +1021,7 @@ TEST(ReportPageFilesTest, ThePagesOfARunWhoseProgramWasStoppedGoAtTheNextRun)
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
-TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsAndOneWhereTheJoinWouldHoldTooMany)
+TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsHoweverManyTheSheets)
 {
     struct Case {
         int sheets;
@@ -966,7 +1029,7 @@ TEST(ReportSheetsTest, ASliceAWorkerFromFortySheetsAndOneWhereTheJoinWouldHoldTo
         int slices;
     };
     const std::vector<Case> cases = {
-        {0, 4, 1}, {39, 4, 1}, {80, 4, 2}, {1770, 4, 4}, {8570, 8, 8}, {12000, 4, 4}, {12001, 4, 1}, {20035, 8, 1}, {500, 0, 1},
+        {0, 4, 1}, {39, 4, 1}, {80, 4, 2}, {1770, 4, 4}, {8570, 8, 8}, {12001, 4, 4}, {20035, 8, 8}, {500, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheets << " sheets, " << c.workers << " workers");
