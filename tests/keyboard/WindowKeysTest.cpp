@@ -280,6 +280,15 @@ const char* const kTabbedWindows[] = {"mnuDataSYS_Setup_Sales",
                                       "mnuAccountingBankTransactions",
                                       "mnuAccountingBankReconsiliation"};
 
+// Windows that no menu item opens but a window of the menu does, by an access key of its own: visited
+// by every walk as the menu's windows are. Month End's steps are buttons reading ">" that their labels
+// give the keys of.
+struct OpenedFrom {
+    const char* menuName;
+    Qt::Key key; // with Alt
+};
+const OpenedFrom kOpenedFromWindows[] = {{"mnuMonthEnd", Qt::Key_P}};
+
 // Two rows of the table a record or document window shows, so that a move between them is seen: a
 // document with a line of its own, a record by its key. A table that refuses so bare a row is left as it is.
 void addTwoRowsFor(Database& db, QWidget* form)
@@ -455,17 +464,42 @@ protected:
             if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
                 || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
                 continue;
+            // A window of its own (the help) may have taken the activation from the main window.
+            if (!main_->isActiveWindow())
+                UiDriver::showActive(main_.get());
             main_->choose(name);
             QApplication::processEvents();
-            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-                QWidget* form = sub->widget();
-                if (!form || !sub->isVisible())
+            visited += visitShown(name, {}, visit);
+            // The windows this one opens by its access keys, each opened afresh from it.
+            for (const OpenedFrom& opened : kOpenedFromWindows) {
+                if (name != QLatin1String(opened.menuName))
                     continue;
-                ++visited;
-                visit(name, form);
+                main_->choose(name);
+                QApplication::processEvents();
+                const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main_.get(), opened.key, Qt::AltModifier);
+                QApplication::processEvents();
+                const QString by = name + QStringLiteral(" Alt+") + QChar(opened.key);
+                const int shown = visitShown(by, before, visit);
+                EXPECT_GE(shown, 1) << by.toStdString() << " opened nothing";
+                visited += shown;
             }
             main_->CloseAllForms();
             UiDriver::processDeferredDeletes();
+        }
+        return visited;
+    }
+    // Hands `visit` each shown child window that is not one of `before`; answers how many.
+    int visitShown(const QString& name, const QList<QMdiSubWindow*>& before,
+                   const std::function<void(const QString& menuName, QWidget* form)>& visit)
+    {
+        int visited = 0;
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
+            QWidget* form = sub->widget();
+            if (!form || !sub->isVisible() || before.contains(sub))
+                continue;
+            ++visited;
+            visit(name, form);
         }
         return visited;
     }
@@ -1080,40 +1114,27 @@ TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
 // Every window with a grid closes from it by Esc and by Ctrl+F4 as it does from its boxes.
 TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
 {
-    QTimer modal;
-    cancelModals(modal);
-    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
-    QString topMenu;
     QStringList open;
     int grids = 0;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        const QString name = QString::fromLatin1(n.name);
-        if (n.kind == MenuTree::Node::Menu)
-            topMenu = name;
-        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
-            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
-            continue;
-        for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
-            QWidget* form = choose(n.name);
+    for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+        forEveryMenuWindow([&](const QString& name, QWidget* form) {
             QTableView* grid = nullptr;
-            if (form)
-                for (QTableView* t : form->findChildren<QTableView*>())
-                    if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
-                        grid = t;
-            if (grid)
-                grid->setFocus();
+            for (QTableView* t : form->findChildren<QTableView*>())
+                if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
+                    grid = t;
+            if (!grid)
+                return;
+            grid->setFocus();
             // A document being added keeps the focus out of its lines until its header is saved.
-            if (grid && QApplication::focusWidget() == grid) {
-                ++grids;
-                const QPointer<QWidget> alive(form);
-                key(closing.key(), closing.keyboardModifiers());
-                UiDriver::processDeferredDeletes();
-                if (alive && alive->isVisible())
-                    open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
-            }
-            main_->CloseAllForms();
+            if (QApplication::focusWidget() != grid)
+                return;
+            ++grids;
+            const QPointer<QWidget> alive(form);
+            key(closing.key(), closing.keyboardModifiers());
             UiDriver::processDeferredDeletes();
-        }
+            if (alive && alive->isVisible())
+                open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
+        });
     }
     EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GE(grids, 20);
