@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1444,25 +1445,75 @@ TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)
     EXPECT_TRUE(back && back->objectName().startsWith(QLatin1String("optSelect("))) << focusName().toStdString();
 }
 
-// Setup Purchasing over a box it needs left empty: Esc asks whether to close anyway, once; No keeps
-// the window and asks nothing more, from any box (the focus given back does not ask again).
+// Esc over what a window would lose asks once, the program's own boxes answered by their keys as a
+// typist answers them; the answer that keeps the window asks nothing more (the key still on its way up
+// the window's controls once the question is gone, and the focus given back, ask nothing): Setup
+// Purchasing over a box it needs left empty, as it opens and after Update's refusal ("Close the window
+// anyway?", N), and a record being added with a box typed into ("Save changes?", C).
 TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
 {
-    QWidget* form = choose("mnuDataSYS_Setup_Purchases");
-    ASSERT_TRUE(form);
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus && form->isAncestorOf(focus));
-    QStringList asked;
-    const Messages::Handler before = Messages::setHandler([&asked](const Messages::Message& m) {
-        asked << m.text;
-        return Messages::Answer::No;
-    });
-    key(Qt::Key_Escape);
-    QApplication::processEvents();
-    Messages::setHandler(before);
-    ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(asked.first().contains(QStringLiteral("Close the window anyway?"))) << asked.first().toStdString();
-    EXPECT_TRUE(form->isVisible());
+    struct Case {
+        const char* name;
+        const char* item;
+        std::function<void(QWidget* form)> before;
+        QString question;
+        Qt::Key answer; // to the question; a refusal is answered by Return
+    };
+    const Case cases[] = {
+        {"Setup Purchasing as it opens", "mnuDataSYS_Setup_Purchases", [](QWidget*) {}, QStringLiteral("Close the window anyway?"),
+         Qt::Key_N},
+        {"Setup Purchasing after Update's refusal", "mnuDataSYS_Setup_Purchases", [](QWidget*) { key(Qt::Key_U, Qt::AltModifier); },
+         QStringLiteral("Close the window anyway?"), Qt::Key_N},
+        {"Payment Terms typed into", "mnuDataLIST_Payment_Terms",
+         [](QWidget* form) {
+             child<QLineEdit>(form, "txtFields(0)")->setFocus();
+             QTest::keyClicks(QApplication::focusWidget(), "Net 30");
+         },
+         SaveOnClose::kQuestion, Qt::Key_C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+        // The program's own boxes while this case runs, the scripted answers again however it ends.
+        struct OwnBoxes {
+            Messages::Handler scripted = Messages::setHandler({});
+            ~OwnBoxes() { Messages::setHandler(scripted); }
+        } ownBoxes;
+        QStringList asked;
+        // Each box is answered by its key once it is up and has the keys.
+        QTimer answer;
+        answer.setInterval(20);
+        QPointer<QMessageBox> answered;
+        QObject::connect(&answer, &QTimer::timeout, [&asked, &answered, &c] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered || QApplication::activeWindow() != box || !QApplication::focusWidget())
+                return;
+            answered = box;
+            asked << box->text();
+            QTest::keyClick(QApplication::focusWidget(), box->buttons().size() > 1 ? c.answer : Qt::Key_Return);
+        });
+        answer.start();
+        c.before(form);
+        QTest::qWait(100);
+        asked.clear();
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+        QWidget* focus = QApplication::focusWidget();
+        const QString typed = qobject_cast<QLineEdit*>(focus) ? static_cast<QLineEdit*>(focus)->text() : QString();
+        key(Qt::Key_Escape);
+        QTest::qWait(300);
+        answer.stop();
+        ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(asked[0].contains(c.question)) << asked[0].toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), focus) << focusName().toStdString();
+        if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+            EXPECT_EQ(box->text(), typed);
+        }
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 // The vendor window's ID box, which only its list fills: the letter typed opens the list and is the
