@@ -370,6 +370,36 @@ QList<QWidget*> typingPlaces(QWidget* form)
         }
     return places;
 }
+
+// The program's own message boxes, while it lives, each answered by a key once it is up and has the
+// keys, as a typist answers them: `answer` to a question, Return to a notice of one button. The
+// scripted answers come back however the test ends.
+class AnswerByKeys {
+public:
+    explicit AnswerByKeys(Qt::Key answer) : scripted_(Messages::setHandler({}))
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered_ || QApplication::activeWindow() != box || !QApplication::focusWidget())
+                return;
+            answered_ = box;
+            asked << box->text();
+            QTest::keyClick(QApplication::focusWidget(), box->buttons().size() > 1 ? answer : Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    ~AnswerByKeys() { Messages::setHandler(scripted_); }
+    AnswerByKeys(const AnswerByKeys&) = delete;
+    AnswerByKeys& operator=(const AnswerByKeys&) = delete;
+
+    QStringList asked; // the texts of the boxes answered
+
+private:
+    Messages::Handler scripted_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
 } // namespace
 
 class WindowKeysTest : public CompanyTest {
@@ -1476,25 +1506,8 @@ TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
         QWidget* form = choose(c.item);
         ASSERT_TRUE(form);
         ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
-        // The program's own boxes while this case runs, the scripted answers again however it ends.
-        struct OwnBoxes {
-            Messages::Handler scripted = Messages::setHandler({});
-            ~OwnBoxes() { Messages::setHandler(scripted); }
-        } ownBoxes;
-        QStringList asked;
-        // Each box is answered by its key once it is up and has the keys.
-        QTimer answer;
-        answer.setInterval(20);
-        QPointer<QMessageBox> answered;
-        QObject::connect(&answer, &QTimer::timeout, [&asked, &answered, &c] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == answered || QApplication::activeWindow() != box || !QApplication::focusWidget())
-                return;
-            answered = box;
-            asked << box->text();
-            QTest::keyClick(QApplication::focusWidget(), box->buttons().size() > 1 ? c.answer : Qt::Key_Return);
-        });
-        answer.start();
+        AnswerByKeys answers(c.answer);
+        QStringList& asked = answers.asked;
         c.before(form);
         QTest::qWait(100);
         asked.clear();
@@ -1503,7 +1516,6 @@ TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
         const QString typed = qobject_cast<QLineEdit*>(focus) ? static_cast<QLineEdit*>(focus)->text() : QString();
         key(Qt::Key_Escape);
         QTest::qWait(300);
-        answer.stop();
         ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(asked[0].contains(c.question)) << asked[0].toStdString();
         EXPECT_TRUE(form->isVisible());
@@ -1554,6 +1566,27 @@ TEST_P(WindowKeysTest, TheVendorListKeepsTheLetterThatOpenedItAndPicksByEnterAnd
         main_->CloseAllForms();
         UiDriver::processDeferredDeletes();
     }
+}
+
+// Setup Employee: an ID that is no employee's, left by Tab, asks whether to create one; after No the
+// ID is back in its box, selected, with the focus, so that the next ID typed replaces it.
+TEST_P(WindowKeysTest, AfterNoAtTheNewEmployeeQuestionTheIdIsBackSelected)
+{
+    QWidget* form = choose("mnuEmployeeSetup");
+    ASSERT_TRUE(form);
+    auto* id = child<QLineEdit>(form, "txtFields(1)");
+    ASSERT_TRUE(id);
+    id->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), id);
+    QTest::keyClicks(id, "NEW1");
+    AnswerByKeys answers(Qt::Key_N);
+    key(Qt::Key_Tab);
+    QTest::qWait(300);
+    ASSERT_EQ(answers.asked, QStringList{QStringLiteral("There is no such employee ID. Would you like create a new Employee")});
+    EXPECT_EQ(focusName(), "txtFields(1)");
+    EXPECT_EQ(id->text(), "NEW1");
+    EXPECT_EQ(id->selectedText(), "NEW1");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees]")).toInt(), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
