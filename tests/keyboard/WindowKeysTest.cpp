@@ -1589,4 +1589,63 @@ TEST_P(WindowKeysTest, AfterNoAtTheNewEmployeeQuestionTheIdIsBackSelected)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees]")).toInt(), 0);
 }
 
+// A list picked from (a combo box) takes a typed letter or digit in every window the menu opens, as the
+// toolkit's lists select by typing: the item it begins is chosen (an editable list shows it typed), and
+// the focus stays in the list.
+TEST_P(WindowKeysTest, EveryListPickedFromTakesATypedLetterOrDigit)
+{
+    for (const char* sql : {"INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')",
+                            "INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('2/10 Net 30')",
+                            "INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Online')",
+                            "INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')",
+                            "INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('UPS')",
+                            "INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('Freight')"})
+        db().exec(QString::fromLatin1(sql));
+    QStringList dropped;
+    int lists = 0;
+    QList<QPointer<QWidget>> seen; // a window kept open by what was chosen in it is seen once
+    forEveryMenuWindow([&](const QString& name, QWidget* form) {
+        if (seen.contains(QPointer<QWidget>(form)))
+            return;
+        seen << form;
+        for (QComboBox* list : form->findChildren<QComboBox*>()) {
+            if (!list->isVisible() || !list->isEnabled() || !(list->focusPolicy() & Qt::TabFocus) || list->count() < 2)
+                continue;
+            // An item whose first character no other item begins with, other than the one shown.
+            int wanted = -1;
+            for (int i = 0; i < list->count() && wanted < 0; ++i) {
+                const QString text = list->itemText(i);
+                if (i == list->currentIndex() || text.isEmpty() || !text.at(0).isLetterOrNumber())
+                    continue;
+                bool alone = true;
+                for (int j = 0; j < list->count(); ++j)
+                    if (j != i && list->itemText(j).startsWith(text.at(0), Qt::CaseInsensitive))
+                        alone = false;
+                if (alone)
+                    wanted = i;
+            }
+            if (wanted < 0)
+                continue;
+            list->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != list && !(list->lineEdit() && QApplication::focusWidget() == list->lineEdit()))
+                continue;
+            ++lists;
+            const QString item = list->itemText(wanted);
+            if (list->isEditable())
+                list->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), item.left(1));
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            const bool taken = list->isEditable() ? list->currentText().startsWith(item.at(0), Qt::CaseInsensitive)
+                                                  : list->currentText() == item;
+            const bool stayed = QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget());
+            if (!taken || !stayed)
+                dropped << QStringLiteral("%1 %2: \"%3\" typed, shows \"%4\", focus %5")
+                               .arg(name, nameOf(list), item.left(1), list->currentText(), focusName());
+        }
+    });
+    EXPECT_EQ(dropped.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(lists, 5);
+}
+
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
