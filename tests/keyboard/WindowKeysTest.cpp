@@ -505,6 +505,10 @@ protected:
             for (const OpenedFrom& opened : kOpenedFromWindows) {
                 if (name != QLatin1String(opened.menuName))
                     continue;
+                main_->CloseAllForms();
+                UiDriver::processDeferredDeletes();
+                if (!main_->isActiveWindow())
+                    UiDriver::showActive(main_.get());
                 main_->choose(name);
                 QApplication::processEvents();
                 const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
@@ -1646,6 +1650,64 @@ TEST_P(WindowKeysTest, EveryListPickedFromTakesATypedLetterOrDigit)
     });
     EXPECT_EQ(dropped.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GE(lists, 5);
+}
+
+// Every list opened from a box of a window the menu opens (F4, or a letter in a box only its list fills)
+// starts at what was typed in the box, gives each of its shown command buttons (Select, Close) an
+// access key of its own, and closes by Esc, the window still there.
+TEST_P(WindowKeysTest, EveryListOpenedFromABoxStartsAtWhatWasTypedAndHasItsAccessKeys)
+{
+    QStringList faults;
+    int lists = 0;
+    forEveryMenuWindow([&](const QString& name, QWidget* form) {
+        for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+            QAbstractButton* button = box->isVisible() && box->isEnabled() ? KeyboardAccess::lookupButtonOf(box) : nullptr;
+            if (!button || !button->isEnabled() || qobject_cast<QComboBox*>(box->parentWidget()))
+                continue;
+            box->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != box)
+                continue;
+            const QString where = name + QLatin1Char(' ') + nameOf(box);
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                for (int i = 0; i < 100 && !qobject_cast<QDialog*>(QApplication::activeModalWidget()); ++i)
+                    QTest::qWait(10);
+                auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!list || qobject_cast<QMessageBox*>(list))
+                    return;
+                opened = true;
+                ++lists;
+                QApplication::processEvents();
+                if (auto* find = list->findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+                    find && !find->text().startsWith(QLatin1Char('A')))
+                    faults << where + QStringLiteral(": the list's search holds \"%1\"").arg(find->text());
+                if (const std::string keyless = keylessIn(list); !keyless.empty())
+                    faults << where + QStringLiteral(": no access key for ") + QString::fromStdString(keyless);
+                if (const QStringList clashes = clashesIn(list); !clashes.isEmpty())
+                    faults << where + QStringLiteral(": ") + clashes.join(QStringLiteral("; "));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+                if (list->isVisible()) {
+                    faults << where + QStringLiteral(": Esc left the list open");
+                    list->reject();
+                }
+            });
+            const QPointer<QWidget> alive(form);
+            if (box->isReadOnly()) {
+                QTest::keyClick(box, Qt::Key_A, Qt::ShiftModifier);
+            } else {
+                box->clear();
+                QTest::keyClicks(box, QStringLiteral("A"));
+                QTest::keyClick(box, Qt::Key_F4);
+            }
+            QApplication::processEvents();
+            if (!alive)
+                return;
+            if (!opened)
+                faults << where + QStringLiteral(": no list came");
+        }
+    });
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(lists, 20);
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
