@@ -518,15 +518,16 @@ void RecordForm::closeEvent(QCloseEvent* event)
 bool RecordForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return false;
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
-        // A new key is on its way.
+        // A new key is on its way in this window. A key answering the question the last one asked is
+        // not: that one still travels up to the parents once the question is gone.
         lastKey_ = nullptr;
         return false;
     }
     if (type != QEvent::KeyPress)
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
         return false;
     // A key the focused control leaves travels up to its parents: the form has handled it already.
     if (event == lastKey_)

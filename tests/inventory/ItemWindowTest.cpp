@@ -464,8 +464,8 @@ TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
     closeWindow(w, true);
 }
 
-// An item's Type by keys as the keyboard sends them (to the box with the focus): chosen with Down, the
-// letters typed refused (the list is picked from, never typed into). The list shows the type the row
+// An item's Type by keys as the keyboard sends them (to the box with the focus): chosen with Down, then
+// by the letters typed (the list is picked from, never typed into: a letter chooses the entry it begins). The list shows the type the row
 // holds, after Add, after the save with its price warning in a real message box, and the item is stored
 // with it.
 TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
@@ -473,7 +473,7 @@ TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
     const struct {
         const char* id;
         int downs;
-        const char* typed; // refused
+        const char* typed; // choosing the type
         const char* type;
     } cases[] = {{"NEW1", 1, "", "Sales"}, {"NEW2", 2, "ser", "Service"}, {"NEW3", 4, "ASS", "Assembly"}};
     addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
@@ -485,21 +485,25 @@ TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
     ASSERT_TRUE(UiDriver::showActive(w));
     auto* type = UiDriver::child<QComboBox>(w, QStringLiteral("cbfields(1)"));
     const auto field = [w] { return w->adoPrimaryRS()->value(QStringLiteral("INV ITEM Type")).toString(); };
-    // Another type's letters typed over the stored item's own type are refused: it keeps its type.
+    // Another type's letters typed over the stored item's own type choose that type, as a list's
+    // letters do; letters no type begins with choose nothing.
     ASSERT_EQ(type->currentText(), QStringLiteral("Service"));
     type->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), type);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MISC"));
-    EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("Misc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("Misc"));
     {
         MessageScript script;
         script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
         UiDriver::click(w, QStringLiteral("cmdUpdate"));
     }
-    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), QStringLiteral("Service"));
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), QStringLiteral("Misc"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         UiDriver::click(w, QStringLiteral("cmdAdd"));

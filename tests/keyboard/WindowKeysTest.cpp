@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -280,6 +281,15 @@ const char* const kTabbedWindows[] = {"mnuDataSYS_Setup_Sales",
                                       "mnuAccountingBankTransactions",
                                       "mnuAccountingBankReconsiliation"};
 
+// Windows that no menu item opens but a window of the menu does, by an access key of its own: visited
+// by every walk as the menu's windows are. Month End's steps are buttons reading ">" that their labels
+// give the keys of.
+struct OpenedFrom {
+    const char* menuName;
+    Qt::Key key; // with Alt
+};
+const OpenedFrom kOpenedFromWindows[] = {{"mnuMonthEnd", Qt::Key_P}};
+
 // Two rows of the table a record or document window shows, so that a move between them is seen: a
 // document with a line of its own, a record by its key. A table that refuses so bare a row is left as it is.
 void addTwoRowsFor(Database& db, QWidget* form)
@@ -360,6 +370,36 @@ QList<QWidget*> typingPlaces(QWidget* form)
         }
     return places;
 }
+
+// The program's own message boxes, while it lives, each answered by a key once it is up and has the
+// keys, as a typist answers them: `answer` to a question, Return to a notice of one button. The
+// scripted answers come back however the test ends.
+class AnswerByKeys {
+public:
+    explicit AnswerByKeys(Qt::Key answer) : scripted_(Messages::setHandler({}))
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered_ || QApplication::activeWindow() != box || !QApplication::focusWidget())
+                return;
+            answered_ = box;
+            asked << box->text();
+            QTest::keyClick(QApplication::focusWidget(), box->buttons().size() > 1 ? answer : Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    ~AnswerByKeys() { Messages::setHandler(scripted_); }
+    AnswerByKeys(const AnswerByKeys&) = delete;
+    AnswerByKeys& operator=(const AnswerByKeys&) = delete;
+
+    QStringList asked; // the texts of the boxes answered
+
+private:
+    Messages::Handler scripted_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
 } // namespace
 
 class WindowKeysTest : public CompanyTest {
@@ -455,17 +495,46 @@ protected:
             if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
                 || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
                 continue;
+            // A window of its own (the help) may have taken the activation from the main window.
+            if (!main_->isActiveWindow())
+                UiDriver::showActive(main_.get());
             main_->choose(name);
             QApplication::processEvents();
-            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
-                QWidget* form = sub->widget();
-                if (!form || !sub->isVisible())
+            visited += visitShown(name, {}, visit);
+            // The windows this one opens by its access keys, each opened afresh from it.
+            for (const OpenedFrom& opened : kOpenedFromWindows) {
+                if (name != QLatin1String(opened.menuName))
                     continue;
-                ++visited;
-                visit(name, form);
+                main_->CloseAllForms();
+                UiDriver::processDeferredDeletes();
+                if (!main_->isActiveWindow())
+                    UiDriver::showActive(main_.get());
+                main_->choose(name);
+                QApplication::processEvents();
+                const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main_.get(), opened.key, Qt::AltModifier);
+                QApplication::processEvents();
+                const QString by = name + QStringLiteral(" Alt+") + QChar(opened.key);
+                const int shown = visitShown(by, before, visit);
+                EXPECT_GE(shown, 1) << by.toStdString() << " opened nothing";
+                visited += shown;
             }
             main_->CloseAllForms();
             UiDriver::processDeferredDeletes();
+        }
+        return visited;
+    }
+    // Hands `visit` each shown child window that is not one of `before`; answers how many.
+    int visitShown(const QString& name, const QList<QMdiSubWindow*>& before,
+                   const std::function<void(const QString& menuName, QWidget* form)>& visit)
+    {
+        int visited = 0;
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
+            QWidget* form = sub->widget();
+            if (!form || !sub->isVisible() || before.contains(sub))
+                continue;
+            ++visited;
+            visit(name, form);
         }
         return visited;
     }
@@ -1080,40 +1149,27 @@ TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
 // Every window with a grid closes from it by Esc and by Ctrl+F4 as it does from its boxes.
 TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
 {
-    QTimer modal;
-    cancelModals(modal);
-    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
-    QString topMenu;
     QStringList open;
     int grids = 0;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        const QString name = QString::fromLatin1(n.name);
-        if (n.kind == MenuTree::Node::Menu)
-            topMenu = name;
-        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
-            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
-            continue;
-        for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
-            QWidget* form = choose(n.name);
+    for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+        forEveryMenuWindow([&](const QString& name, QWidget* form) {
             QTableView* grid = nullptr;
-            if (form)
-                for (QTableView* t : form->findChildren<QTableView*>())
-                    if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
-                        grid = t;
-            if (grid)
-                grid->setFocus();
+            for (QTableView* t : form->findChildren<QTableView*>())
+                if (!grid && t->isVisible() && t->isEnabled() && t->focusPolicy() != Qt::NoFocus)
+                    grid = t;
+            if (!grid)
+                return;
+            grid->setFocus();
             // A document being added keeps the focus out of its lines until its header is saved.
-            if (grid && QApplication::focusWidget() == grid) {
-                ++grids;
-                const QPointer<QWidget> alive(form);
-                key(closing.key(), closing.keyboardModifiers());
-                UiDriver::processDeferredDeletes();
-                if (alive && alive->isVisible())
-                    open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
-            }
-            main_->CloseAllForms();
+            if (QApplication::focusWidget() != grid)
+                return;
+            ++grids;
+            const QPointer<QWidget> alive(form);
+            key(closing.key(), closing.keyboardModifiers());
             UiDriver::processDeferredDeletes();
-        }
+            if (alive && alive->isVisible())
+                open << name + QLatin1Char(' ') + QKeySequence(closing).toString() + QLatin1Char(' ') + nameOf(grid);
+        });
     }
     EXPECT_EQ(open.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GE(grids, 20);
@@ -1423,25 +1479,57 @@ TEST_P(WindowKeysTest, ARadioChoiceIsOneStopWhoseArrowsTick)
     EXPECT_TRUE(back && back->objectName().startsWith(QLatin1String("optSelect("))) << focusName().toStdString();
 }
 
-// Setup Purchasing over a box it needs left empty: Esc asks whether to close anyway, once; No keeps
-// the window and asks nothing more, from any box (the focus given back does not ask again).
+// Esc over what a window would lose asks once, the program's own boxes answered by their keys as a
+// typist answers them; the answer that keeps the window asks nothing more (the key still on its way up
+// the window's controls once the question is gone, and the focus given back, ask nothing): Setup
+// Purchasing over a box it needs left empty, as it opens and after Update's refusal ("Close the window
+// anyway?", N), and a record being added with a box typed into ("Save changes?", C).
 TEST_P(WindowKeysTest, EscOverAnEmptyBoxAsksOnceAndNoKeepsTheWindow)
 {
-    QWidget* form = choose("mnuDataSYS_Setup_Purchases");
-    ASSERT_TRUE(form);
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus && form->isAncestorOf(focus));
-    QStringList asked;
-    const Messages::Handler before = Messages::setHandler([&asked](const Messages::Message& m) {
-        asked << m.text;
-        return Messages::Answer::No;
-    });
-    key(Qt::Key_Escape);
-    QApplication::processEvents();
-    Messages::setHandler(before);
-    ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(asked.first().contains(QStringLiteral("Close the window anyway?"))) << asked.first().toStdString();
-    EXPECT_TRUE(form->isVisible());
+    struct Case {
+        const char* name;
+        const char* item;
+        std::function<void(QWidget* form)> before;
+        QString question;
+        Qt::Key answer; // to the question; a refusal is answered by Return
+    };
+    const Case cases[] = {
+        {"Setup Purchasing as it opens", "mnuDataSYS_Setup_Purchases", [](QWidget*) {}, QStringLiteral("Close the window anyway?"),
+         Qt::Key_N},
+        {"Setup Purchasing after Update's refusal", "mnuDataSYS_Setup_Purchases", [](QWidget*) { key(Qt::Key_U, Qt::AltModifier); },
+         QStringLiteral("Close the window anyway?"), Qt::Key_N},
+        {"Payment Terms typed into", "mnuDataLIST_Payment_Terms",
+         [](QWidget* form) {
+             child<QLineEdit>(form, "txtFields(0)")->setFocus();
+             QTest::keyClicks(QApplication::focusWidget(), "Net 30");
+         },
+         SaveOnClose::kQuestion, Qt::Key_C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+        AnswerByKeys answers(c.answer);
+        QStringList& asked = answers.asked;
+        c.before(form);
+        QTest::qWait(100);
+        asked.clear();
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+        QWidget* focus = QApplication::focusWidget();
+        const QString typed = qobject_cast<QLineEdit*>(focus) ? static_cast<QLineEdit*>(focus)->text() : QString();
+        key(Qt::Key_Escape);
+        QTest::qWait(300);
+        ASSERT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(asked[0].contains(c.question)) << asked[0].toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), focus) << focusName().toStdString();
+        if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+            EXPECT_EQ(box->text(), typed);
+        }
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 // The vendor window's ID box, which only its list fills: the letter typed opens the list and is the
@@ -1482,6 +1570,144 @@ TEST_P(WindowKeysTest, TheVendorListKeepsTheLetterThatOpenedItAndPicksByEnterAnd
         main_->CloseAllForms();
         UiDriver::processDeferredDeletes();
     }
+}
+
+// Setup Employee: an ID that is no employee's, left by Tab, asks whether to create one; after No the
+// ID is back in its box, selected, with the focus, so that the next ID typed replaces it.
+TEST_P(WindowKeysTest, AfterNoAtTheNewEmployeeQuestionTheIdIsBackSelected)
+{
+    QWidget* form = choose("mnuEmployeeSetup");
+    ASSERT_TRUE(form);
+    auto* id = child<QLineEdit>(form, "txtFields(1)");
+    ASSERT_TRUE(id);
+    id->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), id);
+    QTest::keyClicks(id, "NEW1");
+    AnswerByKeys answers(Qt::Key_N);
+    key(Qt::Key_Tab);
+    QTest::qWait(300);
+    ASSERT_EQ(answers.asked, QStringList{QStringLiteral("There is no such employee ID. Would you like create a new Employee")});
+    EXPECT_EQ(focusName(), "txtFields(1)");
+    EXPECT_EQ(id->text(), "NEW1");
+    EXPECT_EQ(id->selectedText(), "NEW1");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees]")).toInt(), 0);
+}
+
+// A list picked from (a combo box) takes a typed letter or digit in every window the menu opens, as the
+// toolkit's lists select by typing: the item it begins is chosen (an editable list shows it typed), and
+// the focus stays in the list.
+TEST_P(WindowKeysTest, EveryListPickedFromTakesATypedLetterOrDigit)
+{
+    for (const char* sql : {"INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')",
+                            "INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('2/10 Net 30')",
+                            "INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Online')",
+                            "INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')",
+                            "INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('UPS')",
+                            "INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('Freight')"})
+        db().exec(QString::fromLatin1(sql));
+    QStringList dropped;
+    int lists = 0;
+    QList<QPointer<QWidget>> seen; // a window kept open by what was chosen in it is seen once
+    forEveryMenuWindow([&](const QString& name, QWidget* form) {
+        if (seen.contains(QPointer<QWidget>(form)))
+            return;
+        seen << form;
+        for (QComboBox* list : form->findChildren<QComboBox*>()) {
+            if (!list->isVisible() || !list->isEnabled() || !(list->focusPolicy() & Qt::TabFocus) || list->count() < 2)
+                continue;
+            // An item whose first character no other item begins with, other than the one shown.
+            int wanted = -1;
+            for (int i = 0; i < list->count() && wanted < 0; ++i) {
+                const QString text = list->itemText(i);
+                if (i == list->currentIndex() || text.isEmpty() || !text.at(0).isLetterOrNumber())
+                    continue;
+                bool alone = true;
+                for (int j = 0; j < list->count(); ++j)
+                    if (j != i && list->itemText(j).startsWith(text.at(0), Qt::CaseInsensitive))
+                        alone = false;
+                if (alone)
+                    wanted = i;
+            }
+            if (wanted < 0)
+                continue;
+            list->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != list && !(list->lineEdit() && QApplication::focusWidget() == list->lineEdit()))
+                continue;
+            ++lists;
+            const QString item = list->itemText(wanted);
+            if (list->isEditable())
+                list->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), item.left(1));
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            const bool taken = list->isEditable() ? list->currentText().startsWith(item.at(0), Qt::CaseInsensitive)
+                                                  : list->currentText() == item;
+            const bool stayed = QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget());
+            if (!taken || !stayed)
+                dropped << QStringLiteral("%1 %2: \"%3\" typed, shows \"%4\", focus %5")
+                               .arg(name, nameOf(list), item.left(1), list->currentText(), focusName());
+        }
+    });
+    EXPECT_EQ(dropped.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(lists, 5);
+}
+
+// Every list opened from a box of a window the menu opens (F4, or a letter in a box only its list fills)
+// starts at what was typed in the box, gives each of its shown command buttons (Select, Close) an
+// access key of its own, and closes by Esc, the window still there.
+TEST_P(WindowKeysTest, EveryListOpenedFromABoxStartsAtWhatWasTypedAndHasItsAccessKeys)
+{
+    QStringList faults;
+    int lists = 0;
+    forEveryMenuWindow([&](const QString& name, QWidget* form) {
+        for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+            QAbstractButton* button = box->isVisible() && box->isEnabled() ? KeyboardAccess::lookupButtonOf(box) : nullptr;
+            if (!button || !button->isEnabled() || qobject_cast<QComboBox*>(box->parentWidget()))
+                continue;
+            box->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != box)
+                continue;
+            const QString where = name + QLatin1Char(' ') + nameOf(box);
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                for (int i = 0; i < 100 && !qobject_cast<QDialog*>(QApplication::activeModalWidget()); ++i)
+                    QTest::qWait(10);
+                auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!list || qobject_cast<QMessageBox*>(list))
+                    return;
+                opened = true;
+                ++lists;
+                QApplication::processEvents();
+                if (auto* find = list->findChild<QLineEdit*>(QStringLiteral("txtFieldFind"));
+                    find && !find->text().startsWith(QLatin1Char('A')))
+                    faults << where + QStringLiteral(": the list's search holds \"%1\"").arg(find->text());
+                if (const std::string keyless = keylessIn(list); !keyless.empty())
+                    faults << where + QStringLiteral(": no access key for ") + QString::fromStdString(keyless);
+                if (const QStringList clashes = clashesIn(list); !clashes.isEmpty())
+                    faults << where + QStringLiteral(": ") + clashes.join(QStringLiteral("; "));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+                if (list->isVisible()) {
+                    faults << where + QStringLiteral(": Esc left the list open");
+                    list->reject();
+                }
+            });
+            const QPointer<QWidget> alive(form);
+            if (box->isReadOnly()) {
+                QTest::keyClick(box, Qt::Key_A, Qt::ShiftModifier);
+            } else {
+                box->clear();
+                QTest::keyClicks(box, QStringLiteral("A"));
+                QTest::keyClick(box, Qt::Key_F4);
+            }
+            QApplication::processEvents();
+            if (!alive)
+                return;
+            if (!opened)
+                faults << where + QStringLiteral(": no list came");
+        }
+    });
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GE(lists, 20);
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -115,6 +116,10 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
     const std::optional<QString> text = insertedBy(watched, event);
     if (!text || allAllowed(*text, allowed_))
         return QObject::eventFilter(watched, event);
+    // A list that takes no typing at all takes a key as the toolkit's lists do: it chooses an entry.
+    if (auto* list = qobject_cast<QComboBox*>(parent());
+        list && allowed_.isEmpty() && event->type() == QEvent::KeyPress && pickByTyping(list, *text))
+        return true;
     QApplication::beep();
     // A drop refused is none: the place it was dragged from keeps its text. A key refused is not
     // passed on to the window either.
@@ -123,6 +128,34 @@ bool Filter::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
     }
     return true;
+}
+
+bool Filter::pickByTyping(QComboBox* list, const QString& typed)
+{
+    if (typed.isEmpty() || typed.at(0).isSpace() || list->count() == 0)
+        return false;
+    // Keys typed quickly one after another spell the beginning of an entry; the same letter again goes
+    // on to the next entry it begins.
+    const bool goesOn = searched_.isValid() && searched_.elapsed() < QApplication::keyboardInputInterval();
+    searched_.start();
+    search_ = goesOn ? search_ + typed : typed;
+    const bool oneLetter = search_.count(search_.at(0)) == search_.size();
+    const QString wanted = oneLetter ? search_.left(1) : search_;
+    const int n = list->count();
+    const int current = list->currentIndex();
+    const int start = current < 0 ? 0 : oneLetter ? current + 1 : current;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (!list->itemText(i).startsWith(wanted, Qt::CaseInsensitive))
+            continue;
+        // Chosen as a click in the list chooses it: the window stores the pick.
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+        emit list->textActivated(list->itemText(i));
+        return true;
+    }
+    // What was typed names no entry: the keys typed on after it do not either, until a pause.
+    return false;
 }
 
 Filter* filterOf(QWidget* box)

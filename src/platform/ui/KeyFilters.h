@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Torvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 // Boxes that take only a set of characters: the amount, quantity and telephone boxes.
@@ -28,7 +30,9 @@ inline QString phone()
 bool isAllowed(QChar c, const QString& allowed);
 
 // Filters the keys typed into a line edit or an editable combo box, whichever of the combo box and its
-// line edit a key arrives at: a character outside the set is swallowed with a beep. Keys that type no
+// line edit a key arrives at: a character outside the set is swallowed with a beep. A combo box whose set
+// is empty (its value is chosen, never typed) takes a character as the toolkit's lists do: the next entry
+// it begins is chosen, as a click chooses it (and characters typed quickly spell an entry's beginning). Keys that type no
 // character (Backspace, Tab, Delete, Enter, Esc, the arrows, Home, End, function keys such as F4) pass,
 // as do shortcuts; a paste (by the keys, a middle click or a drop) and an input method's text go in only
 // when every character of them is allowed.
@@ -45,8 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Chooses the entry of `list` that `typed` goes on to; false when no entry begins so.
+    bool pickByTyping(QComboBox* list, const QString& typed);
+
     QString allowed_;
     QPointer<QObject> edit_; // the combo box's line edit watched
+    QString search_;         // what the keys typed quickly into a list spell
+    QElapsedTimer searched_;
 };
 
 // Installs (or replaces) the filter of a box; it lives as long as the box. An editable combo box's line

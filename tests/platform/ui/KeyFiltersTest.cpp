@@ -278,3 +278,50 @@ TEST(KeyFiltersTest, AComboBoxMadeEditableAfterItsFilterIsFilteredInItsLineEditT
     QTest::keyClicks(combo, QStringLiteral("c2"));
     EXPECT_EQ(combo->currentText(), "42");
 }
+
+// A list whose value is chosen, never typed (no characters allowed), takes a key as the toolkit's lists
+// do: the next entry the letter begins, the same letter again the one after it, letters typed quickly
+// the entry they begin, a pause a new start; what no entry begins chooses nothing. Each choice is a pick,
+// as a click in the list is.
+TEST(KeyFiltersTest, AListThatTakesNoTypingChoosesTheEntryTheLettersBegin)
+{
+    struct Case {
+        const char* name;
+        QStringList bursts; // each typed quickly, with a pause between them
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a letter", {"s"}, "Sales"},
+        {"the same letter again", {"ss"}, "Service"},
+        {"the letter after a pause", {"s", "s"}, "Service"},
+        {"letters spelling an entry", {"ser"}, "Service"},
+        {"a digit", {"2"}, "2/10 Net 30"},
+        {"what no entry begins", {"xs"}, ""},
+        {"a new start after a pause", {"xs", "m"}, "Misc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new QComboBox(&window);
+        list->setEditable(true);
+        list->addItems({QStringLiteral("Sales"), QStringLiteral("Service"), QStringLiteral("Misc"), QStringLiteral("2/10 Net 30")});
+        list->setCurrentIndex(-1);
+        list->setEditText(QString());
+        layout->addWidget(list);
+        KeyFilters::install(list, QString());
+        ASSERT_TRUE(UiDriver::showActive(&window));
+        list->setFocus(Qt::TabFocusReason);
+        QSignalSpy picked(list, &QComboBox::activated);
+        for (int i = 0; i < c.bursts.size(); ++i) {
+            if (i > 0)
+                QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(QApplication::focusWidget(), c.bursts[i]);
+        }
+        EXPECT_EQ(list->currentText(), c.shown);
+        EXPECT_EQ(picked.isEmpty(), c.shown.isEmpty());
+        if (!picked.isEmpty()) {
+            EXPECT_EQ(picked.last().at(0).toInt(), list->currentIndex());
+        }
+    }
+}
