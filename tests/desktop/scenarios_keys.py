@@ -36,23 +36,25 @@ def employee_shown(run, employee_id, name):
 
 
 def typing_refused(run, box, shown):
-    """Keys that would type into the list that has the focus: each refused, the list still shows
-    `shown`, nothing said."""
+    """Keys typed into the list that has the focus, which is chosen from and never typed in: a letter
+    chooses the entry it begins (as Qt's own lists do), what no entry begins chooses nothing, and a paste
+    (Ctrl+V, Shift+Insert, a middle click) is refused; the list ends showing `shown`, nothing said."""
     p = run.p
     if focused_list(run) != box:
         raise Failure("the keys are not in the list %r" % harness.name_of(box))
     p.key("ctrl+a")
-    p.type("m")  # the first letter of another entry ("Monthly")
-    p.type("x9 ")
+    p.type("w")
+    p.wait_for("W to choose Weekly", lambda: shown_name(box) == "Weekly" or None)
+    # Letters typed quickly spell an entry's beginning: a pause, so the next one starts afresh.
+    p.settle(0.6)
+    p.type(shown[0].lower())
+    p.wait_for("its letter to choose %r" % shown, lambda: shown_name(box) == shown or None)
+    p.settle(0.6)
+    p.type("x9 ")  # no entry begins with them
     p.key("ctrl+v")  # the employee's name, copied from its box
     p.key("shift+Insert")
-    p.key("End")
-    p.key("BackSpace")  # a key that types nothing still acts: the entry loses its last letter...
-    p.type("y")  # ...and the letter typed back is refused
     p.settle(0.3)
-    expect_equal("the list after the keys refused", shown_name(box), shown[:-1])
-    p.key("Up", "Down")  # the entry picked again by the arrows
-    p.wait_for("the list to show %r" % shown, lambda: shown_name(box) == shown or None)
+    expect_equal("the list after the keys no entry begins and the pastes", shown_name(box), shown)
     # The selection pasted by a middle click on the list's text (the entry, selected by Ctrl+A).
     p.key("ctrl+a")
     p.click(box, dx=12, button=2)
@@ -63,9 +65,9 @@ def typing_refused(run, box, shown):
 
 def pay_frequency_refuses_typing_by_keys(run):
     """Setup Employee by keys: E100 shown, its name copied, Pay Frequency's list Tabbed to and moved to
-    Biweekly by Down; there a letter typed over the entry, letters and a digit, a paste by Ctrl+V and
-    Shift+Insert, a letter after Backspace, a middle click's paste: each refused, the list shows
-    Biweekly again once picked by the arrows; Tab says nothing and Alt+U stores Biweekly, the department as it was."""
+    Biweekly by Down; there W chooses Weekly and B Biweekly again, while letters and a digit no entry
+    begins, a paste by Ctrl+V and Shift+Insert and a middle click's paste choose nothing; Tab says
+    nothing and Alt+U stores Biweekly, the department as it was."""
     p = run.p
     w = employee_shown(run, "E100", "Ada Lind")
     before = run.store().rows(EMPLOYEE_PAY)
