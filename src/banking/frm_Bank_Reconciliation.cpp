@@ -21,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/TallContents.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
@@ -223,6 +224,8 @@ void frm_Bank_Reconciliation::build()
     fig->setRowStretch(row, 1);
     columns->addWidget(figures);
     outer->addLayout(columns, 1);
+    // The statement, its items and the figures scroll on a screen too low for them; the buttons stay.
+    TallContents::scrollWhenTall(this, outer, columns);
 
     auto* buttons = new QHBoxLayout;
     cmdPrint_ = BankWidgets::button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print this form"));

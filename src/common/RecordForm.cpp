@@ -14,6 +14,7 @@
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/TallContents.h"
 #include "platform/ui/TextLimit.h"
 
 #include <QAbstractItemView>
@@ -76,6 +77,8 @@ void RecordForm::buildWindow()
     grid_ = new QGridLayout;
     content_->addLayout(grid_);
     outer->addLayout(content_);
+    // On a screen too low for all the boxes they scroll; the buttons and the record bar stay in sight.
+    TallContents::scrollWhenTall(this, outer, content_);
     buildBoxes();
 
     const Variant v = config_.variant;

@@ -13,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -537,6 +539,30 @@ protected:
             visit(name, form);
         }
         return visited;
+    }
+
+    // What outOfReach finds in each window the menu opens, as "item: names (its least size)" a line;
+    // empty when every window is whole.
+    std::string outOfReachInEveryMenuWindow()
+    {
+        // Each window as it opens on this screen: none left open from before, one that stays open (it
+        // refuses to close) judged once.
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        QList<QPointer<QWidget>> judged;
+        QStringList out;
+        forEveryMenuWindow([&](const QString& name, QWidget* form) {
+            if (judged.contains(form))
+                return;
+            judged << form;
+            if (const std::string names = outOfReach(main_->mdiArea(), form); !names.empty())
+                out << name + QStringLiteral(": ") + QString::fromStdString(names)
+                           + QStringLiteral(" (its least size %1x%2)")
+                                 .arg(form->minimumSizeHint().width())
+                                 .arg(form->minimumSizeHint().height());
+        });
+        out.removeDuplicates();
+        return out.join(QLatin1Char('\n')).toStdString();
     }
 
     QTemporaryDir settings_;
@@ -1180,15 +1206,7 @@ TEST_P(WindowKeysTest, EveryWindowClosesFromItsGridByEscAndCtrlF4)
 // window manager's and the main window's bars).
 TEST_P(WindowKeysTest, EveryWindowFitsOrScrollsOnALaptopAndAHighDensityScreen)
 {
-    QTimer modal;
-    cancelModals(modal);
-    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
     const std::pair<const char*, QSize> rooms[] = {{"1280x800", kLaptopRoom}, {"1920x1080 x1.5", kHighDensityRoom}};
-    // Windows of a fixed size taller than the high-density room (540 pixels for the form), which neither
-    // fit it nor scroll yet: to be mended, not to be added to.
-    const QSet<QString> kTallerThanAHighDensityScreen{
-        "mnuInventoryItems",          "mnuInventoryInventoryItems", "mnuProjects",
-        "mnuDataSYS_Setup_Purchases", "mnuDataSYS_Setup_Sales",     "mnuAccountingBankReconsiliation"};
     for (const auto& [screen, room] : rooms) {
         SCOPED_TRACE(screen);
         // The main window sized so that its work area is the room.
@@ -1197,33 +1215,28 @@ TEST_P(WindowKeysTest, EveryWindowFitsOrScrollsOnALaptopAndAHighDensityScreen)
             QApplication::processEvents();
         }
         ASSERT_EQ(main_->mdiArea()->viewport()->size(), room);
-        QString topMenu;
-        QStringList out;
-        for (const MenuTree::Node& n : MenuTree::nodes()) {
-            const QString name = QString::fromLatin1(n.name);
-            if (n.kind == MenuTree::Node::Menu)
-                topMenu = name;
-            if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
-                || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
-                continue;
-            const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
-            main_->choose(name);
-            QApplication::processEvents();
-            for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
-                if (QWidget* form = sub->widget(); form && sub->isVisible() && !before.contains(sub))
-                    if (const std::string names = outOfReach(main_->mdiArea(), form);
-                        !names.empty() && !(room == kHighDensityRoom && kTallerThanAHighDensityScreen.contains(name)))
-                        out << name + QStringLiteral(": ") + QString::fromStdString(names)
-                                   + QStringLiteral(" (its least size %1x%2)")
-                                         .arg(form->minimumSizeHint().width())
-                                         .arg(form->minimumSizeHint().height());
-            main_->CloseAllForms();
-            Forms::closeAll();
-            UiDriver::processDeferredDeletes();
-        }
-        out.removeDuplicates();
-        EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(outOfReachInEveryMenuWindow(), "");
     }
+}
+
+// The same on the screen itself: 1920x1080 scaled by 1.5 (test_keyboard:high_density gives the program
+// that screen), the main window on its free area less a window manager's title bar and a desktop panel,
+// with its own bars as they lay out at that scale and the windows sized from the screen as at start.
+TEST_P(WindowKeysTest, EveryWindowIsWholeOnAScreenScaledByOneAndAHalf)
+{
+    QScreen* screen = main_->screen();
+    if (screen->devicePixelRatio() != 1.5)
+        GTEST_SKIP() << "for the screen scaled by 1.5 only";
+    ASSERT_EQ(screen->size(), QSize(1280, 720));
+    const float width = gScreenWidth, height = gScreenHeight;
+    ResizeModule::RecordScreen();
+    constexpr int kTitleBar = 32;
+    constexpr int kPanel = 48;
+    main_->setGeometry(screen->availableGeometry().adjusted(0, kTitleBar, 0, -kPanel));
+    QApplication::processEvents();
+    EXPECT_EQ(outOfReachInEveryMenuWindow(), "");
+    gScreenWidth = width;
+    gScreenHeight = height;
 }
 
 TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)

@@ -11,5 +11,5 @@ torvik_test(test_platform_ui
           ${dir}/ui/DisplayFormatTest.cpp ${dir}/ui/KeyFiltersTest.cpp ${dir}/ui/NavigationKeysTest.cpp ${dir}/ui/BoxHelpersTest.cpp
           ${dir}/ui/RecordHelpersTest.cpp ${dir}/ui/FormsTest.cpp ${dir}/ui/UiDriverTest.cpp ${dir}/ui/ProgressRunTest.cpp
           ${dir}/ui/GuardedApplicationTest.cpp ${dir}/ui/MessagesOnceTest.cpp ${dir}/ui/ListBoxTest.cpp ${dir}/ui/QuestionKeysTest.cpp
-          ${dir}/ui/ColumnWidthsTest.cpp
+          ${dir}/ui/ColumnWidthsTest.cpp ${dir}/ui/TallContentsTest.cpp
   LINKS torvik_platform_ui torvik_common)
