@@ -8,7 +8,7 @@ import harness
 from harness import Failure
 import scenarios
 from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, current_cell, expect_equal, fill,
-                       into_lines, open_window, press)
+                       into_lines, open_window, press, type_into)
 
 
 def frame_now(run, caption):
@@ -715,14 +715,6 @@ def employee_with_pay(run):
     expect_equal("the employee's name", run.store().value("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'"), "Ada Lind")
     close_unsaved(run, w)
     run.made.add("employee with pay")
-
-
-def type_into(run, tabs, caption, text):
-    """Tab pressed `tabs` times, to the box of that caption, and its text typed over."""
-    p = run.p
-    p.tab_on(tabs, lambda f: harness.focus_name(f) == caption, "the box %r" % caption)
-    p.key("ctrl+a")
-    p.type(text)
 
 
 def pay_run(run):
