@@ -562,13 +562,15 @@ class Program:
         return self.wait_for("the window %r" % title, lambda: next(
             (w for w in self.top_windows() if name_of(w) == title), None), bound)
 
-    def focused(self):
+    def focused(self, strict=False):
         """The control with the keyboard focus, as the program last announced it (read after the
-        questions answered ahead of it and the windows opened ahead)."""
+        questions answered ahead of it and the windows opened ahead); strict, a table's cell announced
+        counts only with its table, as in the tree."""
         self.answered_ahead(all_gone=False)
         self.pump()
         f = self._focus
-        if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED) and not self._stale_cell(f):
+        if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED) and not (
+                strict and self._stale_cell(f)):
             return f
         # A window given the focus back (a message box answered) need not announce the control that
         # takes it again: the active window's tree tells, its innermost focused control (a table's
@@ -587,8 +589,8 @@ class Program:
 
     @staticmethod
     def _stale_cell(acc):
-        """A table's current cell says it is focused even when the table is not (a grid refilled under
-        a question announces its cell): it counts only with its table."""
+        """A table's current cell says it is focused even when the table is not (Setup Employee's grid,
+        refilled under a question, announces its cell while Name has the focus)."""
         return role_of(acc) == "table cell" and not has_state(_safe(acc.get_parent), pyatspi.STATE_FOCUSED)
 
     def wait_focus(self, name, role=None, bound=BOUND):
@@ -611,14 +613,14 @@ class Program:
             if count:
                 self.burst(*["<%s>" % key] * count)
             return None
-        f, pressed = self._tab_to(matches, what, key)
+        f, pressed = self._tab_to(matches, what, key, strict=True)
         if pressed != count:
             raise Failure("%s is %d presses of %s on, not %d" % (what, pressed, key, count))
         return f
 
-    def _tab_to(self, matches, what, key, limit=60):
+    def _tab_to(self, matches, what, key, limit=60, strict=False):
         for pressed in range(limit):
-            f = self.focused()
+            f = self.focused(strict)
             if f is not None and matches(f):
                 return f, pressed
             before = f
@@ -628,7 +630,7 @@ class Program:
             while time.monotonic() < deadline:
                 self.check_alive()
                 self.check_no_repeat()
-                f = self.focused()
+                f = self.focused(strict)
                 if f is not None and f is not before:
                     break
                 time.sleep(POLL)
