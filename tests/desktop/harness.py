@@ -43,7 +43,8 @@ class Failure(Exception):
 
 def log(*parts):
     if os.environ.get("TORVIK_DESKTOP_VERBOSE"):
-        print("   ", time.strftime("%H:%M:%S"), *parts, flush=True)
+        now = time.time()
+        print("   ", time.strftime("%H:%M:%S", time.localtime(now)) + ".%03d" % (now % 1 * 1000), *parts, flush=True)
 
 
 def _safe(fn, default=None):
@@ -561,13 +562,15 @@ class Program:
         return self.wait_for("the window %r" % title, lambda: next(
             (w for w in self.top_windows() if name_of(w) == title), None), bound)
 
-    def focused(self):
+    def focused(self, strict=False):
         """The control with the keyboard focus, as the program last announced it (read after the
-        questions answered ahead of it and the windows opened ahead)."""
+        questions answered ahead of it and the windows opened ahead); strict, a table's cell announced
+        counts only with its table, as in the tree."""
         self.answered_ahead(all_gone=False)
         self.pump()
         f = self._focus
-        if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED):
+        if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED) and not (
+                strict and self._stale_cell(f)):
             return f
         # A window given the focus back (a message box answered) need not announce the control that
         # takes it again: the active window's tree tells, its innermost focused control (a table's
@@ -579,10 +582,16 @@ class Program:
             for c in walk(w):
                 if not has_state(c, pyatspi.STATE_FOCUSED) or role_of(c) == "frame":
                     continue
-                if role_of(c) == "table cell" and not has_state(_safe(c.get_parent), pyatspi.STATE_FOCUSED):
+                if self._stale_cell(c):
                     continue
                 found = c
         return found
+
+    @staticmethod
+    def _stale_cell(acc):
+        """A table's current cell says it is focused even when the table is not (Setup Employee's grid,
+        refilled under a question, announces its cell while Name has the focus)."""
+        return role_of(acc) == "table cell" and not has_state(_safe(acc.get_parent), pyatspi.STATE_FOCUSED)
 
     def wait_focus(self, name, role=None, bound=BOUND):
         if self.typed_ahead:
@@ -594,10 +603,26 @@ class Program:
 
     def tab_to(self, matches, what, key="Tab", limit=60):
         """Presses Tab (or `key`) until the focus is in a control that matches(acc)."""
-        for _ in range(limit):
-            f = self.focused()
+        return self._tab_to(matches, what, key, limit)[0]
+
+    def tab_on(self, count, matches, what, key="Tab"):
+        """Tab (or `key`) pressed `count` times, to a control that matches(acc). Typed ahead, the keys go
+        at once with no look at the focus between them (what is read next shows where they led);
+        otherwise each is watched, and the count is checked, so that the one typed ahead stays true."""
+        if self.typed_ahead:
+            if count:
+                self.burst(*["<%s>" % key] * count)
+            return None
+        f, pressed = self._tab_to(matches, what, key, strict=True)
+        if pressed != count:
+            raise Failure("%s is %d presses of %s on, not %d" % (what, pressed, key, count))
+        return f
+
+    def _tab_to(self, matches, what, key, limit=60, strict=False):
+        for pressed in range(limit):
+            f = self.focused(strict)
             if f is not None and matches(f):
-                return f
+                return f, pressed
             before = f
             self.key(key)
             # The focus moves (or stays, in a window of one stop): either way the program answered.
@@ -605,7 +630,7 @@ class Program:
             while time.monotonic() < deadline:
                 self.check_alive()
                 self.check_no_repeat()
-                f = self.focused()
+                f = self.focused(strict)
                 if f is not None and f is not before:
                     break
                 time.sleep(POLL)

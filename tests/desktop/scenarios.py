@@ -223,6 +223,15 @@ def fill(run, w, boxes, by_mouse=False):
         p.type(value)
 
 
+def type_into(run, tabs, caption, text):
+    """Tab pressed `tabs` times, to the box of that caption, and its text typed over: typed ahead, at
+    once (fill looks at the focus after each Tab)."""
+    p = run.p
+    p.tab_on(tabs, lambda f: harness.focus_name(f) == caption, "the box %r" % caption)
+    p.key("ctrl+a")
+    p.type(text)
+
+
 def press(run, w, caption, by_mouse=False, key=None, role="push button"):
     """A button (or a radio button) pressed: its access key, or Tab to it and Space, or a click."""
     p = run.p

@@ -8,7 +8,7 @@ import harness
 from harness import Failure
 import scenarios
 from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, current_cell, expect_equal, fill,
-                       into_lines, open_window, press)
+                       into_lines, open_window, press, type_into)
 
 
 def frame_now(run, caption):
@@ -220,8 +220,9 @@ def labelled_by(acc, caption):
     return False
 
 
-def choose(run, w, caption, by_mouse=False, downs=1):
-    """Chooses in a list of that caption: Tab to it and Down, or a click on it and on the choice."""
+def choose(run, w, caption, by_mouse=False, downs=1, tabs=None, key="Tab"):
+    """Chooses in a list of that caption: Tab to it (or `tabs` presses of `key`, typed ahead at once)
+    and Down, or a click on it and on the choice."""
     p = run.p
     if by_mouse:
         target = next(c for c in harness.walk(w) if harness.role_of(c) == "combo box" and labelled_by(c, caption))
@@ -232,8 +233,14 @@ def choose(run, w, caption, by_mouse=False, downs=1):
              and harness.showing(c)), None))
         p.click(next(c for c in harness.children(first) if harness.name_of(c)))
         return
-    p.tab_to(lambda f: (harness.role_of(f) == "combo box" and labelled_by(f, caption)) or (
-        harness.role_of(f) == "text" and names_box(f, caption)), "the list %r" % caption)
+
+    def matches(f):
+        return (harness.role_of(f) == "combo box" and labelled_by(f, caption)) or (
+            harness.role_of(f) == "text" and names_box(f, caption))
+    if tabs is None:
+        p.tab_to(matches, "the list %r" % caption, key=key)
+    else:
+        p.tab_on(tabs, matches, "the list %r" % caption, key=key)
     for _ in range(downs):
         p.key("Down")
 
@@ -683,22 +690,25 @@ def payroll_books(run):
 def employee_with_pay(run):
     """Setup Employee by keys: E100's ID typed (a new employee is created on Yes), Pay Type Hourly,
     Pay Frequency Weekly, Department Office (the lists by Down: the pay type first, as choosing it
-    sets the rates it does not use to 0), the hourly rate typed, Alt+U: stored as typed."""
+    sets the rates it does not use to 0), the hourly rate typed, Alt+U: stored as typed. Each box is
+    a known number of Tabs on, so typed ahead it all goes in one stream."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
-    fill(run, w, [("Employee ID:", "E100")])
+    new = "employee" not in run.made
+    type_into(run, 0, "Employee ID:", "E100")
     p.key("Tab")
-    if "employee" not in run.made:
+    if new:
         # A new ID is asked about as the box is left: waited for, however long that takes to be seen.
-        # (E100 made earlier in the same start is shown instead, nothing asked.)
-        box, title, text = p.message("There is no such employee ID")
-        expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")
-        p.answer(text, title=title, key="alt+y")
-    fill(run, w, [("Name:", "Ada Lind")])
-    choose(run, w, "Pay Type:", downs=4)
-    choose(run, w, "Pay Frequency:", downs=1)
-    choose(run, w, "Department:", downs=2)
-    fill(run, w, [("Hourly Rate:", "20.00")])
+        # (E100 made earlier in the same start is shown instead, nothing asked.) Yes leaves the focus
+        # in Name either way.
+        p.answer("There is no such employee ID. Would you like create a new Employee", key="alt+y")
+    type_into(run, 0, "Name:", "Ada Lind")
+    choose(run, w, "Pay Type:", downs=4, tabs=12)
+    choose(run, w, "Pay Frequency:", downs=1, tabs=1)
+    # Back over Location: forward it is past the items' grid, whose rows vary.
+    choose(run, w, "Department:", downs=2, tabs=3, key="shift+Tab")
+    # Hourly leaves the salary and the commission out of Tab's way.
+    type_into(run, 4, "Hourly Rate:", "20.00")
     p.key("alt+u")
     sql = "SELECT [EMP ID], PAYTYPE, PAYFREQUENCY, DEPARTMENT, HOURLYRATE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'"
     p.wait_for("the employee's pay stored", lambda: run.store().rows(sql) == [["E100", "Hourly", "Weekly", "Office", "200000"]] or None)

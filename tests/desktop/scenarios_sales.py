@@ -8,7 +8,7 @@ import harness
 from harness import Failure
 import scenarios
 from scenarios import (BOOKS, Group, Scenario, close_unsaved, close_window, current_cell, expect_equal, fill,
-                       open_window, press)
+                       open_window, press, type_into)
 
 ITEM_TYPES = ["Sales", "Service", "Misc", "Assembly"]
 TAX_ID, TAX_NAME, TAX_PERCENT = "ORST", "Oregon state tax", "7.25"
@@ -358,17 +358,22 @@ def sales_lists_by_keys(run):
 
 
 def sales_accounts(run):
-    """Sales Setup: the receivables, sales, inventory, cost of sales and cash accounts typed, Update."""
+    """Sales Setup: the sales number, the aging periods and the receivables, cash, cost of sales,
+    inventory and sales accounts typed, Update. Each box is a known number of Tabs on, in the window's
+    order, so typed ahead it all goes in one stream."""
     p = run.p
-    accounts = [("GL Sales AR Account", "Accounts Receivable", "Sales AR Acct"), ("GL Sales Sales Account", "Sales", "Sales Sales Acct"),
-                ("GL Sales Inventory Account", "Inventory", "Sales Inventory Acct"),
-                ("GL Sales Cogs Account", "Cost of Goods Sold", "Sales COGS Acct"), ("GL Sales Cash Account", "Cash", "Sales Cash Acct")]
-    numbers = [sales_account(run, kind) for _, kind, _ in accounts]
+    accounts = [("GL Sales AR Account", "Accounts Receivable", "Sales AR Acct", 7), ("GL Sales Cash Account", "Cash", "Sales Cash Acct", 1),
+                ("GL Sales Cogs Account", "Cost of Goods Sold", "Sales COGS Acct", 1),
+                ("GL Sales Inventory Account", "Inventory", "Sales Inventory Acct", 3),
+                ("GL Sales Sales Account", "Sales", "Sales Sales Acct", 2)]
+    numbers = [sales_account(run, kind) for _, kind, _, _ in accounts]
     w = open_window(run, ("Setup", "Sales"), "Sales Setup")
-    fill(run, w, [("Sales Number", "1001"), ("Period 1", "30"), ("Period 2", "60"), ("Period 3", "90")]
-         + [(box, number) for (box, _, _), number in zip(accounts, numbers)])
+    # It opens on its first list, four stops before Sales Number.
+    for tabs, caption, text in ([(4, "Sales Number", "1001"), (1, "Period 1", "30"), (1, "Period 2", "60"), (1, "Period 3", "90")]
+                                + [(tabs, box, number) for (box, _, _, tabs), number in zip(accounts, numbers)]):
+        type_into(run, tabs, caption, text)
     press(run, w, "Update", key="alt+u")
-    sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for _, _, c in accounts)
+    sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for _, _, c, _ in accounts)
     p.wait_for("the sales accounts stored", lambda: run.store().rows(sql) == [numbers] or None)
     p.no_message()
     close_window(run, w)
