@@ -66,7 +66,8 @@ RecordForm::RecordForm(Config config, QWidget* parent) : QWidget(parent, Qt::Win
 RecordForm::~RecordForm()
 {
     qApp->removeEventFilter(this);
-    binder_.setRecordset(nullptr);
+    // Emptying the boxes now would run the window's own handlers of their changes, destroyed already.
+    binder_.detach();
 }
 
 void RecordForm::buildWindow()
@@ -521,6 +522,9 @@ void RecordForm::closeEvent(QCloseEvent* event)
 bool RecordForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Only keys are looked at: the other events reach objects half destroyed too, which no cast may read.
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyRelease && type != QEvent::KeyPress)
+        return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != this && !isAncestorOf(w)))
         return false;
@@ -530,8 +534,6 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event)
         lastKey_ = nullptr;
         return false;
     }
-    if (type != QEvent::KeyPress)
-        return false;
     // A key the focused control leaves travels up to its parents: the form has handled it already.
     if (event == lastKey_)
         return false;

@@ -52,11 +52,17 @@ FieldBinder::~FieldBinder()
         disconnect(c);
 }
 
-void FieldBinder::setRecordset(Recordset* recordset)
+void FieldBinder::detach()
 {
     for (const auto& c : std::as_const(connections_))
         disconnect(c);
     connections_.clear();
+    recordset_ = nullptr;
+}
+
+void FieldBinder::setRecordset(Recordset* recordset)
+{
+    detach();
     recordset_ = recordset;
     if (recordset) {
         connections_ << connect(recordset, &Recordset::moveComplete, this, &FieldBinder::onReset)

@@ -51,6 +51,9 @@ public:
 
     // The recordset the boxes show; null unbinds them (they are emptied). The binder does not own it.
     void setRecordset(Recordset* recordset);
+    // Lets go of the recordset without touching the boxes: for a window being destroyed, whose own
+    // handlers of its boxes' changes are gone already.
+    void detach();
     Recordset* recordset() const { return recordset_; }
 
     void bind(QLineEdit* box, const QString& field, const DisplayFormat& format = {});
