@@ -1444,8 +1444,10 @@ std::vector<Action> actions(const QString& pdfFolder)
                             return openReport(m, QString(), pdfFolder, [] {
                                 Database& db = CompanyDb::db();
                                 CustomerStatements::BuildSelection(db);
-                                CustomerStatements::BuildSelected(db, CustomerStatements::today());
-                                Reports::RunReport(QStringLiteral("customer_statements.htm"), false);
+                                CustomerStatements::Batches batches(db, CustomerStatements::today());
+                                batches.start();
+                                const WorkTableBatches reading = batches.reading();
+                                Reports::RunReport(QStringLiteral("customer_statements.htm"), false, &reading);
                             });
                         }});
     }

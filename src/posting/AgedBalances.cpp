@@ -9,6 +9,7 @@
 #include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
+#include <limits>
 
 namespace AgedBalances {
 
@@ -65,6 +66,11 @@ Settings readSettings(Database& db, const Side& side)
     return s;
 }
 
+QList<qint64> limitsOf(const Settings& s)
+{
+    return {s.limits[0], s.limits[1], s.limits[2]};
+}
+
 // A stored date as the date it is, NULL when it is none. SQLite keeps dates as text: the first ten
 // characters count, and only when they are a real ISO date: its day number turns back into the same text
 // (2024-02-30 turns into 2024-03-01).
@@ -73,6 +79,38 @@ QString validDate(const Dialect& dialect, const QString& column)
     if (dialect.backend() == Backend::SQLite)
         return QStringLiteral("CASE WHEN date(julianday(substr(%1, 1, 10))) = substr(%1, 1, 10) THEN substr(%1, 1, 10) END").arg(column);
     return column;
+}
+
+// [pa]: every party with its folded key and its number in party order ([pn], from 1).
+QString partyNumbers(const Side& side)
+{
+    return QStringLiteral("[pa] AS (SELECT [party], %1([party]) AS [pkey], ROW_NUMBER() OVER (ORDER BY [party]) AS [pn] FROM (%2) [pp])")
+        .arg(QLatin1String(Dialect::kFoldFunction), side.parties);
+}
+
+// A document without a total or an unapplied payment without a date stops the build; the first in the
+// table's order is named. Only they would leave holes in the table: every other row has a date and a
+// balance. Read from the sources, so that nothing is written before the whole book is known to age.
+void refuseHoles(Database& db, const Side& side)
+{
+    const QString fold = QLatin1String(Dialect::kFoldFunction);
+    const QSqlRecord bad = db.recordOf(
+        QStringLiteral(
+            "WITH %1, [bad] AS ("
+            "SELECT [p].[pn], 0 AS [sec], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], [s].[docDate] AS [sDate], "
+            "[s].[docKey] AS [sKey], [p].[party], [s].[docExt] AS [id], 1 AS [noTotal] FROM (%2) [s] "
+            "JOIN [pa] [p] ON %3([s].[party]) = [p].[pkey] WHERE [s].[docTotal] IS NULL "
+            "UNION ALL "
+            "SELECT [p].[pn], 1, CASE WHEN [x].[payDate] IS NULL THEN 0 ELSE 1 END, [x].[payDate], [x].[payKey], [p].[party], "
+            "[x].[checkNo], 0 FROM (%4) [x] JOIN [pa] [p] ON %3([x].[party]) = [p].[pkey] WHERE %5 IS NULL) "
+            "SELECT [party], [id], [noTotal] FROM [bad] ORDER BY [pn], [sec], [dated], [sDate], [sKey] LIMIT 1")
+            .arg(partyNumbers(side), side.documents, fold, side.unapplied, validDate(db.dialect(), QStringLiteral("[x].[payDate]"))));
+    if (bad.isEmpty())
+        return;
+    const QString party = DbValue::text(bad.value(0)), id = DbValue::text(bad.value(1));
+    if (bad.value(2).toInt() == 1)
+        throw Refused{QStringLiteral("Document %1 of %2 %3 has no total.").arg(id, side.partyWord, party)};
+    throw Refused{QStringLiteral("Payment %1 of %2 %3 has no date.").arg(id, side.partyWord, party)};
 }
 
 // The whole table in one INSERT ... SELECT, so that the rows never leave the database (one statement
@@ -86,7 +124,7 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
     // A document without the date it ages by ages from this day.
     const QString noDate = dialect.backend() == Backend::SQLite ? QStringLiteral("'1990-01-01'") : QStringLiteral("DATE '1990-01-01'");
     return QStringLiteral(
-               "WITH [p] AS (SELECT [party], %F([party]) AS [pkey], ROW_NUMBER() OVER (ORDER BY [party]) AS [pn] FROM (%PARTIES) [pp]), "
+               "WITH %PARTYNUMBERS, [p] AS (SELECT * FROM [pa] WHERE [pn] BETWEEN ? AND ?), "
                "[d] AS (SELECT [p].[party], [p].[pn], [s].[docKey], [s].[docType], [s].[docExt], [s].[docDescription], [s].[docTotal], "
                "[s].[docDate], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], "
                "COALESCE(%AGED, %NODATE) AS [aged] FROM (%DOCUMENTS) [s] JOIN [p] ON %F([s].[party]) = [p].[pkey]), "
@@ -111,10 +149,12 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
                "[checkNo], 'Unapplied', NULL, [paid], %BUCKET_U, -[amount] FROM [u]) "
                "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
-               "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
+               "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1 + ?, [tType], "
+               "[tId], "
                "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, "
                "CASE WHEN [bucket] = 2 THEN [balance] END, CASE WHEN [bucket] = 3 THEN [balance] END, "
                "CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
+        .replace(QLatin1String("%PARTYNUMBERS"), partyNumbers(side))
         .replace(QLatin1String("%BUCKET_D"), documentColumn)
         .replace(QLatin1String("%BUCKET_U"), unappliedColumn)
         .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
@@ -130,10 +170,8 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
         .replace(QLatin1String("%F"), fold);
 }
 
-void build(Database& db, const Side& side, const QDate& today, Outcome& out)
+void createTable(Database& db, const Side& side)
 {
-    const Settings settings = readSettings(db, side);
-    Transaction tx(db);
     // The rows are kept by their order (SQLite: the row's own key), so the templates' read in that order
     // gives its first row at once instead of sorting the whole table first.
     db.createTempTable(side.workTable,
@@ -141,40 +179,63 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
-    // The table's rows are sorted once, whole, and the documents hashed for the join: in memory rather than
-    // in files on the server (its default is 4 MB an operation). Until the transaction ends.
+}
+
+// Writes the rows of the parties numbered first to last, their [Order] starting at `order`; in the
+// caller's transaction. Answers the rows written.
+int writeParties(Database& db, const Side& side, const QList<qint64>& limits, bool byDueDate, const QDate& today, qint64 first, qint64 last,
+                 qint64 order)
+{
+    // The rows are sorted, and the documents hashed for the join, in memory rather than in files on the
+    // server (its default is 4 MB an operation). Until the transaction ends.
     if (db.backend() == Backend::PostgreSQL)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     // A document ages by its date or due date, an unapplied payment by its own date.
-    const QList<qint64> limits{settings.limits[0], settings.limits[1], settings.limits[2]};
     const AgingColumn document = agingColumnOf(QStringLiteral("[aged]"), today, limits);
     const AgingColumn unapplied = agingColumnOf(QStringLiteral("[paid]"), today, limits);
-    const QString sql = buildSql(db.dialect(), side, settings.byDueDate, document.sql, unapplied.sql);
-    const int rows = db.exec(sql, document.params + unapplied.params);
-    // The server plans the templates' read by the table's statistics: with them it reads the rows by their
-    // order's index (and each party's name through its own), without them it sorts the whole table first.
-    // The plan needs the row count and the order's correlation, which a small sample gives as well as the
-    // default one of 30,000 rows, in a tenth of the time; until the transaction ends.
-    if (db.backend() == Backend::PostgreSQL) {
-        db.exec(QStringLiteral("SET LOCAL default_statistics_target = 10"));
-        db.exec(QStringLiteral("ANALYZE [%1]").arg(side.workTable));
-    }
+    const QString sql = buildSql(db.dialect(), side, byDueDate, document.sql, unapplied.sql);
+    return db.exec(sql, QVariantList{first, last} + document.params + unapplied.params + QVariantList{order});
+}
 
-    // A document without a total or an unapplied payment without a date stops the build; the first in the
-    // table's order is named. Only they leave these holes: every other row has a date and a balance.
-    const QSqlRecord bad = db.recordOf(
-        QStringLiteral("SELECT [%1], [Transaction ID], [Balance] FROM [%2] WHERE [Balance] IS NULL "
-                       "OR ([Transaction Date] IS NULL AND [Transaction Description] = 'Unapplied') ORDER BY [Order] LIMIT 1")
-            .arg(side.partyColumn, side.workTable));
-    if (!bad.isEmpty()) {
-        const QString party = DbValue::text(bad.value(0)), id = DbValue::text(bad.value(1));
-        if (bad.value(2).isNull())
-            throw Refused{QStringLiteral("Document %1 of %2 %3 has no total.").arg(id, side.partyWord, party)};
-        throw Refused{QStringLiteral("Payment %1 of %2 %3 has no date.").arg(id, side.partyWord, party)};
-    }
+// The server plans the templates' read by the table's statistics: with them it reads the rows by their
+// order's index (and each party's name through its own), without them it sorts the whole table first.
+// The plan needs the row count and the order's correlation, which a small sample gives as well as the
+// default one of 30,000 rows, in a tenth of the time; until the transaction ends.
+void analyse(Database& db, const Side& side)
+{
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    db.exec(QStringLiteral("SET LOCAL default_statistics_target = 10"));
+    db.exec(QStringLiteral("ANALYZE [%1]").arg(side.workTable));
+}
+
+constexpr qint64 kEveryParty = std::numeric_limits<qint64>::max();
+
+void build(Database& db, const Side& side, const QDate& today, Outcome& out)
+{
+    const Settings settings = readSettings(db, side);
+    Transaction tx(db);
+    createTable(db, side);
+    refuseHoles(db, side);
+    const int rows = writeParties(db, side, limitsOf(settings), settings.byDueDate, today, 1, kEveryParty, 0);
+    analyse(db, side);
     tx.commit();
     out.rows = rows;
     out.ok = true;
+}
+
+// Outcome of a refusal or a failure, as the window shows it.
+template <typename Fn> Outcome outcomeOf(const Side& side, Fn&& fn)
+{
+    Outcome out;
+    try {
+        fn(out);
+    } catch (const Refused& r) {
+        out.notices.add(r.message, QStringLiteral("Error"), Notice::Severity::Critical);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(QStringLiteral("Reporting Module"), side.procName, e, false, out.notices);
+    }
+    return out;
 }
 
 } // namespace
@@ -199,15 +260,66 @@ AgingColumn agingColumnOf(const QString& date, const QDate& today, const QList<q
 
 Outcome Build(Database& db, const Side& side, const QDate& today)
 {
-    Outcome out;
-    try {
-        build(db, side, today, out);
-    } catch (const Refused& r) {
-        out.notices.add(r.message, QStringLiteral("Error"), Notice::Severity::Critical);
-    } catch (const std::exception& e) {
-        Utility_Module::LogError(QStringLiteral("Reporting Module"), side.procName, e, false, out.notices);
+    return outcomeOf(side, [&](Outcome& out) { build(db, side, today, out); });
+}
+
+Batches::Batches(Database& db, const Side& side, const QDate& today) : db_(db), side_(side), today_(today) {}
+
+Outcome Batches::start()
+{
+    return outcomeOf(side_, [&](Outcome& out) {
+        const Settings settings = readSettings(db_, side_);
+        limits_ = limitsOf(settings);
+        byDueDate_ = settings.byDueDate;
+        Transaction tx(db_);
+        createTable(db_, side_);
+        refuseHoles(db_, side_);
+        parties_ = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) [pp]").arg(side_.parties)).toLongLong();
+        written_ = 0;
+        rows_ = 0;
+        size_ = WorkTableBatches::kFirstBatch;
+        out.rows = write();
+        tx.commit();
+        out.ok = true;
+    });
+}
+
+int Batches::write()
+{
+    const qint64 first = written_ + 1, last = written_ + size_;
+    const int rows = writeParties(db_, side_, limits_, byDueDate_, today_, first, last, rows_);
+    written_ = last;
+    rows_ += rows;
+    size_ = WorkTableBatches::grown(size_);
+    return rows;
+}
+
+bool Batches::next()
+{
+    Transaction tx(db_);
+    db_.emptyWorkTable(side_.workTable);
+    if (written_ >= parties_) {
+        tx.commit();
+        return false;
     }
-    return out;
+    write();
+    tx.commit();
+    return true;
+}
+
+void Batches::whole()
+{
+    Transaction tx(db_);
+    db_.emptyWorkTable(side_.workTable);
+    writeParties(db_, side_, limits_, byDueDate_, today_, 1, kEveryParty, 0);
+    analyse(db_, side_);
+    tx.commit();
+    written_ = parties_;
+}
+
+WorkTableBatches Batches::reading()
+{
+    return {side_.workTable, {QStringLiteral("Order"), side_.partyColumn}, [this] { return next(); }, [this] { whole(); }};
 }
 
 } // namespace AgedBalances

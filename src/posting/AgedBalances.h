@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "companydata/Notices.h"
+#include "platform/db/WorkTableBatches.h"
 
 #include <QDate>
 #include <QList>
@@ -66,5 +67,37 @@ AgingColumn agingColumnOf(const QString& date, const QDate& today, const QList<q
 // aging periods, a document without a total, an unapplied payment without a date, a database error:
 // logged) nothing is written and the table keeps what it held.
 Outcome Build(Database& db, const Side& side, const QDate& today);
+
+// The table written a batch of whole parties at a time, in party order, for a report that reads it as
+// it is written (its first page then waits for the first batch only). The rows of every batch in turn
+// are Build's rows, in Build's order; each batch's [Order] goes on from the last batch's. A batch is one
+// transaction of its own.
+class Batches {
+public:
+    Batches(Database& db, const Side& side, const QDate& today);
+    // Reads the settings, refuses what Build refuses and writes the first batch; on failure nothing is
+    // written.
+    Outcome start();
+    // The next batch's rows in place of this one's; false (the table empty) once every party is written.
+    // DbError on failure.
+    bool next();
+    // Every party's rows at once, in place of what the table holds, as Build writes them.
+    void whole();
+    // The batches as a report reads them; while this lives.
+    WorkTableBatches reading();
+
+private:
+    int write();
+
+    Database& db_;
+    const Side& side_;
+    QDate today_;
+    QList<qint64> limits_;
+    bool byDueDate_ = false;
+    qint64 parties_ = 0;                          // in the book
+    qint64 written_ = 0;                          // parties written so far
+    qint64 rows_ = 0;                             // rows written so far
+    qint64 size_ = WorkTableBatches::kFirstBatch; // parties in the next batch
+};
 
 } // namespace AgedBalances

@@ -20,14 +20,18 @@ namespace PurchasingMenuEntries {
 
 namespace {
 
-// The template reads the aging on the company connection, and only once its build has finished.
+// The template reads the aging on the company connection, a batch of parties at a time: its first page
+// shows once the first batch is written.
 MenuAction agedPayables(const QString& templateFile)
 {
     return MenuAction::reportHandler([templateFile] {
-        const AgedBalances::Outcome built = Purchasing_Module::BuildAgedPayables(CompanyDb::db());
+        AgedBalances::Batches batches = Purchasing_Module::AgedPayablesBatches(CompanyDb::db());
+        const AgedBalances::Outcome built = batches.start();
         NoticeBox::show(built.notices);
-        if (built)
-            Reports::RunReport(templateFile, false);
+        if (!built)
+            return;
+        const WorkTableBatches reading = batches.reading();
+        Reports::RunReport(templateFile, false, &reading);
     });
 }
 

@@ -18,14 +18,18 @@ namespace ReceivablesMenuEntries {
 
 namespace {
 
-// The template reads the aging on the company connection, and only once its build has finished.
+// The template reads the aging on the company connection, a batch of parties at a time: its first page
+// shows once the first batch is written.
 MenuAction agedReceivables(const QString& templateFile)
 {
     return MenuAction::reportHandler([templateFile] {
-        const AgedBalances::Outcome built = Sales_Module::BuildAgedReceivables(CompanyDb::db());
+        AgedBalances::Batches batches = Sales_Module::AgedReceivablesBatches(CompanyDb::db());
+        const AgedBalances::Outcome built = batches.start();
         NoticeBox::show(built.notices);
-        if (built)
-            Reports::RunReport(templateFile, false);
+        if (!built)
+            return;
+        const WorkTableBatches reading = batches.reading();
+        Reports::RunReport(templateFile, false, &reading);
     });
 }
 

@@ -115,12 +115,16 @@ void frm_CustStatements::BuildStatement(const QString& customerId)
 void frm_CustStatements::cmdPrint_Click()
 {
     const QString proc = QStringLiteral("PrintStatements");
+    // The statements are written a batch of customers at a time as the report reads them.
+    CustomerStatements::Batches batches(CompanyDb::db(), CustomerStatements::today());
+    bool started = false;
     try {
         if (rs_)
             model_->updateCurrentRow();
         BusyCursor busy;
-        if (const std::optional<QString> last = CustomerStatements::BuildSelected(CompanyDb::db(), CustomerStatements::today()))
+        if (const std::optional<QString> last = batches.start())
             gReportDocNumber = *last;
+        started = true;
     } catch (const DbError& e) {
         // The statements cannot be built where the company cannot be reached: said once, and the report
         // is not run on what is not there.
@@ -133,7 +137,8 @@ void frm_CustStatements::cmdPrint_Click()
         Utility_Module::LogError(kLabel, proc, e, true);
     }
     try {
-        Reports::RunReport(QStringLiteral("customer_statements.htm"), true);
+        const WorkTableBatches reading = batches.reading();
+        Reports::RunReport(QStringLiteral("customer_statements.htm"), true, started ? &reading : nullptr);
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, proc, e, true);
     }

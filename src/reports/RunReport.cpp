@@ -13,12 +13,14 @@
 #include "reports/frmWait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWebEngineView>
 
 QString gReportDocNumber;
 bool gReportViewerOpen = false;
@@ -44,6 +46,18 @@ struct ExpandingGuard {
     ~ExpandingGuard() { gExpanding = false; }
 };
 
+// The longest the report's writing waits for its viewer to show the first page.
+constexpr int kFirstPageWait = 2000; // ms
+
+// Serves the windows until `done` is set, or for `ms` at most.
+void waitUntil(const bool& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
 frmReportViewer* openViewer()
 {
     watchViewersClosing();
@@ -63,7 +77,7 @@ QWidget* frameOf(frmReportViewer* viewer)
 
 } // namespace
 
-void RunReport(const QString& templateFile, bool waitUntilClosed)
+void RunReport(const QString& templateFile, bool waitUntilClosed, const WorkTableBatches* batches)
 {
     if (gExpanding) {
         QApplication::beep();
@@ -89,6 +103,20 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         report.setConnection(CompanyDb::isOpen() ? &CompanyDb::db() : nullptr);
         report.setFilename(path);
         report.setDocNumber(gReportDocNumber);
+        // Each batch after the first is one statement during which the windows wait: the viewer, once
+        // open, is given the time to show the first page before the next one is written.
+        QPointer<frmReportViewer> early;
+        bool firstShown = false;
+        WorkTableBatches paced;
+        if (batches) {
+            paced = *batches;
+            paced.next = [&, next = batches->next] {
+                if (early && !firstShown)
+                    waitUntil(firstShown, kFirstPageWait);
+                return next();
+            };
+            report.setBatches(&paced);
+        }
         report.setPrompt([](const UserParamRequest& request) { return UserParam::ask(request); });
 
         // The pages go to the report folder as they render (a long report split into pages that each
@@ -103,7 +131,6 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         wait.showNow();
         // A long report shows its first page as soon as it is whole, and the viewer takes clicks and keys
         // while the rest is written behind it; closing the viewer stops the writing.
-        QPointer<frmReportViewer> early;
         bool opened = false; // tried once: where the frameset cannot be put beside the page, it shows at the end
         bool stopped = false;
         {
@@ -127,6 +154,7 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
                         return;
                     }
                     early = openViewer();
+                    QObject::connect(early->WebBrowser1, &QWebEngineView::loadFinished, early, [&firstShown] { firstShown = true; });
                     QObject::connect(early, &frmReportViewer::writingStopped, early, [&stopped] { stopped = true; });
                     wait.close();
                     progress.handOver(frameOf(early));

@@ -129,6 +129,7 @@ void clsReport::Parse()
     pageGroups_.clear();
     out_.reset();
     pending_.reset();
+    byBatches_ = false;
     streamed_ = false;
     inGroup_ = false;
     peakRowsHeld_ = 0;
@@ -381,6 +382,9 @@ void clsReport::RenderSections()
 {
     if (pending_) {
         std::optional<StreamPlan> plan = streaming_ ? streamPlan() : std::nullopt;
+        byBatches_ = batches_ && plan && batches_->readsInBatches(pendingSql_);
+        if (batches_ && !byBatches_)
+            readWholeTable();
         if (plan) {
             try {
                 stream(*plan);
@@ -403,6 +407,10 @@ void clsReport::RenderSections()
             linkCount_ = 0;
             pageGroups_.clear();
             data_ = ReportData();
+            if (byBatches_) {
+                byBatches_ = false;
+                batches_->whole();
+            }
             QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
             data_.load(q);
         } else {
@@ -411,6 +419,31 @@ void clsReport::RenderSections()
         }
     }
     renderSnapshot();
+}
+
+void clsReport::readWholeTable()
+{
+    *pending_ = QSqlQuery();
+    batches_->whole();
+    *pending_ = connection_->queryForwardOnly(pendingSql_, pendingParams_);
+}
+
+bool clsReport::readRow(QSqlQuery& q, std::vector<QVariant>& row)
+{
+    while (!data_.readRow(q, row)) {
+        if (!byBatches_)
+            return false;
+        // The batch's rows give way to the next batch's only once their read is gone (a server's
+        // connection holds one read's results at a time).
+        q = QSqlQuery();
+        if (!batches_->next()) {
+            byBatches_ = false;
+            return false;
+        }
+        yieldNow();
+        q = connection_->queryForwardOnly(pendingSql_, pendingParams_);
+    }
+    return true;
 }
 
 void clsReport::renderSnapshot()
@@ -870,7 +903,7 @@ void clsReport::stream(StreamPlan& plan)
     } inUse{streamTotals_};
     QSqlQuery& q = *pending_;
     std::vector<QVariant> row;
-    bool more = data_.readRow(q, row);
+    bool more = readRow(q, row);
     std::vector<std::vector<QVariant>> firstRows;
     if (more)
         firstRows.push_back(row);
@@ -906,7 +939,7 @@ void clsReport::stream(StreamPlan& plan)
                 out_.breakPoint(ReportOutput::Break::Row);
             data_.swapOnlyRow(row);
             render(plan.detail);
-            more = data_.readRow(q, row);
+            more = readRow(q, row);
         }
         // After a detail section the data is past its last row, which a field tag shows.
         if (rows0) {
@@ -982,7 +1015,7 @@ void clsReport::streamHeldGroups(const GroupParts& parts, int col, QSqlQuery& q,
             holdRows(groupRows.size());
         }
         yieldSometimes();
-        more = data_.readRow(q, row);
+        more = readRow(q, row);
     }
     renderHeld();
 }
@@ -1045,7 +1078,7 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
             last.swap(row);
         }
         yieldSometimes();
-        more = data_.readRow(q, row);
+        more = readRow(q, row);
     }
     close();
 }

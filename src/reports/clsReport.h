@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/db/Progress.h"
+#include "platform/db/WorkTableBatches.h"
 #include "reports/ReportData.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPlaceholders.h"
@@ -85,6 +86,9 @@ public:
     void setProgress(ProgressFn progress) { progress_ = std::move(progress); }
     // The date the "date" tags show; today unless set.
     void setToday(const QDate& date) { today_ = date; }
+    // The report's work table is written batch by batch (its first batch already written); without
+    // them the table is whole before the report runs.
+    void setBatches(const WorkTableBatches* batches) { batches_ = batches; }
 
     static QString emptyNavigation();
 
@@ -180,6 +184,10 @@ private:
     void holdRows(size_t n) { peakRowsHeld_ = std::max(peakRowsHeld_, n); }
     void renderSnapshot();
 
+    // The next row of the streamed read, going on to the work table's next batch at the end of one.
+    bool readRow(QSqlQuery& q, std::vector<QVariant>& row);
+    // Has the work table written whole and its read run again, where the read cannot go by batches.
+    void readWholeTable();
     void openData(const QString& sql, const QVariantList& params, bool deferRows);
     void blankMarker(qsizetype start);
     QString formatField(const QVariant& value, int format) const;
@@ -214,6 +222,8 @@ private:
     QString pendingSql_;
     QVariantList pendingParams_;
     const StreamTotals* streamTotals_ = nullptr;
+    const WorkTableBatches* batches_ = nullptr;
+    bool byBatches_ = false; // the streamed read goes on batch by batch
     bool streaming_ = true;
     bool streamed_ = false;
     bool inGroup_ = false; // rendering a group's detail rows

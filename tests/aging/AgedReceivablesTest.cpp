@@ -290,18 +290,44 @@ TEST_P(AgedReceivablesTest, AFailedBuildSaysWhyAndLeavesTheLastTable)
          [&] { db().exec(QStringLiteral("DELETE FROM [AR Payment Header]")); }, "CHK-X"},
         {"missing view", [&] { db().exec(QStringLiteral("DROP VIEW [qryCustomerPayments2]")); }, [] {}, "unexpected error"},
     };
+    // Built whole, or the first of its batches.
+    const std::function<AgedBalances::Outcome()> roads[] = {
+        [&] { return Sales_Module::BuildAgedReceivables(db()); },
+        [&] { return Sales_Module::AgedReceivablesBatches(db()).start(); },
+    };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.spoil();
-        const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db());
-        EXPECT_FALSE(out.ok);
-        ASSERT_FALSE(out.notices.isEmpty());
-        EXPECT_TRUE(out.notices[0].text.contains(QString::fromLatin1(c.says))) << out.notices[0].text.toStdString();
-        const std::vector<Row> kept = rows(kReceivablesWork, QStringLiteral("Customer ID"));
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].id, QStringLiteral("INV-1"));
+        for (const auto& road : roads) {
+            const AgedBalances::Outcome out = road();
+            EXPECT_FALSE(out.ok);
+            ASSERT_FALSE(out.notices.isEmpty());
+            EXPECT_TRUE(out.notices[0].text.contains(QString::fromLatin1(c.says))) << out.notices[0].text.toStdString();
+            const std::vector<Row> kept = rows(kReceivablesWork, QStringLiteral("Customer ID"));
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].id, QStringLiteral("INV-1"));
+        }
         c.mend();
     }
+}
+
+// Of several holes the first in the table's order is named: parties in order, a party's documents
+// before its unapplied payments.
+TEST_P(AgedReceivablesTest, TheFirstHoleInTheTablesOrderIsNamed)
+{
+    for (const char* c : {"C1", "C2"})
+        addCustomer(QString::fromLatin1(c));
+    addSale({.type = "Invoice", .ext = "INV-C2", .party = "C2", .date = {2024, 6, 1}});
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = NULL"));
+    addReceipt({.checkNo = "CHK-C2", .party = "C2", .amount = usd(5), .unapplied = usd(5)});
+    const auto says = [&] {
+        const AgedBalances::Outcome out = Sales_Module::AgedReceivablesBatches(db()).start();
+        return out.notices.isEmpty() ? QString() : out.notices[0].text;
+    };
+    EXPECT_EQ(says(), QStringLiteral("Document INV-C2 of customer C2 has no total."));
+    addReceipt({.checkNo = "CHK-C1", .party = "c1", .amount = usd(5), .unapplied = usd(5)});
+    EXPECT_EQ(says(), QStringLiteral("Payment CHK-C1 of customer C1 has no date."));
+    EXPECT_EQ(Sales_Module::BuildAgedReceivables(db()).notices[0].text, QStringLiteral("Payment CHK-C1 of customer C1 has no date."));
 }
 
 // The work table belongs to the connection: another workstation neither sees nor disturbs it.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_platform_db
-  SOURCES ${dir}/db/MoneyTest.cpp ${dir}/db/StoredMoneyTest.cpp ${dir}/db/ConnectionStringTest.cpp ${dir}/db/DialectTest.cpp
+  SOURCES ${dir}/db/MoneyTest.cpp ${dir}/db/StoredMoneyTest.cpp ${dir}/db/ConnectionStringTest.cpp ${dir}/db/DialectTest.cpp ${dir}/db/WorkTableBatchesTest.cpp
           ${dir}/db/DatabaseTest.cpp ${dir}/db/SurroundingsFailureTest.cpp ${dir}/db/RecordsetTest.cpp ${dir}/db/ShapedRecordsetTest.cpp
           ${dir}/db/PagedRecordsetTest.cpp
   LINKS torvik_platform_db)

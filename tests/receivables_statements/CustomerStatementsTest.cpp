@@ -5,6 +5,7 @@
 #include "receivables/engine/AgedReceivables.h"
 #include "receivables/engine/CustomerStatements.h"
 #include "receivables/engine/MonthEnd.h"
+#include "support/ShippedReports.h"
 
 #include <vector>
 
@@ -350,6 +351,51 @@ TEST_P(CustomerStatementsTest, APrintRunIsReadInItsOrderWithoutSortingEveryLine)
     ASSERT_FALSE(plan.isEmpty());
     // A sort within each customer (its lines in their order) is no wait for the first page.
     EXPECT_FALSE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << plan.join(QLatin1Char('\n')).toStdString();
+}
+
+// Written batch by batch as the report reads them, the statements show the page of the whole print run,
+// the customers left out of the selection left out of their batches too.
+TEST_P(CustomerStatementsTest, ReadBatchByBatchThePrintRunShowsThePageOfTheWholeRun)
+{
+    const int customers = int(WorkTableBatches::kFirstBatch * 7); // four in five selected: three batches
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN]) "
+                             "SELECT 'M' || i, 'Customer ' || i, 1 FROM n")
+                  .arg(customers));
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                             "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], "
+                             "[AR SALE Cleared]) SELECT 'Invoice', 'INV-M' || i, 'M' || (i % %2 + 1), ?, ?, 100000 + i, 100000 + i, 1, 0 "
+                             "FROM n WHERE i % 7 <> 3")
+                  .arg(customers * 2)
+                  .arg(customers),
+              {QDate(2024, 4, 1), QDate(2024, 5, 1)});
+    CustomerStatements::BuildSelection(db());
+    db().exec(QStringLiteral("UPDATE [Print Statement Work 2] SET [Selected] = 0 WHERE [Row ID] % 5 = 2"));
+    ShippedReports::Run run;
+    run.today = kToday;
+    run.noPrompts = true;
+    CustomerStatements::BuildSelected(db(), kToday);
+    const QString whole = ShippedReports::expand(db(), QStringLiteral("customer_statements.htm"), run);
+    const QString last = db().scalar(QStringLiteral("SELECT [Customer Name] FROM [Print Statement Work 2] WHERE [Selected] <> 0 "
+                                                    "AND [Customer ID] LIKE 'M%' ORDER BY [Row ID] DESC LIMIT 1"))
+                             .toString();
+    ASSERT_TRUE(whole.contains(last + QLatin1Char('<'))) << last.toStdString();
+
+    CustomerStatements::Batches batches(db(), kToday);
+    batches.start();
+    const WorkTableBatches reading = batches.reading();
+    int nexts = 0;
+    WorkTableBatches counted = reading;
+    counted.next = [&] {
+        ++nexts;
+        return reading.next();
+    };
+    counted.whole = [] { ADD_FAILURE() << "the whole run written"; };
+    run.batches = &counted;
+    const QString batched = ShippedReports::expand(db(), QStringLiteral("customer_statements.htm"), run);
+    EXPECT_TRUE(batched == whole) << "the pages differ";
+    EXPECT_EQ(nexts, 3); // two more batches, then none
 }
 
 // Every column of every statement line, as text, for one book: what the print run writes must not move

@@ -16,10 +16,11 @@
 namespace ShippedReports {
 
 struct Run {
-    std::optional<QDate> today;        // the report's today; the clock's when not given
-    QString docNumber;                 // the document a document template prints
-    bool noPrompts = false;            // a template that asks for a value fails the test
-    QStringList* navigation = nullptr; // when given: the viewer's list, the text of each link in order
+    std::optional<QDate> today;                // the report's today; the clock's when not given
+    QString docNumber;                         // the document a document template prints
+    bool noPrompts = false;                    // a template that asks for a value fails the test
+    QStringList* navigation = nullptr;         // when given: the viewer's list, the text of each link in order
+    const WorkTableBatches* batches = nullptr; // the report's work table written batch by batch
 };
 
 // The page of the shipped template Reports/<file>. A template that is not shipped or does not expand
@@ -36,6 +37,7 @@ inline QString expand(Database& db, const QString& file, const Run& run = {})
     report.setFilename(ResourceFiles::path(relative));
     if (run.today)
         report.setToday(*run.today);
+    report.setBatches(run.batches);
     if (!run.docNumber.isEmpty())
         report.setDocNumber(run.docNumber);
     if (run.noPrompts)

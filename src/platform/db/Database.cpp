@@ -867,6 +867,16 @@ void Database::dropTempTable(const QString& name)
     tempTables_.remove(name.toLower());
 }
 
+int Database::emptyWorkTable(const QString& name)
+{
+    constexpr int kManyRows = 1000;
+    const QString table = dialect_.quoteIdentifier(name);
+    const int rows = exec(QStringLiteral("DELETE FROM %1").arg(table));
+    if (rows > kManyRows && backend() == Backend::PostgreSQL)
+        exec(QStringLiteral("TRUNCATE %1").arg(table));
+    return rows;
+}
+
 const QList<ColumnInfo>& Database::columns(const QString& table)
 {
     const QString key = table.toLower();

@@ -90,6 +90,11 @@ public:
     // (Re)creates a work table private to this connection.
     void createTempTable(const QString& name, const QString& columns, TempTableLayout layout = {});
     void dropTempTable(const QString& name);
+    // Empties a work table of this connection. The server never vacuums a session's own tables: a table
+    // that held many rows is given back empty (TRUNCATE, which costs a flush of the server's log), so
+    // that its next rows are not written and read through the pages of the last ones. Answers the rows
+    // it held.
+    int emptyWorkTable(const QString& name);
 
     // Catalog facts of a table or view, in column order; cached per connection. Throws NotFound.
     const QList<ColumnInfo>& columns(const QString& table);

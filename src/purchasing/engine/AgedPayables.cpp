@@ -44,4 +44,9 @@ AgedBalances::Outcome BuildAgedPayables(Database& db, const QDate& today)
     return AgedBalances::Build(db, payables(), today);
 }
 
+AgedBalances::Batches AgedPayablesBatches(Database& db, const QDate& today)
+{
+    return AgedBalances::Batches(db, payables(), today);
+}
+
 } // namespace Purchasing_Module

@@ -14,5 +14,7 @@ namespace Purchasing_Module {
 inline const QString kAgedPayablesWork = QStringLiteral("Print Aged Payables Work");
 
 AgedBalances::Outcome BuildAgedPayables(Database& db, const QDate& today = Clock::today());
+// The same rows written a batch of parties at a time, for a report that reads them as they are written.
+AgedBalances::Batches AgedPayablesBatches(Database& db, const QDate& today = Clock::today());
 
 } // namespace Purchasing_Module

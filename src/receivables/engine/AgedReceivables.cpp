@@ -45,4 +45,9 @@ AgedBalances::Outcome BuildAgedReceivables(Database& db, const QDate& today)
     return AgedBalances::Build(db, receivables(), today);
 }
 
+AgedBalances::Batches AgedReceivablesBatches(Database& db, const QDate& today)
+{
+    return AgedBalances::Batches(db, receivables(), today);
+}
+
 } // namespace Sales_Module

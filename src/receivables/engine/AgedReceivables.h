@@ -14,5 +14,7 @@ namespace Sales_Module {
 inline const QString kAgedReceivablesWork = QStringLiteral("Print Aged Receivables Work");
 
 AgedBalances::Outcome BuildAgedReceivables(Database& db, const QDate& today = Clock::today());
+// The same rows written a batch of parties at a time, for a report that reads them as they are written.
+AgedBalances::Batches AgedReceivablesBatches(Database& db, const QDate& today = Clock::today());
 
 } // namespace Sales_Module

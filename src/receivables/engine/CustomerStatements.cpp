@@ -27,9 +27,6 @@ const QString kLineColumns = QStringLiteral(
 
 using DbValue::text;
 
-// More lines than this are a print run's: emptying them gives the table's pages back on a server.
-constexpr int kManyLines = 1000;
-
 // The smallest amount that gives an applied, discount or write-off line.
 const Money kOneCent = Money::fromCents(1);
 
@@ -162,12 +159,9 @@ int BuildSelection(Database& db)
 void ClearStatements(Database& db)
 {
     EnsureTables(db);
-    const int lines = db.exec(QStringLiteral("DELETE FROM [Print Statement Work]"));
-    // The server never vacuums a session's own tables: the pages of a print run's lines would stay, and
-    // every later statement of one customer would be emptied and written through all of them. After a
-    // large run the table is given back empty, once (TRUNCATE costs a flush of the server's log).
-    if (lines > kManyLines && db.backend() == Backend::PostgreSQL)
-        db.exec(QStringLiteral("TRUNCATE [Print Statement Work]"));
+    // After a print run every later statement of one customer would otherwise be emptied and written
+    // through the pages of the run's lines.
+    db.emptyWorkTable(kLines);
 }
 
 int BuildStatement(Database& db, const QString& customerId, const QDate& today)
@@ -179,16 +173,24 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today)
     return n;
 }
 
-std::optional<QString> BuildSelected(Database& db, const QDate& today)
+namespace {
+
+// The selected customers whose selection row is after `after` and at most `upTo`.
+CustomerScope selectedBetween(qint64 after, qint64 upTo)
 {
-    Transaction tx(db);
+    return {kSelectedCustomers.customers + QStringLiteral(" AND [Row ID] > ? AND [Row ID] <= ?"), {after, upTo}};
+}
+
+// Writes the lines of the customers of the scope in place of the lines there were; in the caller's
+// transaction.
+void replaceLines(Database& db, const CustomerScope& scope, const QDate& today)
+{
     ClearStatements(db);
     // The lines are sorted and the documents hashed in memory rather than in files on the server (its
     // default is 4 MB an operation). Until the transaction ends.
     if (db.backend() == Backend::PostgreSQL)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
-    const QVariant last = db.scalar(QStringLiteral("SELECT [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID] DESC LIMIT 1"));
-    writeLines(db, kSelectedCustomers, today);
+    writeLines(db, scope, today);
     // The server plans the template's read by the table's statistics: with them it reads the lines by the
     // customers' index, without them it sorts every line before the first page. A small sample gives the
     // row count as well as the default one of 30,000 rows; until the transaction ends.
@@ -196,10 +198,77 @@ std::optional<QString> BuildSelected(Database& db, const QDate& today)
         db.exec(QStringLiteral("SET LOCAL default_statistics_target = 10"));
         db.exec(QStringLiteral("ANALYZE [%1]").arg(kLines));
     }
-    tx.commit();
+}
+
+std::optional<QString> lastOfSelection(Database& db)
+{
+    const QVariant last = db.scalar(QStringLiteral("SELECT [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID] DESC LIMIT 1"));
     if (!last.isValid())
         return std::nullopt;
     return text(last);
+}
+
+} // namespace
+
+std::optional<QString> BuildSelected(Database& db, const QDate& today)
+{
+    Transaction tx(db);
+    EnsureTables(db);
+    const std::optional<QString> last = lastOfSelection(db);
+    replaceLines(db, kSelectedCustomers, today);
+    tx.commit();
+    return last;
+}
+
+Batches::Batches(Database& db, const QDate& today) : db_(db), today_(today) {}
+
+std::optional<QString> Batches::start()
+{
+    Transaction tx(db_);
+    EnsureTables(db_);
+    const std::optional<QString> last = lastOfSelection(db_);
+    after_ = 0;
+    size_ = WorkTableBatches::kFirstBatch;
+    write();
+    tx.commit();
+    return last;
+}
+
+bool Batches::write()
+{
+    // The batch ends at the selection row of its last selected customer; none after the last batch.
+    const QVariant upTo = db_.scalar(QStringLiteral("SELECT MAX(k) FROM (SELECT [Row ID] AS k FROM [Print Statement Work 2] "
+                                                    "WHERE [Selected] <> 0 AND [Row ID] > ? ORDER BY [Row ID] LIMIT ?) [b]"),
+                                     {after_, size_});
+    if (upTo.isNull()) {
+        ClearStatements(db_);
+        return false;
+    }
+    replaceLines(db_, selectedBetween(after_, upTo.toLongLong()), today_);
+    after_ = upTo.toLongLong();
+    size_ = WorkTableBatches::grown(size_);
+    return true;
+}
+
+bool Batches::next()
+{
+    Transaction tx(db_);
+    const bool more = write();
+    tx.commit();
+    return more;
+}
+
+void Batches::whole()
+{
+    Transaction tx(db_);
+    replaceLines(db_, kSelectedCustomers, today_);
+    tx.commit();
+}
+
+WorkTableBatches Batches::reading()
+{
+    // A customer's lines are numbered within it: only the customer keeps the batches' order.
+    return {kLines, {QStringLiteral("Customer ID")}, [this] { return next(); }, [this] { whole(); }};
 }
 
 QList<Line> Lines(Database& db, const QString& customerId)

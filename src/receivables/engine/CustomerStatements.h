@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/db/Money.h"
+#include "platform/db/WorkTableBatches.h"
 
 #include <QDate>
 #include <QList>
@@ -51,6 +52,31 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today);
 // selection's order. Answers the Customer ID of the selection's last row, selected or not (none when the
 // selection is empty).
 std::optional<QString> BuildSelected(Database& db, const QDate& today);
+
+// The print run's build a batch of selected customers at a time, in the selection's order, for a report
+// that reads the lines as they are written (its first page then waits for the first batch only). Every
+// batch's lines are BuildSelected's lines of its customers; each batch is one transaction. DbError on
+// failure.
+class Batches {
+public:
+    Batches(Database& db, const QDate& today);
+    // Empties the lines and writes the first batch's; answers what BuildSelected answers.
+    std::optional<QString> start();
+    // The next batch's lines in place of these; false (the table empty) after the last batch.
+    bool next();
+    // Every selected customer's lines at once, in place of what the table holds.
+    void whole();
+    // The batches as a report reads them; while this lives.
+    WorkTableBatches reading();
+
+private:
+    bool write();
+
+    Database& db_;
+    QDate today_;
+    qint64 after_ = 0;                            // the selection row of the last customer written
+    qint64 size_ = WorkTableBatches::kFirstBatch; // parties in the next batch
+};
 
 // The lines of one customer (all customers when empty), by customer and order.
 QList<Line> Lines(Database& db, const QString& customerId = {});
