@@ -1424,6 +1424,20 @@ std::vector<Action> actions(const QString& pdfFolder)
     };
     if (gAllReports) {
         list.push_back({"Trial Balance Detail", report("mnuTrialBalanceDetail")});
+        // The other reports over many rows: registers, journals and lists.
+        for (const auto& [name, item] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Invoice Register", "mnuInvoiceRegister"},
+                 {"Cash Receipts Journal", "mnuCashReceiptsJournal"},
+                 {"Cash Disbursement Journal", "mnuCashDisbursementJournal"},
+                 {"General Journal by Date and Account", "mnuGeneralJournalbyDateAcct"},
+                 {"General Journal by Date and Reference", "mnuGeneralJournalbyDateReference"},
+                 {"GL Posting by Check No", "mnuGLPostingbyCheckNo"},
+                 {"Customer List Detail", "mnuCustomerListDetail"},
+                 {"Bank Register", "mnuBankRegister"},
+                 {"Check Register", "mnuCheckRegister"},
+                 {"Sales Tax Report", "mnuSalesTaxReport"},
+             })
+            list.push_back({name, report(item)});
         list.push_back({"Aged Receivables work table", [](Main_Menu&) {
                             return workTable([](Database& db) {
                                 const AgedBalances::Outcome built = Sales_Module::BuildAgedReceivables(db);

@@ -296,12 +296,10 @@ int Batches::write()
 
 bool Batches::next()
 {
+    if (written_ >= parties_)
+        return false;
     Transaction tx(db_);
     db_.emptyWorkTable(side_.workTable);
-    if (written_ >= parties_) {
-        tx.commit();
-        return false;
-    }
     write();
     tx.commit();
     return true;

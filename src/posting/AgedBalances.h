@@ -78,7 +78,8 @@ public:
     // Reads the settings, refuses what Build refuses and writes the first batch; on failure nothing is
     // written.
     Outcome start();
-    // The next batch's rows in place of this one's; false (the table empty) once every party is written.
+    // The next batch's rows in place of this one's; false once every party is written (the table keeps
+    // the last batch).
     // DbError on failure.
     bool next();
     // Every party's rows at once, in place of what the table holds, as Build writes them.

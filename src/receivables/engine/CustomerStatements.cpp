@@ -241,7 +241,9 @@ bool Batches::write()
                                                     "WHERE [Selected] <> 0 AND [Row ID] > ? ORDER BY [Row ID] LIMIT ?) [b]"),
                                      {after_, size_});
     if (upTo.isNull()) {
-        ClearStatements(db_);
+        // The first batch of none empties the lines; after the last the table keeps its lines.
+        if (after_ == 0)
+            ClearStatements(db_);
         return false;
     }
     replaceLines(db_, selectedBetween(after_, upTo.toLongLong()), today_);

@@ -62,7 +62,7 @@ public:
     Batches(Database& db, const QDate& today);
     // Empties the lines and writes the first batch's; answers what BuildSelected answers.
     std::optional<QString> start();
-    // The next batch's lines in place of these; false (the table empty) after the last batch.
+    // The next batch's lines in place of these; false after the last batch (the table keeps its lines).
     bool next();
     // Every selected customer's lines at once, in place of what the table holds.
     void whole();
