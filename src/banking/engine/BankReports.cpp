@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowsInsert.h"
 #include "platform/db/Transaction.h"
 #include "posting/AccountBalances.h"
 
@@ -28,16 +29,28 @@ void BuildBankRegister(Database& db)
             return a.date < b.date;
         return a.docNo < b.docNo;
     });
+    // Many rows a statement: on a server a statement a row is a round trip a row. Each bank's name is
+    // read once.
+    std::map<QString, QVariant> names;
+    RowsInsert rows(db,
+                    QStringLiteral("INSERT INTO [Bank Register] ([Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
+                                   "[Payment], [Cleared])"),
+                    QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const BankItems::Item& i : items) {
         if (!BankItems::isCredit(i.type) && !BankItems::isDebit(i.type))
             continue;
+        auto name = names.find(i.bankId);
+        if (name == names.end())
+            name = names
+                       .emplace(i.bankId, db.scalar(QStringLiteral("SELECT MAX([GL COA Account Name]) FROM [GL Chart Of Accounts] "
+                                                                   "WHERE [GL COA Account No] = ?"),
+                                                    {i.bankId}))
+                       .first;
         const bool in = BankItems::isCredit(i.type);
-        db.exec(QStringLiteral("INSERT INTO [Bank Register] ([Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
-                               "[Payment], [Cleared]) VALUES (?, (SELECT MAX([GL COA Account Name]) FROM [GL Chart Of Accounts] "
-                               "WHERE [GL COA Account No] = ?), ?, ?, ?, ?, ?, ?, ?)"),
-                {i.bankId, i.bankId, i.date, i.docNo, i.description, i.type, QVariant::fromValue(in ? i.amount : Money()),
-                 QVariant::fromValue(in ? Money() : i.amount), i.cleared ? QStringLiteral("Yes") : QStringLiteral("No")});
+        rows.add({i.bankId, name->second, i.date, i.docNo, i.description, i.type, QVariant::fromValue(in ? i.amount : Money()),
+                  QVariant::fromValue(in ? Money() : i.amount), i.cleared ? QStringLiteral("Yes") : QStringLiteral("No")});
     }
+    rows.flush();
     tx.commit();
 }
 
