@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Torvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ledger/engine/PeriodSettings.h"
 #include "payments/PaymentsFixture.h"
 #include "payments/engine/CashPayments.h"
+#include "platform/db/DbError.h"
+#include "posting/WaitingChecks.h"
 #include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "support/MessageScript.h"
@@ -313,6 +316,44 @@ TEST_P(MisprintTest, AReissueTakesTheBanksNextNumberAndOneThatCanNoLongerPostIsV
                   db().scalar(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header] WHERE COALESCE([AP PAY Void], 0) = 0"))),
               usd(1000));
     EXPECT_EQ(document(doc), QStringLiteral("1000.00/0.00"));
+}
+
+// Another desk cannot close the period of a Cash Payments check while "Did the check print correctly?"
+// waits: No then voids it in the open period and re-issues it, and the close goes through after.
+TEST_P(MisprintTest, ACashPaymentsCheckWaitingForItsAnswerKeepsItsPeriodOpen)
+{
+    addOpenDocument(QStringLiteral("V-1"), 100);
+    const std::optional<Purchasing_Module::VendorPayment> p = Purchasing_Module::ReadPayment(db(), addPayment(QStringLiteral("1001"), 100));
+    ASSERT_TRUE(p);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), p, QDate(2024, 6, 14)), 1);
+    CashPayments::AutoApply(db(), usd(100));
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    const auto closeJune = [&]() -> QString {
+        const PeriodSettings before = PeriodSettings::Load(*other);
+        PeriodSettings closing = before;
+        closing.closed[5] = true;
+        try {
+            PeriodSettings::Save(*other, before, closing);
+            return {};
+        } catch (const DbError& e) {
+            return e.text();
+        }
+    };
+    QString refusal;
+    QList<WaitingChecks::Waiting> waiting;
+    CashPayments::Hooks hooks;
+    hooks.printedCorrectly = [&] {
+        waiting = WaitingChecks::All(*other);
+        refusal = closeJune();
+        return false;
+    };
+    const CashPayments::Outcome out = CashPayments::Post(db(), *p, hooks);
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting.first().document, QStringLiteral("CASH PAY 1001-1010"));
+    EXPECT_EQ(refusal, PeriodSettings::CheckWaitingText(6, waiting));
+    EXPECT_EQ(out.result, CashPayments::Result::Misprinted) << texts(out.notices).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(paymentState(p->id).left(3), QStringLiteral("1 1")) << "the spoiled check is void";
+    EXPECT_EQ(closeJune(), QString());
 }
 
 TORVIK_ON_EVERY_BACKEND(MisprintTest);

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "purchasing/engine/PurchasePosting.h"
+#include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "purchasing/engine/Purchasing_Module.h"
 #include "sales_posting/SalesPostingFixture.h"
 
 #include <QSqlRecord>
+#include <functional>
 
 // A company with the purchase accounts of the examples and a cost of sales account, monthly periods for 2024 and today 14 June 2024,
 // a vendor V100 (default account 1450), and helpers to enter purchase documents and read back what a
@@ -138,6 +140,53 @@ protected:
                                              "AP Payment Invoice Cross Reference", "GL Transaction", "GL Transaction Detail",
                                              "GL Chart Of Accounts"});
     }
+
+    // A document of `type` dated 03/15/2024 (period 3), numbered `ext`, paid (or refunded) in full by
+    // computer check `check` of bank 1010: `qty` of `item` at `unit`, or without an item a line of that
+    // total on account 1450. Posted with its check; "Did the check print correctly?" is answered by `answer`.
+    PurchasePostingWithCheck::Outcome postWithCheck(Kind kind, const QString& type, const QString& ext, const QString& check,
+                                                    const QString& item, double qty, double unit, const std::function<bool()>& answer)
+    {
+        const double total = qty * unit;
+        const int doc = addPurchase(type, ext,
+                                    {{"AP PO Date", QDate(2024, 3, 15)},
+                                     {"AP PO Vendor Invoice No", "RA-" + check},
+                                     {"AP PO Subtotal", money(total)},
+                                     {"AP PO Total Amount", money(total)},
+                                     {"AP PO Amount Paid", money(total)},
+                                     {"AP PO Balance Due", money(0)},
+                                     {"AP PO Payment Method", "Company Check"},
+                                     {"AP PO Check Number", check},
+                                     {"AP PO Check Acct ID", "1010"}});
+        if (item.isEmpty())
+            addPurchaseLine(doc, {{"AP POD Posting Account", "1450"}, {"AP POD Item Total", money(total)}});
+        else
+            addPurchaseLine(doc, {{"AP POD Item ID", item},
+                                  {"AP POD Qty", qty},
+                                  {"AP POD Total Qty Received", qty},
+                                  {"AP POD Unit Cost", money(unit)},
+                                  {"AP POD Item Total", money(total)}});
+        lastDocument_ = doc;
+        PurchasePostingWithCheck::Inputs in{.kind = kind,
+                                            .documentNo = doc,
+                                            .announce = true,
+                                            .postedValues = {},
+                                            .printCheck = true,
+                                            .checkNumber = check,
+                                            .bankAccount = QStringLiteral("1010"),
+                                            .vendorId = QStringLiteral("V100"),
+                                            .paymentMethod = QStringLiteral("Company Check"),
+                                            .date = QDate(2024, 3, 15),
+                                            .amountPaid = usd(total),
+                                            .reference = {},
+                                            .invoiceNumber = {},
+                                            .total = usd(total),
+                                            .asShown = {}};
+        PurchasePostingWithCheck::Hooks hooks;
+        hooks.printedCorrectly = answer;
+        return PurchasePostingWithCheck::Run(db(), in, hooks);
+    }
+    int lastDocument_ = 0; // the last document postWithCheck entered
 
     // The worked examples; each answers the document's number.
     int receivingExample();

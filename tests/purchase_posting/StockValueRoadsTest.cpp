@@ -4,7 +4,6 @@
 
 #include "inventory/engine/Inventory_Module.h"
 #include "posting/StockCosting.h"
-#include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "sales/engine/SalesOrders.h"
 #include "sales/engine/Sales_Module.h"
 
@@ -154,55 +153,15 @@ protected:
                   {doc, item, qty, usd(cost).toVariant(), usd(cost * qty).toVariant()});
         return bool(Inventory_Module::PostProduction2(db(), doc));
     }
-    // A document of `type` paid (or refunded) in full by computer check `check`: `qty` of `item` at
-    // `unit`, or without an item a line of that total on account 1450. Posted, then "Did the check
-    // print correctly?" is answered No after `meanwhile` ran.
+    // postWithCheck with "Did the check print correctly?" answered No after `meanwhile` ran.
     PurchasePostingWithCheck::Outcome misprint(Kind kind, const QString& type, const QString& check, const QString& item, double qty,
                                                double unit, const std::function<void()>& meanwhile)
     {
-        const double total = qty * unit;
-        const int doc = addPurchase(type, ext(),
-                                    {{"AP PO Date", QDate(2024, 3, 15)},
-                                     {"AP PO Vendor Invoice No", "RA-" + check},
-                                     {"AP PO Subtotal", money(total)},
-                                     {"AP PO Total Amount", money(total)},
-                                     {"AP PO Amount Paid", money(total)},
-                                     {"AP PO Balance Due", money(0)},
-                                     {"AP PO Payment Method", "Company Check"},
-                                     {"AP PO Check Number", check},
-                                     {"AP PO Check Acct ID", "1010"}});
-        if (item.isEmpty())
-            addPurchaseLine(doc, {{"AP POD Posting Account", "1450"}, {"AP POD Item Total", money(total)}});
-        else
-            addPurchaseLine(doc, {{"AP POD Item ID", item},
-                                  {"AP POD Qty", qty},
-                                  {"AP POD Total Qty Received", qty},
-                                  {"AP POD Unit Cost", money(unit)},
-                                  {"AP POD Item Total", money(total)}});
-        lastDocument_ = doc;
-        PurchasePostingWithCheck::Inputs in{.kind = kind,
-                                            .documentNo = doc,
-                                            .announce = true,
-                                            .postedValues = {},
-                                            .printCheck = true,
-                                            .checkNumber = check,
-                                            .bankAccount = QStringLiteral("1010"),
-                                            .vendorId = QStringLiteral("V100"),
-                                            .paymentMethod = QStringLiteral("Company Check"),
-                                            .date = QDate(2024, 3, 15),
-                                            .amountPaid = usd(total),
-                                            .reference = {},
-                                            .invoiceNumber = {},
-                                            .total = usd(total),
-                                            .asShown = {}};
-        PurchasePostingWithCheck::Hooks hooks;
-        hooks.printedCorrectly = [&] {
+        return postWithCheck(kind, type, ext(), check, item, qty, unit, [&] {
             meanwhile();
             return false;
-        };
-        return PurchasePostingWithCheck::Run(db(), in, hooks);
+        });
     }
-    int lastDocument_ = 0;
 };
 
 TEST_P(StockValueRoadsTest, TheStockAccountIsTheStocksValueAfterEveryRoad)

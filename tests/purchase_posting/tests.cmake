@@ -5,4 +5,5 @@ torvik_test(test_purchase_posting
   SOURCES ${dir}/PurchasePostingExamples.cpp ${dir}/GoldenPurchasePostingTest.cpp ${dir}/PurchasePostingRulesTest.cpp
     ${dir}/PurchasePostingSafetyTest.cpp ${dir}/PurchaseBatchTest.cpp
     ${dir}/PurchaseBatchWindowTest.cpp ${dir}/OnOrderTest.cpp ${dir}/ReturnCostTest.cpp ${dir}/StockValueRoadsTest.cpp
-  LINKS torvik_posting torvik_sales_engine torvik_purchasing torvik_inventory)
+    ${dir}/CloseWhileCheckWaitsTest.cpp
+  LINKS torvik_posting torvik_sales_engine torvik_purchasing torvik_inventory torvik_ledger_engine)

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "posting/FiscalPeriods.h"
+#include "posting/WaitingChecks.h"
 
 #include <QSqlRecord>
 #include <QVariantList>
@@ -23,7 +24,64 @@ QVariant textValue(const QString& s)
     return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
 }
 
+FiscalPeriods periodsOf(const PeriodSettings& s)
+{
+    return FiscalPeriods(s.starts, s.closed, s.fiscalEnd);
+}
+
+// The row as the save leaves it: what the window changed over what is stored now.
+PeriodSettings merged(const PeriodSettings& before, const PeriodSettings& edited, PeriodSettings now)
+{
+    if (before.fiscalEnd != edited.fiscalEnd)
+        now.fiscalEnd = edited.fiscalEnd;
+    for (size_t n = 0; n < 13; ++n) {
+        if (before.starts[n] != edited.starts[n])
+            now.starts[n] = edited.starts[n];
+        if (before.closed[n] != edited.closed[n])
+            now.closed[n] = edited.closed[n];
+    }
+    return now;
+}
+
+// A check waiting for its answer keeps its posting's period open: the answer No takes the posting back
+// or voids the check in that period, which a close would leave undone and the check standing.
+void refuseClosingUnderWaitingChecks(Database& db, const PeriodSettings& now, const PeriodSettings& after)
+{
+    const QList<WaitingChecks::Waiting> waiting = WaitingChecks::All(db);
+    if (waiting.isEmpty())
+        return;
+    const FiscalPeriods was = periodsOf(now), will = periodsOf(after);
+    int period = 0;
+    QList<WaitingChecks::Waiting> inIt;
+    for (const WaitingChecks::Waiting& w : waiting) {
+        const FiscalPeriods::Placement place = will.place(w.postedOn);
+        if (!place.closed || was.place(w.postedOn).closed || (period != 0 && place.period != period))
+            continue;
+        period = place.period;
+        inIt << w;
+    }
+    if (!inIt.isEmpty())
+        throw DbError(DbError::Kind::Other, PeriodSettings::CheckWaitingText(period, inIt));
+}
+
 } // namespace
+
+QString PeriodSettings::CheckWaitingText(int period, const QList<WaitingChecks::Waiting>& checks)
+{
+    QStringList named;
+    for (const WaitingChecks::Waiting& w : checks)
+        named << QStringLiteral("%1, posted on %2 at workstation %3")
+                     .arg(w.document, w.postedOn.toString(QStringLiteral("MM/dd/yyyy")), w.workstation);
+    if (checks.size() == 1)
+        return QStringLiteral("Period %1 cannot be closed now: the check of %2, is waiting for the answer whether it printed correctly, "
+                              "and the answer No takes its posting back out of the period again. Answer there first, then close "
+                              "the period.")
+            .arg(QString::number(period), named.first());
+    return QStringLiteral("Period %1 cannot be closed now: the checks of %2 are waiting for the answer whether they printed correctly, "
+                          "and the answer No takes their postings back out of the period again. Answer there first, then close "
+                          "the period.")
+        .arg(QString::number(period), named.join(QStringLiteral("; ")));
+}
 
 PeriodSettings PeriodSettings::Load(Database& db)
 {
@@ -90,6 +148,7 @@ int PeriodSettings::Save(Database& db, const PeriodSettings& before, const Perio
         }
         if (!same)
             throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
+        refuseClosingUnderWaitingChecks(db, now, merged(before, edited, now));
     }
     if (!before.stored) {
         cols.prepend(QStringLiteral("[SYS COM ID]"));

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
 
 class Database;
+namespace WaitingChecks {
+struct Waiting;
+}
 
 // The fiscal year columns of the company row ([SYS Company]) as the periods window edits them.
 struct PeriodSettings {
@@ -28,11 +32,15 @@ struct PeriodSettings {
     // another workstation's change of any other column stays. A column it changes that another
     // workstation changed too since `before` was read is a conflict (DbError of kind Conflict, with the
     // record windows' text). The row is added when it is not stored. The periods are held against
-    // postings meanwhile (FiscalPeriods::holdForChange). Answers the number of columns written. Throws
-    // DbError; nothing is written then.
+    // postings meanwhile (FiscalPeriods::holdForChange). A save that would close the period of a check
+    // waiting for its answer whether it printed correctly (WaitingChecks) is refused with
+    // CheckWaitingText. Answers the number of columns written. Throws DbError; nothing is written then.
     static int Save(Database& db, const PeriodSettings& before, const PeriodSettings& edited);
     // Another write of the company row's fiscal columns (the ledger settings window's bound row) the way
     // Save writes them: one transaction, the periods held against postings meanwhile. Throws DbError;
     // nothing is written then.
     static void WriteHeld(Database& db, const std::function<void()>& write);
+
+    // Why the period cannot be closed: the checks posted in it wait for their answer (at least one).
+    static QString CheckWaitingText(int period, const QList<WaitingChecks::Waiting>& checks);
 };

@@ -11,10 +11,12 @@
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
+#include "posting/WaitingChecks.h"
 #include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 
 namespace CashPayments {
 
@@ -226,6 +228,8 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     // The posting is the outermost transaction: a failure inside it is logged once it has rolled back,
     // on this connection, so the log keeps the row.
     const ErrorLog::Connection logOn(db);
+    // From the posting's commit until the answer is carried out: no close comes between them.
+    std::optional<WaitingChecks::Wait> waiting;
     try {
         const QList<PaymentWorkRow> rows = Rows(db);
         if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty()) {
@@ -244,10 +248,13 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo,
                                                                                          payment.bankAccount, applications, nullptr,
                                                                                          computerCheck);
-        if (posted)
+        if (posted) {
+            if (computerCheck && posted.entryNo > 0)
+                waiting.emplace(db, posted.entryNo);
             tx.commit();
-        else
+        } else {
             tx.rollback();
+        }
         out.notices.add(posted.notices);
         if (!posted) {
             // Refused because another desk paid a document: the saved check waits for the bookkeeper.

@@ -12,11 +12,13 @@
 #include "posting/GLPosting.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
+#include "posting/WaitingChecks.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/PurchasePosting.h"
 #include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 namespace PurchasePostingWithCheck {
 
@@ -182,6 +184,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         return notPosted();
 
     Written w;
+    // From the posting's commit until the answer is carried out: no close comes between them.
+    std::optional<WaitingChecks::Wait> waiting;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         const bool paid = in.amountPaid > Money();
@@ -202,6 +206,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         writeDocumentColumns(db, in.documentNo, in.postedValues);
         if (paid && in.printCheck)
             CheckNumbers::Advance(db, in.bankAccount, in.checkNumber);
+        if (in.printCheck && w.outcome.entryNo > 0)
+            waiting.emplace(db, w.outcome.entryNo);
         const QSqlRecord after = holdDocument(db, in.documentNo);
         w.paidAfter = Money::fromStored(after.value(2));
         w.dueAfter = Money::fromStored(after.value(3));
