@@ -124,7 +124,7 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
     // A document without the date it ages by ages from this day.
     const QString noDate = dialect.backend() == Backend::SQLite ? QStringLiteral("'1990-01-01'") : QStringLiteral("DATE '1990-01-01'");
     return QStringLiteral(
-               "WITH %PARTYNUMBERS, [p] AS (SELECT * FROM [pa] WHERE [pn] BETWEEN ? AND ?), "
+               "WITH %PARTYNUMBERS, [p] AS (SELECT * FROM [pa] WHERE [pn] > ? ORDER BY [pn] LIMIT ?), "
                "[d] AS (SELECT [p].[party], [p].[pn], [s].[docKey], [s].[docType], [s].[docExt], [s].[docDescription], [s].[docTotal], "
                "[s].[docDate], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], "
                "COALESCE(%AGED, %NODATE) AS [aged] FROM (%DOCUMENTS) [s] JOIN [p] ON %F([s].[party]) = [p].[pkey]), "
@@ -187,14 +187,18 @@ int writeParties(Database& db, const Side& side, const QList<qint64>& limits, bo
                  qint64 order)
 {
     // The rows are sorted, and the documents hashed for the join, in memory rather than in files on the
-    // server (its default is 4 MB an operation). Until the transaction ends.
-    if (db.backend() == Backend::PostgreSQL)
+    // server (its default is 4 MB an operation); and the statement is not compiled, which costs a batch
+    // more than it saves. Until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL) {
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+        db.exec(QStringLiteral("SET LOCAL jit = off"));
+    }
     // A document ages by its date or due date, an unapplied payment by its own date.
     const AgingColumn document = agingColumnOf(QStringLiteral("[aged]"), today, limits);
     const AgingColumn unapplied = agingColumnOf(QStringLiteral("[paid]"), today, limits);
     const QString sql = buildSql(db.dialect(), side, byDueDate, document.sql, unapplied.sql);
-    return db.exec(sql, QVariantList{first, last} + document.params + unapplied.params + QVariantList{order});
+    // The batch's parties as a count after the last ones: a server then plans for that many.
+    return db.exec(sql, QVariantList{first - 1, last - first + 1} + document.params + unapplied.params + QVariantList{order});
 }
 
 // The server plans the templates' read by the table's statistics: with them it reads the rows by their

@@ -8,7 +8,8 @@ namespace Purchasing_Module {
 
 namespace {
 
-// The side's rows under the names AgedBalances reads; it puts them in order.
+// The side's rows under the names AgedBalances reads; it puts them in order. Flags are tested without
+// COALESCE, so that a server's planner can estimate how many rows match.
 const AgedBalances::Side& payables()
 {
     using C = CompanySettings::Col;
@@ -23,11 +24,11 @@ const AgedBalances::Side& payables()
         QStringLiteral("SELECT [AP CROSS Payed ID] AS [paidKey], [AP CROSS ID] AS [crossKey], [AP PAY Transaction Date] AS [payDate], "
                        "[AP PAY Type] AS [payType], [AP PAY Check No] AS [checkNo], [AP CROSS Applied Amount] AS [applied], "
                        "[AP CROSS Discount Taken] AS [discount], [AP CROSS Write Off Amount] AS [writeOff] FROM [qryVendorPayments] "
-                       "WHERE [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
+                       "WHERE [AP PAY Posted YN] = 1 AND ([AP PAY Void] IS NULL OR [AP PAY Void] = 0)"),
         QStringLiteral("SELECT [AP PAY Vendor No] AS [party], [AP PAY ID] AS [payKey], [AP PAY Transaction Date] AS [payDate], "
                        "[AP PAY Type] AS [payType], [AP PAY Check No] AS [checkNo], [AP PAY UnApplied Amount] AS [amount] "
                        "FROM [qryVendorPayments2] WHERE [AP PAY UnApplied Amount] > 0 "
-                       "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
+                       "AND [AP PAY Posted YN] = 1 AND ([AP PAY Void] IS NULL OR [AP PAY Void] = 0)"),
         {C::PurchasePeriod1, C::PurchasePeriod2, C::PurchasePeriod3},
         C::PurchaseAgeInvoicesBy,
         QStringLiteral("vendor"),

@@ -8,7 +8,8 @@ namespace Sales_Module {
 
 namespace {
 
-// The side's rows under the names AgedBalances reads; it puts them in order.
+// The side's rows under the names AgedBalances reads; it puts them in order. Flags are tested without
+// COALESCE, so that a server's planner can estimate how many rows match.
 const AgedBalances::Side& receivables()
 {
     using C = CompanySettings::Col;
@@ -24,11 +25,11 @@ const AgedBalances::Side& receivables()
         QStringLiteral("SELECT [AR CROSS Payed ID] AS [paidKey], [AR CROSS ID] AS [crossKey], [AR PAY Transaction Date] AS [payDate], "
                        "[AR PAY Type] AS [payType], [AR PAY Check No] AS [checkNo], [AR CROSS Applied Amount] AS [applied], "
                        "[AR CROSS Discount Taken] AS [discount], [AR CROSS Write Off Amount] AS [writeOff] FROM [qryCustomerPayments] "
-                       "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
+                       "WHERE [AR PAY Posted YN] = 1 AND ([AR PAY NSF] IS NULL OR [AR PAY NSF] = 0)"),
         QStringLiteral("SELECT [AR PAY Customer No] AS [party], [AR PAY ID] AS [payKey], [AR PAY Transaction Date] AS [payDate], "
                        "[AR PAY Type] AS [payType], [AR PAY Check No] AS [checkNo], [AR PAY UnApplied Amount] AS [amount] "
                        "FROM [qryCustomerPayments2] WHERE [AR PAY UnApplied Amount] > 0 "
-                       "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
+                       "AND [AR PAY Posted YN] = 1 AND ([AR PAY NSF] IS NULL OR [AR PAY NSF] = 0)"),
         {C::SalesPeriod1, C::SalesPeriod2, C::SalesPeriod3},
         C::SalesAgeInvoicesBy,
         QStringLiteral("customer"),
