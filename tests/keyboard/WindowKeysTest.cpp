@@ -1357,9 +1357,6 @@ TEST_P(WindowKeysTest, TheSameKeyDoesTheSameInEveryWindow)
 // run, a choice of what to print or to work on) close without a word.
 TEST_P(WindowKeysTest, EveryWindowTypedIntoAsksOnceAtEscAndCtrlF4)
 {
-    // Windows whose boxes choose what to do, not what to store: the reconciliation's figures are worked
-    // against the statement and stored by its own button.
-    const QSet<QString> noRecord{QStringLiteral("mnuAccountingBankReconsiliation")};
     for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
         SCOPED_TRACE(QKeySequence(closing).toString().toStdString());
         QStringList faults;
@@ -1408,7 +1405,7 @@ TEST_P(WindowKeysTest, EveryWindowTypedIntoAsksOnceAtEscAndCtrlF4)
                 if (asked.size() > 1)
                     faults << where + QStringLiteral(" asked ") + asked.join(QLatin1Char('|'));
                 if (asked.isEmpty()) {
-                    if (!noRecord.contains(name) && !open)
+                    if (!open)
                         silent << where;
                     if (open)
                         faults << where + QStringLiteral(" stayed without a question");
