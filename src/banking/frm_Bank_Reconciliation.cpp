@@ -21,11 +21,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/NumberInput.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TallContents.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,6 +65,10 @@ QString money(const std::optional<Money>& m)
 }
 
 } // namespace
+
+const QString frm_Bank_Reconciliation::kCloseQuestion = QStringLiteral(
+    "The reconciliation is not posted: the statement's figures typed and the items marked cleared are not kept when the window "
+    "closes.\n\nClose the window anyway?");
 
 frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(parent)
 {
@@ -393,6 +399,7 @@ void frm_Bank_Reconciliation::LoadWorksheet()
         Utility_Module::LogError(kRecCaption, QStringLiteral("Form_Open"), e, true);
     }
     showHeader();
+    shownWork_ = typedWork();
     LoadDetail();
     CalcRecTotals();
     // The side shown changes at every load; the first load shows the debits.
@@ -460,6 +467,40 @@ void frm_Bank_Reconciliation::bankLeft()
     LoadWorksheet();
     // What was printed was of the other bank.
     setPostEnabled(false);
+}
+
+QStringList frm_Bank_Reconciliation::typedWork() const
+{
+    QStringList out;
+    for (Box i : {Bank, InterestAccount, ChargesAccount})
+        out << box(i)->text().trimmed();
+    for (Box i : {StartDate, EndDate}) {
+        const QString text = box(i)->text().trimmed();
+        const QDate d = DisplayText::parseDate(text);
+        out << (d.isValid() ? d.toString(Qt::ISODate) : text);
+    }
+    // An empty statement balance is none typed yet, not a balance of zero.
+    for (Box i : {StatementBalance, Interest, ServiceCharge}) {
+        const QString text = box(i)->text().trimmed();
+        const std::optional<Money> amount = text.isEmpty() ? std::nullopt : NumberInput::amountOf(box(i));
+        out << (amount ? money(*amount) : text);
+    }
+    return out;
+}
+
+bool frm_Bank_Reconciliation::hasWork() const
+{
+    return typedWork() != shownWork_ || !ws_.ClearedItems().isEmpty();
+}
+
+void frm_Bank_Reconciliation::closeEvent(QCloseEvent* event)
+{
+    // However it is closed (its Close buttons, Esc, Ctrl+F4, the title bar, the menu), once.
+    if (!SaveOnClose::mayDrop(this, hasWork(), kCloseQuestion, kRecCaption)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frm_Bank_Reconciliation::cmdBankAcct_Click()
@@ -601,6 +642,7 @@ void frm_Bank_Reconciliation::StartNextStatement()
     ws_.header().startDate = start;
     ws_.header().cutoffDate = start.addMonths(1).addDays(-1);
     showHeader();
+    shownWork_ = typedWork();
     LoadDetail();
     CalcRecTotals();
     showList();

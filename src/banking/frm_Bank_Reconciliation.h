@@ -19,7 +19,8 @@ class QTableView;
 // statement dates, types the statement's balance, interest and charges, and ticks the listed items that
 // cleared; the balances on the right follow each change. Print stores the summary and shows the report;
 // Post (once the difference is zero) records the cleared items and books the interest and charges.
-// The worksheet belongs to this window alone: nothing is written until it is posted.
+// The worksheet belongs to this window alone: nothing is written until it is posted, so closing the
+// window over statement figures typed or items marked cleared asks first.
 class frm_Bank_Reconciliation : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +58,10 @@ public:
     using ReportRunner = std::function<void(const QString& templateFile)>;
     static void setReportRunner(ReportRunner runner);
 
+    // Asked as the window closes over statement figures typed or items marked cleared: the worksheet
+    // goes with the window.
+    static const QString kCloseQuestion;
+
 public slots:
     // Coming back to the window: the bank's items and figures as stored now, with the typed statement
     // figures and the marks kept (as Recalc does, without its notices).
@@ -64,6 +69,7 @@ public slots:
 
 public:
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Space on a line of the list ticks its Cleared mark, or takes it off, as a click on the mark does.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +122,10 @@ private:
     void dateLeft(Box index);
     // A bank account typed over the one shown: its own list and figures, as the bank's pick does.
     void bankLeft();
+    // The statement's boxes as they read (an amount or a date however it is written); what the
+    // worksheet started with is kept in shownWork_, and closing asks when they differ.
+    QStringList typedWork() const;
+    bool hasWork() const;
 
     BankRecWorksheet ws_;
     // The worksheet as it was printed: what Post was enabled for.
@@ -123,6 +133,7 @@ private:
     QHash<QString, QString> chart_;
     bool debitShown_ = false;
     bool showing_ = false; // the boxes are being filled, not typed into
+    QStringList shownWork_;
 
     std::map<int, QLineEdit*> txtFields_;
     std::map<int, QLineEdit*> txtLabels_;

@@ -13,6 +13,7 @@
 #include "payroll/EmployeeRules.h"
 #include "payroll/EmployeeStore.h"
 #include "payroll/PayrollWidgets.h"
+#include "payroll/engine/Payroll_Module.h"
 #include "payroll/frm_PayrollItems.h"
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "platform/db/CompanyDb.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/WindowPlacement.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -734,6 +737,8 @@ bool frm_SYS_Setup_Employee::save()
         Transaction t(db, Transaction::Mode::Immediate);
         auto empWritten = rsEmp_->writePending(Recordset::Affect::All);
         auto payWritten = rsPay_->writePending(Recordset::Affect::All);
+        if (std::any_of(payWritten->written.begin(), payWritten->written.end(), [](const auto& w) { return w.isInsert; }))
+            Payroll_Module::GivePayrollYear(db, id);
         if (state_ == State::NewPending)
             items_->setEmployee(id);
         items_->save();

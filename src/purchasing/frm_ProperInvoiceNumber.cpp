@@ -26,7 +26,7 @@ frm_ProperInvoiceNumber::frm_ProperInvoiceNumber(QWidget* parent) : PickList(par
     caption->setObjectName(QStringLiteral("lbl(1)"));
     txtProperNumber = new QLineEdit(this);
     txtProperNumber->setObjectName(QStringLiteral("txtProperNumber"));
-    cmdEnter = new QPushButton(QStringLiteral("Enter"), this);
+    cmdEnter = new QPushButton(QStringLiteral("&Enter"), this);
     cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
     cmdEnter->setAutoDefault(false);
     auto* row = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "banking/engine/Bank_Module.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "platform/ui/Forms.h"
+#include "support/RealMessageBoxes.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using UiDriver::child;
@@ -339,7 +341,7 @@ TEST_P(BankReconciliationWindowTest, EveryBoxIsNamedByItsCaption)
     }
 }
 
-TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeCloses)
+TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRow)
 {
     enterMonth();
     QPointer<frm_Bank_Reconciliation> form = open();
@@ -351,8 +353,63 @@ TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeClose
     }
     // The typed figure is still there: the keys moved nothing.
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(3)")), QStringLiteral("$1.00"));
-    QTest::keyClick(form, Qt::Key_Escape);
-    EXPECT_FALSE(form && form->isVisible());
+}
+
+// The worksheet goes with the window: closing it over a statement figure typed or an item marked
+// cleared asks once, by the keys as a typist meets the question. Y closes, N or Enter keeps the window
+// with its work; a figure typed back to what it was, or closing every window at once, asks nothing.
+TEST_P(BankReconciliationWindowTest, ClosingOverTypedWorkAsksOnceWhetherToCloseAnyway)
+{
+    enterMonth();
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> work;
+        std::function<void(QWidget*)> close;
+        Qt::Key answer; // the key that answers the question
+        bool asked, stays;
+    };
+    const auto typed = [](QWidget* f) { type(f, 3, "9607.50"); };
+    const auto esc = [](QWidget*) { UiDriver::pressFocused(Qt::Key_Escape); };
+    const auto ctrlF4 = [](QWidget*) { UiDriver::pressFocused(Qt::Key_F4, Qt::ControlModifier); };
+    const auto closeButton = [](QWidget* f) { UiDriver::click(f, QStringLiteral("cmdClose")); };
+    const Case cases[] = {
+        {"typed, Esc, N", typed, esc, Qt::Key_N, true, true},
+        {"typed, Ctrl+F4, Enter", typed, ctrlF4, Qt::Key_Return, true, true},
+        {"typed, Close, Y", typed, closeButton, Qt::Key_Y, true, false},
+        {"an interest typed as it was", [](QWidget* f) { type(f, 6, "0"); }, esc, Qt::Key_Y, false, false},
+        {"typed and typed away again",
+         [](QWidget* f) {
+             type(f, 3, "1");
+             ASSERT_TRUE(UiDriver::typeInto(f, QStringLiteral("txtFields(3)"), QString(), UiDriver::Typing::Replace));
+             QTest::keyClick(child<QLineEdit>(f, QStringLiteral("txtFields(3)")), Qt::Key_Backspace);
+         },
+         esc, Qt::Key_Y, false, false},
+        {"an item ticked, Esc, Y", [](QWidget* f) { tick(f, "W1"); }, esc, Qt::Key_Y, true, false},
+        {"nothing done", [](QWidget*) {}, esc, Qt::Key_Y, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<frm_Bank_Reconciliation> form = open();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        c.work(form);
+        child<QLineEdit>(form, QStringLiteral("txtFields(3)"))->setFocus();
+        const QString before = UiDriver::textOf(form, QStringLiteral("txtFields(3)"));
+        {
+            RealMessageBoxes boxes(c.answer);
+            c.close(form);
+            boxes.settle();
+            EXPECT_EQ(boxes.shown(), c.asked ? QStringList{frm_Bank_Reconciliation::kCloseQuestion} : QStringList());
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_EQ(form && form->isVisible(), c.stays);
+        if (form) {
+            EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(3)")), before);
+            // Closing every window at once drops the work without a question.
+            UiDriver::discardWindow(form);
+            UiDriver::processDeferredDeletes();
+            EXPECT_FALSE(form && form->isVisible());
+        }
+    }
 }
 
 // Coming back to the window: a withdrawal another workstation posted since is listed and counted, and

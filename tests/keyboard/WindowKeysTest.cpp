@@ -15,6 +15,7 @@
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
+#include "support/AccessKeys.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -53,6 +54,8 @@
 #include <QTest>
 #include <QTimer>
 
+using AccessKeys::clashesIn;
+using AccessKeys::keylessIn;
 using UiDriver::child;
 using UiDriver::focusName;
 
@@ -69,36 +72,6 @@ Messages::Answer unchanged(const Messages::Message& m)
     case Messages::Buttons::AbortRetryIgnore: return Messages::Answer::Abort;
     default: return Messages::Answer::Cancel;
     }
-}
-
-// The buttons of a window that share an access key, as "Alt+C: cmdAdd "&Cancel", cmdClose "&Close"".
-QStringList clashesIn(QWidget* window)
-{
-    QHash<QKeySequence, QStringList> owners;
-    for (QAbstractButton* b : KeyboardAccess::accessButtons(window))
-        owners[KeyboardAccess::accessKeyOf(b)] << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
-    QStringList out;
-    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
-        if (it.value().size() > 1)
-            out << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
-    return out;
-}
-
-// The shown command buttons of a window that no access key reaches, as "cmdPost "Post"; ...". A button
-// of arrows (record navigation, moving between lists), a lookup and a list's refresh "R" (F5) are no
-// command buttons.
-std::string keylessIn(QWidget* window)
-{
-    QStringList out;
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        const QString text = b->text().trimmed();
-        const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) && text != QLatin1String("R");
-        if (b->isVisible() && words && !b->isCheckable() && !KeyboardAccess::isLookupButton(b) && KeyboardAccess::accessScope(b) == window
-            && KeyboardAccess::accessKeyOf(b).isEmpty())
-            out << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
-    }
-    out.sort();
-    return out.join(QStringLiteral("; ")).toStdString();
 }
 
 // The control that has the focus; a combo box or spin box for its own line edit.
@@ -1384,9 +1357,6 @@ TEST_P(WindowKeysTest, TheSameKeyDoesTheSameInEveryWindow)
 // run, a choice of what to print or to work on) close without a word.
 TEST_P(WindowKeysTest, EveryWindowTypedIntoAsksOnceAtEscAndCtrlF4)
 {
-    // Windows whose boxes choose what to do, not what to store: the reconciliation's figures are worked
-    // against the statement and stored by its own button.
-    const QSet<QString> noRecord{QStringLiteral("mnuAccountingBankReconsiliation")};
     for (const QKeyCombination closing : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
         SCOPED_TRACE(QKeySequence(closing).toString().toStdString());
         QStringList faults;
@@ -1435,7 +1405,7 @@ TEST_P(WindowKeysTest, EveryWindowTypedIntoAsksOnceAtEscAndCtrlF4)
                 if (asked.size() > 1)
                     faults << where + QStringLiteral(" asked ") + asked.join(QLatin1Char('|'));
                 if (asked.isEmpty()) {
-                    if (!noRecord.contains(name) && !open)
+                    if (!open)
                         silent << where;
                     if (open)
                         faults << where + QStringLiteral(" stayed without a question");

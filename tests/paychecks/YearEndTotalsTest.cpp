@@ -4,8 +4,10 @@
 
 #include "payroll/engine/PayrollVoid.h"
 #include "payroll/engine/Payroll_Module.h"
+#include "payroll/frm_SYS_Setup_Employee.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -84,6 +86,54 @@ TEST_P(YearEndTotalsTest, OnlyChecksOfTheNewYearMoveTheTotalsAfterTheYearEnd)
         EXPECT_EQ(totals(id), january) << "the late check's void takes nothing of the new year";
         EXPECT_TRUE(voidCheck(id, januaryDate));
         EXPECT_EQ(totals(id), "0 0 0 0 0 2027");
+    }
+}
+
+// An employee set up after the year end belongs to the year the others were given: a late check of the
+// old year leaves the new employee's totals alone and a check of the new year is in them once. In a
+// company no year end has given a year, the new employee's totals take every check, as before.
+TEST_P(YearEndTotalsTest, AnEmployeeSetUpAfterTheYearEndBelongsToItsYear)
+{
+    struct Case {
+        const char* name;
+        bool yearEnd;
+        std::optional<int> year;
+        std::string totals; // gross, FIT, FICA, regular and overtime hours
+    };
+    // In this order: the year end of the second comes after the first's employee is set up.
+    const Case cases[] = {{"never a year end", false, std::nullopt, "4000000 400000 306000 80 5"},
+                          {"after a year end", true, 2027, "3000000 300000 229500 40 2.5"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.yearEnd) {
+            ASSERT_EQ(Payroll_Module::ResetYearToDate(db(), QDate(2026, 12, 31)).year, 2027);
+        }
+        const QString id = QStringLiteral("N%1").arg(++n);
+        auto* form = Forms::get<frm_SYS_Setup_Employee>();
+        form->show();
+        createTyped(form, id);
+        UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("New Hire"));
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(0)"), QStringLiteral("Office")));
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(2)"), QStringLiteral("Salary")));
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(3)"), QStringLiteral("Weekly")));
+        UiDriver::click(form, QStringLiteral("cmdUpdate"));
+        UiDriver::discardWindow(form);
+        UiDriver::processDeferredDeletes();
+        const QVariant year = db().scalar(QStringLiteral("SELECT [YTD YEAR] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {id});
+        EXPECT_EQ(year.isNull() ? std::nullopt : std::optional<int>(year.toInt()), c.year);
+
+        addCheck(id, id, {{"GROSS", "100.00"}, {"FICA", "7.65"}, {"FICAER", "7.65"}, {"FIT", "10.00"}, {"NETPAY", "82.35"}},
+                 QDate(2026, 12, 28));
+        addCheck(id, id, {{"GROSS", "300.00"}, {"FICA", "22.95"}, {"FICAER", "22.95"}, {"FIT", "30.00"}, {"NETPAY", "247.05"}},
+                 QDate(2027, 1, 8));
+        ASSERT_NO_FATAL_FAILURE(print());
+        EXPECT_EQ(texts(QStringLiteral("SELECT [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] "
+                                       "WHERE [EMP ID] = ?"),
+                        {id})
+                      .join(QLatin1Char('|'))
+                      .toStdString(),
+                  c.totals);
     }
 }
 

@@ -35,16 +35,6 @@ protected:
         form->show();
         return form;
     }
-    // An ID typed that no employee has, and Yes to the question whether to create that employee.
-    static void createTyped(frm_SYS_Setup_Employee* form, const QString& id)
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        UiDriver::setText(form, QStringLiteral("txtFields(1)"), id);
-        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
-        EXPECT_TRUE(script.waitForAll());
-    }
     // The lookup hands back this id.
     static void lookupChooses(const QString& id)
     {

@@ -54,6 +54,17 @@ protected:
                                  "VALUES (?, ?, 'Weekly', 'Office')"),
                   {id, payType});
     }
+    // An ID typed into the employee window that no employee has, and Yes to the question whether to
+    // create that employee.
+    static void createTyped(QWidget* employees, const QString& id)
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::setText(employees, QStringLiteral("txtFields(1)"), id);
+        UiDriver::leave(employees, QStringLiteral("txtFields(1)"));
+        EXPECT_TRUE(script.waitForAll());
+    }
     void addAccount(const QString& no, const QString& name, const QString& type = QStringLiteral("Expense"))
     {
         CompanyRows::addAccount(db(), no, name, type);

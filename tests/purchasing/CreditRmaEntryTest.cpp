@@ -8,6 +8,7 @@
 #include "purchasing/engine/VendorInvoiceRename.h"
 #include "purchasing/frm_AP_Credit_Entry.h"
 #include "purchasing/frm_AP_RMA_Entry.h"
+#include "support/AccessKeys.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
@@ -56,13 +57,17 @@ protected:
         click(button("cmdLookupAdd"));
     }
     // The window's "Replace the invoice number": the dialog lists the posted document, the number is
-    // typed and entered.
+    // typed and entered by its button's access key, as a typist enters it.
     void replaceNumber(const QString& number)
     {
         PickListDriver::whenOpens([number](PickList& list) {
             EXPECT_EQ(list.list()->recordCount(), 1);
+            EXPECT_EQ(AccessKeys::keylessIn(&list), "");
+            EXPECT_EQ(AccessKeys::clashesIn(&list), QStringList());
             UiDriver::setText(&list, QStringLiteral("txtProperNumber"), number);
-            UiDriver::click(&list, QStringLiteral("cmdEnter"));
+            ASSERT_TRUE(UiDriver::showActive(&list));
+            UiDriver::child<QLineEdit>(&list, QStringLiteral("txtProperNumber"))->setFocus();
+            UiDriver::pressFocused(Qt::Key_E, Qt::AltModifier);
         });
         MessageScript script;
         script.expect(VendorInvoiceRename::kAssigned, QString());

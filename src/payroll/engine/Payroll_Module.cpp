@@ -73,6 +73,23 @@ YearEnd ResetYearToDate(Database& db, const QDate& today)
     return done;
 }
 
+std::optional<int> PayrollYear(Database& db)
+{
+    const QVariant year = db.scalar(QStringLiteral("SELECT MAX([YTD YEAR]) FROM [Pyrl - Employee Data]"));
+    if (!year.isValid() || year.isNull())
+        return std::nullopt;
+    return year.toInt();
+}
+
+void GivePayrollYear(Database& db, const QString& employeeId)
+{
+    // A year end running meanwhile would reset the others past the year read here.
+    PayrollCheckRun::HoldYearToDateTotals(db);
+    if (const std::optional<int> year = PayrollYear(db))
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTD YEAR] = ? WHERE LOWER([EMP ID]) = LOWER(?) AND [YTD YEAR] IS NULL"),
+                {*year, employeeId});
+}
+
 QString KeptChecksText(const YearEnd& done)
 {
     if (done.kept.isEmpty())

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 
@@ -30,6 +31,13 @@ struct YearEnd {
     QStringList kept;  // the checks of that year they hold, as "check 1001 of E1 dated 01/08/2027"
 };
 YearEnd ResetYearToDate(Database& db, const QDate& today = QDate::currentDate());
+// The payroll year: the one the last year end gave the stored totals (every employee's alike); none
+// while no year end has given them one, as in a company of before.
+std::optional<int> PayrollYear(Database& db);
+// A pay row made after a year end belongs to the payroll year, as the others do, so that its totals
+// take only that year's checks; without a payroll year it stays without one. Held against a year end
+// until the caller's transaction, which wrote the row, ends.
+void GivePayrollYear(Database& db, const QString& employeeId);
 // What Year End says of the checks of the new year it kept (empty when it kept none).
 QString KeptChecksText(const YearEnd& done);
 QString ChecksAwaitingAnswerText(const QString& workstation);

@@ -27,4 +27,12 @@ bool mayClose(QWidget* window, const Window& w, const QString& title)
     }
 }
 
+bool mayDrop(QWidget* window, bool hasWork, const QString& question, const QString& title)
+{
+    if (!hasWork || gClosingAllForms)
+        return true;
+    return Messages::show(question, title, Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No, window)
+           == Messages::Answer::Yes;
+}
+
 } // namespace SaveOnClose

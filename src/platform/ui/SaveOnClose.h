@@ -25,4 +25,9 @@ struct Window {
 // question is asked once, under `title` (empty: the program's title).
 bool mayClose(QWidget* window, const Window& w, const QString& title = {});
 
+// What a window does as it closes over work it cannot keep past closing (a worksheet): it asks its own
+// question once, Yes closing without the work and No keeping the window open with it; Enter answers No.
+// While all windows are being closed at once it closes without a question.
+bool mayDrop(QWidget* window, bool hasWork, const QString& question, const QString& title = {});
+
 } // namespace SaveOnClose
