@@ -3,9 +3,12 @@
 #include "PaychecksFixture.h"
 
 #include "companydata/DocumentLeases.h"
+#include "ledger/engine/PeriodSettings.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "payroll/engine/YearToDate.h"
 #include "payroll/frm_Pyrl_Year_End.h"
+#include "platform/db/DbError.h"
+#include "posting/WaitingChecks.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,6 +78,33 @@ TEST_P(WaitingChecksTest, TheYearEndAndAnotherPrintRunAreRefusedUntilTheAnswer)
     const PayrollCheckRun::Outcome none = PayrollCheckRun::Run(db(), computerRun(), answering(true));
     ASSERT_EQ(none.notices.size(), 1);
     EXPECT_EQ(none.notices[0].text, QStringLiteral("There are no checks to print"));
+}
+
+// No takes the run's entry back out of its period: the period cannot be closed meanwhile.
+TEST_P(WaitingChecksTest, ThePeriodOfAWaitingRunCannotBeClosed)
+{
+    auto other = company_->openSecondConnection();
+    const auto closeAll = [&]() -> QString {
+        try {
+            const PeriodSettings before = PeriodSettings::Load(*other);
+            PeriodSettings closing = before;
+            closing.closed.fill(true);
+            PeriodSettings::Save(*other, before, closing);
+            return {};
+        } catch (const DbError& e) {
+            return e.text();
+        }
+    };
+    QString refusal;
+    const PayrollCheckRun::Outcome run = runAnsweringNo([&] {
+        const QList<WaitingChecks::Waiting> waiting = WaitingChecks::All(*other);
+        ASSERT_EQ(waiting.size(), 1);
+        refusal = closeAll();
+    });
+    EXPECT_EQ(run.result, Result::Voided);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("cannot be closed now"))) << refusal.toStdString();
+    EXPECT_TRUE(WaitingChecks::All(db()).isEmpty());
+    EXPECT_EQ(closeAll(), QString());
 }
 
 // A workstation that died waiting holds nothing for long; a year end after that starts the totals of

@@ -16,6 +16,7 @@
 #include "posting/CheckNumbers.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
+#include "posting/WaitingChecks.h"
 
 #include <QHash>
 #include <QSet>
@@ -421,6 +422,8 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
     written.postingDate = postingDate;
     written.waitKey = runRows.first().value(QStringLiteral("ID"));
     written.waitOwner = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Until the answer is carried out.
+    std::optional<WaitingChecks::Wait> waitingEntry;
     try {
         FaultSeam::Writes writes(db, kRunFaultPoint);
         Transaction tx(db, Transaction::Mode::Immediate);
@@ -502,9 +505,12 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         writes.next();
         for (const QSqlRecord& r : runRows)
             db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {r.value(QStringLiteral("ID"))});
-        // Committed with the run: from now until the answer the year end sees that the checks wait.
+        // Committed with the run: from now until the answer the year end sees that the checks wait, and
+        // the periods' close that the run's entry waits in its period.
         writes.next();
         DocumentLeases::take(db, kWaitingTable, written.waitKey, written.waitOwner);
+        if (written.entryNo > 0)
+            waitingEntry.emplace(db, written.entryNo);
         tx.commit();
     } catch (const DbError& e) {
         // Nothing of the run was kept, its report table included.
