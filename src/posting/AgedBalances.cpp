@@ -9,7 +9,6 @@
 #include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
-#include <limits>
 
 namespace AgedBalances {
 
@@ -81,11 +80,38 @@ QString validDate(const Dialect& dialect, const QString& column)
     return column;
 }
 
-// [pa]: every party with its folded key and its number in party order ([pn], from 1).
-QString partyNumbers(const Side& side)
+// The parties of a batch: those after `after` up to `upTo` in party order; every party when neither is
+// given. Bounds by the parties themselves, so that a party added or removed at another workstation
+// while a report is written in batches moves no other party from its batch.
+struct PartyRange {
+    std::optional<QString> after, upTo;
+};
+
+// [name]: the parties of the range with their folded key and their number in party order ([pn], from 1),
+// and the range's bound values. The bounds stand on the parties' own column, where a server's planner
+// knows how many they take.
+struct PartyNumbers {
+    QString sql;
+    QVariantList params;
+};
+PartyNumbers partyNumbers(const Side& side, const QString& name, const PartyRange& range)
 {
-    return QStringLiteral("[pa] AS (SELECT [party], %1([party]) AS [pkey], ROW_NUMBER() OVER (ORDER BY [party]) AS [pn] FROM (%2) [pp])")
-        .arg(QLatin1String(Dialect::kFoldFunction), side.parties);
+    QStringList bounds;
+    QVariantList params;
+    if (range.after) {
+        bounds << QStringLiteral("[party] > ?");
+        params << *range.after;
+    }
+    if (range.upTo) {
+        bounds << QStringLiteral("[party] <= ?");
+        params << *range.upTo;
+    }
+    const QString parties = bounds.isEmpty()
+                                ? side.parties
+                                : QStringLiteral("SELECT * FROM (%1) [pr] WHERE %2").arg(side.parties, bounds.join(QLatin1String(" AND ")));
+    return {QStringLiteral("[%1] AS (SELECT [party], %2([party]) AS [pkey], ROW_NUMBER() OVER (ORDER BY [party]) AS [pn] FROM (%3) [pp])")
+                .arg(name, QLatin1String(Dialect::kFoldFunction), parties),
+            params};
 }
 
 // A document without a total or an unapplied payment without a date stops the build; the first in the
@@ -104,7 +130,8 @@ void refuseHoles(Database& db, const Side& side)
             "SELECT [p].[pn], 1, CASE WHEN [x].[payDate] IS NULL THEN 0 ELSE 1 END, [x].[payDate], [x].[payKey], [p].[party], "
             "[x].[checkNo], 0 FROM (%4) [x] JOIN [pa] [p] ON %3([x].[party]) = [p].[pkey] WHERE %5 IS NULL) "
             "SELECT [party], [id], [noTotal] FROM [bad] ORDER BY [pn], [sec], [dated], [sDate], [sKey] LIMIT 1")
-            .arg(partyNumbers(side), side.documents, fold, side.unapplied, validDate(db.dialect(), QStringLiteral("[x].[payDate]"))));
+            .arg(partyNumbers(side, QStringLiteral("pa"), {}).sql, side.documents, fold, side.unapplied,
+                 validDate(db.dialect(), QStringLiteral("[x].[payDate]"))));
     if (bad.isEmpty())
         return;
     const QString party = DbValue::text(bad.value(0)), id = DbValue::text(bad.value(1));
@@ -118,13 +145,14 @@ void refuseHoles(Database& db, const Side& side)
 // Sort keys of a row: party, then its documents (undated first, then by date and key; each followed by
 // its applications, each giving up to three rows: applied, discount, write-off), then its unapplied
 // payments (in the same way). The keys are sorted once, for the whole table.
-QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const QString& documentColumn, const QString& unappliedColumn)
+QString buildSql(const Dialect& dialect, const Side& side, const QString& parties, bool byDueDate, const QString& documentColumn,
+                 const QString& unappliedColumn)
 {
     const QString fold = QLatin1String(Dialect::kFoldFunction);
     // A document without the date it ages by ages from this day.
     const QString noDate = dialect.backend() == Backend::SQLite ? QStringLiteral("'1990-01-01'") : QStringLiteral("DATE '1990-01-01'");
     return QStringLiteral(
-               "WITH %PARTYNUMBERS, [p] AS (SELECT * FROM [pa] WHERE [pn] > ? ORDER BY [pn] LIMIT ?), "
+               "WITH %PARTYNUMBERS, "
                "[d] AS (SELECT [p].[party], [p].[pn], [s].[docKey], [s].[docType], [s].[docExt], [s].[docDescription], [s].[docTotal], "
                "[s].[docDate], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], "
                "COALESCE(%AGED, %NODATE) AS [aged] FROM (%DOCUMENTS) [s] JOIN [p] ON %F([s].[party]) = [p].[pkey]), "
@@ -154,7 +182,7 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
                "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, "
                "CASE WHEN [bucket] = 2 THEN [balance] END, CASE WHEN [bucket] = 3 THEN [balance] END, "
                "CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
-        .replace(QLatin1String("%PARTYNUMBERS"), partyNumbers(side))
+        .replace(QLatin1String("%PARTYNUMBERS"), parties)
         .replace(QLatin1String("%BUCKET_D"), documentColumn)
         .replace(QLatin1String("%BUCKET_U"), unappliedColumn)
         .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
@@ -181,9 +209,9 @@ void createTable(Database& db, const Side& side)
                            .arg(side.partyColumn));
 }
 
-// Writes the rows of the parties numbered first to last, their [Order] starting at `order`; in the
-// caller's transaction. Answers the rows written.
-int writeParties(Database& db, const Side& side, const QList<qint64>& limits, bool byDueDate, const QDate& today, qint64 first, qint64 last,
+// Writes the rows of the range's parties, their [Order] starting at `order`; in the caller's transaction.
+// Answers the rows written.
+int writeParties(Database& db, const Side& side, const QList<qint64>& limits, bool byDueDate, const QDate& today, const PartyRange& range,
                  qint64 order)
 {
     // The rows are sorted, and the documents hashed for the join, in memory rather than in files on the
@@ -196,9 +224,9 @@ int writeParties(Database& db, const Side& side, const QList<qint64>& limits, bo
     // A document ages by its date or due date, an unapplied payment by its own date.
     const AgingColumn document = agingColumnOf(QStringLiteral("[aged]"), today, limits);
     const AgingColumn unapplied = agingColumnOf(QStringLiteral("[paid]"), today, limits);
-    const QString sql = buildSql(db.dialect(), side, byDueDate, document.sql, unapplied.sql);
-    // The batch's parties as a count after the last ones: a server then plans for that many.
-    return db.exec(sql, QVariantList{first - 1, last - first + 1} + document.params + unapplied.params + QVariantList{order});
+    const PartyNumbers parties = partyNumbers(side, QStringLiteral("p"), range);
+    const QString sql = buildSql(db.dialect(), side, parties.sql, byDueDate, document.sql, unapplied.sql);
+    return db.exec(sql, parties.params + document.params + unapplied.params + QVariantList{order});
 }
 
 // The server plans the templates' read by the table's statistics: with them it reads the rows by their
@@ -213,15 +241,13 @@ void analyse(Database& db, const Side& side)
     db.exec(QStringLiteral("ANALYZE [%1]").arg(side.workTable));
 }
 
-constexpr qint64 kEveryParty = std::numeric_limits<qint64>::max();
-
 void build(Database& db, const Side& side, const QDate& today, Outcome& out)
 {
     const Settings settings = readSettings(db, side);
     Transaction tx(db);
     createTable(db, side);
     refuseHoles(db, side);
-    const int rows = writeParties(db, side, limitsOf(settings), settings.byDueDate, today, 1, kEveryParty, 0);
+    const int rows = writeParties(db, side, limitsOf(settings), settings.byDueDate, today, {}, 0);
     analyse(db, side);
     tx.commit();
     out.rows = rows;
@@ -275,24 +301,36 @@ Outcome Batches::start()
         const Settings settings = readSettings(db_, side_);
         limits_ = limitsOf(settings);
         byDueDate_ = settings.byDueDate;
+        after_.reset();
+        rows_ = 0;
+        size_ = WorkTableBatches::kFirstBatch;
         Transaction tx(db_);
         createTable(db_, side_);
         refuseHoles(db_, side_);
-        parties_ = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) [pp]").arg(side_.parties)).toLongLong();
-        written_ = 0;
-        rows_ = 0;
-        size_ = WorkTableBatches::kFirstBatch;
-        out.rows = write();
+        const std::optional<QString> upTo = nextBound();
+        done_ = !upTo;
+        if (upTo)
+            out.rows = write(*upTo);
         tx.commit();
         out.ok = true;
     });
 }
 
-int Batches::write()
+std::optional<QString> Batches::nextBound()
 {
-    const qint64 first = written_ + 1, last = written_ + size_;
-    const int rows = writeParties(db_, side_, limits_, byDueDate_, today_, first, last, rows_);
-    written_ = last;
+    const QString after = after_ ? QStringLiteral("WHERE [party] > ? ") : QString();
+    const QVariant upTo = db_.scalar(
+        QStringLiteral("SELECT MAX([party]) FROM (SELECT [party] FROM (%1) [pp] %2ORDER BY [party] LIMIT ?) [b]").arg(side_.parties, after),
+        after_ ? QVariantList{*after_, size_} : QVariantList{size_});
+    if (upTo.isNull())
+        return std::nullopt;
+    return DbValue::text(upTo);
+}
+
+int Batches::write(const QString& upTo)
+{
+    const int rows = writeParties(db_, side_, limits_, byDueDate_, today_, {after_, upTo}, rows_);
+    after_ = upTo;
     rows_ += rows;
     size_ = WorkTableBatches::grown(size_);
     return rows;
@@ -300,11 +338,14 @@ int Batches::write()
 
 bool Batches::next()
 {
-    if (written_ >= parties_)
+    const std::optional<QString> upTo = done_ ? std::nullopt : nextBound();
+    if (!upTo) {
+        done_ = true;
         return false;
+    }
     Transaction tx(db_);
     db_.emptyWorkTable(side_.workTable);
-    write();
+    write(*upTo);
     tx.commit();
     return true;
 }
@@ -313,10 +354,10 @@ void Batches::whole()
 {
     Transaction tx(db_);
     db_.emptyWorkTable(side_.workTable);
-    writeParties(db_, side_, limits_, byDueDate_, today_, 1, kEveryParty, 0);
+    writeParties(db_, side_, limits_, byDueDate_, today_, {}, 0);
     analyse(db_, side_);
     tx.commit();
-    written_ = parties_;
+    done_ = true;
 }
 
 WorkTableBatches Batches::reading()

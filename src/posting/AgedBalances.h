@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class Database;
 
@@ -71,7 +72,8 @@ Outcome Build(Database& db, const Side& side, const QDate& today);
 // The table written a batch of whole parties at a time, in party order, for a report that reads it as
 // it is written (its first page then waits for the first batch only). The rows of every batch in turn
 // are Build's rows, in Build's order; each batch's [Order] goes on from the last batch's. A batch is one
-// transaction of its own.
+// transaction of its own, bounded by the parties themselves: a party added or removed at another
+// workstation meanwhile moves no other party into or out of a batch.
 class Batches {
 public:
     Batches(Database& db, const Side& side, const QDate& today);
@@ -79,8 +81,7 @@ public:
     // written.
     Outcome start();
     // The next batch's rows in place of this one's; false once every party is written (the table keeps
-    // the last batch).
-    // DbError on failure.
+    // the last batch). DbError on failure.
     bool next();
     // Every party's rows at once, in place of what the table holds, as Build writes them.
     void whole();
@@ -88,15 +89,18 @@ public:
     WorkTableBatches reading();
 
 private:
-    int write();
+    // The last of the next parties of a batch; none when every party is written.
+    std::optional<QString> nextBound();
+    // Writes the parties after the last batch's up to `upTo`; answers the rows written.
+    int write(const QString& upTo);
 
     Database& db_;
     const Side& side_;
     QDate today_;
     QList<qint64> limits_;
     bool byDueDate_ = false;
-    qint64 parties_ = 0;                          // in the book
-    qint64 written_ = 0;                          // parties written so far
+    std::optional<QString> after_;                // the last party written
+    bool done_ = false;                           // every party written
     qint64 rows_ = 0;                             // rows written so far
     qint64 size_ = WorkTableBatches::kFirstBatch; // parties in the next batch
 };

@@ -151,6 +151,7 @@ TEST_P(AgingTemplatesTest, ReadBatchByBatchEveryTemplateShowsThePageOfTheWholeTa
         // Grouped by a column the read does not keep together: the page is rendered from all rows.
         {"another group", true, changed("Aged_Receivable_Detail.htm", "datasource=\"[Party]\"", "datasource=\"[Transaction Type]\""), true},
     };
+    int added = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE((c.receivables ? Sales_Module::BuildAgedReceivables(db()) : Purchasing_Module::BuildAgedPayables(db())).ok);
@@ -164,7 +165,9 @@ TEST_P(AgingTemplatesTest, ReadBatchByBatchEveryTemplateShowsThePageOfTheWholeTa
         int nexts = 0, wholes = 0;
         WorkTableBatches counted = reading;
         counted.next = [&] {
-            ++nexts;
+            // A customer added at another workstation before the parties already written moves none.
+            if (++nexts == 1 && c.receivables)
+                addCustomer(QStringLiteral("A%1").arg(++added));
             return reading.next();
         };
         counted.whole = [&] {
