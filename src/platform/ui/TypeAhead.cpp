@@ -22,6 +22,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -88,6 +89,40 @@ protected:
             return true;
         return false;
     }
+};
+
+// ---- the keyboard handed on by a window closing ------------------------------------------------------
+
+// Application-wide, so that it sees a window's Close before the window itself does: a dialog done with
+// (a question answered) is closed and then taken off the screen at once, and the keyboard must have
+// moved by then.
+class KeyboardHandOver : public QObject {
+public:
+    KeyboardHandOver(std::function<void(QWindow*)> give, QObject* parent) : QObject(parent), give_(std::move(give)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWindow* closing = widget->isWindow() && widget->isVisible() ? widget->windowHandle() : nullptr;
+        if (!closing || closing != QGuiApplication::focusWindow())
+            return false;
+        QWindow* heir = closing->transientParent();
+        if (!heir || !heir->isVisible())
+            return false;
+        give_(heir);
+        // A close the window refuses (it asks first, or stays) leaves it up: the keyboard goes back.
+        QTimer::singleShot(0, this, [this, stays = QPointer<QWidget>(widget)] {
+            if (stays && stays->isVisible() && stays->windowHandle())
+                give_(stays->windowHandle());
+        });
+        return false;
+    }
+
+private:
+    std::function<void(QWindow*)> give_;
 };
 
 // ---- keys held while the focus moves (X11) ---------------------------------------------------------
@@ -412,6 +447,13 @@ protected:
 
 namespace TypeAhead {
 
+QObject* installKeyboardHandOver(std::function<void(QWindow*)> give)
+{
+    auto* filter = new KeyboardHandOver(std::move(give), qApp);
+    qApp->installEventFilter(filter);
+    return filter;
+}
+
 void install()
 {
     static bool installed = false;
@@ -424,6 +466,11 @@ void install()
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
+    xcb_connection_t* connection = x11->connection();
+    installKeyboardHandOver([connection](QWindow* to) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    });
     qApp->installNativeEventFilter(new KeyHolder(x11->connection(), new DeliveryWatch(qApp)));
 }
 
