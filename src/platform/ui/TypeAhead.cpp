@@ -143,13 +143,45 @@ bool isResent(const xcb_key_press_event_t* key)
     return (key->response_type & 0x80) && key->pad0 == kResentMark;
 }
 
-// A modal window is showing that the keyboard has not reached yet: the window that has it is blocked.
-bool modalWindowComing()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || QApplication::activePopupWidget())
+// A question asked beside the windows (not modal) from the moment it shows until it has the keyboard
+// once: it asked for the keyboard as it came up, and the keys typed meanwhile are its, not those of
+// the window that still has the keyboard. Later a click elsewhere takes the keyboard from it for good.
+class QuestionComing : public QObject {
+public:
+    using QObject::QObject;
+
+    static QWidget* box() { return box_ && box_->isVisible() ? box_.data() : nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+            return false;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || box->isModal())
+            return false;
+        if (type == QEvent::Show && QApplication::activeWindow() != box)
+            box_ = box;
+        else if (box_ == box)
+            box_.clear();
         return false;
-    return QApplication::activeWindow() != modal;
+    }
+
+private:
+    static inline QPointer<QWidget> box_;
+};
+
+// The window that asked for the keyboard and has not got it yet (the window system hands it over a
+// moment after the window shows): a modal window, or a question asked beside the windows.
+QWidget* windowComing()
+{
+    if (QApplication::activePopupWidget())
+        return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        modal = QuestionComing::box();
+    return modal && QApplication::activeWindow() != modal ? modal : nullptr;
 }
 
 QWindow* windowOf(xcb_window_t id)
@@ -168,11 +200,11 @@ bool working()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-// Where a key goes now: null while the focus is on its way (a modal window coming, no window having
-// the keyboard yet, work under way that may end in one).
+// Where a key goes now: null while the focus is on its way (a window coming, no window having the
+// keyboard yet, work under way that may end in one).
 QWindow* settledFocus()
 {
-    if (modalWindowComing())
+    if (windowComing())
         return nullptr;
     QWindow* to = QGuiApplication::focusWindow();
     if (!to || !to->isVisible())
@@ -297,7 +329,7 @@ private:
     {
         QWindow* aimed = windowOf(id);
         if (!aimed)
-            return !modalWindowComing();
+            return !windowComing();
         QWindow* focus = settledFocus();
         return focus && aimed->isVisible() && (aimed == focus || !focus->isModal());
     }
@@ -356,6 +388,8 @@ private:
         // The wait is counted from the last move of the focus: a long piece of work (a company made)
         // that ends in a question keeps the keys for the question.
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = QuestionComing::box();
         QWindow* focus = QGuiApplication::focusWindow();
         if (modal != lastModal_ || focus != lastFocus_ || (working() && !modal)) {
             lastModal_ = modal;
@@ -447,6 +481,11 @@ protected:
 
 namespace TypeAhead {
 
+bool keyboardComing()
+{
+    return windowComing() != nullptr;
+}
+
 QObject* installKeyboardHandOver(std::function<void(QWindow*)> give)
 {
     auto* filter = new KeyboardHandOver(std::move(give), qApp);
@@ -461,6 +500,7 @@ void install()
         return;
     installed = true;
     qApp->installEventFilter(new QuestionKeys(qApp));
+    qApp->installEventFilter(new QuestionComing(qApp));
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

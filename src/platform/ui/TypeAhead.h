@@ -11,7 +11,8 @@ class QWindow;
 // typed:
 //  - a key that reaches a window which is gone by then (a question answered by the key before it) or
 //    that is blocked by a modal window the keyboard has not reached yet (the window system hands it
-//    the keyboard a moment after it shows) is held, and given to the window that has the keyboard once
+//    the keyboard a moment after it shows), or that a question asked beside the windows has not yet
+//    taken from it (the checks' question beside their viewer), is held, and given to the window that has the keyboard once
 //    it has settled; keys typed after held ones wait behind them; so is a key that reached a window
 //    but none of its widgets (the toolkit counts a box that has just come up as blocked a moment
 //    longer than the window system does);
@@ -32,6 +33,10 @@ namespace TypeAhead {
 // need the X11 desktop, the only window system here that hands the keyboard over late; the rest works
 // everywhere.
 void install();
+
+// Whether a window has asked for the keyboard and not got it yet: a modal window, or a question asked
+// beside the windows that has not had it once. The keys typed meanwhile are held for it.
+bool keyboardComing();
 
 // The handing over, application-wide: `give` moves the keyboard to the window (install() gives the X11
 // desktop's). The filter it returns stops it when deleted.

@@ -205,3 +205,30 @@ TEST(QuestionKeys, AWindowThatStaysOnCloseGetsTheKeyboardBack)
     EXPECT_EQ(given, (std::vector<QWindow*>{window.windowHandle(), other.windowHandle()}));
     delete handOver;
 }
+
+// A question asked beside the windows is waited for as a modal one is, from the moment it shows until
+// it has had the keyboard once: the keys typed meanwhile are its, not those of the window that still
+// has the keyboard (the checks' viewer, which would take the Y typed for the question). Left for
+// another window afterwards, it is waited for no more.
+TEST(QuestionKeys, AQuestionBesideTheWindowsIsWaitedForUntilItHasTheKeyboard)
+{
+    TypeAhead::install();
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    for (const Qt::WindowModality modality : {Qt::ApplicationModal, Qt::NonModal}) {
+        SCOPED_TRACE(modality == Qt::NonModal ? "beside" : "modal");
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Torvik"), QStringLiteral("Did the checks print correctly?"),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        box.setWindowModality(modality);
+        box.show();
+        EXPECT_TRUE(TypeAhead::keyboardComing());
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
+        EXPECT_FALSE(TypeAhead::keyboardComing());
+        if (modality == Qt::NonModal) {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
+            EXPECT_FALSE(TypeAhead::keyboardComing());
+        }
+    }
+}
