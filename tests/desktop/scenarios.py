@@ -193,10 +193,16 @@ def set_periods(run, by_mouse=False):
     p.menu("Setup", "Accounting", "Periods", by_mouse=by_mouse)
     w = p.subwindow("Setup Accounting Periods")
     p.noted("Periods is empty. Creating new Periods.", w)
-    fill(run, w, [("First Day Of Fiscal Year", "01/01/2026"), ("Last Day Of Fiscal Year", "12/31/2026"),
-                  ("Fiscal Year", "2026")], by_mouse)
-    press(run, w, "I use monthly Periods", by_mouse, role="radio button")
-    press(run, w, "AutoSetup", by_mouse)
+    # By keys each box and AutoSetup is a known number of Tabs on, from the first box the window opens on.
+    if by_mouse:
+        fill(run, w, [("First Day Of Fiscal Year", "01/01/2026"), ("Last Day Of Fiscal Year", "12/31/2026"),
+                      ("Fiscal Year", "2026")], by_mouse)
+    else:
+        for tabs, caption, text in [(0, "First Day Of Fiscal Year", "01/01/2026"), (1, "Last Day Of Fiscal Year", "12/31/2026"),
+                                    (1, "Fiscal Year", "2026")]:
+            type_into(run, tabs, caption, text)
+    press(run, w, "I use monthly Periods", by_mouse, role="radio button", tabs=2, downs=1)
+    press(run, w, "AutoSetup", by_mouse, tabs=28)
     p.wait_for("the periods laid out", lambda: harness.text_of(
         p.find("Period 12 Date", role="text", root=w)) or None)
     press(run, w, "Update", by_mouse, key="alt+u")
@@ -232,9 +238,25 @@ def type_into(run, tabs, caption, text):
     p.type(text)
 
 
-def press(run, w, caption, by_mouse=False, key=None, role="push button"):
-    """A button (or a radio button) pressed: its access key, or Tab to it and Space, or a click."""
+def press(run, w, caption, by_mouse=False, key=None, role="push button", tabs=None, downs=0):
+    """A button (or a radio button) pressed: its access key, or Tab to it and Space (Down for a radio
+    button), or a click. With `tabs` the button is that many Tabs on and a radio button `downs` presses
+    of Down from the one Tab reaches: typed ahead, the keys go at once."""
     p = run.p
+    if tabs is not None and not by_mouse:
+        radio = role == "radio button"
+        p.tab_on(tabs, lambda f: harness.role_of(f) == role and (radio or harness.focus_name(f) == caption),
+                 "the %s %r" % (role, caption))
+        if not radio:
+            p.key("space")
+            return
+        for _ in range(downs):
+            p.key("Down")
+        if not p.typed_ahead:
+            target = p.find(caption, role=role, root=w)
+            p.wait_for("the radio button %r ticked" % caption,
+                       lambda: harness.has_state(target, harness.pyatspi.STATE_CHECKED) or None, bound=3)
+        return
     target = p.find(caption, role=role, root=w)
     if by_mouse:
         p.click(target)
@@ -802,7 +824,7 @@ def vendor_by_keys(run):
     p.type("Lumen Supply")
     expect_equal("Vendor Name", harness.text_of(p.find("Vendor Name", role="text", root=w)), "Lumen Supply")
     expect_equal("Tax ID", harness.text_of(p.find("Tax ID", role="text", root=w)), "")
-    press(run, w, "Update")
+    press(run, w, "Update", tabs=34)
     p.answer("There is an empty data in Default Terms.")
     p.settle(1.0)
     p.no_message()

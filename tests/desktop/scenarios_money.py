@@ -193,11 +193,28 @@ def pay_run_by_keys_then_alt_c(run):
 # ---- Pay Many Vendors after its last run --------------------------------------------------------------
 
 
+def closed_all(run):
+    """Window > Close All when any window is open inside the main window (none holds unsaved work), and
+    the area empty."""
+    p = run.p
+    area = p.find("", role="layered pane", root=p.main_window())
+
+    def open_ones():
+        return [c for c in harness.children(area) if harness.showing(c)]
+    if not open_ones():
+        return
+    p.menu("Window", "Close All")
+    p.wait_for("every window closed", lambda: not open_ones() or None)
+
+
 def pay_many_esc_after_last_run(run):
     """Pay Many Vendors by keys: Post, Enter, Alt+Y, Enter; no second message follows the run's own
     (the emptied list says so in the window): the keys are in its first box (Check Date), and Esc
     closes it."""
     p = run.p
+    # Its own start: no window left open before it (a fresh company's checklist), so that the checks'
+    # viewer is the one left active once Pay Many Vendors has closed.
+    closed_all(run)
     w = open_window(run, ("Purchasing", "Pay Many Vendors"), "Pay Many Vendors")
     p.key("alt+p")
     p.answer("Make sure checks are in the printer and press OK.")

@@ -264,8 +264,10 @@ def vendor(run):
     w = open_window(run, ("Setup", "Vendors", "Vendors"), "Maintain Vendor Data")
     p.wait_focus("Vendor ID")
     p.type("LUMEN")
-    fill(run, w, [("Vendor Name", "Lumen Supply"), ("Remit Name", "Lumen Supply Ltd")])
-    choose(run, w, "Default Terms")
+    # Each box is a known number of Tabs on, so typed ahead it all goes in one stream.
+    type_into(run, 1, "Vendor Name", "Lumen Supply")
+    type_into(run, 11, "Remit Name", "Lumen Supply Ltd")
+    choose(run, w, "Default Terms", tabs=13)
     p.key("alt+u")
     sql = "SELECT [AP VEN ID], [AP VEN Name], [AP VEN Default Terms] FROM [AP Vendor]"
     p.wait_for("the vendor stored", lambda: run.store().rows(sql) == [["LUMEN", "Lumen Supply", "Net 30"]] or None)
@@ -305,21 +307,27 @@ def item(run):
     p.key("alt+a")
     p.wait_focus("Item ID:")
     p.type("WIDGET")
-    fill(run, w, [("Description:", "Steel widget")])
-    for caption, account in [("GL Sales Account", "401000"), ("GL Inventory Account", "141000"),
-                             ("GL Cost Of Sales Account", "511000")]:
+    type_into(run, 1, "Description:", "Steel widget")
+    # Each account's pick button is a known number of Tabs on (the list gives the focus back to its
+    # button), so typed ahead the lists are opened, typed into and closed in one stream.
+    for tabs, caption, account in [(8, "GL Sales Account", "401000"), (2, "GL Inventory Account", "141000"),
+                                   (2, "GL Cost Of Sales Account", "511000")]:
         box = p.find(caption, role="text", root=w)
         y = harness.extents(box)[1]
-        p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "GL Accounts"
+        p.tab_on(tabs, lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "GL Accounts"
                  and abs(harness.extents(f)[1] - y) < 10, "the pick button of %r" % caption)
         p.key("space")
+        if p.typed_ahead:
+            p.type(account)
+            p.key("Return")
+            continue
         lookup = p.dialog("GL Accounts")
         p.activate_window(lookup)
         p.type(account)
         p.key("Return")
         p.gone(lookup, "the account list")
         p.wait_for("%s picked" % caption, lambda: harness.text_of(box) == account or None)
-    fill(run, w, [("Standard Cost", "12.50")])
+    type_into(run, 3, "Standard Cost", "12.50")
     p.key("alt+u")
     p.answer("Either this is new item or maybe the Item pricing is empty")
     sql = ("SELECT [INV ITEM Id], [INV ITEM Description], [INV ITEM Sales Account], [INV ITEM Inventory Account], "

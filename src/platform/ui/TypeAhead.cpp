@@ -22,6 +22,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -90,6 +91,40 @@ protected:
     }
 };
 
+// ---- the keyboard handed on by a window closing ------------------------------------------------------
+
+// Application-wide, so that it sees a window's Close before the window itself does: a dialog done with
+// (a question answered) is closed and then taken off the screen at once, and the keyboard must have
+// moved by then.
+class KeyboardHandOver : public QObject {
+public:
+    KeyboardHandOver(std::function<void(QWindow*)> give, QObject* parent) : QObject(parent), give_(std::move(give)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWindow* closing = widget->isWindow() && widget->isVisible() ? widget->windowHandle() : nullptr;
+        if (!closing || closing != QGuiApplication::focusWindow())
+            return false;
+        QWindow* heir = closing->transientParent();
+        if (!heir || !heir->isVisible())
+            return false;
+        give_(heir);
+        // A close the window refuses (it asks first, or stays) leaves it up: the keyboard goes back.
+        QTimer::singleShot(0, this, [this, stays = QPointer<QWidget>(widget)] {
+            if (stays && stays->isVisible() && stays->windowHandle())
+                give_(stays->windowHandle());
+        });
+        return false;
+    }
+
+private:
+    std::function<void(QWindow*)> give_;
+};
+
 // ---- keys held while the focus moves (X11) ---------------------------------------------------------
 
 // A key event as the X server sends it: 32 bytes.
@@ -108,13 +143,45 @@ bool isResent(const xcb_key_press_event_t* key)
     return (key->response_type & 0x80) && key->pad0 == kResentMark;
 }
 
-// A modal window is showing that the keyboard has not reached yet: the window that has it is blocked.
-bool modalWindowComing()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || QApplication::activePopupWidget())
+// A question asked beside the windows (not modal) from the moment it shows until it has the keyboard
+// once: it asked for the keyboard as it came up, and the keys typed meanwhile are its, not those of
+// the window that still has the keyboard. Later a click elsewhere takes the keyboard from it for good.
+class QuestionComing : public QObject {
+public:
+    using QObject::QObject;
+
+    static QWidget* box() { return box_ && box_->isVisible() ? box_.data() : nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+            return false;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || box->isModal())
+            return false;
+        if (type == QEvent::Show && QApplication::activeWindow() != box)
+            box_ = box;
+        else if (box_ == box)
+            box_.clear();
         return false;
-    return QApplication::activeWindow() != modal;
+    }
+
+private:
+    static inline QPointer<QWidget> box_;
+};
+
+// The window that asked for the keyboard and has not got it yet (the window system hands it over a
+// moment after the window shows): a modal window, or a question asked beside the windows.
+QWidget* windowComing()
+{
+    if (QApplication::activePopupWidget())
+        return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        modal = QuestionComing::box();
+    return modal && QApplication::activeWindow() != modal ? modal : nullptr;
 }
 
 QWindow* windowOf(xcb_window_t id)
@@ -133,11 +200,11 @@ bool working()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-// Where a key goes now: null while the focus is on its way (a modal window coming, no window having
-// the keyboard yet, work under way that may end in one).
+// Where a key goes now: null while the focus is on its way (a window coming, no window having the
+// keyboard yet, work under way that may end in one).
 QWindow* settledFocus()
 {
-    if (modalWindowComing())
+    if (windowComing())
         return nullptr;
     QWindow* to = QGuiApplication::focusWindow();
     if (!to || !to->isVisible())
@@ -262,7 +329,7 @@ private:
     {
         QWindow* aimed = windowOf(id);
         if (!aimed)
-            return !modalWindowComing();
+            return !windowComing();
         QWindow* focus = settledFocus();
         return focus && aimed->isVisible() && (aimed == focus || !focus->isModal());
     }
@@ -321,6 +388,8 @@ private:
         // The wait is counted from the last move of the focus: a long piece of work (a company made)
         // that ends in a question keeps the keys for the question.
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = QuestionComing::box();
         QWindow* focus = QGuiApplication::focusWindow();
         if (modal != lastModal_ || focus != lastFocus_ || (working() && !modal)) {
             lastModal_ = modal;
@@ -412,6 +481,18 @@ protected:
 
 namespace TypeAhead {
 
+bool keyboardComing()
+{
+    return windowComing() != nullptr;
+}
+
+QObject* installKeyboardHandOver(std::function<void(QWindow*)> give)
+{
+    auto* filter = new KeyboardHandOver(std::move(give), qApp);
+    qApp->installEventFilter(filter);
+    return filter;
+}
+
 void install()
 {
     static bool installed = false;
@@ -419,11 +500,17 @@ void install()
         return;
     installed = true;
     qApp->installEventFilter(new QuestionKeys(qApp));
+    qApp->installEventFilter(new QuestionComing(qApp));
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
+    xcb_connection_t* connection = x11->connection();
+    installKeyboardHandOver([connection](QWindow* to) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    });
     qApp->installNativeEventFilter(new KeyHolder(x11->connection(), new DeliveryWatch(qApp)));
 }
 

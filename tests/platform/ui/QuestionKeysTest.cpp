@@ -7,10 +7,12 @@
 #include "support/UiDriver.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -155,4 +157,78 @@ TEST(QuestionKeys, ARefusalIsAnsweredOnlyByItsOwnKeys)
         EXPECT_EQ(up, (std::vector<bool>{true, true, true, false}));
     }
     Messages::setHandler(scripted);
+}
+
+// A question answered (by its letter, or Return on its default) hands the keyboard to the window that
+// asked it while it is still on the screen: taken off first, it would leave the keyboard nowhere until
+// the window manager gave it on, and the letters typed on meanwhile would reach no window.
+TEST(QuestionKeys, AQuestionAnsweredHandsTheKeyboardBackWhileStillShowing)
+{
+    TypeAhead::install();
+    const Messages::Handler scripted = Messages::setHandler({});
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    // Each window the keyboard was given to, and whether the question was still showing then.
+    std::vector<std::pair<QWindow*, bool>> given;
+    QObject* handOver = TypeAhead::installKeyboardHandOver([&given](QWindow* to) { given.emplace_back(to, shownBox() != nullptr); });
+    for (const Qt::Key answer : {Qt::Key_Y, Qt::Key_Return}) {
+        given.clear();
+        typeInQuestion({{answer, Qt::NoModifier}, {Qt::Key_A, Qt::ShiftModifier}});
+        EXPECT_EQ(Messages::show(QStringLiteral("There is no such employee ID. Would you like create a new Employee"),
+                                 QStringLiteral("Employee"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes,
+                                 &window),
+                  Messages::Answer::Yes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(given, (std::vector<std::pair<QWindow*, bool>>{{window.windowHandle(), true}}));
+    }
+    delete handOver;
+    Messages::setHandler(scripted);
+}
+
+// A window that refuses to close (it asks first, or stays) gets the keyboard back.
+TEST(QuestionKeys, AWindowThatStaysOnCloseGetsTheKeyboardBack)
+{
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    struct Staying : QWidget {
+        using QWidget::QWidget;
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    Staying other(&window, Qt::Dialog);
+    other.show();
+    other.windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return QGuiApplication::focusWindow() == other.windowHandle(); }));
+    std::vector<QWindow*> given;
+    QObject* handOver = TypeAhead::installKeyboardHandOver([&given](QWindow* to) { given.push_back(to); });
+    EXPECT_FALSE(other.close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(given, (std::vector<QWindow*>{window.windowHandle(), other.windowHandle()}));
+    delete handOver;
+}
+
+// A question asked beside the windows is waited for as a modal one is, from the moment it shows until
+// it has had the keyboard once: the keys typed meanwhile are its, not those of the window that still
+// has the keyboard (the checks' viewer, which would take the Y typed for the question). Left for
+// another window afterwards, it is waited for no more.
+TEST(QuestionKeys, AQuestionBesideTheWindowsIsWaitedForUntilItHasTheKeyboard)
+{
+    TypeAhead::install();
+    QWidget window;
+    ASSERT_TRUE(UiDriver::showActive(&window));
+    for (const Qt::WindowModality modality : {Qt::ApplicationModal, Qt::NonModal}) {
+        SCOPED_TRACE(modality == Qt::NonModal ? "beside" : "modal");
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Torvik"), QStringLiteral("Did the checks print correctly?"),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        box.setWindowModality(modality);
+        box.show();
+        EXPECT_TRUE(TypeAhead::keyboardComing());
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
+        EXPECT_FALSE(TypeAhead::keyboardComing());
+        if (modality == Qt::NonModal) {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
+            EXPECT_FALSE(TypeAhead::keyboardComing());
+        }
+    }
 }
