@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineView>
+#include <functional>
 
 QString gReportDocNumber;
 bool gReportViewerOpen = false;
@@ -49,12 +50,12 @@ struct ExpandingGuard {
 // The longest the report's writing waits for its viewer to show the first page.
 constexpr int kFirstPageWait = 2000; // ms
 
-// Serves the windows until `done` is set, or for `ms` at most.
-void waitUntil(const bool& done, int ms)
+// Serves the windows until `done` answers true, or for `ms` at most.
+void waitUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < ms)
+    while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
@@ -111,8 +112,8 @@ void RunReport(const QString& templateFile, bool waitUntilClosed, const WorkTabl
         if (batches) {
             paced = *batches;
             paced.next = [&, next = batches->next] {
-                if (early && !firstShown)
-                    waitUntil(firstShown, kFirstPageWait);
+                // A viewer closed meanwhile waits for nothing.
+                waitUntil([&] { return firstShown || !early; }, kFirstPageWait);
                 return next();
             };
             report.setBatches(&paced);
