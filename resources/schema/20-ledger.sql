@@ -79,7 +79,9 @@ GO
 -- adding at once cannot both store it; the postings' entries carry their documents' numbers and are left out.
 CREATE UNIQUE INDEX [GL Transaction Journal Number] ON [GL Transaction] ([GL TRANS Document #]) WHERE substr([GL TRANS Document #], 1, 3) = 'GL '
 GO
-CREATE INDEX [GL Transaction Date] ON [GL Transaction] ([GL TRANS Date])
+-- The entries in the general journal's order by date and reference: the journal reads its lines from it
+-- as they are printed, with no sort of the whole ledger before its first page.
+CREATE INDEX [GL Transaction Date Reference] ON [GL Transaction] ([GL TRANS Date], [GL TRANS Reference], [GL TRANS Document #], [GL TRANS Number])
 GO
 CREATE TABLE [GL Transaction Detail] (
   [GL TRANSD ID] INTEGER PRIMARY KEY AUTOINCREMENT,

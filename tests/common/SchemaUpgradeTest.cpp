@@ -74,6 +74,11 @@ protected:
         // The sales documents' kinds indexed without their numbers.
         previous(QStringLiteral("CREATE INDEX [AR Sales Type Number] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #])"),
                  QStringLiteral("CREATE INDEX [AR Sales Type] ON [AR Sales] ([AR SALE Document Type])"));
+        // The ledger's entries indexed by their dates alone.
+        const QRegularExpression dateReference(
+            QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE INDEX \\[GL Transaction Date Reference\\][^\n]*\n"));
+        ASSERT_EQ(script.count(dateReference), 1);
+        script.replace(dateReference, QStringLiteral("CREATE INDEX [GL Transaction Date] ON [GL Transaction] ([GL TRANS Date])\n"));
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
         ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
@@ -185,6 +190,8 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Type Number")));
     EXPECT_FALSE(hasIndex(db, QStringLiteral("AR Sales Type")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("GL Transaction Date Reference")));
+    EXPECT_FALSE(hasIndex(db, QStringLiteral("GL Transaction Date")));
     for (const char* index :
          {"AR Payment Header Bank Date", "AR Payment Header Bank Open", "AP Payment Header Bank Date", "AP Payment Header Bank Open"})
         EXPECT_TRUE(hasIndex(db, QString::fromLatin1(index))) << index;

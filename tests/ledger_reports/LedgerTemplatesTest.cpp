@@ -89,6 +89,47 @@ TEST_P(LedgerTemplatesTest, EveryTemplateExpandsWithItsFigures)
     }
 }
 
+// The journal by date and reference lists every posted line once, entries of a day by reference, document
+// and entry, each entry's lines in the order they were written, whatever order the entries were written in.
+TEST_P(LedgerTemplatesTest, JournalByReferenceKeepsEveryLineInItsOrder)
+{
+    Database& d = db();
+    const QDate day(2024, 7, 1);
+    struct Entry {
+        const char* reference;
+        const char* document;
+        int posted;
+        int firstAmount; // its lines' debits: this and the next
+    };
+    // Written in this order; shown as A/D1, A/D2 (both, in the order written), B/D1.
+    const Entry entries[] = {{"B", "D1", 1, 7011}, {"A", "D2", 1, 7021}, {"A", "D1", 1, 7031}, {"A", "D2", 1, 7041}, {"A", "D0", 0, 7051}};
+    for (const Entry& e : entries) {
+        const int number = d.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date], "
+                                                            "[GL TRANS Reference], [GL TRANS Posted YN]) VALUES (?, ?, ?, ?) "
+                                                            "RETURNING [GL TRANS Number]"),
+                                             {QString::fromLatin1(e.document), day, QString::fromLatin1(e.reference), e.posted})
+                               .toInt();
+        for (int amount : {e.firstAmount, e.firstAmount + 1})
+            d.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                                  "[GL TRANSD Credit Amount]) VALUES (?, '111000', ?, 0)"),
+                   {number, QVariant::fromValue(Money::fromWhole(amount))});
+    }
+    ShippedReports::Run run;
+    run.today = QDate(2024, 12, 31);
+    run.noPrompts = true;
+    const QString page = ShippedReports::expand(d, QStringLiteral("gl_by_Reference.htm"), run);
+    qsizetype at = 0;
+    for (const int amount : {7031, 7032, 7021, 7022, 7041, 7042, 7011, 7012}) {
+        // The cell's text, not the anchor named after it.
+        const QString shown = QStringLiteral(">$%1,%2.00<").arg(amount / 1000).arg(amount % 1000, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(page.count(shown), 1) << amount;
+        const qsizetype here = page.indexOf(shown);
+        EXPECT_GT(here, at) << amount;
+        at = here;
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("7,051.00")));
+}
+
 TEST_P(LedgerTemplatesTest, StatementAndTrialBalanceItemsAreEnabled)
 {
     MenuDispatch::setReportRunner([](const QString&) {});

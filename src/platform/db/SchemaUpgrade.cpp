@@ -234,6 +234,12 @@ const std::vector<Step> kSteps = {
     // Empty in a company of before: its totals take every check until the next year end gives them a year.
     {"the year an employee's stored year-to-date totals belong to",
      [](Database& db) { addIntegerColumn(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("YTD YEAR")); }},
+    {"the ledger's entries found in their order by date and reference through an index",
+     [](Database& db) {
+         // The index of the dates alone is the new one's first column.
+         db.execDdl(QStringLiteral("DROP INDEX IF EXISTS [GL Transaction Date]"));
+         createIndexesFromSchema(db, {QStringLiteral("GL Transaction Date Reference")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
