@@ -3,11 +3,14 @@
 #include "BankRecFixture.h"
 
 #include "banking/BankRecShown.h"
+#include "banking/engine/BankItems.h"
 #include "banking/engine/BankRecWorksheet.h"
 #include "banking/engine/BankReports.h"
 #include "platform/db/DbError.h"
 #include "posting/LedgerMessages.h"
 #include "support/ShippedReports.h"
+
+#include <algorithm>
 
 class BankReportsTest : public BankRecTest {
 protected:
@@ -74,6 +77,119 @@ TEST_P(BankReportsTest, TheRegisterAndTheTransactionListShowEveryBanksItems)
     const QString list = expand(QStringLiteral("Bank_Transactions.htm"));
     for (const char* s : {"D0", "W1", "X1", "$500.00"})
         EXPECT_TRUE(list.contains(QString::fromLatin1(s))) << s;
+}
+
+// The register as the items gathered, sorted and filtered in the program would have it.
+static QStringList registerByProgram(Database& db)
+{
+    QList<BankItems::Item> items = BankItems::Gather(db);
+    std::stable_sort(items.begin(), items.end(), [](const BankItems::Item& a, const BankItems::Item& b) {
+        if (a.bankId != b.bankId)
+            return a.bankId < b.bankId;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.docNo < b.docNo;
+    });
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("<null>") : s; };
+    QStringList out;
+    for (const BankItems::Item& i : items) {
+        if (!BankItems::isCredit(i.type) && !BankItems::isDebit(i.type))
+            continue;
+        const QVariant name = db.scalar(QStringLiteral("SELECT MAX([GL COA Account Name]) FROM [GL Chart Of Accounts] "
+                                                       "WHERE [GL COA Account No] = ?"),
+                                        {i.bankId});
+        const bool in = BankItems::isCredit(i.type);
+        out << QStringList{text(i.bankId),
+                           name.isNull() ? QStringLiteral("<null>") : name.toString(),
+                           i.date.isValid() ? i.date.toString(Qt::ISODate) : QStringLiteral("<null>"),
+                           text(i.docNo),
+                           text(i.description),
+                           i.type,
+                           (in ? i.amount : Money()).toPlainString(2),
+                           (in ? Money() : i.amount).toPlainString(2),
+                           i.cleared ? QStringLiteral("Yes") : QStringLiteral("No")}
+                   .join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+static QStringList registerWritten(Database& db)
+{
+    const auto text = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); };
+    QStringList out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
+                                                      "[Payment], [Cleared] FROM [Bank Register] ORDER BY [Row]"))) {
+        const QDate d = DbValue::toDate(r.value(2));
+        out << QStringList{text(r.value(0)),
+                           text(r.value(1)),
+                           d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("<null>"),
+                           text(r.value(3)),
+                           text(r.value(4)),
+                           r.value(5).toString(),
+                           Money::fromStored(r.value(6)).toPlainString(2),
+                           Money::fromStored(r.value(7)).toPlainString(2),
+                           r.value(8).toString()}
+                   .join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Written by the database, the register keeps the rows, order and figures the program's own sort gave:
+// several banks (one with no card, one with no number), every source and type, ties of date and
+// number across sources, numbers of no value or empty, dates missing, non-ASCII text.
+TEST_P(BankReportsTest, TheRegisterWrittenByTheDatabaseKeepsTheProgramsRowsAndOrder)
+{
+    using M = Money;
+    enterMonth();
+    const QDate tie(2024, 3, 10);
+    bankItem(BankTypes::Deposit, QStringLiteral("5001"), tie, M::fromWhole(11)); // ties the receipt's date and number
+    bankItem(BankTypes::Withdrawal, QStringLiteral("5001"), tie, M::fromWhole(12), true);
+    bankItem(BankTypes::TransferFrom, QStringLiteral("Ä-1"), tie, M::fromWhole(13));
+    bankItem(BankTypes::TransferTo, QStringLiteral("Z-1"), tie, M::fromWhole(14));
+    bankItem(BankTypes::DepositSlip, QStringLiteral("a-1"), tie, M::fromWhole(15));
+    bankItem(BankTypes::Deposit, QStringLiteral("É-1"), tie, M::fromWhole(16));
+    bankItem(BankTypes::Deposit, QStringLiteral("日本-1"), tie, M::fromWhole(17));
+    bankItem(BankTypes::Deposit, QString(), tie, M::fromWhole(18));
+    bankItem(BankTypes::Deposit, QStringLiteral(""), tie, M::fromWhole(19));
+    bankItem(BankTypes::Deposit, QStringLiteral("N1"), QDate(), M::fromWhole(20));
+    bankItem(QStringLiteral("Payroll"), QStringLiteral("PR1"), tie, M::fromWhole(21));
+    bankItem(QStringLiteral("Adjustment"), QStringLiteral("ADJ"), tie, M::fromWhole(22));                     // listed nowhere: left out
+    bankItem(BankTypes::Deposit, QStringLiteral("Q1"), tie, M::fromWhole(23), false, QStringLiteral("1005")); // no card
+    bankItem(BankTypes::Deposit, QStringLiteral("Q2"), tie, M::fromWhole(24), false, QStringLiteral("Kasse-Ö"));
+    bankItem(BankTypes::Deposit, QStringLiteral("Q3"), tie, M::fromWhole(25), false, QString());
+    db().exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Reference] = 'Überweisung – Café' "
+                             "WHERE [BANK TRANS Ext Document No] = 'É-1'"));
+    receipt(QStringLiteral("Kundé"), QStringLiteral("5001"), tie, M::fromWhole(26));
+    const int nsf = receipt(QStringLiteral("C2"), QStringLiteral("5002"), QDate(2024, 3, 2), M::fromWhole(27));
+    db().exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ?"), {nsf});
+    db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date]) VALUES ('NSF 5002', ?)"), {tie});
+    Payment same;
+    same.checkNo = QStringLiteral("5001");
+    same.date = tie;
+    const int timed = payment(same);
+    // A time of day after the date, and on SQLite a text that is no date: read as the program reads them.
+    db().exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Transaction Date] = '2024-03-10 08:30:00' WHERE [AP PAY ID] = ?"),
+              {timed});
+    if (db().backend() == Backend::SQLite)
+        db().exec(
+            QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Date] = '2024-02-30' WHERE [BANK TRANS Ext Document No] = 'Z-1'"));
+
+    BankReports::BuildBankRegister(db());
+    const QStringList expected = registerByProgram(db());
+    EXPECT_EQ(registerWritten(db()).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    ASSERT_GE(expected.size(), 25);
+    for (const char* s : {"|NSF Check|", "|Refund|", "|Cash Receipt|", "|Payment|", "|Deposit Slip|", "|Transfer To|", "|Transfer From|",
+                          "|Payroll|", "<null>|<null>|", "1005|<null>|", "Kasse-Ö|"})
+        EXPECT_TRUE(expected.join(QLatin1Char('\n')).contains(QString::fromUtf8(s))) << s;
+
+    // The page follows the register's order, not the order its rows lie in the table.
+    db().exec(QStringLiteral("CREATE TEMP TABLE [Register Copy] AS SELECT * FROM [Bank Register]"));
+    db().exec(QStringLiteral("DELETE FROM [Bank Register]"));
+    db().exec(QStringLiteral("INSERT INTO [Bank Register] SELECT * FROM [Register Copy] ORDER BY [Row] DESC"));
+    const QString page = expand(QStringLiteral("Bank_Register.htm"));
+    const qsizetype first = page.indexOf(QStringLiteral("Ä-1")), last = page.indexOf(QStringLiteral("日本-1"));
+    EXPECT_GT(first, 0);
+    EXPECT_GT(last, first);
 }
 
 TEST_P(BankReportsTest, TheReconciliationReportPrintsTheSummaryRow)

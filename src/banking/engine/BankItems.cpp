@@ -96,51 +96,56 @@ const Query kQueries[] = {
 
 } // namespace
 
-QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window>& window)
+QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params)
 {
     // A bank asked for is one more condition, not a test of a parameter for NULL, which would keep the
     // database from reading the bank's rows through its index.
-    QVariantList params;
+    QVariantList one;
     if (!bank.isNull())
-        params << bank;
+        one << bank;
     // The window is widened by a day each way: a stored date is compared as the database holds it (on
     // SQLite as text, which a time of day would carry past the day), and the caller judges each item by
     // its date as read.
     QString within;
     if (window) {
         within = QStringLiteral(" WHERE (COALESCE(q.[clr], 0) = 0 AND q.[d] <= ?) OR q.[d] >= ?");
-        params << window->cutoff.addDays(1) << window->start.addDays(-1);
+        one << window->cutoff.addDays(1) << window->start.addDays(-1);
     }
     // Every source's statement in one request: each keeps its own conditions (and so its own plan
-    // through its bank's index), and the rows come back source by source in key order, as the
-    // statements one after another gave them.
+    // through its bank's index).
     QStringList branches;
-    QVariantList all;
     int n = 0;
     for (const Query& q : kQueries) {
         QString sql = QString::fromLatin1(q.sql);
         if (!bank.isNull())
             sql += QStringLiteral(" AND %1 = CAST(? AS VARCHAR(20))").arg(QLatin1String(q.bankColumn));
         branches << QStringLiteral("SELECT %1 AS [src], q.* FROM (%2) q%3").arg(n++).arg(sql, within);
-        all << params;
+        params << one;
     }
+    return branches.join(QStringLiteral(" UNION ALL "));
+}
+
+QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window>& window)
+{
+    QVariantList all;
+    const QString sql = Statement(bank, window, all);
     // Read value by value: a record made for each of a bank's tens of thousands of items costs more
     // than the statement.
     QList<Item> items;
-    db.eachRow(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.[src], u.[k]").arg(branches.join(QStringLiteral(" UNION ALL "))), all,
-               [&items](const QSqlQuery& r) {
-                   Item i;
-                   i.source = kQueries[r.value(0).toInt()].source;
-                   i.sourceId = r.value(1).toInt();
-                   i.docNo = r.value(2).toString();
-                   i.date = DbValue::toDate(r.value(3));
-                   i.description = r.value(4).toString();
-                   i.type = r.value(5).toString();
-                   i.amount = Money::fromStored(r.value(6));
-                   i.bankId = r.value(7).toString();
-                   i.cleared = r.value(8).toLongLong() != 0;
-                   items << i;
-               });
+    // Source by source in key order, as the statements one after another gave them.
+    db.eachRow(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.[src], u.[k]").arg(sql), all, [&items](const QSqlQuery& r) {
+        Item i;
+        i.source = kQueries[r.value(0).toInt()].source;
+        i.sourceId = r.value(1).toInt();
+        i.docNo = r.value(2).toString();
+        i.date = DbValue::toDate(r.value(3));
+        i.description = r.value(4).toString();
+        i.type = r.value(5).toString();
+        i.amount = Money::fromStored(r.value(6));
+        i.bankId = r.value(7).toString();
+        i.cleared = r.value(8).toLongLong() != 0;
+        items << i;
+    });
     return items;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 class Database;
@@ -57,6 +58,9 @@ struct Window {
     QDate start, cutoff;
 };
 QList<Item> Gather(Database& db, const QString& bank = QString(), const std::optional<Window>& window = std::nullopt);
+// The statement Gather reads, in no order: [src] (the source's place in Gather's order), [k] (its key),
+// [doc], [d], [descr], [typ], [amt], [bank], [clr]. Its values are appended to `params`.
+QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params);
 
 // Sets the cleared flag of the item's own row when it is not set yet. The row stays held until the
 // caller's transaction ends, so of two reconciliations that clear it at once the second finds it

@@ -6,51 +6,71 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
-#include "platform/db/RowsInsert.h"
 #include "platform/db/Transaction.h"
 #include "posting/AccountBalances.h"
 
 #include <QSqlRecord>
-#include <algorithm>
 #include <map>
 
 namespace BankReports {
 
+namespace {
+
+QString placeholders(const QStringList& values, QVariantList& params)
+{
+    QStringList marks;
+    for (const QString& v : values) {
+        marks << QStringLiteral("?");
+        params << v;
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void BuildBankRegister(Database& db)
 {
     Transaction tx(db);
-    db.createTempTable(kRegisterTable, QStringLiteral("[Bank] TEXT, [Bank Name] TEXT, [Date] DATE, [Doc #] TEXT, [Description] TEXT, "
-                                                      "[Type] TEXT, [Deposit] BIGINT, [Payment] BIGINT, [Cleared] TEXT"));
-    QList<BankItems::Item> items = BankItems::Gather(db);
-    std::stable_sort(items.begin(), items.end(), [](const BankItems::Item& a, const BankItems::Item& b) {
-        if (a.bankId != b.bankId)
-            return a.bankId < b.bankId;
-        if (a.date != b.date)
-            return a.date < b.date;
-        return a.docNo < b.docNo;
-    });
-    // Many rows a statement: on a server a statement a row is a round trip a row. Each bank's name is
-    // read once.
-    std::map<QString, QVariant> names;
-    RowsInsert rows(db,
-                    QStringLiteral("INSERT INTO [Bank Register] ([Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
-                                   "[Payment], [Cleared])"),
-                    QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const BankItems::Item& i : items) {
-        if (!BankItems::isCredit(i.type) && !BankItems::isDebit(i.type))
-            continue;
-        auto name = names.find(i.bankId);
-        if (name == names.end())
-            name = names
-                       .emplace(i.bankId, db.scalar(QStringLiteral("SELECT MAX([GL COA Account Name]) FROM [GL Chart Of Accounts] "
-                                                                   "WHERE [GL COA Account No] = ?"),
-                                                    {i.bankId}))
-                       .first;
-        const bool in = BankItems::isCredit(i.type);
-        rows.add({i.bankId, name->second, i.date, i.docNo, i.description, i.type, QVariant::fromValue(in ? i.amount : Money()),
-                  QVariant::fromValue(in ? Money() : i.amount), i.cleared ? QStringLiteral("Yes") : QStringLiteral("No")});
-    }
-    rows.flush();
+    db.createTempTable(kRegisterTable,
+                       QStringLiteral("[Row] INTEGER PRIMARY KEY, [Bank] TEXT, [Bank Name] TEXT, [Date] DATE, [Doc #] TEXT, "
+                                      "[Description] TEXT, [Type] TEXT, [Deposit] BIGINT, [Payment] BIGINT, [Cleared] TEXT"));
+    // Written by the database in one statement: read into the program, sorted and written back, the big
+    // book's register took seconds before its first page. Each bank's items by date and document number,
+    // ties in the order the items were gathered; the texts compared by their characters' codes, as the
+    // program compares them, whatever the server's collation. A date is read as the program reads it:
+    // on SQLite its first ten characters, when they are a date.
+    const bool server = db.backend() == Backend::PostgreSQL;
+    const QString bytes = server ? QStringLiteral(" COLLATE ucs_basic") : QString();
+    const QString date = server ? QStringLiteral("i.[d]")
+                                : QStringLiteral(
+                                    "CASE WHEN date(substr(i.[d], 1, 10), '+0 days') = substr(i.[d], 1, 10) THEN substr(i.[d], 1, 10) END");
+    QVariantList params;
+    const QString credits = placeholders(BankItems::CreditTypes(), params);
+    const QString items = BankItems::Statement(QString(), std::nullopt, params);
+    const QString listed = placeholders(BankItems::CreditTypes() + BankItems::DebitTypes(), params);
+    const QString order = QStringLiteral("COALESCE(u.[bank], '')%1, u.[day] NULLS FIRST, COALESCE(u.[doc], '')%1, u.[src], u.[k]")
+                              .arg(bytes);
+    // On SQLite each row takes the next [Row] (its rowid) as it is written, in the statement's order; a
+    // numbering of its own would have it sort the rows twice. On the server the rows are sorted in
+    // memory rather than in files (its default is 4 MB an operation), until the transaction ends.
+    if (server)
+        db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    const QString rowColumn = server ? QStringLiteral("[Row], ") : QString();
+    const QString rowValue = server ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1), ").arg(order) : QString();
+    db.exec(QStringLiteral(
+                "INSERT INTO [Bank Register] (%1[Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
+                "[Payment], [Cleared]) "
+                "SELECT %2u.[bank], n.[name], u.[day], u.[doc], u.[descr], u.[typ], "
+                "CASE WHEN u.[in] = 1 THEN COALESCE(u.[amt], 0) ELSE 0 END, "
+                "CASE WHEN u.[in] = 1 THEN 0 ELSE COALESCE(u.[amt], 0) END, "
+                "CASE WHEN COALESCE(u.[clr], 0) <> 0 THEN 'Yes' ELSE 'No' END "
+                "FROM (SELECT i.*, %3 AS [day], CASE WHEN i.[typ] IN (%4) THEN 1 ELSE 0 END AS [in] FROM (%5) i "
+                "WHERE i.[typ] IN (%6)) u "
+                "LEFT JOIN (SELECT [GL COA Account No] AS [no], MAX([GL COA Account Name]) AS [name] FROM [GL Chart Of Accounts] "
+                "GROUP BY [GL COA Account No]) n ON n.[no] = u.[bank] "
+                "ORDER BY %7")
+                .arg(rowColumn, rowValue, date, credits, items, listed, order),
+            params);
     tx.commit();
 }
 
