@@ -214,7 +214,7 @@ std::optional<QString> BuildSelected(Database& db, const QDate& today)
 {
     Transaction tx(db);
     EnsureTables(db);
-    const std::optional<QString> last = lastOfSelection(db);
+    std::optional<QString> last = lastOfSelection(db);
     replaceLines(db, kSelectedCustomers, today);
     tx.commit();
     return last;
@@ -226,7 +226,7 @@ std::optional<QString> Batches::start()
 {
     Transaction tx(db_);
     EnsureTables(db_);
-    const std::optional<QString> last = lastOfSelection(db_);
+    std::optional<QString> last = lastOfSelection(db_);
     after_ = 0;
     size_ = WorkTableBatches::kFirstBatch;
     write();
