@@ -87,15 +87,20 @@ bool IsSpent(Database& db, const QString& bank, const QString& number)
     return Spent::Of(db, bank).contains(number);
 }
 
-bool IsSpentOnAnyBank(Database& db, const QString& number)
+Spent Spent::Like(Database& db, const QString& number)
 {
-    // Only the rows that may be the number are read, and then compared as every spent number is: a
-    // number of digits by its digits without leading zeros, any other number without letter case.
+    // Compared as every spent number is: a number of digits by its digits without leading zeros, any
+    // other number without letter case.
     const QString t = number.trimmed();
     const std::optional<qlonglong> n = Parse(t);
     const QString same = n ? QStringLiteral("LTRIM(TRIM(%1), '0') = ?") : QStringLiteral("LOWER(TRIM(%1)) = ?");
     const QString key = n ? (*n == 0 ? QString(QLatin1String("")) : QString::number(*n)) : t.toLower();
-    return Spent::read(db, same.arg(QStringLiteral("[AP PAY Check No]")), same.arg(QStringLiteral("[Check No]")), {key}).contains(t);
+    return read(db, same.arg(QStringLiteral("[AP PAY Check No]")), same.arg(QStringLiteral("[Check No]")), {key});
+}
+
+bool IsSpentOnAnyBank(Database& db, const QString& number)
+{
+    return Spent::Like(db, number).contains(number);
 }
 
 namespace {

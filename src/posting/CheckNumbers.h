@@ -34,13 +34,13 @@ struct Bank {
 };
 std::optional<Bank> BankOf(Database& db, const QString& bank);
 
-bool IsSpentOnAnyBank(Database& db, const QString& number);
-
 // The numbers spent on a bank: every payment row of the bank (vendor payments, spoiled checks, payroll
 // checks, void or not) and the register of used check numbers, read once.
 class Spent {
 public:
     static Spent Of(Database& db, const QString& bank);
+    // Only the rows of any bank that may be `number`: enough to tell whether it is spent anywhere.
+    static Spent Like(Database& db, const QString& number);
     bool contains(const QString& number) const;
     bool contains(qlonglong number) const { return numbers_.contains(number); }
     // Whether any of `count` numbers from `first` on is spent.
@@ -51,7 +51,6 @@ private:
     // in `params` (the same for both).
     static Spent read(Database& db, const QString& paymentsWhere, const QString& registerWhere, const QVariantList& params);
     void add(const QVariant& number);
-    friend bool IsSpentOnAnyBank(Database& db, const QString& number);
 
     QSet<qlonglong> numbers_;
     QSet<QString> others_; // the numbers that are no numbers, in lower case
