@@ -301,24 +301,15 @@ TEST_P(TrialBalanceReportsTest, ReadBatchByBatchTheDetailShowsThePageOfTheWholeT
     EXPECT_LT(cash(), entries);
     const int first = count(GL_Module::kTrialBalanceDetail);
     EXPECT_LT(first, rows);
-    const WorkTableBatches reading = batches.reading();
-    int nexts = 0, wholes = 0;
-    WorkTableBatches counted = reading;
     auto other = company_->openSecondConnection();
-    counted.next = [&] {
-        if (++nexts == 1)
-            postLines(*other, QDate(2024, 1, 1), QStringLiteral("111000"), 1); // both its lines before the cut
-        return reading.next();
-    };
-    counted.whole = [&] {
-        ++wholes;
-        reading.whole();
-    };
-    run.batches = &counted;
+    ShippedReports::CountedBatches counted(batches.reading(), [&] {
+        postLines(*other, QDate(2024, 1, 1), QStringLiteral("111000"), 1); // both its lines before the cut
+    });
+    run.batches = &counted.batches;
     const QString batched = ShippedReports::expand(db(), file, run);
     EXPECT_TRUE(batched == whole) << "the pages differ";
-    EXPECT_EQ(nexts, 2); // the rest, then none
-    EXPECT_EQ(wholes, 0);
+    EXPECT_EQ(counted.nexts, 2); // the rest, then none
+    EXPECT_EQ(counted.wholes, 0);
     EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), rows - first); // the rest, and no line of the first batch again
 }
 
