@@ -83,6 +83,10 @@ qint64 writeItems(Database& db, const QString& bank, const std::optional<QDate>&
     const QString items = BankItems::Statement(bank, std::nullopt, params, before);
     const QString listed = placeholders(BankItems::CreditTypes() + BankItems::DebitTypes(), params);
     params << whereParams;
+    // On SQLite every bank's items are read as a query of their own (LIMIT -1 keeps it apart from the
+    // insert's): each date is worked out once as the item is read, not again by each test of `where`. A
+    // bank's few are read with `where` taken into each source's statement.
+    const QString apart = server || !bank.isNull() ? QString() : QStringLiteral(" LIMIT -1");
     return db.exec(QStringLiteral(
                        "INSERT INTO [Bank Register] (%1[Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
                        "[Payment], [Cleared]) "
@@ -91,11 +95,11 @@ qint64 writeItems(Database& db, const QString& bank, const std::optional<QDate>&
                        "CASE WHEN u.[in] = 1 THEN 0 ELSE COALESCE(u.[amt], 0) END, "
                        "CASE WHEN COALESCE(u.[clr], 0) <> 0 THEN 'Yes' ELSE 'No' END "
                        "FROM (SELECT i.*, %3 AS [day], CASE WHEN i.[typ] IN (%4) THEN 1 ELSE 0 END AS [in] FROM (%5) i "
-                       "WHERE i.[typ] IN (%6)) u "
+                       "WHERE i.[typ] IN (%6)%9) u "
                        "LEFT JOIN (SELECT [GL COA Account No] AS [no], MAX([GL COA Account Name]) AS [name] FROM [GL Chart Of Accounts] "
                        "GROUP BY [GL COA Account No]) n ON n.[no] = u.[bank] WHERE %7 "
                        "ORDER BY %8")
-                       .arg(rowColumn, rowValue, date, credits, items, listed, where, order),
+                       .arg(rowColumn, rowValue, date, credits, items, listed, where, order, apart),
                    params);
 }
 
@@ -149,6 +153,7 @@ void RegisterBatches::start()
     // day of its n-th, or the bank whole when it has fewer.
     const QString same = QStringLiteral("%1 = ?").arg(order.bank);
     rows_ = writeItems(db_, bank, std::nullopt, same + QStringLiteral(" AND u.[day] IS NULL"), {bank}, 0);
+
     if (day.isValid())
         rows_ += writeItems(db_, bank, day.addDays(1), same + QStringLiteral(" AND u.[day] <= ?"), {bank, day}, rows_);
     else
