@@ -153,7 +153,6 @@ void RegisterBatches::start()
     // day of its n-th, or the bank whole when it has fewer.
     const QString same = QStringLiteral("%1 = ?").arg(order.bank);
     rows_ = writeItems(db_, bank, std::nullopt, same + QStringLiteral(" AND u.[day] IS NULL"), {bank}, 0);
-
     if (day.isValid())
         rows_ += writeItems(db_, bank, day.addDays(1), same + QStringLiteral(" AND u.[day] <= ?"), {bank, day}, rows_);
     else
