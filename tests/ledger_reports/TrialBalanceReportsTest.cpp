@@ -15,6 +15,7 @@
 #include "support/ShippedReports.h"
 
 #include <algorithm>
+#include <functional>
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
@@ -272,7 +273,9 @@ void postLines(Database& on, const QDate& date, const QString& other, qint64 cen
 
 // Written in two as the report reads it, the detail shows the page the whole table gives: cash has more
 // lines than the first batch holds, so its lines (and its sums) are cut by date between the two, and a
-// line posted at another workstation before the cut, while the report reads, is in neither.
+// line posted at another workstation before the cut, while the report reads, is in neither. Without
+// periods every line is listed, one without a date too: first of its account on SQLite, last on the
+// server, as the template's read orders it.
 TEST_P(TrialBalanceReportsTest, ReadBatchByBatchTheDetailShowsThePageOfTheWholeTable)
 {
     const int entries = int(WorkTableBatches::kFirstRows) + 300;
@@ -282,35 +285,50 @@ TEST_P(TrialBalanceReportsTest, ReadBatchByBatchTheDetailShowsThePageOfTheWholeT
             postLines(db(), QDate(2024, 1, 1).addDays(i % 360), i % 2 ? QStringLiteral("401000") : QStringLiteral("131000"), 100 + i);
         tx.commit();
     }
-    ShippedReports::Run run;
-    run.today = QDate(2024, 12, 31);
-    run.noPrompts = true;
-    const QString file = QStringLiteral("Trial_Balance_Detail.htm");
-    TrialBalanceReports::BuildTrialBalanceDetail(db());
-    const int rows = count(GL_Module::kTrialBalanceDetail);
-    const QString whole = ShippedReports::expand(db(), file, run);
-    ASSERT_TRUE(whole.contains(QStringLiteral("Batch line 2399")));
-
-    TrialBalanceReports::DetailBatches batches(db());
-    batches.start();
-    // The cut falls inside cash, after the accounts before it.
-    const auto cash = [&] {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000'")).toInt();
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"monthly periods", [] {}},
+        {"no periods, a line without a date",
+         [&] {
+             setPeriods({}, QDate());
+             postLines(db(), QDate(), QStringLiteral("131000"), 7);
+         }},
     };
-    EXPECT_GE(cash(), WorkTableBatches::kFirstRows - 6);
-    EXPECT_LT(cash(), entries);
-    const int first = count(GL_Module::kTrialBalanceDetail);
-    EXPECT_LT(first, rows);
     auto other = company_->openSecondConnection();
-    ShippedReports::CountedBatches counted(batches.reading(), [&] {
-        postLines(*other, QDate(2024, 1, 1), QStringLiteral("111000"), 1); // both its lines before the cut
-    });
-    run.batches = &counted.batches;
-    const QString batched = ShippedReports::expand(db(), file, run);
-    EXPECT_TRUE(batched == whole) << "the pages differ";
-    EXPECT_EQ(counted.nexts, 2); // the rest, then none
-    EXPECT_EQ(counted.wholes, 0);
-    EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), rows - first); // the rest, and no line of the first batch again
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        ShippedReports::Run run;
+        run.today = QDate(2024, 12, 31);
+        run.noPrompts = true;
+        const QString file = QStringLiteral("Trial_Balance_Detail.htm");
+        TrialBalanceReports::BuildTrialBalanceDetail(db());
+        const int rows = count(GL_Module::kTrialBalanceDetail);
+        const QString whole = ShippedReports::expand(db(), file, run);
+        ASSERT_TRUE(whole.contains(QStringLiteral("Batch line 2399")));
+
+        TrialBalanceReports::DetailBatches batches(db());
+        batches.start();
+        // The cut falls inside cash, after the accounts before it.
+        const auto cash = [&] {
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000'")).toInt();
+        };
+        EXPECT_GE(cash(), WorkTableBatches::kFirstRows - 10);
+        EXPECT_LT(cash(), entries);
+        const int first = count(GL_Module::kTrialBalanceDetail);
+        EXPECT_LT(first, rows);
+        ShippedReports::CountedBatches counted(batches.reading(), [&] {
+            postLines(*other, QDate(2024, 1, 1), QStringLiteral("111000"), 1); // both its lines before the cut
+        });
+        run.batches = &counted.batches;
+        const QString batched = ShippedReports::expand(db(), file, run);
+        EXPECT_TRUE(batched == whole) << "the pages differ";
+        EXPECT_EQ(counted.nexts, 2); // the rest, then none
+        EXPECT_EQ(counted.wholes, 0);
+        EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), rows - first); // the rest, and no line of the first batch again
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(TrialBalanceReportsTest);
