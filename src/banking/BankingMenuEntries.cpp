@@ -8,6 +8,7 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/MenuDispatch.h"
+#include "reports/RunReport.h"
 
 namespace BankingMenuEntries {
 
@@ -16,6 +17,16 @@ namespace {
 MenuAction forecast(const QString& templateFile, BankReports::Bucket bucket)
 {
     return MenuAction::report(templateFile, [bucket] { BankReports::BuildCashForecast(CompanyDb::db(), bucket); });
+}
+
+// The register's first items are written before its template runs, the rest as the template reads it.
+// A failed start (the menu says it, once) runs no report.
+void bankRegister()
+{
+    BankReports::RegisterBatches batches(CompanyDb::db());
+    batches.start();
+    const WorkTableBatches reading = batches.reading();
+    Reports::RunReport(QStringLiteral("Bank_Register.htm"), false, &reading);
 }
 
 } // namespace
@@ -28,8 +39,7 @@ void Install()
         {QStringLiteral("mnuDataSYS_Setup_Banks"), A::showToFront<frm_SYS_Setup_Banks>()},
         {QStringLiteral("mnuAccountingBankTransactions"), A::showToFront<frm_Bank_Transaction>()},
         {QStringLiteral("mnuAccountingBankReconsiliation"), A::showToFront<frm_Bank_Reconciliation>()},
-        {QStringLiteral("mnuBankRegister"),
-         A::report(QStringLiteral("Bank_Register.htm"), [] { BankReports::BuildBankRegister(CompanyDb::db()); })},
+        {QStringLiteral("mnuBankRegister"), A::reportHandler(bankRegister)},
         {QStringLiteral("mnuDailyCashForecast"), forecast(QStringLiteral("Daily_Cash_Forecast.htm"), B::Day)},
         {QStringLiteral("mnuWeeklyCashForecast"), forecast(QStringLiteral("Weekly_Cash_Forecast.htm"), B::Week)},
         {QStringLiteral("mnuMonthlyCashForecast"), forecast(QStringLiteral("Monthly_Cash_Forecast.htm"), B::Month)},

@@ -42,8 +42,11 @@ void Install()
         {QStringLiteral("mnuIncomeStatement"), incomeStatement(StatementVariant::Plain)},
         {QStringLiteral("mnuIncomeStatementwBudget"), incomeStatement(StatementVariant::Budget)},
         {QStringLiteral("mnuIncomeStatementwPreviousYear"), incomeStatement(StatementVariant::PreviousYear)},
-        {QStringLiteral("mnuTrialBalanceDetail"),
-         MenuAction::reportHandler([] { TrialBalanceReports::RunTrialBalanceDetail(CompanyDb::db(), launch); })},
+        {QStringLiteral("mnuTrialBalanceDetail"), MenuAction::reportHandler([] {
+             TrialBalanceReports::RunTrialBalanceDetail(CompanyDb::db(), [](const QString& templateFile, const WorkTableBatches& batches) {
+                 Reports::RunReport(templateFile, false, &batches);
+             });
+         })},
         {QStringLiteral("mnuTrialBalanceSummary"),
          MenuAction::reportHandler([] { TrialBalanceReports::RunTrialBalanceSummary(CompanyDb::db(), launch); })},
     });

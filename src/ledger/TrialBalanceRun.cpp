@@ -6,10 +6,12 @@
 
 namespace TrialBalanceReports {
 
-bool RunTrialBalanceDetail(Database& db, const ReportRunner& runReport)
+bool RunTrialBalanceDetail(Database& db, const BatchedRunner& runReport)
 {
+    DetailBatches batches(db);
     return ReportBuildRun::run(
-        "mnuTrialBalanceDetail", [&] { BuildTrialBalanceDetail(db); }, QStringLiteral("Trial_Balance_Detail.htm"), runReport);
+        "mnuTrialBalanceDetail", [&] { batches.start(); }, QStringLiteral("Trial_Balance_Detail.htm"),
+        [&](const QString& templateFile) { runReport(templateFile, batches.reading()); });
 }
 
 bool RunTrialBalanceSummary(Database& db, const ReportRunner& runReport)

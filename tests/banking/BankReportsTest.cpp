@@ -7,6 +7,7 @@
 #include "banking/engine/BankRecWorksheet.h"
 #include "banking/engine/BankReports.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
 #include "support/ShippedReports.h"
 
@@ -190,6 +191,71 @@ TEST_P(BankReportsTest, TheRegisterWrittenByTheDatabaseKeepsTheProgramsRowsAndOr
     const qsizetype first = page.indexOf(QStringLiteral("Ä-1")), last = page.indexOf(QStringLiteral("日本-1"));
     EXPECT_GT(first, 0);
     EXPECT_GT(last, first);
+}
+
+// Written in two as the report reads it, the register shows the page the whole table gives, and its rows
+// are the whole register's, numbered on: the first bank's items are cut by date between the batches (its
+// totals over both), its items without a date (or, on SQLite, with a text that is no date) come first in
+// the first batch, a returned check is dated by its ledger entry after the cut, and an item posted at
+// another workstation before the cut while the report reads is in neither.
+TEST_P(BankReportsTest, ReadBatchByBatchTheRegisterShowsThePageOfTheWholeTable)
+{
+    using M = Money;
+    const int receipts = int(WorkTableBatches::kFirstRows) + 300;
+    {
+        Transaction tx(db());
+        for (int i = 0; i < receipts; ++i)
+            receipt(QStringLiteral("C%1").arg(i % 50), QStringLiteral("R%1").arg(i, 5, 10, QLatin1Char('0')),
+                    QDate(2024, 1, 1).addDays(i % 300), M::fromCents(100 + i));
+        tx.commit();
+    }
+    bankItem(BankTypes::Deposit, QStringLiteral("N1"), QDate(), M::fromWhole(20));
+    bankItem(BankTypes::Withdrawal, QStringLiteral("W9"), QDate(2024, 12, 1), M::fromWhole(12));
+    bankItem(BankTypes::Deposit, QStringLiteral("S1"), QDate(2024, 2, 1), M::fromWhole(5), false, QStringLiteral("1020"));
+    const int nsf = receipt(QStringLiteral("C2"), QStringLiteral("5002"), QDate(2024, 1, 2), M::fromWhole(27));
+    db().exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ?"), {nsf});
+    db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date]) VALUES ('NSF 5002', ?)"),
+              {QDate(2024, 11, 15)});
+    Payment timed;
+    timed.checkNo = QStringLiteral("7001");
+    const int paid = payment(timed);
+    db().exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Transaction Date] = '2024-01-03 08:30:00' WHERE [AP PAY ID] = ?"),
+              {paid});
+    if (db().backend() == Backend::SQLite) {
+        const int bad = bankItem(BankTypes::Deposit, QStringLiteral("Z-1"), QDate(2024, 12, 20), M::fromWhole(14));
+        db().exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Date] = '2024-12-32' WHERE [BANK TRANS ID] = ?"), {bad});
+    }
+
+    ShippedReports::Run run;
+    run.today = QDate(2024, 12, 31);
+    run.noPrompts = true;
+    const QString file = QStringLiteral("Bank_Register.htm");
+    BankReports::BuildBankRegister(db());
+    const QStringList whole = registerWritten(db());
+    const QString wholePage = ShippedReports::expand(db(), file, run);
+    ASSERT_TRUE(wholePage.contains(QStringLiteral("R02299")));
+
+    BankReports::RegisterBatches batches(db());
+    batches.start();
+    const QStringList first = registerWritten(db());
+    EXPECT_GE(first.size(), WorkTableBatches::kFirstRows);
+    EXPECT_LT(first.size(), whole.size() - 300);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.first().contains(QStringLiteral("|N1|"))) << first.first().toStdString();
+    auto other = company_->openSecondConnection();
+    ShippedReports::CountedBatches counted(batches.reading(), [&] {
+        other->exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
+                                   "[BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Posted YN]) "
+                                   "VALUES ('LATE', 'Deposit', ?, 100, '1010', 1)"),
+                    {QDate(2024, 1, 1)});
+    });
+    run.batches = &counted.batches;
+    const QString batched = ShippedReports::expand(db(), file, run);
+    EXPECT_TRUE(batched == wholePage) << "the pages differ";
+    EXPECT_EQ(counted.nexts, 2); // the rest, then none
+    EXPECT_EQ(counted.wholes, 0);
+    EXPECT_EQ((first + registerWritten(db())).join(QLatin1Char('\n')).toStdString(), whole.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN([Row]) FROM [Bank Register]")).toLongLong(), first.size() + 1);
 }
 
 TEST_P(BankReportsTest, TheReconciliationReportPrintsTheSummaryRow)

@@ -10,9 +10,12 @@
 #include "frame/FrameGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaUpgrade.h"
+#include "platform/db/Transaction.h"
 #include "posting/LedgerSchema.h"
+#include "support/ShippedReports.h"
 
 #include <algorithm>
+#include <functional>
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
@@ -228,7 +231,7 @@ TEST_P(TrialBalanceReportsTest, ABalanceBeyondTheMoneyRangeStopsTheDetailInstead
               {QVariant::fromValue(Money::max()), QVariant::fromValue(Money::fromWhole(1))});
     EXPECT_THROW(TrialBalanceReports::BuildTrialBalanceDetail(db()), DbError);
     QStringList ran;
-    EXPECT_FALSE(TrialBalanceReports::RunTrialBalanceDetail(db(), [&](const QString& t) { ran << t; }));
+    EXPECT_FALSE(TrialBalanceReports::RunTrialBalanceDetail(db(), [&](const QString& t, const WorkTableBatches&) { ran << t; }));
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_FALSE(messages.isEmpty()); // the failure is shown
 }
@@ -237,7 +240,7 @@ TEST_P(TrialBalanceReportsTest, HandlersBuildAndRunTheirTemplates)
 {
     QStringList ran;
     auto runner = [&](const QString& t) { ran << t; };
-    EXPECT_TRUE(TrialBalanceReports::RunTrialBalanceDetail(db(), runner));
+    EXPECT_TRUE(TrialBalanceReports::RunTrialBalanceDetail(db(), [&](const QString& t, const WorkTableBatches&) { runner(t); }));
     EXPECT_TRUE(TrialBalanceReports::RunTrialBalanceSummary(db(), runner));
     EXPECT_EQ(ran, (QStringList{QStringLiteral("Trial_Balance_Detail.htm"), QStringLiteral("Trial_Balance_Summary.htm")}));
     EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), 21);
@@ -247,6 +250,85 @@ TEST_P(TrialBalanceReportsTest, HandlersBuildAndRunTheirTemplates)
     EXPECT_FALSE(other->relationExists(GL_Module::kTrialBalanceDetail));
     EXPECT_FALSE(other->relationExists(TrialBalanceReports::kSummary));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+namespace {
+
+// Posts an entry straight into the ledger: a debit to cash and a credit to `other`, of `cents` each.
+void postLines(Database& on, const QDate& date, const QString& other, qint64 cents)
+{
+    const int no = on.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date], "
+                                                     "[GL TRANS Type], [GL TRANS Description], [GL TRANS Posted YN]) "
+                                                     "VALUES (?, ?, 'General Journal', ?, 1) RETURNING [GL TRANS Number]"),
+                                      {QStringLiteral("B %1").arg(cents), date, QStringLiteral("Batch line %1").arg(cents)})
+                       .toInt();
+    const QString line = QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                        "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)");
+    const QVariant amount = QVariant::fromValue(Money::fromCents(cents)), none = QVariant::fromValue(Money());
+    on.exec(line, {no, QStringLiteral("111000"), amount, none});
+    on.exec(line, {no, other, none, amount});
+}
+
+} // namespace
+
+// Written in two as the report reads it, the detail shows the page the whole table gives: cash has more
+// lines than the first batch holds, so its lines (and its sums) are cut by date between the two, and a
+// line posted at another workstation before the cut, while the report reads, is in neither. Without
+// periods every line is listed, one without a date too: first of its account on SQLite, last on the
+// server, as the template's read orders it.
+TEST_P(TrialBalanceReportsTest, ReadBatchByBatchTheDetailShowsThePageOfTheWholeTable)
+{
+    const int entries = int(WorkTableBatches::kFirstRows) + 300;
+    {
+        Transaction tx(db());
+        for (int i = 0; i < entries; ++i)
+            postLines(db(), QDate(2024, 1, 1).addDays(i % 360), i % 2 ? QStringLiteral("401000") : QStringLiteral("131000"), 100 + i);
+        tx.commit();
+    }
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"monthly periods", [] {}},
+        {"no periods, a line without a date",
+         [&] {
+             setPeriods({}, QDate());
+             postLines(db(), QDate(), QStringLiteral("131000"), 7);
+         }},
+    };
+    auto other = company_->openSecondConnection();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        ShippedReports::Run run;
+        run.today = QDate(2024, 12, 31);
+        run.noPrompts = true;
+        const QString file = QStringLiteral("Trial_Balance_Detail.htm");
+        TrialBalanceReports::BuildTrialBalanceDetail(db());
+        const int rows = count(GL_Module::kTrialBalanceDetail);
+        const QString whole = ShippedReports::expand(db(), file, run);
+        ASSERT_TRUE(whole.contains(QStringLiteral("Batch line 2399")));
+
+        TrialBalanceReports::DetailBatches batches(db());
+        batches.start();
+        // The cut falls inside cash, after the accounts before it.
+        const auto cash = [&] {
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000'")).toInt();
+        };
+        EXPECT_GE(cash(), WorkTableBatches::kFirstRows - 10);
+        EXPECT_LT(cash(), entries);
+        const int first = count(GL_Module::kTrialBalanceDetail);
+        EXPECT_LT(first, rows);
+        ShippedReports::CountedBatches counted(batches.reading(), [&] {
+            postLines(*other, QDate(2024, 1, 1), QStringLiteral("111000"), 1); // both its lines before the cut
+        });
+        run.batches = &counted.batches;
+        const QString batched = ShippedReports::expand(db(), file, run);
+        EXPECT_TRUE(batched == whole) << "the pages differ";
+        EXPECT_EQ(counted.nexts, 2); // the rest, then none
+        EXPECT_EQ(counted.wholes, 0);
+        EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), rows - first); // the rest, and no line of the first batch again
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(TrialBalanceReportsTest);

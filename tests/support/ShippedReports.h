@@ -10,8 +10,10 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 namespace ShippedReports {
 
@@ -21,6 +23,33 @@ struct Run {
     bool noPrompts = false;                    // a template that asks for a value fails the test
     QStringList* navigation = nullptr;         // when given: the viewer's list, the text of each link in order
     const WorkTableBatches* batches = nullptr; // the report's work table written batch by batch
+};
+
+// A report's batches, counted as the report asks for them; `between` runs before the second batch is
+// written (another workstation's write while the report reads).
+struct CountedBatches {
+    CountedBatches(const WorkTableBatches& reading, std::function<void()> between = {}) : reading_(reading), between_(std::move(between))
+    {
+        batches = reading_;
+        batches.next = [this] {
+            if (++nexts == 1 && between_)
+                between_();
+            return reading_.next();
+        };
+        batches.whole = [this] {
+            ++wholes;
+            reading_.whole();
+        };
+    }
+    CountedBatches(const CountedBatches&) = delete;
+    CountedBatches& operator=(const CountedBatches&) = delete;
+
+    WorkTableBatches batches; // what the report is given
+    int nexts = 0, wholes = 0;
+
+private:
+    WorkTableBatches reading_;
+    std::function<void()> between_;
 };
 
 // The page of the shipped template Reports/<file>. A template that is not shipped or does not expand

@@ -53,6 +53,7 @@ struct Query {
     Source source;
     const char* sql;
     const char* bankColumn; // compared with the bank asked for, when one is: through the column's index
+    bool storedDate = true; // [d] is a column of the source's, beside the bank in an index of its
 };
 
 // Each statement answers: key, doc #, date, description, type, amount, bank, cleared, under the names
@@ -79,7 +80,7 @@ const Query kQueries[] = {
      "AND d.[BANK RECD Type] = 'NSF Check' AND d.[BANK RECD Source ID] = p.[AR PAY ID]) THEN 1 ELSE 0 END AS [clr] "
      "FROM [AR Payment Header] p WHERE p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 1 "
      "AND COALESCE(p.[AR PAY Type], '') <> 'Beg Balance Receipt'",
-     "p.[AR PAY Bank Account]"},
+     "p.[AR PAY Bank Account]", false},
     {Source::VendorPayment,
      "SELECT [AP PAY ID] AS [k], [AP PAY Check No] AS [doc], [AP PAY Transaction Date] AS [d], [AP PAY Vendor No] AS [descr], "
      "'Payment' AS [typ], [AP PAY Amount] AS [amt], [AP PAY Bank Account] AS [bank], [AP PAY Reconciled] AS [clr] "
@@ -96,7 +97,20 @@ const Query kQueries[] = {
 
 } // namespace
 
-QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params)
+namespace {
+
+// A source's statement, of the bank asked for when one is.
+QString sourceSql(const Query& q, const QString& bank)
+{
+    QString sql = QString::fromLatin1(q.sql);
+    if (!bank.isNull())
+        sql += QStringLiteral(" AND %1 = CAST(? AS VARCHAR(20))").arg(QLatin1String(q.bankColumn));
+    return sql;
+}
+
+} // namespace
+
+QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params, const std::optional<QDate>& before)
 {
     // A bank asked for is one more condition, not a test of a parameter for NULL, which would keep the
     // database from reading the bank's rows through its index.
@@ -108,7 +122,7 @@ QString Statement(const QString& bank, const std::optional<Window>& window, QVar
     // its date as read.
     QString within;
     if (window) {
-        within = QStringLiteral(" WHERE (COALESCE(q.[clr], 0) = 0 AND q.[d] <= ?) OR q.[d] >= ?");
+        within = QStringLiteral(" WHERE ((COALESCE(q.[clr], 0) = 0 AND q.[d] <= ?) OR q.[d] >= ?)");
         one << window->cutoff.addDays(1) << window->start.addDays(-1);
     }
     // Every source's statement in one request: each keeps its own conditions (and so its own plan
@@ -116,13 +130,29 @@ QString Statement(const QString& bank, const std::optional<Window>& window, QVar
     QStringList branches;
     int n = 0;
     for (const Query& q : kQueries) {
-        QString sql = QString::fromLatin1(q.sql);
-        if (!bank.isNull())
-            sql += QStringLiteral(" AND %1 = CAST(? AS VARCHAR(20))").arg(QLatin1String(q.bankColumn));
-        branches << QStringLiteral("SELECT %1 AS [src], q.* FROM (%2) q%3").arg(n++).arg(sql, within);
-        params << one;
+        QString where = within;
+        QVariantList values = one;
+        if (before && q.storedDate) {
+            where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("q.[d] < ?");
+            values << *before;
+        }
+        branches << QStringLiteral("SELECT %1 AS [src], q.* FROM (%2) q%3").arg(n++).arg(sourceSql(q, bank), where);
+        params << values;
     }
     return branches.join(QStringLiteral(" UNION ALL "));
+}
+
+QString NthDateStatement(const QString& bank, qint64 n, QVariantList& params)
+{
+    QStringList each;
+    for (const Query& q : kQueries) {
+        if (!q.storedDate)
+            continue;
+        each << QStringLiteral("SELECT (SELECT q.[d] FROM (%1) q WHERE q.[d] IS NOT NULL ORDER BY q.[d] LIMIT 1 OFFSET ?) AS [x]")
+                    .arg(sourceSql(q, bank));
+        params << bank << n - 1;
+    }
+    return QStringLiteral("SELECT MIN(m.[x]) FROM (%1) m").arg(each.join(QStringLiteral(" UNION ALL ")));
 }
 
 QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window>& window)

@@ -59,8 +59,16 @@ struct Window {
 };
 QList<Item> Gather(Database& db, const QString& bank = QString(), const std::optional<Window>& window = std::nullopt);
 // The statement Gather reads, in no order: [src] (the source's place in Gather's order), [k] (its key),
-// [doc], [d], [descr], [typ], [amt], [bank], [clr]. Its values are appended to `params`.
-QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params);
+// [doc], [d], [descr], [typ], [amt], [bank], [clr]. Its values are appended to `params`. With `before`,
+// the items of each source whose date is a column of its own are only those stored before that day
+// (through the source's index on the bank and the date); the returned checks, dated by their ledger
+// entries, are not bounded.
+QString Statement(const QString& bank, const std::optional<Window>& window, QVariantList& params,
+                  const std::optional<QDate>& before = std::nullopt);
+// The earliest, among the sources whose date is a column of their own, of the date (as stored) of each
+// one's n-th dated item of the bank by date: a bank's items up to that date are n at least. NULL when no
+// source has n.
+QString NthDateStatement(const QString& bank, qint64 n, QVariantList& params);
 
 // Sets the cleared flag of the item's own row when it is not set yet. The row stays held until the
 // caller's transaction ends, so of two reconciliations that clear it at once the second finds it

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/db/Clock.h"
+#include "platform/db/WorkTableBatches.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -17,6 +19,34 @@ inline const QString kForecastTable = QStringLiteral("Cash Forecast");
 // Every posted item of every bank (as the reconciliation gathers them), with money in and money out
 // apart, ordered by bank, date and document.
 void BuildBankRegister(Database& db);
+
+// The register written in two, for a report that reads it as it is written: first the items of the first
+// bank up to the day of about WorkTableBatches::kFirstRows of them (its items without a date first), each
+// source read through its index on the bank and the date, then the rest after that day in place of them,
+// numbered on from them. Rows of both are BuildBankRegister's rows. The bound is kept by its values, so an
+// item posted meanwhile at another workstation before it is in neither batch. Each batch is one
+// transaction; DbError on failure.
+class RegisterBatches {
+public:
+    explicit RegisterBatches(Database& db) : db_(db) {}
+    // Makes the table afresh and writes the first batch; on failure nothing is written.
+    void start();
+    // The rest in place of the first batch; false once written.
+    bool next();
+    // Every row at once, in place of what the table holds.
+    void whole();
+    // The batches as a report reads them; while this lives.
+    WorkTableBatches reading();
+
+private:
+    struct Bound {
+        QString bank;
+        QDate day; // the last day of the bank's items written, as read; none: the bank whole
+    };
+    Database& db_;
+    std::optional<Bound> written_; // the end of the first batch, when the rest is still to write
+    qint64 rows_ = 0;              // rows of the first batch
+};
 
 enum class Bucket { Day, Week, Month, Year };
 

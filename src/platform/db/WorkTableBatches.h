@@ -24,4 +24,11 @@ struct WorkTableBatches {
     // costs a read of the documents, whatever its size).
     static constexpr qint64 kFirstBatch = 100;
     static qint64 grown(qint64 size) { return size * 4; }
+
+    // A table whose rows crowd into a few groups (a ledger's lines by account, a register's items by bank)
+    // is cut by a finer key, within a group, in the read's order: its first batch holds this many rows,
+    // enough for the first page, which is cut inside a group at twice its size (some 500 rows of a
+    // ledger's lines). The rest follows as one batch: a batch bounded inside a group costs a pass over the
+    // group's source, whatever its size, so further cuts would only add passes.
+    static constexpr qint64 kFirstRows = 2000;
 };
