@@ -7,7 +7,7 @@ by keys and by mouse, each read back from the company file."""
 import harness
 from harness import Failure
 import scenarios
-from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, current_cell, expect_equal, fill,
+from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, closed, current_cell, expect_equal, fill,
                        into_lines, open_window, press, type_into)
 
 
@@ -17,14 +17,6 @@ def frame_now(run, caption):
     area = run.p.find("", role="layered pane", root=run.p.main_window())
     return next((c for c in harness.children(area) if harness.name_of(c) == caption and (
         harness.showing(c) or any(harness.showing(d) for d in harness.children(c)))), None)
-
-
-def closed(run, caption):
-    """Waits until no MDI window of that caption is left."""
-    p = run.p
-    area = p.find("", role="layered pane", root=p.main_window())
-    p.wait_for("the window %r to close" % caption, lambda: not any(
-        harness.name_of(c) == caption for c in harness.children(area)) or None)
 
 
 def open_tall(run, path, caption, by_mouse=False):
@@ -178,22 +170,41 @@ def bank_account(run):
 
 def bank_for_checks(run, by_mouse=False, first_check="1001"):
     """Setup > Accounting > Banks: the first bank's account number and next check number typed, the
-    bank's Update: stored as typed."""
+    bank's Update: stored as typed. By keys each box and the bank's Update is a known number of Tabs
+    on from where the window opens, so typed ahead it all goes in one stream, Esc included, and what
+    was stored is read once the window has closed."""
     p = run.p
-    w = open_tall(run, ("Setup", "Accounting", "Banks"), "Bank Setup", by_mouse)
     cash = bank_account(run)
-    panel = p.find("Next Check No:", role="text", root=w).get_parent()
-    p.wait_for("the first bank shown", lambda: harness.text_of(p.find("COA Number:", role="text", root=panel)) == cash or None)
-    fill(run, panel, [("Account Number:", "4471-0093"), ("Next Check No:", first_check)], by_mouse)
-    press_within(run, panel, "Update", by_mouse)
     sql = "SELECT [BANK ACCT Number], [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash
-    p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
-    p.no_message()
+
+    def stored():
+        p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
+        p.no_message()
+    if by_mouse or not p.typed_ahead:
+        w = open_tall(run, ("Setup", "Accounting", "Banks"), "Bank Setup", by_mouse)
+        panel = p.find("Next Check No:", role="text", root=w).get_parent()
+        p.wait_for("the first bank shown", lambda: harness.text_of(p.find("COA Number:", role="text", root=panel)) == cash or None)
+    else:
+        p.menu("Setup", "Accounting", "Banks")
+        panel = None
+    if by_mouse:
+        fill(run, panel, [("Account Number:", "4471-0093"), ("Next Check No:", first_check)], by_mouse)
+        press_within(run, panel, "Update", by_mouse)
+    else:
+        type_into(run, 14, "Account Number:", "4471-0093")
+        type_into(run, 11, "Next Check No:", first_check)
+        p.tab_on(10, lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "Update" and inside(f, panel),
+                 "the bank's Update")
+        p.key("space")
+    if not p.typed_ahead:
+        stored()
     if by_mouse:
         p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("Escape")
     closed(run, "Bank Setup")
+    if p.typed_ahead:
+        stored()
     run.made.add("bank")
 
 
