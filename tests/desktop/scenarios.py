@@ -1100,8 +1100,11 @@ GROUPS = [
     ]),
 ]
 # Typed ahead on the high-density screen too: the scenarios of the day whose keys meet a question, a
-# click or a cell placed otherwise there (not the whole day twice, for the suite's time).
+# click or a cell placed otherwise there, and the setup windows typed whole in one stream (not the whole
+# day twice, for the suite's time).
 GROUPS.append(high_density(typed_ahead(Group("first_day_keys", [
+    Scenario(sales_setup_update, BOOKS),
+    Scenario(purchasing_setup_update, BOOKS),
     Scenario(employee_typed_over_lookup, BOOKS),
     Scenario(gl_lines_without_account, BOOKS),
 ]))))

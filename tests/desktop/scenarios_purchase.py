@@ -8,7 +8,7 @@ import harness
 from harness import Failure
 import scenarios
 from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, closed, current_cell, expect_equal, fill,
-                       into_lines, open_window, press, type_into)
+                       high_density, into_lines, open_window, press, type_into, typed_ahead)
 
 
 def frame_now(run, caption):
@@ -297,10 +297,13 @@ def purchase_accounts(run):
     """Setup > Purchasing: the purchase number, the aging periods and every purchase account."""
     p = run.p
     w = open_window(run, ("Setup", "Purchasing"), "Setup Purchasing")
-    fill(run, w, [("GL Purchase Number:", "2001"), ("Period 1", "30"), ("Period 2", "60"), ("Period 3", "90")]
-         + PURCHASE_ACCOUNTS)
-    press(run, w, "Invoice Date", role="radio button")
-    press(run, w, "Update")
+    # Each box is a known number of Tabs on, so typed ahead it all goes in one stream.
+    for tabs, (caption, text) in zip([3, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1],
+                                     [("GL Purchase Number:", "2001"), ("Period 1", "30"), ("Period 2", "60"),
+                                      ("Period 3", "90")] + PURCHASE_ACCOUNTS):
+        type_into(run, tabs, caption, text)
+    press(run, w, "Invoice Date", role="radio button", tabs=11)
+    press(run, w, "Update", tabs=9)
     p.wait_for("the purchase accounts stored", lambda: run.store().rows(
         "SELECT [SYS COM Purchase AP Acct], [SYS COM Purchase Inventory Acct] FROM [SYS Company]")
         == [["211000", "141000"]] or None)
@@ -929,3 +932,5 @@ GROUPS = [
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
+# Bank Setup typed whole in one stream on the high-density screen too, where the window is laid out otherwise.
+GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [Scenario(bank_for_checks_by_keys, BOOKS)]))))
