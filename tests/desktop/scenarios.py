@@ -396,10 +396,20 @@ def cell_position(cell):
     return table.getRowAtIndex(index), harness.name_of(table.getColumnHeader(column))
 
 
-def into_lines(run, w):
+def into_lines(run, w, tabs=None, asked=False):
     """Tab on until the focus is in the lines; a question on the way whether to save the header is
-    answered Yes."""
+    answered Yes. With `tabs` the lines (the question when `asked`) are that many Tabs on: typed
+    ahead, the keys and the answer go at once."""
     p = run.p
+    if tabs is not None:
+        p.tab_on(tabs, lambda f: p.message_boxes() or current_cell(run) or None, "the lines")
+        if not p.typed_ahead and bool(p.message_boxes()) != asked:
+            raise Failure("on the way into the lines %s" % ("no question came" if asked else "a question came"))
+        if asked:
+            p.answer("This Request will save the data to the database?", key="alt+y")
+        if p.typed_ahead:
+            return None
+        return p.wait_for("the focus in the lines", lambda: current_cell(run) or None, bound=3)
     for _ in range(3):
         f = p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines")
         if not p.message_boxes():

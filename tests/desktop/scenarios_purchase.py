@@ -51,16 +51,24 @@ def press_within(run, panel, caption, by_mouse=False):
     p.key("space")
 
 
-def type_line(run, line):
+def type_line(run, line, tabs=None):
     """Types one line of a document's grid, a list of (column, text), by keys: Tab from cell to cell
-    up to the column, the text, Tab (which takes it)."""
+    up to the column, the text, Tab (which takes it). With `tabs` (one for each column) each column
+    is that many Tabs on from the one before: typed ahead, the whole line goes at once."""
     p = run.p
 
     def at_column(column):
         f = current_cell(run)
         return f is not None and cell_position(f)[1] == column
-    for column, text in line:
-        p.tab_to(lambda f: at_column(column), "the column %r of the line" % column)
+    for at, (column, text) in enumerate(line):
+        if tabs is None:
+            p.tab_to(lambda f: at_column(column), "the column %r of the line" % column)
+        else:
+            p.tab_on(tabs[at], lambda f: at_column(column), "the column %r of the line" % column)
+        if p.typed_ahead and tabs is not None:
+            p.type(text)
+            p.key("Tab")
+            continue
         typed_at = cell_position(current_cell(run))
         p.type(text)
         p.key("Tab")
@@ -95,14 +103,23 @@ def refused_once(run, text, title, caption):
     p.wait_for("the focus in %r" % caption, lambda: names_box(p.focused(), caption) or None)
 
 
-def open_new_document(run, path, caption, by_mouse=False):
+def open_new_document(run, path, caption, by_mouse=False, listed=None):
     """A document window opened for a new document: it opens adding on an empty list, on the last
-    document otherwise (then Alt+A, or a click on Add, adds)."""
+    document otherwise (then Alt+A, or a click on Add, adds). Typed ahead, `listed` (whether the list
+    holds a document, read from the company before any key) tells which, and the keys go at once; by
+    keys it is checked against what the window shows."""
     p = run.p
     w = open_window(run, path, caption, by_mouse)
+    if p.typed_ahead and listed is not None:
+        if listed:
+            p.key("alt+a")
+        return w
     add = p.wait_for("%s adding, or its Add button" % caption, lambda: next(
         (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
          (("label", "Add record"), ("push button", "Add"))), None))
+    if listed is not None and (harness.role_of(add) == "push button") != bool(listed):
+        raise Failure("%s opened %s, its list %s" % (caption, "on a document" if listed is False else "adding",
+                                                      "empty" if not listed else "not empty"))
     if harness.role_of(add) == "push button":
         if by_mouse:
             p.click(add)
@@ -112,15 +129,27 @@ def open_new_document(run, path, caption, by_mouse=False):
     return w
 
 
-def to_vendor_box(run, w):
+def to_vendor_box(run, w, tabs=None, refused=True):
     """The focus into Vendor ID of a new document. After Add it is on Save, and Tab goes on to the
     lines, which store the new document first: the empty header is refused there, once, and the
-    focus goes to the first box it names, Vendor ID."""
+    focus goes to the first box it names, Vendor ID. With `tabs` the lines are that many Tabs on when
+    `refused` (a window that opened adding has the focus on Save), Vendor ID otherwise: typed ahead,
+    the keys and the refusal's answer go at once."""
     p = run.p
-    p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
-    if not p.message_boxes():
+    refusal = "There is an empty data in Vendor ID"
+    if tabs is not None and not refused:
+        p.tab_on(tabs, lambda f: harness.focus_name(f) == "Vendor ID: ", "Vendor ID")
         return
-    box, title, text = p.message("There is an empty data in Vendor ID", title="Empty Data")
+    if tabs is not None:
+        p.tab_on(tabs, lambda f: p.message_boxes() or None, "the refusal of Vendor ID on the way into the lines")
+        if p.typed_ahead:
+            p.answer(refusal, title="Empty Data")
+            return
+    else:
+        p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
+        if not p.message_boxes():
+            return
+    box, title, text = p.message(refusal, title="Empty Data")
     refused_once(run, text, title, "Vendor ID: ")
 
 
@@ -433,19 +462,37 @@ def ledger_lines(run, document):
         "WHERE t.[GL TRANS Document #] = '%s' AND t.[GL TRANS Posted YN] = 1 ORDER BY d.[GL TRANSD ID]" % document)
 
 
-def lumen_document(run, path, caption, description, empty):
+def lumen_document(run, path, caption, description, empty, listed=None, tabs=None):
     """A new document for Lumen: the vendor picked (F4 in Vendor ID), the description typed, Tab on
-    into the lines with the lists empty: told once which are empty, the focus in the first of them."""
+    into the lines with the lists empty: told once which are empty, the focus in the first of them.
+    With `tabs` (to Vendor ID from where Add leaves the focus, as many to the lines from Save where the
+    window opened adding; to Description from Vendor ID; to the lines from there) and `listed` (see
+    open_new_document) the header is typed ahead in one stream."""
     p = run.p
-    w = open_new_document(run, path, caption)
-    to_vendor_box(run, w)
+    w = open_new_document(run, path, caption, listed=listed)
+    to_vendor_box(run, w, tabs and tabs[0][bool(listed)], refused=not listed)
     p.key("F4")
-    pick_from(run, "Vendor Particular", "LUMEN")
-    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
-    fill(run, w, [("Description", description)])
-    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    if p.typed_ahead and tabs:
+        p.type("LUMEN")
+        p.key("Return")
+        type_into(run, tabs[1], "Description", description)
+    else:
+        pick_from(run, "Vendor Particular", "LUMEN")
+        p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+        if tabs:
+            type_into(run, tabs[1], "Description", description)
+        else:
+            fill(run, w, [("Description", description)])
+    said = "There is an empty data in " + empty
+    if tabs:
+        p.tab_on(tabs[2], lambda f: p.message_boxes() or None, "the refusal of %s on the way into the lines" % empty)
+        if p.typed_ahead:
+            p.answer(said, title="Empty Data")
+            return w
+    else:
+        p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
     box, title, text = p.message("There is an empty data in", title="Empty Data")
-    expect_equal("what is said of the empty header", text.split("\n")[0], "There is an empty data in " + empty)
+    expect_equal("what is said of the empty header", text.split("\n")[0], said)
     refused_once(run, text, title, empty.split(",")[0].split(" and ")[0])
     return w
 
@@ -521,21 +568,36 @@ def owed_to_lumen(run):
     return run.store().value("SELECT [AP VEN Financial Period 1] FROM [AP Vendor] WHERE [AP VEN ID] = 'LUMEN'")
 
 
+# Voucher Entry's header by Tabs: to Vendor ID (from Save to the lines when it opened adding, from where
+# Add leaves the focus), from Vendor ID to Description, on to the lines.
+VOUCHER_TABS = ((34, 0), 18, 15)
+
+
+def vouchers_listed(run):
+    return run.store().value("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'") != "0"
+
+
 def voucher_posted(run):
     """Voucher by keys: the vendor picked, Tab into the lines with the lists empty: told once, the
     focus in Ship Via; the lists chosen by Down, a line of rent typed (account, description, amount),
     Alt+P: the voucher is posted, its ledger entry balances, and Lumen is owed its amount more."""
     p = run.p
     owed_before = int(owed_to_lumen(run))
-    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "December rent", "Ship Via and Payment Method")
-    choose(run, w, "Ship Via")
-    choose(run, w, "Payment Method")
-    into_lines(run, w)
-    type_line(run, [("Debit Account No", "534000"), ("Description", "December rent"), ("Amount", "850.00")])
-    p.wait_for("the voucher's total", lambda: text_in(run, w, "Total: ") == "$850.00" or None)
-    number = text_in(run, w, "Order Document ")
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "December rent", "Ship Via and Payment Method",
+                       listed=vouchers_listed(run), tabs=VOUCHER_TABS)
+    choose(run, w, "Ship Via", tabs=0)
+    choose(run, w, "Payment Method", tabs=2)
+    into_lines(run, w, tabs=12)
+    type_line(run, [("Debit Account No", "534000"), ("Description", "December rent"), ("Amount", "850.00")], tabs=[0, 0, 0])
+
+    def shown():
+        p.wait_for("the voucher's total", lambda: text_in(run, w, "Total: ") == "$850.00" or None)
+        return text_in(run, w, "Order Document ")
+    # Typed ahead Post follows the line at once: the voucher is read as posted.
+    number = None if p.typed_ahead else shown()
     p.key("alt+p")
     p.answer("Transaction Posted.")
+    number = number or shown()
     voucher = run.store().rows(
         "SELECT [AP PO Vendor ID], [AP PO Description], [AP PO Total Amount], [AP PO Balance Due], [AP PO Posted YN], "
         "[AP PO Ship Method], [AP PO Payment Method] FROM [AP Purchase] "
@@ -563,7 +625,8 @@ def voucher_close_asks(run):
     p = run.p
     vouchers = "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'"
     before = run.store().value(vouchers)
-    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "Typed, not saved", "Ship Via and Payment Method")
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "Typed, not saved", "Ship Via and Payment Method",
+                       listed=vouchers_listed(run), tabs=VOUCHER_TABS)
 
     def asked(how):
         def probe():
