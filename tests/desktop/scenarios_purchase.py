@@ -995,5 +995,9 @@ GROUPS = [
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
-# Bank Setup typed whole in one stream on the high-density screen too, where the window is laid out otherwise.
-GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [Scenario(bank_for_checks_by_keys, BOOKS)]))))
+# Bank Setup and the voucher typed whole in one stream on the high-density screen too, where the windows
+# are laid out otherwise.
+GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [
+    Scenario(bank_for_checks_by_keys, BOOKS),
+    Scenario(voucher_posted, BUYING),
+]))))
