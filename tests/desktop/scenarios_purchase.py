@@ -502,15 +502,22 @@ def order_with_widget(run, description):
     with Ship Date empty: told once, the focus in Ship Date; the date, Ship Via and Ordered By given,
     WIDGET picked into the first line (F4)."""
     p = run.p
-    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", description, "Ship Via, Ordered By and Ship Date")
-    # The date lies before the lists: back to it, then on through the lists.
-    p.tab_to_name("Ship Date: ", key="shift+Tab")
+    listed = run.store().value("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'") != "0"
+    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", description, "Ship Via, Ordered By and Ship Date",
+                       listed=listed, tabs=((28, 0), 17, 10))
+    # The date lies before the lists: back to it, then on through the lists; each a known number of
+    # Tabs on, so typed ahead the header goes in one stream.
+    p.tab_on(3, lambda f: harness.focus_name(f) == "Ship Date: ", "Ship Date", key="shift+Tab")
     p.type("12/28/2026")
-    choose(run, w, "Ship Via")
-    choose(run, w, "Ordered By")
-    into_lines(run, w)
+    choose(run, w, "Ship Via", tabs=3)
+    choose(run, w, "Ordered By", tabs=2)
+    into_lines(run, w, tabs=7)
     p.key("F4")
-    pick_from(run, "Product", "WIDGET")
+    if p.typed_ahead:
+        p.type("WIDGET")
+        p.key("Return")
+    else:
+        pick_from(run, "Product", "WIDGET")
     return w
 
 
@@ -523,7 +530,7 @@ def purchase_order_received(run):
     # Lumen may owe something already: a scenario given a fresh start after a failed one posts to it first.
     owed = int(owed_to_lumen(run) or 0)
     w = order_with_widget(run, "Widgets for the shop")
-    type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")])
+    type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")], tabs=[2, 1])
     p.key("alt+u")
     order_sql = ("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Ship Method], "
                  "[AP PO Ordered by], [AP PO Description], [AP PO Total Amount] FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'")
@@ -995,9 +1002,10 @@ GROUPS = [
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
-# Bank Setup and the voucher typed whole in one stream on the high-density screen too, where the windows
-# are laid out otherwise.
+# Bank Setup, the purchase order's header and the voucher typed in one stream on the high-density screen
+# too, where the windows are laid out otherwise.
 GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [
     Scenario(bank_for_checks_by_keys, BOOKS),
+    Scenario(purchase_order_received, BUYING),
     Scenario(voucher_posted, BUYING),
 ]))))
