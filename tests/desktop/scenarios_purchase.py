@@ -868,44 +868,65 @@ def grid_text(run, w, row, column):
 # ---- a deposit -----------------------------------------------------------------------------------------
 
 
+# Bank Transaction by Tabs: to the kinds of transaction from where a new one leaves the focus (opened
+# adding on an empty list, or after Add), and by Right from the first kind to each.
+BANK_KIND_TABS = {False: 0, True: 2}
+BANK_KIND_RIGHTS = {"Withdrawal": 0, "Deposit": 1}
+
+
 def bank_transaction(run, kind, by_mouse=False):
     """Accounting > Bank Transactions on a new transaction of that kind (its option clicked, or by Tab,
-    Right and Space: the options stand in a row)."""
+    Right and Space: the options stand in a row, a known number of Tabs and Rights on, so typed ahead
+    the keys go at once)."""
     p = run.p
-    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse)
+    listed = run.store().value("SELECT COUNT(*) FROM [BANK Transaction]") != "0"
+    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse, listed=listed)
     if by_mouse:
         p.click(p.find(kind, role="radio button", root=w))
     else:
-        p.tab_to(lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
-        p.tab_to_name(kind, "radio button", key="Right")
+        p.tab_on(BANK_KIND_TABS[listed], lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
+        p.tab_on(BANK_KIND_RIGHTS[kind], lambda f: harness.focus_name(f) == kind and harness.role_of(f) == "radio button",
+                 "the kind %r" % kind, key="Right")
         p.key("space")
-    p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
-        p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
+    if not p.typed_ahead:
+        p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
+            p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
     return w
 
 
 def deposit_posted(run, by_mouse=False):
     """Bank Transactions by keys: a deposit of 2,500.00 typed (reference, amount, the bank, the account
-    it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances."""
+    it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances. By keys each
+    box is a known number of Tabs on, so typed ahead it goes in one stream to Post, and the deposit is
+    read once posted."""
     p = run.p
     cash = bank_account(run)
     w = bank_transaction(run, "Deposit", by_mouse)
-    fill(run, w, [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")],
-         by_mouse)
+    boxes = [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")]
     if by_mouse:
+        fill(run, w, boxes, by_mouse)
         p.click(p.find("Notes:", role="text", root=w))
     else:
+        for tabs, (caption, text) in zip([4, 1, 1, 1], boxes):
+            type_into(run, tabs, caption, text)
         p.key("Tab")
-    p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
-    number = text_in(run, w, "Document #:")
-    press(run, w, "Save", by_mouse, key="alt+s")
     sql = ("SELECT [BANK TRANS Type], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], "
-           "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'" % number)
-    p.wait_for("the deposit stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored deposit", run.store().rows(sql), [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
+           "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'")
+    if not p.typed_ahead:
+        p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
+        number = text_in(run, w, "Document #:")
+    press(run, w, "Save", by_mouse, key="alt+s")
+    if not p.typed_ahead:
+        p.wait_for("the deposit stored", lambda: run.store().rows(sql % number) or None)
+        expect_equal("the stored deposit", run.store().rows(sql % number),
+                     [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
     press(run, w, "Post", by_mouse, key="alt+p")
     p.answer("Transaction Posted.", click="OK" if by_mouse else None)
-    expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql)], ["1"])
+    if p.typed_ahead:
+        number = text_in(run, w, "Document #:")
+        expect_equal("the deposit stored and posted", run.store().rows(sql % number),
+                     [["Deposit", "Owner investment", "25000000", cash, "321000", "1"]])
+    expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql % number)], ["1"])
     expect_equal("the deposit's ledger entry", ledger_lines(run, "MDEP " + number),
                  [[cash, "25000000", "0"], ["321000", "0", "25000000"]])
     press(run, w, "Close", by_mouse, key="alt+c")
