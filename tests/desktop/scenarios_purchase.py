@@ -1023,10 +1023,11 @@ GROUPS = [
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
-# Bank Setup, the purchase order's header and the voucher typed in one stream on the high-density screen
-# too, where the windows are laid out otherwise.
+# Bank Setup, the purchase order's header, the voucher and a deposit typed in one stream on the
+# high-density screen too, where the windows are laid out otherwise.
 GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [
     Scenario(bank_for_checks_by_keys, BOOKS),
     Scenario(purchase_order_received, BUYING),
     Scenario(voucher_posted, BUYING),
+    Scenario(deposit_posted, BOOKS + ["bank"]),
 ]))))
