@@ -205,6 +205,29 @@ def statements_burst(run):
     p.no_message()
 
 
+def report_pdf_burst(run):
+    """Reports > GL Reports > Chart Of Accounts, Alt+S, a file name, Return and Esc, all at once from the
+    main window: the keys typed while the report is formatted wait for its viewer (none is dropped, none
+    reaches the main window's menus), so the chart is saved as typed, with the company's accounts, and
+    the viewer is closed with no other window opened."""
+    p = run.p
+    path = os.path.join(run.folder, "chart.pdf")
+    area = p.find("", role="layered pane", root=p.main_window())
+    before = sorted(harness.name_of(c) for c in harness.children(area))
+    accounts = [r[0] for r in run.store().rows("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY 1 LIMIT 3")]
+    # Alt alone, then the letter: Setup Checklist, in front, has a button of its own for Alt+R.
+    keys = menu_keys("Reports", "GL Reports", "Chart Of Accounts")
+    p.burst("<alt>", keys[0][len("<alt+"):-1], *keys[1:], "<alt+s>", path, "<Return>", "<Escape>")
+    text = p.wait_for("the chart saved as %s" % path, lambda: pdf_text(path), bound=30)
+    missing = [a for a in accounts if a not in text]
+    if missing:
+        raise Failure("the chart saved lacks the accounts %r: %r" % (missing, text[:300]))
+    p.wait_for("the viewer closed", lambda: not scenarios.viewer_window(p) or None)
+    p.settle()
+    p.no_message()
+    expect_equal("the windows inside the main window", sorted(harness.name_of(c) for c in harness.children(area)), before)
+
+
 def order_invoice_burst(run):
     """An order of its own typed by keys, all 10 to invoice (new_order); then Alt+I, Y to "create an
     invoice from this order?", N to "post it now?" and Return to "Invoice created but not posted.", all
@@ -337,6 +360,7 @@ GROUPS = [
         Scenario(new_company_burst, []),
     ]),
     Group("burst_books", [
+        Scenario(report_pdf_burst, BOOKS),
         Scenario(payment_terms_burst, BOOKS),
         Scenario(new_employee_burst, BOOKS),
         Scenario(tax_group_burst, BOOKS),
