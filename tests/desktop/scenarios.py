@@ -174,9 +174,18 @@ def load_chart(run, industry="Retail", by_mouse=False):
     run.made.add("chart")
 
 
-def close_window(run, w, by_mouse=False, leave_empty=None):
+def closed(run, caption):
+    """Waits until no MDI window of that caption is left."""
+    p = run.p
+    area = p.find("", role="layered pane", root=p.main_window())
+    p.wait_for("the window %r to close" % caption, lambda: not any(
+        harness.name_of(c) == caption for c in harness.children(area)) or None)
+
+
+def close_window(run, w, by_mouse=False, leave_empty=None, caption=None):
     """Close (Alt+C or a click); with a box left empty on purpose (its message) the question whether to
-    close anyway is answered Yes, once."""
+    close anyway is answered Yes, once. A window typed ahead and never looked for (w None) is known by
+    its caption."""
     p = run.p
     if by_mouse:
         p.click(p.find("Close", role="push button", root=w))
@@ -184,7 +193,10 @@ def close_window(run, w, by_mouse=False, leave_empty=None):
         p.key("alt+c")
     if leave_empty:
         p.answer(leave_empty + "\n\nClose the window anyway?", key="alt+y", click="Yes" if by_mouse else None)
-    p.gone(w, "the window %r" % harness.name_of(w))
+    if w is None:
+        closed(run, caption)
+    else:
+        p.gone(w, "the window %r" % harness.name_of(w))
 
 
 def set_periods(run, by_mouse=False):
@@ -241,7 +253,7 @@ def type_into(run, tabs, caption, text):
 def press(run, w, caption, by_mouse=False, key=None, role="push button", tabs=None, downs=0):
     """A button (or a radio button) pressed: its access key, or Tab to it and Space (Down for a radio
     button), or a click. With `tabs` the button is that many Tabs on and a radio button `downs` presses
-    of Down from the one Tab reaches: typed ahead, the keys go at once."""
+    of Down from the one Tab reaches (none: Space ticks it): typed ahead, the keys go at once."""
     p = run.p
     if tabs is not None and not by_mouse:
         radio = role == "radio button"
@@ -250,8 +262,11 @@ def press(run, w, caption, by_mouse=False, key=None, role="push button", tabs=No
         if not radio:
             p.key("space")
             return
+        # Down ticks the next; the one Tab reaches is ticked by Space (a group none of which is ticked).
         for _ in range(downs):
             p.key("Down")
+        if not downs:
+            p.key("space")
         if not p.typed_ahead:
             target = p.find(caption, role=role, root=w)
             p.wait_for("the radio button %r ticked" % caption,
@@ -381,10 +396,20 @@ def cell_position(cell):
     return table.getRowAtIndex(index), harness.name_of(table.getColumnHeader(column))
 
 
-def into_lines(run, w):
+def into_lines(run, w, tabs=None, asked=False):
     """Tab on until the focus is in the lines; a question on the way whether to save the header is
-    answered Yes."""
+    answered Yes. With `tabs` the lines (the question when `asked`) are that many Tabs on: typed
+    ahead, the keys and the answer go at once."""
     p = run.p
+    if tabs is not None:
+        p.tab_on(tabs, lambda f: p.message_boxes() or current_cell(run) or None, "the lines")
+        if not p.typed_ahead and bool(p.message_boxes()) != asked:
+            raise Failure("on the way into the lines %s" % ("no question came" if asked else "a question came"))
+        if asked:
+            p.answer("This Request will save the data to the database?", key="alt+y")
+        if p.typed_ahead:
+            return None
+        return p.wait_for("the focus in the lines", lambda: current_cell(run) or None, bound=3)
     for _ in range(3):
         f = p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines")
         if not p.message_boxes():
@@ -770,44 +795,56 @@ def report_by_mouse(run):
     report_viewer(run, by_mouse=True)
 
 
-def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(), refusal=None, refused_box=None):
-    """A setup window opened from the menu, its boxes typed, Update pressed: the company holds what
-    was typed; a box left empty is named once (the refusal) and has the focus after it, the rest
-    saved; the window closes."""
+def setup_update(run, path, caption, boxes, columns, options=(), update_tabs=0, refusal=None, refused_box=None):
+    """A setup window opened from the menu by keys, its boxes typed, Update pressed: the company holds
+    what was typed; a box left empty is named once (the refusal) and has the focus after it, the rest
+    saved; the window closes. Each box (tabs, caption, typed, stored), each option (caption, tabs,
+    downs) and Update (update_tabs) is a known number of Tabs on from the one before, so typed ahead
+    the whole window goes in one stream and what was stored is read once it has closed."""
     p = run.p
-    w = open_window(run, path, caption, by_mouse)
-    fill(run, w, [(box, value) for box, value, _ in boxes], by_mouse)
-    for option in options:
-        press(run, w, option, by_mouse, role="radio button")
-    press(run, w, "Update", by_mouse)
+    # Typed ahead the window may be closed before anything is read: it is not looked for.
+    w = p.menu(*path) if p.typed_ahead else open_window(run, path, caption)
+    for tabs, box, value, _ in boxes:
+        type_into(run, tabs, box, value)
+    for option, tabs, downs in options:
+        press(run, w, option, role="radio button", tabs=tabs, downs=downs)
+    press(run, w, "Update", tabs=update_tabs)
     if refusal:
-        p.answer(refusal, title="Error", click="OK" if by_mouse else None)
-        p.settle(1.0)
-        p.no_message()
-        if refused_box:
-            p.wait_focus(refused_box, bound=3)
+        p.answer(refusal, title="Error")
+        if not p.typed_ahead:
+            p.settle(1.0)
+            p.no_message()
+            if refused_box:
+                p.wait_focus(refused_box, bound=3)
     sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for c in columns)
-    want = [[expected for _, _, expected in boxes]]
-    p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
-    p.no_message()
-    close_window(run, w, by_mouse, leave_empty=refusal)
+    want = [[expected for _, _, _, expected in boxes]]
+
+    def stored():
+        p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
+        p.no_message()
+    if not p.typed_ahead:
+        stored()
+    close_window(run, w, leave_empty=refusal, caption=caption)
+    if p.typed_ahead:
+        stored()
 
 
 def sales_setup_update(run):
     """Setup > Sales: the sales number and the three aging periods typed, Update: all four stored."""
+    # It opens on its first list, four stops before Sales Number.
     setup_update(run, ("Setup", "Sales"), "Sales Setup",
-                 [("Sales Number", "1001", "1001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
-                  ("Period 3", "90", "90")],
-                 ["Sales Number", "Sales Period 1", "Sales Period 2", "Sales Period 3"])
+                 [(4, "Sales Number", "1001", "1001"), (1, "Period 1", "30", "30"), (1, "Period 2", "60", "60"),
+                  (1, "Period 3", "90", "90")],
+                 ["Sales Number", "Sales Period 1", "Sales Period 2", "Sales Period 3"], update_tabs=17)
 
 
 def purchasing_setup_update(run):
     """Setup > Purchasing: the purchase number and the three aging periods typed, Update: all stored."""
     setup_update(run, ("Setup", "Purchasing"), "Setup Purchasing",
-                 [("GL Purchase Number:", "2001", "2001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
-                  ("Period 3", "90", "90")],
+                 [(3, "GL Purchase Number:", "2001", "2001"), (1, "Period 1", "30", "30"), (1, "Period 2", "60", "60"),
+                  (1, "Period 3", "90", "90")],
                  ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"],
-                 options=["Invoice Date"],
+                 options=[("Invoice Date", 1, 0)], update_tabs=9,
                  refusal="GL Purchase AP Account: data must be filled", refused_box="GL Purchase AP Account:")
 
 
@@ -1073,8 +1110,11 @@ GROUPS = [
     ]),
 ]
 # Typed ahead on the high-density screen too: the scenarios of the day whose keys meet a question, a
-# click or a cell placed otherwise there (not the whole day twice, for the suite's time).
+# click or a cell placed otherwise there, and the setup windows typed whole in one stream (not the whole
+# day twice, for the suite's time).
 GROUPS.append(high_density(typed_ahead(Group("first_day_keys", [
+    Scenario(sales_setup_update, BOOKS),
+    Scenario(purchasing_setup_update, BOOKS),
     Scenario(employee_typed_over_lookup, BOOKS),
     Scenario(gl_lines_without_account, BOOKS),
 ]))))

@@ -5,10 +5,16 @@ and its lists typed through with no wait for any of them (only at the end), then
 read back. Every key goes to the box the focus reaches next, in order: none is lost to a window still
 opening, to a question answered by its letter, or to a list closing."""
 
+import os
+import re
+import subprocess
+
 import harness
 from harness import Failure, menu_keys
-from scenarios import BOOKS, Group, Scenario, close_unsaved, expect_equal, fill, high_density, into_lines, open_window, press
+import scenarios
+from scenarios import BOOKS, Group, Scenario, close_unsaved, closed, expect_equal, fill, high_density, into_lines, open_window, press
 from scenarios_purchase import BUYING, text_in
+from scenarios_receivables import money
 from scenarios_sales import (CHECK_NO, CUSTOMER, ITEMS, ORDERED, SALES, SHIP_VIA, TAX_ID, header_lists, pick_customer, pick_item,
                              sales_account, tax_authority, type_in_cell)
 
@@ -149,6 +155,79 @@ def new_order(run):
     return w, order
 
 
+def pdf_text(path):
+    """The text of a PDF file, or None while it is not there whole."""
+    try:
+        with open(path, "rb") as f:
+            if f.read(5) != b"%PDF-":
+                return None
+        out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, timeout=harness.BOUND)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    return out.stdout if out.returncode == 0 and out.stdout.strip() else None
+
+
+def statements_burst(run):
+    """Tools > Month End, Alt+P to its Print Statements step, then in Print Customer Statements (its
+    customer listed, ticked to print) Alt+P to Print, in the viewer Alt+S, a file name and Return, Esc,
+    and Window > Close Active Form twice, all at once from the main window: the statements are printed
+    for the customer listed, its open invoices and the amount it owes, saved as typed, and both windows
+    are closed (none of the keys lost to a window still opening, to a step pressed by its key or to the
+    viewer's end)."""
+    p = run.p
+    path = os.path.join(run.folder, "statements.pdf")
+    store = run.store()
+    invoices = [r[0] for r in store.rows(
+        "SELECT [AR SALE Ext Document #] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 AND [AR SALE Document Type] = 'Invoice' "
+        "AND ([AR SALE Cleared] IS NULL OR [AR SALE Cleared] = 0) AND [AR SALE Customer ID] = '%s' "
+        "ORDER BY [AR SALE Document #]" % CUSTOMER[0][1])]
+    if not invoices:
+        raise Failure("the customer has no open invoice to be stated")
+    owed = int(store.value(
+        "SELECT SUM([AR SALE Balance Due]) FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 AND ([AR SALE Cleared] IS NULL "
+        "OR [AR SALE Cleared] = 0) AND [AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge') "
+        "AND [AR SALE Customer ID] = '%s'" % CUSTOMER[0][1])) - int(float(store.value(
+            "SELECT COALESCE(SUM([AR PAY UnApplied Amount]), 0) FROM [AR Payment Header] WHERE [AR PAY Posted YN] = 1 "
+            "AND [AR PAY UnApplied Amount] > 0 AND [AR PAY Customer No] = '%s'" % CUSTOMER[0][1])))
+    closing = menu_keys("Window", "Close Active Form")
+    p.burst(*menu_keys("Tools", "Month End"), "<alt+p>", "<alt+p>", "<alt+s>", path, "<Return>", "<Escape>", *closing, *closing)
+    text = p.wait_for("the statements saved as %s" % path, lambda: pdf_text(path), bound=30)
+    for want in ["Statement", CUSTOMER[0][1], CUSTOMER[1][1]] + invoices:
+        if want not in text:
+            raise Failure("the statements printed lack %r: %r" % (want, text[:600]))
+    # The first amount after the caption, however the page lays them out (the caption in capitals).
+    due = re.search(r"amount due.*?(-?\$[\d,.]+)", text, re.I | re.S)
+    expect_equal("the amount due printed", due and money(due.group(1)), str(owed))
+    closed(run, "Print Customer Statements")
+    closed(run, "Month End Procedures")
+    p.wait_for("the viewer closed", lambda: not scenarios.viewer_window(p) or None)
+    p.settle()
+    p.no_message()
+
+
+def report_pdf_burst(run):
+    """Reports > GL Reports > Chart Of Accounts, Alt+S, a file name, Return and Esc, all at once from the
+    main window: the keys typed while the report is formatted wait for its viewer (none is dropped, none
+    reaches the main window's menus), so the chart is saved as typed, with the company's accounts, and
+    the viewer is closed with no other window opened."""
+    p = run.p
+    path = os.path.join(run.folder, "chart.pdf")
+    area = p.find("", role="layered pane", root=p.main_window())
+    before = sorted(harness.name_of(c) for c in harness.children(area))
+    accounts = [r[0] for r in run.store().rows("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY 1 LIMIT 3")]
+    # Alt alone, then the letter: Setup Checklist, in front, has a button of its own for Alt+R.
+    keys = menu_keys("Reports", "GL Reports", "Chart Of Accounts")
+    p.burst("<alt>", keys[0][len("<alt+"):-1], *keys[1:], "<alt+s>", path, "<Return>", "<Escape>")
+    text = p.wait_for("the chart saved as %s" % path, lambda: pdf_text(path), bound=30)
+    missing = [a for a in accounts if a not in text]
+    if missing:
+        raise Failure("the chart saved lacks the accounts %r: %r" % (missing, text[:300]))
+    p.wait_for("the viewer closed", lambda: not scenarios.viewer_window(p) or None)
+    p.settle()
+    p.no_message()
+    expect_equal("the windows inside the main window", sorted(harness.name_of(c) for c in harness.children(area)), before)
+
+
 def order_invoice_burst(run):
     """An order of its own typed by keys, all 10 to invoice (new_order); then Alt+I, Y to "create an
     invoice from this order?", N to "post it now?" and Return to "Invoice created but not posted.", all
@@ -281,6 +360,7 @@ GROUPS = [
         Scenario(new_company_burst, []),
     ]),
     Group("burst_books", [
+        Scenario(report_pdf_burst, BOOKS),
         Scenario(payment_terms_burst, BOOKS),
         Scenario(new_employee_burst, BOOKS),
         Scenario(tax_group_burst, BOOKS),
@@ -298,6 +378,9 @@ GROUPS = [
         Scenario(cash_receipt_burst, SALES + ["invoice"]),
         Scenario(cash_receipt_bank_burst, SALES + ["invoice"]),
         Scenario(order_invoice_burst, SALES + ["invoice"]),
+    ]),
+    Group("burst_receivables", [
+        Scenario(statements_burst, SALES + ["invoice", "customer flags"]),
     ]),
 ]
 # The same bursts on a 1920x1080 screen at scale 1.5, where windows are laid out and shown otherwise.

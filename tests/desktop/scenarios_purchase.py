@@ -7,8 +7,8 @@ by keys and by mouse, each read back from the company file."""
 import harness
 from harness import Failure
 import scenarios
-from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, current_cell, expect_equal, fill,
-                       into_lines, open_window, press, type_into)
+from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, closed, current_cell, expect_equal, fill,
+                       high_density, into_lines, open_window, press, type_into, typed_ahead)
 
 
 def frame_now(run, caption):
@@ -17,14 +17,6 @@ def frame_now(run, caption):
     area = run.p.find("", role="layered pane", root=run.p.main_window())
     return next((c for c in harness.children(area) if harness.name_of(c) == caption and (
         harness.showing(c) or any(harness.showing(d) for d in harness.children(c)))), None)
-
-
-def closed(run, caption):
-    """Waits until no MDI window of that caption is left."""
-    p = run.p
-    area = p.find("", role="layered pane", root=p.main_window())
-    p.wait_for("the window %r to close" % caption, lambda: not any(
-        harness.name_of(c) == caption for c in harness.children(area)) or None)
 
 
 def open_tall(run, path, caption, by_mouse=False):
@@ -59,16 +51,24 @@ def press_within(run, panel, caption, by_mouse=False):
     p.key("space")
 
 
-def type_line(run, line):
+def type_line(run, line, tabs=None):
     """Types one line of a document's grid, a list of (column, text), by keys: Tab from cell to cell
-    up to the column, the text, Tab (which takes it)."""
+    up to the column, the text, Tab (which takes it). With `tabs` (one for each column) each column
+    is that many Tabs on from the one before: typed ahead, the whole line goes at once."""
     p = run.p
 
     def at_column(column):
         f = current_cell(run)
         return f is not None and cell_position(f)[1] == column
-    for column, text in line:
-        p.tab_to(lambda f: at_column(column), "the column %r of the line" % column)
+    for at, (column, text) in enumerate(line):
+        if tabs is None:
+            p.tab_to(lambda f: at_column(column), "the column %r of the line" % column)
+        else:
+            p.tab_on(tabs[at], lambda f: at_column(column), "the column %r of the line" % column)
+        if p.typed_ahead and tabs is not None:
+            p.type(text)
+            p.key("Tab")
+            continue
         typed_at = cell_position(current_cell(run))
         p.type(text)
         p.key("Tab")
@@ -103,14 +103,23 @@ def refused_once(run, text, title, caption):
     p.wait_for("the focus in %r" % caption, lambda: names_box(p.focused(), caption) or None)
 
 
-def open_new_document(run, path, caption, by_mouse=False):
+def open_new_document(run, path, caption, by_mouse=False, listed=None):
     """A document window opened for a new document: it opens adding on an empty list, on the last
-    document otherwise (then Alt+A, or a click on Add, adds)."""
+    document otherwise (then Alt+A, or a click on Add, adds). Typed ahead, `listed` (whether the list
+    holds a document, read from the company before any key) tells which, and the keys go at once; by
+    keys it is checked against what the window shows."""
     p = run.p
     w = open_window(run, path, caption, by_mouse)
+    if p.typed_ahead and listed is not None:
+        if listed:
+            p.key("alt+a")
+        return w
     add = p.wait_for("%s adding, or its Add button" % caption, lambda: next(
         (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
          (("label", "Add record"), ("push button", "Add"))), None))
+    if listed is not None and (harness.role_of(add) == "push button") != bool(listed):
+        raise Failure("%s opened %s, its list %s" % (caption, "on a document" if listed is False else "adding",
+                                                      "empty" if not listed else "not empty"))
     if harness.role_of(add) == "push button":
         if by_mouse:
             p.click(add)
@@ -120,15 +129,27 @@ def open_new_document(run, path, caption, by_mouse=False):
     return w
 
 
-def to_vendor_box(run, w):
+def to_vendor_box(run, w, tabs=None, refused=True):
     """The focus into Vendor ID of a new document. After Add it is on Save, and Tab goes on to the
     lines, which store the new document first: the empty header is refused there, once, and the
-    focus goes to the first box it names, Vendor ID."""
+    focus goes to the first box it names, Vendor ID. With `tabs` the lines are that many Tabs on when
+    `refused` (a window that opened adding has the focus on Save), Vendor ID otherwise: typed ahead,
+    the keys and the refusal's answer go at once."""
     p = run.p
-    p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
-    if not p.message_boxes():
+    refusal = "There is an empty data in Vendor ID"
+    if tabs is not None and not refused:
+        p.tab_on(tabs, lambda f: harness.focus_name(f) == "Vendor ID: ", "Vendor ID")
         return
-    box, title, text = p.message("There is an empty data in Vendor ID", title="Empty Data")
+    if tabs is not None:
+        p.tab_on(tabs, lambda f: p.message_boxes() or None, "the refusal of Vendor ID on the way into the lines")
+        if p.typed_ahead:
+            p.answer(refusal, title="Empty Data")
+            return
+    else:
+        p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
+        if not p.message_boxes():
+            return
+    box, title, text = p.message(refusal, title="Empty Data")
     refused_once(run, text, title, "Vendor ID: ")
 
 
@@ -178,22 +199,41 @@ def bank_account(run):
 
 def bank_for_checks(run, by_mouse=False, first_check="1001"):
     """Setup > Accounting > Banks: the first bank's account number and next check number typed, the
-    bank's Update: stored as typed."""
+    bank's Update: stored as typed. By keys each box and the bank's Update is a known number of Tabs
+    on from where the window opens, so typed ahead it all goes in one stream, Esc included, and what
+    was stored is read once the window has closed."""
     p = run.p
-    w = open_tall(run, ("Setup", "Accounting", "Banks"), "Bank Setup", by_mouse)
     cash = bank_account(run)
-    panel = p.find("Next Check No:", role="text", root=w).get_parent()
-    p.wait_for("the first bank shown", lambda: harness.text_of(p.find("COA Number:", role="text", root=panel)) == cash or None)
-    fill(run, panel, [("Account Number:", "4471-0093"), ("Next Check No:", first_check)], by_mouse)
-    press_within(run, panel, "Update", by_mouse)
     sql = "SELECT [BANK ACCT Number], [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash
-    p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
-    p.no_message()
+
+    def stored():
+        p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
+        p.no_message()
+    if by_mouse or not p.typed_ahead:
+        w = open_tall(run, ("Setup", "Accounting", "Banks"), "Bank Setup", by_mouse)
+        panel = p.find("Next Check No:", role="text", root=w).get_parent()
+        p.wait_for("the first bank shown", lambda: harness.text_of(p.find("COA Number:", role="text", root=panel)) == cash or None)
+    else:
+        p.menu("Setup", "Accounting", "Banks")
+        panel = None
+    if by_mouse:
+        fill(run, panel, [("Account Number:", "4471-0093"), ("Next Check No:", first_check)], by_mouse)
+        press_within(run, panel, "Update", by_mouse)
+    else:
+        type_into(run, 14, "Account Number:", "4471-0093")
+        type_into(run, 11, "Next Check No:", first_check)
+        p.tab_on(10, lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "Update" and inside(f, panel),
+                 "the bank's Update")
+        p.key("space")
+    if not p.typed_ahead:
+        stored()
     if by_mouse:
         p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("Escape")
     closed(run, "Bank Setup")
+    if p.typed_ahead:
+        stored()
     run.made.add("bank")
 
 
@@ -286,10 +326,13 @@ def purchase_accounts(run):
     """Setup > Purchasing: the purchase number, the aging periods and every purchase account."""
     p = run.p
     w = open_window(run, ("Setup", "Purchasing"), "Setup Purchasing")
-    fill(run, w, [("GL Purchase Number:", "2001"), ("Period 1", "30"), ("Period 2", "60"), ("Period 3", "90")]
-         + PURCHASE_ACCOUNTS)
-    press(run, w, "Invoice Date", role="radio button")
-    press(run, w, "Update")
+    # Each box is a known number of Tabs on, so typed ahead it all goes in one stream.
+    for tabs, (caption, text) in zip([3, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1],
+                                     [("GL Purchase Number:", "2001"), ("Period 1", "30"), ("Period 2", "60"),
+                                      ("Period 3", "90")] + PURCHASE_ACCOUNTS):
+        type_into(run, tabs, caption, text)
+    press(run, w, "Invoice Date", role="radio button", tabs=11)
+    press(run, w, "Update", tabs=9)
     p.wait_for("the purchase accounts stored", lambda: run.store().rows(
         "SELECT [SYS COM Purchase AP Acct], [SYS COM Purchase Inventory Acct] FROM [SYS Company]")
         == [["211000", "141000"]] or None)
@@ -419,19 +462,37 @@ def ledger_lines(run, document):
         "WHERE t.[GL TRANS Document #] = '%s' AND t.[GL TRANS Posted YN] = 1 ORDER BY d.[GL TRANSD ID]" % document)
 
 
-def lumen_document(run, path, caption, description, empty):
+def lumen_document(run, path, caption, description, empty, listed=None, tabs=None):
     """A new document for Lumen: the vendor picked (F4 in Vendor ID), the description typed, Tab on
-    into the lines with the lists empty: told once which are empty, the focus in the first of them."""
+    into the lines with the lists empty: told once which are empty, the focus in the first of them.
+    With `tabs` (to Vendor ID from where Add leaves the focus, as many to the lines from Save where the
+    window opened adding; to Description from Vendor ID; to the lines from there) and `listed` (see
+    open_new_document) the header is typed ahead in one stream."""
     p = run.p
-    w = open_new_document(run, path, caption)
-    to_vendor_box(run, w)
+    w = open_new_document(run, path, caption, listed=listed)
+    to_vendor_box(run, w, tabs and tabs[0][bool(listed)], refused=not listed)
     p.key("F4")
-    pick_from(run, "Vendor Particular", "LUMEN")
-    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
-    fill(run, w, [("Description", description)])
-    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    if p.typed_ahead and tabs:
+        p.type("LUMEN")
+        p.key("Return")
+        type_into(run, tabs[1], "Description", description)
+    else:
+        pick_from(run, "Vendor Particular", "LUMEN")
+        p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+        if tabs:
+            type_into(run, tabs[1], "Description", description)
+        else:
+            fill(run, w, [("Description", description)])
+    said = "There is an empty data in " + empty
+    if tabs:
+        p.tab_on(tabs[2], lambda f: p.message_boxes() or None, "the refusal of %s on the way into the lines" % empty)
+        if p.typed_ahead:
+            p.answer(said, title="Empty Data")
+            return w
+    else:
+        p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
     box, title, text = p.message("There is an empty data in", title="Empty Data")
-    expect_equal("what is said of the empty header", text.split("\n")[0], "There is an empty data in " + empty)
+    expect_equal("what is said of the empty header", text.split("\n")[0], said)
     refused_once(run, text, title, empty.split(",")[0].split(" and ")[0])
     return w
 
@@ -441,15 +502,22 @@ def order_with_widget(run, description):
     with Ship Date empty: told once, the focus in Ship Date; the date, Ship Via and Ordered By given,
     WIDGET picked into the first line (F4)."""
     p = run.p
-    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", description, "Ship Via, Ordered By and Ship Date")
-    # The date lies before the lists: back to it, then on through the lists.
-    p.tab_to_name("Ship Date: ", key="shift+Tab")
+    listed = run.store().value("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'") != "0"
+    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", description, "Ship Via, Ordered By and Ship Date",
+                       listed=listed, tabs=((28, 0), 17, 10))
+    # The date lies before the lists: back to it, then on through the lists; each a known number of
+    # Tabs on, so typed ahead the header goes in one stream.
+    p.tab_on(3, lambda f: harness.focus_name(f) == "Ship Date: ", "Ship Date", key="shift+Tab")
     p.type("12/28/2026")
-    choose(run, w, "Ship Via")
-    choose(run, w, "Ordered By")
-    into_lines(run, w)
+    choose(run, w, "Ship Via", tabs=3)
+    choose(run, w, "Ordered By", tabs=2)
+    into_lines(run, w, tabs=7)
     p.key("F4")
-    pick_from(run, "Product", "WIDGET")
+    if p.typed_ahead:
+        p.type("WIDGET")
+        p.key("Return")
+    else:
+        pick_from(run, "Product", "WIDGET")
     return w
 
 
@@ -462,7 +530,7 @@ def purchase_order_received(run):
     # Lumen may owe something already: a scenario given a fresh start after a failed one posts to it first.
     owed = int(owed_to_lumen(run) or 0)
     w = order_with_widget(run, "Widgets for the shop")
-    type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")])
+    type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")], tabs=[2, 1])
     p.key("alt+u")
     order_sql = ("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Ship Method], "
                  "[AP PO Ordered by], [AP PO Description], [AP PO Total Amount] FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'")
@@ -507,21 +575,36 @@ def owed_to_lumen(run):
     return run.store().value("SELECT [AP VEN Financial Period 1] FROM [AP Vendor] WHERE [AP VEN ID] = 'LUMEN'")
 
 
+# Voucher Entry's header by Tabs: to Vendor ID (from Save to the lines when it opened adding, from where
+# Add leaves the focus), from Vendor ID to Description, on to the lines.
+VOUCHER_TABS = ((34, 0), 18, 15)
+
+
+def vouchers_listed(run):
+    return run.store().value("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'") != "0"
+
+
 def voucher_posted(run):
     """Voucher by keys: the vendor picked, Tab into the lines with the lists empty: told once, the
     focus in Ship Via; the lists chosen by Down, a line of rent typed (account, description, amount),
     Alt+P: the voucher is posted, its ledger entry balances, and Lumen is owed its amount more."""
     p = run.p
     owed_before = int(owed_to_lumen(run))
-    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "December rent", "Ship Via and Payment Method")
-    choose(run, w, "Ship Via")
-    choose(run, w, "Payment Method")
-    into_lines(run, w)
-    type_line(run, [("Debit Account No", "534000"), ("Description", "December rent"), ("Amount", "850.00")])
-    p.wait_for("the voucher's total", lambda: text_in(run, w, "Total: ") == "$850.00" or None)
-    number = text_in(run, w, "Order Document ")
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "December rent", "Ship Via and Payment Method",
+                       listed=vouchers_listed(run), tabs=VOUCHER_TABS)
+    choose(run, w, "Ship Via", tabs=0)
+    choose(run, w, "Payment Method", tabs=2)
+    into_lines(run, w, tabs=12)
+    type_line(run, [("Debit Account No", "534000"), ("Description", "December rent"), ("Amount", "850.00")], tabs=[0, 0, 0])
+
+    def shown():
+        p.wait_for("the voucher's total", lambda: text_in(run, w, "Total: ") == "$850.00" or None)
+        return text_in(run, w, "Order Document ")
+    # Typed ahead Post follows the line at once: the voucher is read as posted.
+    number = None if p.typed_ahead else shown()
     p.key("alt+p")
     p.answer("Transaction Posted.")
+    number = number or shown()
     voucher = run.store().rows(
         "SELECT [AP PO Vendor ID], [AP PO Description], [AP PO Total Amount], [AP PO Balance Due], [AP PO Posted YN], "
         "[AP PO Ship Method], [AP PO Payment Method] FROM [AP Purchase] "
@@ -549,7 +632,8 @@ def voucher_close_asks(run):
     p = run.p
     vouchers = "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'"
     before = run.store().value(vouchers)
-    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "Typed, not saved", "Ship Via and Payment Method")
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "Typed, not saved", "Ship Via and Payment Method",
+                       listed=vouchers_listed(run), tabs=VOUCHER_TABS)
 
     def asked(how):
         def probe():
@@ -784,44 +868,65 @@ def grid_text(run, w, row, column):
 # ---- a deposit -----------------------------------------------------------------------------------------
 
 
+# Bank Transaction by Tabs: to the kinds of transaction from where a new one leaves the focus (opened
+# adding on an empty list, or after Add), and by Right from the first kind to each.
+BANK_KIND_TABS = {False: 0, True: 2}
+BANK_KIND_RIGHTS = {"Withdrawal": 0, "Deposit": 1}
+
+
 def bank_transaction(run, kind, by_mouse=False):
     """Accounting > Bank Transactions on a new transaction of that kind (its option clicked, or by Tab,
-    Right and Space: the options stand in a row)."""
+    Right and Space: the options stand in a row, a known number of Tabs and Rights on, so typed ahead
+    the keys go at once)."""
     p = run.p
-    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse)
+    listed = run.store().value("SELECT COUNT(*) FROM [BANK Transaction]") != "0"
+    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse, listed=listed)
     if by_mouse:
         p.click(p.find(kind, role="radio button", root=w))
     else:
-        p.tab_to(lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
-        p.tab_to_name(kind, "radio button", key="Right")
+        p.tab_on(BANK_KIND_TABS[listed], lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
+        p.tab_on(BANK_KIND_RIGHTS[kind], lambda f: harness.focus_name(f) == kind and harness.role_of(f) == "radio button",
+                 "the kind %r" % kind, key="Right")
         p.key("space")
-    p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
-        p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
+    if not p.typed_ahead:
+        p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
+            p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
     return w
 
 
 def deposit_posted(run, by_mouse=False):
     """Bank Transactions by keys: a deposit of 2,500.00 typed (reference, amount, the bank, the account
-    it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances."""
+    it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances. By keys each
+    box is a known number of Tabs on, so typed ahead it goes in one stream to Post, and the deposit is
+    read once posted."""
     p = run.p
     cash = bank_account(run)
     w = bank_transaction(run, "Deposit", by_mouse)
-    fill(run, w, [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")],
-         by_mouse)
+    boxes = [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")]
     if by_mouse:
+        fill(run, w, boxes, by_mouse)
         p.click(p.find("Notes:", role="text", root=w))
     else:
+        for tabs, (caption, text) in zip([4, 1, 1, 1], boxes):
+            type_into(run, tabs, caption, text)
         p.key("Tab")
-    p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
-    number = text_in(run, w, "Document #:")
-    press(run, w, "Save", by_mouse, key="alt+s")
     sql = ("SELECT [BANK TRANS Type], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], "
-           "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'" % number)
-    p.wait_for("the deposit stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored deposit", run.store().rows(sql), [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
+           "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'")
+    if not p.typed_ahead:
+        p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
+        number = text_in(run, w, "Document #:")
+    press(run, w, "Save", by_mouse, key="alt+s")
+    if not p.typed_ahead:
+        p.wait_for("the deposit stored", lambda: run.store().rows(sql % number) or None)
+        expect_equal("the stored deposit", run.store().rows(sql % number),
+                     [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
     press(run, w, "Post", by_mouse, key="alt+p")
     p.answer("Transaction Posted.", click="OK" if by_mouse else None)
-    expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql)], ["1"])
+    if p.typed_ahead:
+        number = text_in(run, w, "Document #:")
+        expect_equal("the deposit stored and posted", run.store().rows(sql % number),
+                     [["Deposit", "Owner investment", "25000000", cash, "321000", "1"]])
+    expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql % number)], ["1"])
     expect_equal("the deposit's ledger entry", ledger_lines(run, "MDEP " + number),
                  [[cash, "25000000", "0"], ["321000", "0", "25000000"]])
     press(run, w, "Close", by_mouse, key="alt+c")
@@ -918,3 +1023,11 @@ GROUPS = [
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
+# Bank Setup, the purchase order's header, the voucher and a deposit typed in one stream on the
+# high-density screen too, where the windows are laid out otherwise.
+GROUPS.append(high_density(typed_ahead(Group("purchase_day_keys", [
+    Scenario(bank_for_checks_by_keys, BOOKS),
+    Scenario(purchase_order_received, BUYING),
+    Scenario(voucher_posted, BUYING),
+    Scenario(deposit_posted, BOOKS + ["bank"]),
+]))))
