@@ -5,6 +5,7 @@
 // connection that fails, leaves the read where it always was.
 #include "platform/db/ReportRead.h"
 #include "ReportTestSupport.h"
+#include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "support/TestCompany.h"
 
@@ -126,15 +127,37 @@ protected:
 TEST_P(ReportReadTest, RowsAreTheCompanyConnectionsValueByValueAndInOrder)
 {
     postJournal(db(), 1, 12);
-    const QString sql = journalSql();
-    QSqlQuery company = db().queryForwardOnly(sql);
-    const Rows want = readAll(company);
-    ASSERT_EQ(want.size(), 20u); // 10 posted entries of two lines
-    company = QSqlQuery();
+    const QString lines = QStringLiteral(
+        "SELECT t.[GL TRANS Number], t.[GL TRANS Date], t.[GL TRANS Reference], d.[GL TRANSD Debit Amount], "
+        "d.[GL TRANSD Project], ? AS [Asked] FROM [GL Transaction] t JOIN [GL Transaction Detail] d "
+        "ON d.[GL TRANSD Number] = t.[GL TRANS Number] WHERE t.[GL TRANS Date] >= ? "
+        "AND d.[GL TRANSD Debit Amount] > ? AND t.[GL TRANS Reference] <> ? ORDER BY d.[GL TRANSD ID]");
+    const struct {
+        const char* name;
+        QString sql;
+        QVariantList params;
+        size_t rows;
+    } cases[] = {
+        {"the shipped journal", journalSql(), {}, 20}, // 10 posted entries of two lines
+        // Bound as the company connection binds them: a date, an amount, texts with a quote.
+        {"bound values",
+         lines,
+         {QStringLiteral("it's"), QDate(2024, 2, 29), QVariant::fromValue(Money::fromCents(100000 + 37 * 3)),
+          QStringLiteral("Ref 5' OR 'x' = 'x")},
+         6},
+        {"a bound NULL", lines, {QVariant(), QDate(2024, 2, 28), QVariant::fromValue(Money::fromCents(0)), QStringLiteral("Ref 2")}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery company = db().queryForwardOnly(c.sql, c.params);
+        const Rows want = readAll(company);
+        EXPECT_EQ(want.size(), c.rows);
+        company = QSqlQuery();
 
-    ReportRead read(db(), sql);
-    EXPECT_EQ(read.onReportConnection(), server());
-    expectSameRows(readAll(read), want);
+        ReportRead read(db(), c.sql, c.params);
+        EXPECT_EQ(read.onReportConnection(), server());
+        expectSameRows(readAll(read), want);
+    }
 }
 
 TEST_P(ReportReadTest, RowsOfManyBatchesComeWholeAndInOrder)

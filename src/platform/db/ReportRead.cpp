@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerPipeline.h"
 
 #include <QSqlError>
 
@@ -43,16 +44,24 @@ Database* reportConnectionOf(Database& company)
     return slot->db.get();
 }
 
-bool readsOnReportConnection(Database& company, const QString& sql, const QVariantList& params)
+bool readsOnReportConnection(Database& company, const QString& sql)
 {
-    return company.backend() == Backend::PostgreSQL && params.isEmpty() && company.transactionDepth() == 0 && !company.namesWorkTable(sql);
+    return company.backend() == Backend::PostgreSQL && company.transactionDepth() == 0 && !company.namesWorkTable(sql);
 }
 
-// Runs a command of no rows; false when the server refused it.
-bool command(PGconn* conn, const QByteArray& sql)
+// Runs a command of no rows with its values bound; false when the server refused it.
+bool command(PGconn* conn, const QByteArray& sql, const QVariantList& values = {})
 {
+    std::vector<std::optional<QByteArray>> texts;
+    std::vector<const char*> params;
+    texts.reserve(size_t(values.size()));
+    params.reserve(size_t(values.size()));
+    for (const QVariant& v : values) {
+        texts.push_back(ServerPipeline::parameterText(v));
+        params.push_back(texts.back() ? texts.back()->constData() : nullptr);
+    }
     // The extended protocol takes one statement, as the company connection's prepared read does.
-    PGresult* r = PQexecParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn, sql.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     return ok;
@@ -62,9 +71,9 @@ bool command(PGconn* conn, const QByteArray& sql)
 
 ReportRead::ReportRead(Database& company, const QString& sql, const QVariantList& params) : company_(company)
 {
-    if (readsOnReportConnection(company, sql, params)) {
+    if (readsOnReportConnection(company, sql)) {
         own_ = reportConnectionOf(company);
-        if (own_ && open(sql))
+        if (own_ && open(sql, params))
             return;
         // Said, where it is the statement's fault, by the company connection's read below.
         end();
@@ -77,15 +86,20 @@ ReportRead::~ReportRead()
     end();
 }
 
-bool ReportRead::open(const QString& sql)
+bool ReportRead::open(const QString& sql, const QVariantList& params)
 {
     PGconn* conn = ServerConnection::connectionOf(own_->handle());
     if (!conn || !command(conn, "BEGIN READ ONLY"))
         return false;
     // A cursor is planned for its first rows (a fast start over a sort of every row), and its
     // statement's snapshot is the report's one moment.
-    const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(QLatin1String(kCursor)) + own_->dialect().translate(sql);
-    if (!command(conn, declare.toUtf8()))
+    const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(QLatin1String(kCursor))
+                            + Dialect::numberedPlaceholders(own_->dialect().translate(sql));
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params)
+        values << own_->toDb(p);
+    if (!command(conn, declare.toUtf8(), values))
         return false;
     try {
         fetch(kFirstBatch);

@@ -20,15 +20,15 @@ struct ReportConnection {
 // On a server the company connection cannot hand a report its first rows before the last: its driver
 // fetches a prepared statement's whole result first, and a result read a row at a time there is lost as
 // soon as another statement runs on it (the windows work on while the report is written behind its first
-// page). So a read that names no work table of the company connection (which no other session sees), has
-// no parameters and is not made inside that connection's transaction (whose writes no other session sees
-// either) goes to a second connection of the same server, database and login: the one exception to one
+// page). So a read that names no work table of the company connection (which no other session sees) and
+// is not made inside that connection's transaction (whose writes no other session sees either) goes to a
+// second connection of the same server, database and login: the one exception to one
 // company connection per run, read-only, opened on first use with the company connection's own session
 // settings and closed with it. There the rows come from a cursor a batch at a time, planned to give its
 // first rows soon, all of one snapshot: what is posted meanwhile does not reach the report half way. Its
 // read-only transaction lasts as long as the read and no longer; nothing runs on the server between
-// batches. Whatever fails there (it cannot be opened, it was lost) leaves the read to the company
-// connection, as every read on SQLite and every other read goes, with nothing said.
+// batches, and its values are bound as the company connection binds them. Whatever fails there (it cannot be opened, it was lost) leaves
+// the read to the company connection, as every read on SQLite and every other read goes, with nothing said.
 class ReportRead {
 public:
     // Runs the query. Throws DbError as the company connection's read does.
@@ -47,7 +47,7 @@ public:
     bool onReportConnection() const { return own_ != nullptr; }
 
 private:
-    bool open(const QString& sql);
+    bool open(const QString& sql, const QVariantList& params);
     void fetch(int rows);
     void end();
 
