@@ -265,4 +265,42 @@ TEST_P(ReportReadTest, AReportConnectionThatFailsGivesTheSamePageAndNoMessage)
     }
 }
 
+TEST_P(ReportReadTest, AReportConnectionLostHalfWayGivesTheSamePageAndNoMessage)
+{
+    postJournal(db(), 1, 400); // more lines than the first batch holds
+    TemplateRunner runner(&db());
+    const Expansion whole = runner.runFile(journalFile());
+    ASSERT_FALSE(whole.failed);
+
+    MessageLog log;
+    clsReport report;
+    report.setConnection(&db());
+    report.setFilename(journalFile());
+    report.setToday(runner.today);
+    bool cut = false;
+    // While the first rows render, the server drops the report connection.
+    report.setProgress([&](int, int) {
+        if (!cut && server())
+            db().exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                                     "AND application_name = 'Torvik reports'"));
+        cut = true;
+        return true;
+    });
+    report.Parse();
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(report.parseFailed());
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(report.mainHtml(), whole.main);
+    // The next report opens the connection afresh.
+    const Expansion again = runner.runFile(journalFile());
+    EXPECT_TRUE(again.messages.isEmpty());
+    EXPECT_EQ(again.main, whole.main);
+    if (server()) {
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                             "AND application_name = 'Torvik reports'"))
+                      .toInt(),
+                  1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReportReadTest, ::testing::ValuesIn(testBackends()), backendName);
