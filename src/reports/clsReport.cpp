@@ -101,10 +101,10 @@ void clsReport::openData(const QString& sql, const QVariantList& params, bool de
             throw DbError(DbError::Kind::Other, QStringLiteral("No connection."));
         if (deferRows) {
             // The rows are read when the sections render: streamed, or all at once.
-            pending_ = connection_->queryForwardOnly(sql, params);
+            pending_.emplace(*connection_, sql, params);
             pendingSql_ = sql;
             pendingParams_ = params;
-            data_.openColumns(*pending_);
+            data_.openColumns(pending_->query());
         } else {
             data_.open(*connection_, sql, params);
         }
@@ -394,8 +394,9 @@ void clsReport::RenderSections()
             } catch (const OutOfOrder&) {
             } catch (const ReportError&) {
             } catch (const DbError& e) {
-                // Rendering again would only meet the same surroundings.
-                if (e.isEnvironmental())
+                // Rendering again would only meet the same surroundings, unless they were the report
+                // connection's: the company connection reads the rows again.
+                if (e.isEnvironmental() && !pending_->onReportConnection())
                     throw;
             }
             // Whatever the stream could not render, or failed on, the snapshot renders from the start:
@@ -414,8 +415,7 @@ void clsReport::RenderSections()
             QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
             data_.load(q);
         } else {
-            data_.load(*pending_);
-            pending_.reset();
+            loadPending();
         }
     }
     renderSnapshot();
@@ -423,14 +423,41 @@ void clsReport::RenderSections()
 
 void clsReport::readWholeTable()
 {
-    *pending_ = QSqlQuery();
+    pending_.reset();
     batches_->whole();
-    *pending_ = connection_->queryForwardOnly(pendingSql_, pendingParams_);
+    pending_.emplace(*connection_, pendingSql_, pendingParams_);
+}
+
+void clsReport::loadPending()
+{
+    try {
+        data_.openColumns(pending_->query());
+        std::vector<std::vector<QVariant>> rows;
+        std::vector<QVariant> row;
+        for (;;) {
+            while (data_.readRow(pending_->query(), row))
+                rows.push_back(std::move(row));
+            if (!pending_->nextBatch())
+                break;
+        }
+        data_.replaceRows(std::move(rows));
+    } catch (const DbError&) {
+        // The report connection failed under the read: the company connection reads the rows again.
+        if (!pending_->onReportConnection())
+            throw;
+        pending_.reset();
+        data_ = ReportData();
+        QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
+        data_.load(q);
+    }
+    pending_.reset();
 }
 
 bool clsReport::readRow(QSqlQuery& q, std::vector<QVariant>& row)
 {
     while (!data_.readRow(q, row)) {
+        if (pending_->nextBatch())
+            continue;
         if (!byBatches_)
             return false;
         // The batch's rows give way to the next batch's only once their read is gone (a server's
@@ -901,7 +928,7 @@ void clsReport::stream(StreamPlan& plan)
         const StreamTotals*& p;
         ~TotalsInUse() { p = nullptr; }
     } inUse{streamTotals_};
-    QSqlQuery& q = *pending_;
+    QSqlQuery& q = pending_->query();
     std::vector<QVariant> row;
     bool more = readRow(q, row);
     std::vector<std::vector<QVariant>> firstRows;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/db/Progress.h"
+#include "platform/db/ReportRead.h"
 #include "platform/db/WorkTableBatches.h"
 #include "reports/ReportData.h"
 #include "reports/ReportOutput.h"
@@ -188,6 +189,8 @@ private:
     bool readRow(QSqlQuery& q, std::vector<QVariant>& row);
     // Has the work table written whole and its read run again, where the read cannot go by batches.
     void readWholeTable();
+    // Reads all rows of the pending read into the data.
+    void loadPending();
     void openData(const QString& sql, const QVariantList& params, bool deferRows);
     void blankMarker(qsizetype start);
     QString formatField(const QVariant& value, int format) const;
@@ -218,7 +221,7 @@ private:
     ReportOutput out_;
     std::vector<QString> rendered_; // the values of the piece being rendered
     // The report marker's query, run but not yet read, and what it was run with.
-    std::optional<QSqlQuery> pending_;
+    std::optional<ReportRead> pending_;
     QString pendingSql_;
     QVariantList pendingParams_;
     const StreamTotals* streamTotals_ = nullptr;

@@ -7,6 +7,8 @@
 extern QString gConnectionString;
 
 // The one company connection of a program run. Forms and modules reach the open company through it.
+// On a server long reports read their rows on a second, read-only connection the company connection
+// keeps (ReportRead): the one exception.
 namespace CompanyDb {
 // Opens the company the string names, closing any other first. Throws DbError.
 void open(const ConnectionString& cs);

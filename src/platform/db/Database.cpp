@@ -5,6 +5,7 @@
 #include "platform/db/CompanyFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/db/ReportRead.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerPipeline.h"
 #include "platform/db/SqliteFunctions.h"
@@ -449,6 +450,8 @@ quint64 Database::companyFileWaits() const
 
 Database::~Database()
 {
+    // The reports' connection goes with the company's.
+    reportConnection_.reset();
     // Work waiting for a transaction that never ended has no connection left to run on.
     afterTransaction_.clear();
     statements_.clear();
@@ -865,6 +868,15 @@ void Database::dropTempTable(const QString& name)
     exec(dialect_.dropTempTable(name));
     catalog_.remove(name.toLower());
     tempTables_.remove(name.toLower());
+}
+
+bool Database::namesWorkTable(const QString& sql) const
+{
+    // By name anywhere in the text: a column or a literal that spells one only sends the read here.
+    for (auto it = tempTables_.cbegin(); it != tempTables_.cend(); ++it)
+        if (sql.contains(it.key(), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 int Database::emptyWorkTable(const QString& name)

@@ -33,6 +33,7 @@ struct ColumnInfo {
 // One open connection to a company database (or a server's maintenance database). Every value is a bound
 // parameter; SQL goes through the dialect. Failures throw DbError.
 struct CompanyFileWait;
+struct ReportConnection;
 
 class Database {
 public:
@@ -90,6 +91,8 @@ public:
     // (Re)creates a work table private to this connection.
     void createTempTable(const QString& name, const QString& columns, TempTableLayout layout = {});
     void dropTempTable(const QString& name);
+    // Whether a statement may name a work table of this connection, which no other connection sees.
+    bool namesWorkTable(const QString& sql) const;
     // Empties a work table of this connection. The server never vacuums a session's own tables: a table
     // that held many rows is given back empty (TRUNCATE, which costs a flush of the server's log), so
     // that its next rows are not written and read through the pages of the last ones. Answers the rows
@@ -133,6 +136,10 @@ public:
     void rollbackLevel();
 
     QSqlDatabase& handle() { return db_; }
+
+    // On a server: the read-only connection that long reports read on (ReportRead), opened on first use
+    // and closed with this one.
+    std::unique_ptr<ReportConnection>& reportConnection() { return reportConnection_; }
 
     // Where this connection leads, as a message names it: the server (host and port) or the company file.
     QString location() const;
@@ -226,6 +233,7 @@ private:
     quint64 fileInode_ = 0;
     // On SQLite: how long a wait for the company file may last, and the wait of the statement now held.
     std::unique_ptr<CompanyFileWait> fileWait_;
+    std::unique_ptr<ReportConnection> reportConnection_;
 };
 
 // Reading typed values from a query row.

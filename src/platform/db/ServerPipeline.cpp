@@ -66,8 +66,9 @@ QList<QSqlRecord> rowsOf(const PGresult* r)
     return rows;
 }
 
-// A value as text, as the server reads a parameter of unknown type; no value for NULL.
-std::optional<QByteArray> textOf(const QVariant& v)
+} // namespace
+
+std::optional<QByteArray> parameterText(const QVariant& v)
 {
     if (DbValue::bindsAsNull(v))
         return std::nullopt;
@@ -79,8 +80,6 @@ std::optional<QByteArray> textOf(const QVariant& v)
     default: return v.toString().toUtf8();
     }
 }
-
-} // namespace
 
 bool available(QSqlDatabase& db)
 {
@@ -111,7 +110,7 @@ Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, c
     std::vector<const char*> values;
     values.reserve(size_t(params.size()));
     for (const QVariant& p : params) {
-        texts.push_back(textOf(p));
+        texts.push_back(parameterText(p));
         values.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
     sending = sending && PQsendQueryPrepared(conn, statement.constData(), int(values.size()), values.data(), nullptr, nullptr, 0) && ++sent;

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // Statements sent to a PostgreSQL server together and answered one by one (libpq's pipeline), on the
 // connection Qt's driver opened: a level's savepoint commands and the statement that follows them go in
@@ -20,6 +21,10 @@ struct Answer {
     bool prepared = false;  // prepared in this round trip: it stays on the server though the statement failed
     bool ok() const { return !error.isValid(); }
 };
+
+// A value as the driver takes it (Database::toDb) as text, as the server reads a parameter of unknown
+// type; no value for NULL.
+std::optional<QByteArray> parameterText(const QVariant& v);
 
 // Whether the connection can take a pipeline (the driver's handle is libpq's).
 bool available(QSqlDatabase& db);
