@@ -178,9 +178,11 @@ void SheetLayout::measure(Document& document)
         if (row.kind != ItemKind::Row)
             continue;
         const Utf16 rowText(row.text);
+        std::uint32_t start = 0;
         for (int i = 0; i < row.cellCount; ++i) {
             Cell& cell = document.cells[row.firstCell + std::uint32_t(i)];
-            const QStringView text = rowText.mid(cell.start, cell.length);
+            const QStringView text = rowText.mid(start, cell.length);
+            start += cell.length;
             float widest = 0;
             for (const QStringView line : text.split(u'\n')) {
                 const bool caption = line.startsWith(QChar(kCaptionMark));
@@ -433,10 +435,11 @@ std::vector<float> SheetLayout::headWords(const std::vector<std::uint32_t>& head
         const Item& row = doc_.items[i];
         const Utf16 rowText(row.text);
         size_t column = 0;
-        for (int c = 0; c < row.cellCount && column < columns; ++c) {
+        std::uint32_t start = 0;
+        for (int c = 0; c < row.cellCount && column < columns; start += doc_.cell(row, c).length, ++c) {
             const Cell& cell = doc_.cell(row, c);
             if (cell.colspan == 1)
-                for (const QStringView line : rowText.mid(cell.start, cell.length).split(u'\n')) {
+                for (const QStringView line : rowText.mid(start, cell.length).split(u'\n')) {
                     const bool caption = line.startsWith(QChar(kCaptionMark));
                     for (const QStringView word : breakableWords(withoutMark(line)))
                         widest[column] = std::max(widest[column], advance(word, cellFont(row.rowClass(), caption)) + 2 * kPadX);
@@ -525,12 +528,10 @@ std::vector<QString> SheetLayout::cellLines(const Item& row, int cell, float wid
     return out;
 }
 
-bool SheetLayout::isOneLine(QStringView rowText, const Item& row, int cell, float width) const
+bool SheetLayout::isOneLine(const Cell& c, QStringView text, float width)
 {
-    const Cell& c = doc_.cell(row, cell);
     if (c.width > width + 0.5f && c.cls != CellClass::Label)
         return false;
-    const QStringView text = rowText.mid(c.start, c.length);
     return !text.contains(u'\n') && !text.startsWith(QChar(kCaptionMark));
 }
 
@@ -539,10 +540,11 @@ float SheetLayout::rowHeight(const Item& row) const
     auto tallest = float(metrics(cellFont(row.rowClass(), false)).lineSpacing());
     const Utf16 rowText(row.text);
     int column = 0;
-    for (int c = 0; c < row.cellCount; ++c) {
+    std::uint32_t start = 0;
+    for (int c = 0; c < row.cellCount; start += doc_.cell(row, c).length, ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
-        if (isOneLine(rowText.view(), row, c, right - left - 2 * kPadX))
+        if (isOneLine(doc_.cell(row, c), rowText.mid(start, doc_.cell(row, c).length), right - left - 2 * kPadX))
             continue; // most cells: a line of the row's font
         float h = 0;
         for (const QString& line : cellLines(row, c, right - left - 2 * kPadX)) {
@@ -771,7 +773,8 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
         p.drawGlyphRun(QPointF(0, 0), run.take());
         grey = false;
     };
-    for (int c = 0; c < row.cellCount; ++c) {
+    std::uint32_t start = 0;
+    for (int c = 0; c < row.cellCount; start += doc_.cell(row, c).length, ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
         if (c == 0)
@@ -779,16 +782,16 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
         rowRight = right;
         const Cell& cell = doc_.cell(row, c);
         const bool num = cell.cls == CellClass::Num;
-        if (isOneLine(rowText.view(), row, c, right - left - 2 * kPadX)) {
+        if (isOneLine(cell, rowText.mid(start, cell.length), right - left - 2 * kPadX)) {
             // The common case, drawn from the row's text as it is.
             if (cell.length == 0)
                 continue;
             const float x = num ? right - kPadX - cell.width : left + kPadX;
-            if (run.add(rowText.mid(cell.start, cell.length), QPointF(x, baseline)))
+            if (run.add(rowText.mid(start, cell.length), QPointF(x, baseline)))
                 continue;
             drawRun();
             const Font f = runFont;
-            const QString text = rowText.mid(cell.start, cell.length).toString();
+            const QString text = rowText.mid(start, cell.length).toString();
             if (currentFont != int(f)) {
                 p.setFont(font(f));
                 currentFont = int(f);

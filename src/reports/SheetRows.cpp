@@ -395,7 +395,7 @@ private:
             inCell_ = true;
             allHeads_ = allHeads_ && name == QLatin1String("th");
             cell_ = Cell();
-            cell_.start = std::uint32_t(rowText_.size());
+            cellStart_ = rowText_.size();
             cell_.cls = hasClass(tag.cls, QLatin1String("num"))     ? CellClass::Num
                         : hasClass(tag.cls, QLatin1String("label")) ? CellClass::Label
                                                                     : CellClass::Text;
@@ -492,7 +492,7 @@ private:
     qsizetype lineStart() const
     {
         const QString& s = inCell_ ? rowText_ : block_;
-        const qsizetype from = inCell_ ? qsizetype(cell_.start) : 0;
+        const qsizetype from = inCell_ ? cellStart_ : 0;
         const qsizetype lf = s.lastIndexOf(u'\n');
         return std::max(from, lf + 1);
     }
@@ -541,12 +541,12 @@ private:
             return;
         inCell_ = false;
         // Trailing line breaks show nothing.
-        while (rowText_.size() > qsizetype(cell_.start) && (rowText_.back() == u'\n' || rowText_.back() == QChar(kCaptionMark)))
+        while (rowText_.size() > cellStart_ && (rowText_.back() == u'\n' || rowText_.back() == QChar(kCaptionMark)))
             rowText_.chop(1);
         // A cell longer than a cell holds is cut there: what it showed past it was beyond its sheet.
-        if (rowText_.size() - qsizetype(cell_.start) > qsizetype(Cell::kMostLength))
-            rowText_.truncate(qsizetype(cell_.start) + qsizetype(Cell::kMostLength));
-        cell_.length = std::uint32_t(rowText_.size() - qsizetype(cell_.start));
+        if (rowText_.size() - cellStart_ > qsizetype(Cell::kMostLength))
+            rowText_.truncate(cellStart_ + qsizetype(Cell::kMostLength));
+        cell_.length = std::uint32_t(rowText_.size() - cellStart_);
         rowCells_.push_back(cell_);
         open_.resize(std::min(open_.size(), cellOpens_)); // what the cell left open ends with it
     }
@@ -605,6 +605,7 @@ private:
     QString rowText_;
     std::vector<Cell> rowCells_;
     Cell cell_;
+    qsizetype cellStart_ = 0; // where the cell being read starts in rowText_
     size_t cellOpens_ = 0;
     RowClass rowClass_ = RowClass::Body;
     std::uint32_t table_ = 0;
@@ -962,8 +963,13 @@ bool save(const Document& doc, qint64 pageBytes, QIODevice& out)
         put(b, std::uint32_t(text.view().size()));
         b.append(reinterpret_cast<const char*>(text.view().utf16()), text.view().size() * 2);
     }
-    for (const Cell& c : doc.cells) {
-        put(b, c.start);
+    std::vector<std::uint32_t> starts(doc.cells.size());
+    for (const Item& it : doc.items)
+        for (std::uint32_t k = 0, at = 0; it.kind == ItemKind::Row && k < it.cellCount; at += doc.cells[it.firstCell + k].length, ++k)
+            starts[it.firstCell + k] = at;
+    for (size_t i = 0; i < doc.cells.size(); ++i) {
+        const Cell& c = doc.cells[i];
+        put(b, starts[i]);
         put(b, std::uint32_t(c.length));
         put(b, std::uint8_t(c.cls));
         put(b, std::uint8_t(c.colspan));
@@ -1047,22 +1053,30 @@ std::optional<Document> load(const QString& file, qint64 pageBytes)
             return std::nullopt;
         spans[i] = {from, qsizetype(length)};
     }
-    for (Cell& c : doc.cells) {
+    std::vector<std::uint32_t> starts(cells);
+    for (size_t i = 0; i < doc.cells.size(); ++i) {
+        Cell& c = doc.cells[i];
         std::uint32_t length = 0;
         std::uint8_t cls = 0;
         std::uint8_t colspan = 0;
-        if (!in.get(c.start) || !in.get(length) || length > Cell::kMostLength || !in.get(cls) || cls > std::uint8_t(CellClass::Label)
+        if (!in.get(starts[i]) || !in.get(length) || length > Cell::kMostLength || !in.get(cls) || cls > std::uint8_t(CellClass::Label)
             || !in.get(colspan))
             return std::nullopt;
         c.length = length;
         c.cls = CellClass(cls);
         c.colspan = colspan;
     }
+    // A row's cells follow one another in its text, within it.
     for (size_t i = 0; i < doc.items.size(); ++i) {
         const Item& it = doc.items[i];
-        for (std::uint32_t k = 0; it.kind == ItemKind::Row && k < it.cellCount; ++k)
-            if (const Cell& c = doc.cells[it.firstCell + k]; std::uint64_t(c.start) + c.length > std::uint64_t(spans[i].second))
+        std::uint64_t at = 0;
+        for (std::uint32_t k = 0; it.kind == ItemKind::Row && k < it.cellCount; ++k) {
+            if (starts[it.firstCell + k] != at)
                 return std::nullopt;
+            at += doc.cells[it.firstCell + k].length;
+        }
+        if (at > std::uint64_t(spans[i].second))
+            return std::nullopt;
     }
     std::vector<QStringView> text(items);
     for (size_t i = 0; i < spans.size(); ++i)

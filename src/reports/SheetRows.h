@@ -30,17 +30,17 @@ enum class CellClass : std::uint8_t { Text, Num, Label };
 // A line of a cell's text that starts with this character is a caption (small, above its value).
 constexpr char16_t kCaptionMark = 0x0001;
 
-// Twelve bytes: a long report holds millions.
+// Eight bytes: a long report holds millions. A row's cells are its text one after another, so a cell
+// starts where the one before it ends (Document::cellStart).
 struct Cell {
     // The most characters a cell holds: some 80,000 lines where it wraps, more than a sheet shows of one row.
     static constexpr std::uint32_t kMostLength = (1U << 22) - 1;
-    std::uint32_t start = 0; // into the row's text
-    float width = 0;         // of its widest line in the sheet's unit, once measured
+    float width = 0; // of its widest line in the sheet's unit, once measured
     std::uint32_t length : 22 = 0;
     CellClass cls : 2 = CellClass::Text;
     std::uint32_t colspan : 8 = 1;
 };
-static_assert(sizeof(Cell) == 12);
+static_assert(sizeof(Cell) == 8);
 
 struct Item {
     ItemKind kind = ItemKind::Text;
@@ -79,10 +79,17 @@ struct Document {
     // of its text again, twice the text where one byte a character holds it.
     std::vector<std::shared_ptr<const char[]>> texts;
 
+    // Where cell i starts in its row's text.
+    std::uint32_t cellStart(const Item& row, int i) const
+    {
+        std::uint32_t start = 0;
+        for (int k = 0; k < i; ++k)
+            start += cells[row.firstCell + std::uint32_t(k)].length;
+        return start;
+    }
     QString cellText(const Item& row, int i) const
     {
-        const Cell& c = cells[row.firstCell + std::uint32_t(i)];
-        return Utf16(row.text).mid(c.start, c.length).toString();
+        return Utf16(row.text).mid(cellStart(row, i), cells[row.firstCell + std::uint32_t(i)].length).toString();
     }
     const Cell& cell(const Item& row, int i) const { return cells[row.firstCell + std::uint32_t(i)]; }
     // Keeps `text[i]` as the text of item i, one block for all: a text block or head row that is the
