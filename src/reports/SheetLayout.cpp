@@ -204,6 +204,9 @@ void SheetLayout::arrange(int workers)
 {
     workers_ = workers;
     placed_.clear();
+    // Each item is placed once at most: a vector left to grow held up to twice that (25 MB for the
+    // million rows of a journal).
+    placed_.reserve(doc_.items.size());
     sheets_.clear();
     title_.clear();
     titleHeight_ = 0;
