@@ -184,11 +184,17 @@ void SheetLayout::measure(Document& document)
             const QStringView text = rowText.mid(start, cell.length);
             start += cell.length;
             float widest = 0;
-            for (const QStringView line : text.split(u'\n')) {
+            // Line by line, without a list of them: a journal has nine million cells, nearly all of one line.
+            for (qsizetype from = 0;;) {
+                const qsizetype end = text.indexOf(u'\n', from);
+                const QStringView line = text.mid(from, end < 0 ? text.size() - from : end - from);
                 const bool caption = line.startsWith(QChar(kCaptionMark));
                 const Font f = cellFont(row.rowClass(), caption);
                 // Drawn by its glyphs where it can be (drawRow), and measured the same way.
                 widest = std::max(widest, advance(withoutMark(line), f));
+                if (end < 0)
+                    break;
+                from = end + 1;
             }
             cell.width = widest;
         }
@@ -302,6 +308,10 @@ void SheetLayout::arrangeColumns()
         std::vector<std::uint32_t> heads; // the table's head rows
     };
     std::map<std::uint32_t, Natural> natural;
+    // The table of the rows before, looked up again only when the rows change tables (a map's
+    // elements stay where they are).
+    Natural* last = nullptr;
+    std::uint32_t lastTable = 0;
     for (std::uint32_t i = 0; i < doc_.items.size(); ++i) {
         const Item& it = doc_.items[i];
         if (it.kind == ItemKind::Table) {
@@ -310,7 +320,11 @@ void SheetLayout::arrangeColumns()
         }
         if (it.kind != ItemKind::Row)
             continue;
-        Natural& n = natural[it.table];
+        if (!last || it.table != lastTable) {
+            last = &natural[it.table];
+            lastTable = it.table;
+        }
+        Natural& n = *last;
         const bool head = it.rowClass() == RowClass::Head;
         if (head)
             n.heads.push_back(i);
