@@ -242,17 +242,29 @@ TEST(SheetRowsTest, RecordedPiecesGiveWhatTheirHtmlGives)
 }
 
 // A page's rows kept in their file come back as they were, and only for the page they were built beside.
+namespace {
+
+// The rows file of `doc` as a page of `pageBytes` in `folder`; empty when it could not be written.
+QString savedRows(const QTemporaryDir& folder, const Document& doc, qint64 pageBytes)
+{
+    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !save(doc, pageBytes, out))
+        return {};
+    return file;
+}
+
+} // namespace
+
 TEST(SheetRowsTest, RowsKeptInAFileComeBackForTheirPageOnly)
 {
     const Document doc = read(QStringLiteral("<body class=\"document\"><div class=\"company\">Co</div><table class=\"lines\"><thead><tr>"
                                              "<th>A</th><th>B</th></tr></thead><tr class=\"group\"><td colspan=\"2\">G &amp; H</td></tr>"
                                              "<tr><td class=\"num\">$1.00</td><td class=\"label\">  a  </td></tr></table>"));
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    const QString file = savedRows(folder, doc, 1234);
+    ASSERT_FALSE(file.isEmpty());
     QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(save(doc, 1234, out));
-    out.close();
     const std::optional<Document> back = load(file, 1234);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(linesOf(*back), linesOf(doc));
@@ -294,12 +306,7 @@ TEST(SheetRowsTest, EveryScriptsTextIsKeptAsWrittenWhereverItGoes)
         EXPECT_EQ(linesOf(doc), expected);
         copy = doc;
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("main.rows"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(save(doc, 99, out));
-        out.close();
-        const std::optional<Document> back = load(file, 99);
+        const std::optional<Document> back = load(savedRows(folder, doc, 99), 99);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(linesOf(*back), expected) << "read back from its file";
     }
