@@ -829,7 +829,9 @@ void Document::keepTexts(const std::vector<QStringView>& text)
     }
     if (bytes == 0)
         return;
-    const std::shared_ptr<char[]> block = std::make_shared<char[]>(bytes);
+    // Of UTF-16 units, so that those kept as UTF-16 are at their alignment; Latin-1 is written in bytes.
+    const std::shared_ptr<char16_t[]> block = std::make_shared<char16_t[]>((bytes + 1) / 2);
+    char* const bytesOf = reinterpret_cast<char*>(block.get());
     size_t at = 0;
     for (size_t i = 0; i < items.size() && i < text.size(); ++i) {
         const QStringView t = text[i];
@@ -840,14 +842,14 @@ void Document::keepTexts(const std::vector<QStringView>& text)
             continue;
         }
         if (isLatin1(t)) {
-            char* out = block.get() + at;
+            char* out = bytesOf + at;
             for (qsizetype k = 0; k < t.size(); ++k)
                 out[k] = char(t[k].unicode());
             items[i].text = QLatin1StringView(out, t.size());
             at += size_t(t.size());
         } else {
             at = (at + 1) & ~size_t{1};
-            auto* out = reinterpret_cast<char16_t*>(block.get() + at);
+            auto* out = block.get() + (at / 2);
             std::memcpy(out, t.utf16(), size_t(t.size()) * 2);
             items[i].text = QStringView(out, t.size());
             at += 2 * size_t(t.size());

@@ -77,7 +77,7 @@ struct Document {
     // What the items' texts are kept in, one block a page, written once and shared by the document's
     // copies. A report of a million rows held a string each, with its head and its allocation: a third
     // of its text again, twice the text where one byte a character holds it.
-    std::vector<std::shared_ptr<const char[]>> texts;
+    std::vector<std::shared_ptr<const char16_t[]>> texts;
 
     // Where cell i starts in its row's text.
     std::uint32_t cellStart(const Item& row, int i) const
