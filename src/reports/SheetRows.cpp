@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
