@@ -177,15 +177,24 @@ void SheetLayout::measure(Document& document)
     for (const Item& row : document.items) {
         if (row.kind != ItemKind::Row)
             continue;
+        const Utf16 rowText(row.text);
+        std::uint32_t start = 0;
         for (int i = 0; i < row.cellCount; ++i) {
             Cell& cell = document.cells[row.firstCell + std::uint32_t(i)];
-            const QStringView text = QStringView(row.text).mid(cell.start, cell.length);
+            const QStringView text = rowText.mid(start, cell.length);
+            start += cell.length;
             float widest = 0;
-            for (const QStringView line : text.split(u'\n')) {
+            // Line by line, without a list of them: a journal has nine million cells, nearly all of one line.
+            for (qsizetype from = 0;;) {
+                const qsizetype end = text.indexOf(u'\n', from);
+                const QStringView line = text.mid(from, end < 0 ? text.size() - from : end - from);
                 const bool caption = line.startsWith(QChar(kCaptionMark));
                 const Font f = cellFont(row.rowClass(), caption);
                 // Drawn by its glyphs where it can be (drawRow), and measured the same way.
                 widest = std::max(widest, advance(withoutMark(line), f));
+                if (end < 0)
+                    break;
+                from = end + 1;
             }
             cell.width = widest;
         }
@@ -201,6 +210,9 @@ void SheetLayout::arrange(int workers)
 {
     workers_ = workers;
     placed_.clear();
+    // Each item is placed once at most: a vector left to grow held up to twice that (25 MB for the
+    // million rows of a journal).
+    placed_.reserve(doc_.items.size());
     sheets_.clear();
     title_.clear();
     titleHeight_ = 0;
@@ -296,6 +308,10 @@ void SheetLayout::arrangeColumns()
         std::vector<std::uint32_t> heads; // the table's head rows
     };
     std::map<std::uint32_t, Natural> natural;
+    // The table of the rows before, looked up again only when the rows change tables (a map's
+    // elements stay where they are).
+    Natural* last = nullptr;
+    std::uint32_t lastTable = 0;
     for (std::uint32_t i = 0; i < doc_.items.size(); ++i) {
         const Item& it = doc_.items[i];
         if (it.kind == ItemKind::Table) {
@@ -304,7 +320,11 @@ void SheetLayout::arrangeColumns()
         }
         if (it.kind != ItemKind::Row)
             continue;
-        Natural& n = natural[it.table];
+        if (!last || it.table != lastTable) {
+            last = &natural[it.table];
+            lastTable = it.table;
+        }
+        Natural& n = *last;
         const bool head = it.rowClass() == RowClass::Head;
         if (head)
             n.heads.push_back(i);
@@ -430,11 +450,13 @@ std::vector<float> SheetLayout::headWords(const std::vector<std::uint32_t>& head
     std::vector<float> widest(columns, 0);
     for (const std::uint32_t i : heads) {
         const Item& row = doc_.items[i];
+        const Utf16 rowText(row.text);
         size_t column = 0;
-        for (int c = 0; c < row.cellCount && column < columns; ++c) {
+        std::uint32_t start = 0;
+        for (int c = 0; c < row.cellCount && column < columns; start += doc_.cell(row, c).length, ++c) {
             const Cell& cell = doc_.cell(row, c);
             if (cell.colspan == 1)
-                for (const QStringView line : QStringView(row.text).mid(cell.start, cell.length).split(u'\n')) {
+                for (const QStringView line : rowText.mid(start, cell.length).split(u'\n')) {
                     const bool caption = line.startsWith(QChar(kCaptionMark));
                     for (const QStringView word : breakableWords(withoutMark(line)))
                         widest[column] = std::max(widest[column], advance(word, cellFont(row.rowClass(), caption)) + 2 * kPadX);
@@ -509,9 +531,9 @@ std::vector<QString> SheetLayout::cellLines(const Item& row, int cell, float wid
 {
     std::vector<QString> out;
     const Cell& c = doc_.cell(row, cell);
-    const QStringView text = doc_.cellText(row, cell);
+    const QString text = doc_.cellText(row, cell);
     const bool wraps = c.width > width + 0.5f && c.cls != CellClass::Label;
-    for (const QStringView line : text.split(u'\n')) {
+    for (const QStringView line : QStringView(text).split(u'\n')) {
         const bool caption = line.startsWith(QChar(kCaptionMark));
         if (!wraps) {
             out.push_back(line.toString());
@@ -523,23 +545,23 @@ std::vector<QString> SheetLayout::cellLines(const Item& row, int cell, float wid
     return out;
 }
 
-bool SheetLayout::isOneLine(const Item& row, int cell, float width) const
+bool SheetLayout::isOneLine(const Cell& c, QStringView text, float width)
 {
-    const Cell& c = doc_.cell(row, cell);
     if (c.width > width + 0.5f && c.cls != CellClass::Label)
         return false;
-    const QStringView text = doc_.cellText(row, cell);
     return !text.contains(u'\n') && !text.startsWith(QChar(kCaptionMark));
 }
 
 float SheetLayout::rowHeight(const Item& row) const
 {
     auto tallest = float(metrics(cellFont(row.rowClass(), false)).lineSpacing());
+    const Utf16 rowText(row.text);
     int column = 0;
-    for (int c = 0; c < row.cellCount; ++c) {
+    std::uint32_t start = 0;
+    for (int c = 0; c < row.cellCount; start += doc_.cell(row, c).length, ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
-        if (isOneLine(row, c, right - left - 2 * kPadX))
+        if (isOneLine(doc_.cell(row, c), rowText.mid(start, doc_.cell(row, c).length), right - left - 2 * kPadX))
             continue; // most cells: a line of the row's font
         float h = 0;
         for (const QString& line : cellLines(row, c, right - left - 2 * kPadX)) {
@@ -557,7 +579,8 @@ float SheetLayout::textHeight(const Item& text) const
     const Font f = textFont(text.textClass());
     const float width = width_ / scale_;
     int lines = 0;
-    for (const QStringView line : QStringView(text.text).split(u'\n'))
+    const Utf16 wide(text.text);
+    for (const QStringView line : wide.view().split(u'\n'))
         lines += int(wrapped(line, f, width).size());
     const bool endsTitle = text.textClass() == TextClass::AsOf || (text.textClass() == TextClass::Title && isDocument());
     const float gap = endsTitle ? kTitleGap : kBlockGap;
@@ -758,6 +781,7 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
     const Font runFont = cellFont(cls, false);
     SheetGlyphs& run = glyphs(runFont);
     const float baseline = top + float(metrics(runFont).ascent());
+    const Utf16 rowText(row.text);
     // Drawn before a cell drawn otherwise, so that the sheet's text stays in the cells' order.
     auto drawRun = [&] {
         if (run.empty())
@@ -766,7 +790,8 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
         p.drawGlyphRun(QPointF(0, 0), run.take());
         grey = false;
     };
-    for (int c = 0; c < row.cellCount; ++c) {
+    std::uint32_t start = 0;
+    for (int c = 0; c < row.cellCount; start += doc_.cell(row, c).length, ++c) {
         float right = 0;
         const float left = cellLeft(row, c, column, right);
         if (c == 0)
@@ -774,16 +799,16 @@ void SheetLayout::drawRow(QPainter& p, const Item& row, float y, float height) c
         rowRight = right;
         const Cell& cell = doc_.cell(row, c);
         const bool num = cell.cls == CellClass::Num;
-        if (isOneLine(row, c, right - left - 2 * kPadX)) {
+        if (isOneLine(cell, rowText.mid(start, cell.length), right - left - 2 * kPadX)) {
             // The common case, drawn from the row's text as it is.
             if (cell.length == 0)
                 continue;
             const float x = num ? right - kPadX - cell.width : left + kPadX;
-            if (run.add(QStringView(row.text).mid(cell.start, cell.length), QPointF(x, baseline)))
+            if (run.add(rowText.mid(start, cell.length), QPointF(x, baseline)))
                 continue;
             drawRun();
             const Font f = runFont;
-            const QString text = QString::fromRawData(row.text.constData() + cell.start, qsizetype(cell.length));
+            const QString text = rowText.mid(start, cell.length).toString();
             if (currentFont != int(f)) {
                 p.setFont(font(f));
                 currentFont = int(f);
@@ -848,7 +873,8 @@ void SheetLayout::drawText(QPainter& p, const Item& text, float y) const
     }
     p.setPen(text.textClass() == TextClass::Caption ? QColor(0x44, 0x44, 0x44) : QColor(Qt::black));
     float lineY = y;
-    for (const QStringView source : QStringView(text.text).split(u'\n')) {
+    const Utf16 wide(text.text);
+    for (const QStringView source : wide.view().split(u'\n')) {
         for (const QString& line : wrapped(source, f, width)) {
             const float w = advance(line, f);
             const float x = align == Qt::AlignHCenter ? left + (width - w) / 2 : align == Qt::AlignRight ? left + width - w : left;
@@ -877,7 +903,8 @@ void SheetLayout::drawLabels(QPainter& p, const Sheet& sheet) const
         p.save();
         p.setClipRect(QRectF(x, y, ls.width, ls.height));
         float lineY = y + padY;
-        for (const QStringView line : QStringView(doc_.items[pl.item].text).split(u'\n')) {
+        const Utf16 wide(doc_.items[pl.item].text);
+        for (const QStringView line : wide.view().split(u'\n')) {
             if (!line.isEmpty())
                 p.drawText(QPointF(x + padX, lineY + m.ascent()), line.toString());
             lineY += float(m.lineSpacing());

@@ -77,8 +77,8 @@ private:
     bool isLabels() const;
     void arrangeColumns();
     void measureHeights();
-    // Whether the cell is one line of its row's font within `width`.
-    bool isOneLine(const SheetRows::Item& row, int cell, float width) const;
+    // Whether the cell `c`, of text `text`, is one line of its row's font within `width`.
+    static bool isOneLine(const SheetRows::Cell& c, QStringView text, float width);
     float rowHeight(const SheetRows::Item& row) const;
     float textHeight(const SheetRows::Item& text) const;
     float itemHeight(std::uint32_t index) const;

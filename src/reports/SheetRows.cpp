@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -260,6 +259,9 @@ public:
         consume(true);
         flushText();
         endBlock();
+        texts_.resize(doc_.items.size());
+        doc_.keepTexts(std::vector<QStringView>(texts_.begin(), texts_.end()));
+        texts_.clear();
         return std::move(doc_);
     }
 
@@ -352,7 +354,7 @@ private:
                                      : hasClass(tag.cls, QLatin1String("totals")) ? TableClass::Totals
                                                                                   : TableClass::Plain);
                 table_ = std::uint32_t(doc_.items.size());
-                doc_.items.push_back(std::move(t));
+                doc_.items.push_back(t);
                 inTable_ = true;
             } else {
                 inTable_ = false;
@@ -392,7 +394,7 @@ private:
             inCell_ = true;
             allHeads_ = allHeads_ && name == QLatin1String("th");
             cell_ = Cell();
-            cell_.start = std::uint32_t(rowText_.size());
+            cellStart_ = rowText_.size();
             cell_.cls = hasClass(tag.cls, QLatin1String("num"))     ? CellClass::Num
                         : hasClass(tag.cls, QLatin1String("label")) ? CellClass::Label
                                                                     : CellClass::Text;
@@ -436,7 +438,7 @@ private:
         if (tag.name == QLatin1String("div") && hasClass(tag.cls, QLatin1String("check"))) {
             Item check;
             check.kind = ItemKind::Check;
-            doc_.items.push_back(std::move(check));
+            doc_.items.push_back(check);
         }
         o.cls = tag.name == QLatin1String("h1")               ? TextClass::Title
                 : tag.name.startsWith(u'h')                   ? TextClass::Heading
@@ -479,7 +481,7 @@ private:
         if (doc_.items.empty() || doc_.items.back().kind != ItemKind::FormBreak) {
             Item b;
             b.kind = ItemKind::FormBreak;
-            doc_.items.push_back(std::move(b));
+            doc_.items.push_back(b);
         }
     }
 
@@ -489,7 +491,7 @@ private:
     qsizetype lineStart() const
     {
         const QString& s = inCell_ ? rowText_ : block_;
-        const qsizetype from = inCell_ ? qsizetype(cell_.start) : 0;
+        const qsizetype from = inCell_ ? cellStart_ : 0;
         const qsizetype lf = s.lastIndexOf(u'\n');
         return std::max(from, lf + 1);
     }
@@ -538,9 +540,12 @@ private:
             return;
         inCell_ = false;
         // Trailing line breaks show nothing.
-        while (rowText_.size() > qsizetype(cell_.start) && (rowText_.back() == u'\n' || rowText_.back() == QChar(kCaptionMark)))
+        while (rowText_.size() > cellStart_ && (rowText_.back() == u'\n' || rowText_.back() == QChar(kCaptionMark)))
             rowText_.chop(1);
-        cell_.length = std::uint32_t(rowText_.size() - qsizetype(cell_.start));
+        // A cell longer than a cell holds is cut there: what it showed past it was beyond its sheet.
+        if (rowText_.size() - cellStart_ > qsizetype(Cell::kMostLength))
+            rowText_.truncate(cellStart_ + qsizetype(Cell::kMostLength));
+        cell_.length = std::uint32_t(rowText_.size() - cellStart_);
         rowCells_.push_back(cell_);
         open_.resize(std::min(open_.size(), cellOpens_)); // what the cell left open ends with it
     }
@@ -561,13 +566,10 @@ private:
         row.firstCell = std::uint32_t(doc_.cells.size());
         row.cellCount = std::uint16_t(std::min<size_t>(rowCells_.size(), 0xFFFF));
         doc_.cells.insert(doc_.cells.end(), rowCells_.begin(), rowCells_.begin() + row.cellCount);
-        row.text = std::move(rowText_);
-        row.text.squeeze(); // kept for the whole report: without the room it grew with
-        if (row.rowClass() == RowClass::Head)
-            share(row.text);
+        keepText(std::move(rowText_));
         rowText_ = QString();
         rowCells_.clear();
-        doc_.items.push_back(std::move(row));
+        doc_.items.push_back(row);
     }
 
     void endBlock()
@@ -579,34 +581,30 @@ private:
             Item t;
             t.kind = ItemKind::Text;
             t.cls = std::uint8_t(open_.empty() ? TextClass::Plain : open_.back().cls);
-            t.text = std::move(block_);
-            t.text.squeeze();
-            share(t.text);
-            doc_.items.push_back(std::move(t));
+            keepText(std::move(block_));
+            doc_.items.push_back(t);
         }
         block_ = QString();
     }
 
-    // A text every form repeats (its company, its title, its column heads) is kept once, shared.
-    void share(QString& text)
+    // The text of the item about to be added, kept apart until the page is whole (keepTexts).
+    void keepText(QString&& text)
     {
-        constexpr qsizetype kMostShared = 4096;
-        if (const auto it = shared_.constFind(text); it != shared_.cend())
-            text = *it;
-        else if (shared_.size() < kMostShared)
-            shared_.insert(text);
+        texts_.resize(doc_.items.size());
+        texts_.push_back(std::move(text));
     }
 
     QString buffer_; // HTML fed and not yet read: a piece of markup not yet whole
     qsizetype pos_ = 0;
     QString raw_; // the text since the last markup, as written
-    QSet<QString> shared_;
     Document doc_;
+    std::vector<QString> texts_; // by item
     std::vector<Open> open_;
     QString block_;
     QString rowText_;
     std::vector<Cell> rowCells_;
     Cell cell_;
+    qsizetype cellStart_ = 0; // where the cell being read starts in rowText_
     size_t cellOpens_ = 0;
     RowClass rowClass_ = RowClass::Body;
     std::uint32_t table_ = 0;
@@ -785,6 +783,80 @@ Document Recording::build() const
     return b.finish();
 }
 
+Utf16::Utf16(QAnyStringView text)
+{
+    text.visit([this](auto v) {
+        if constexpr (std::is_same_v<decltype(v), QStringView>) {
+            view_ = v;
+        } else if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+            wide_.resize(v.size());
+            for (qsizetype i = 0; i < v.size(); ++i)
+                wide_[i] = char16_t(uchar(v.data()[i]));
+            view_ = QStringView(wide_.constData(), wide_.size());
+        } else {
+            // A document keeps no UTF-8; converted all the same should one ever come.
+            const QString s = v.toString();
+            wide_.append(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+            view_ = QStringView(wide_.constData(), wide_.size());
+        }
+    });
+}
+
+void Document::keepTexts(const std::vector<QStringView>& text)
+{
+    // The same text block or head row met again points at the one kept (a few thousand at most, so
+    // that a page of distinct ones does not grow the table).
+    constexpr qsizetype kMostShared = 4096;
+    QHash<QStringView, qsizetype> seen; // the item first kept with that text
+    std::vector<qsizetype> sameAs(items.size(), -1);
+    auto isLatin1 = [](QStringView t) { return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }); };
+    size_t bytes = 0;
+    for (size_t i = 0; i < items.size() && i < text.size(); ++i) {
+        const Item& it = items[i];
+        if (text[i].isEmpty())
+            continue;
+        if (it.kind == ItemKind::Text || (it.kind == ItemKind::Row && it.rowClass() == RowClass::Head)) {
+            if (const auto s = seen.constFind(text[i]); s != seen.cend()) {
+                sameAs[i] = *s;
+                continue;
+            }
+            if (seen.size() < kMostShared)
+                seen.insert(text[i], qsizetype(i));
+        }
+        // UTF-16 kept at an even place.
+        bytes = isLatin1(text[i]) ? bytes + size_t(text[i].size()) : ((bytes + 1) & ~size_t{1}) + (2 * size_t(text[i].size()));
+    }
+    if (bytes == 0)
+        return;
+    // Of UTF-16 units, so that those kept as UTF-16 are at their alignment; Latin-1 is written in bytes.
+    const std::shared_ptr<char16_t[]> block = std::make_shared<char16_t[]>((bytes + 1) / 2);
+    char* const bytesOf = reinterpret_cast<char*>(block.get());
+    size_t at = 0;
+    for (size_t i = 0; i < items.size() && i < text.size(); ++i) {
+        const QStringView t = text[i];
+        if (t.isEmpty())
+            continue;
+        if (sameAs[i] >= 0) {
+            items[i].text = items[size_t(sameAs[i])].text;
+            continue;
+        }
+        if (isLatin1(t)) {
+            char* out = bytesOf + at;
+            for (qsizetype k = 0; k < t.size(); ++k)
+                out[k] = char(t[k].unicode());
+            items[i].text = QLatin1StringView(out, t.size());
+            at += size_t(t.size());
+        } else {
+            at = (at + 1) & ~size_t{1};
+            auto* out = block.get() + (at / 2);
+            std::memcpy(out, t.utf16(), size_t(t.size()) * 2);
+            items[i].text = QStringView(out, t.size());
+            at += 2 * size_t(t.size());
+        }
+    }
+    texts.emplace_back(block);
+}
+
 void Document::append(Document&& other)
 {
     if (items.empty())
@@ -822,8 +894,9 @@ void Document::append(Document&& other)
         it.firstCell += cellShift;
         if (it.kind == ItemKind::Row)
             it.table = continues && it.table == 0 ? lastTable : it.table + tableShift;
-        items.push_back(std::move(it));
+        items.push_back(it);
     }
+    texts.insert(texts.end(), std::make_move_iterator(other.texts.begin()), std::make_move_iterator(other.texts.end()));
 }
 
 namespace {
@@ -847,16 +920,19 @@ public:
         at_ += qsizetype(sizeof v);
         return true;
     }
+    // The next `length` characters of UTF-16, appended to `s`.
     bool text(QString& s, std::uint32_t length)
     {
         const qsizetype bytes = qsizetype(length) * 2;
         if (at_ + bytes > b_.size())
             return false;
-        s.resize(length);
-        std::memcpy(s.data(), b_.constData() + at_, size_t(bytes));
+        const qsizetype from = s.size();
+        s.resize(from + qsizetype(length));
+        std::memcpy(s.data() + from, b_.constData() + at_, size_t(bytes));
         at_ += bytes;
         return true;
     }
+    qsizetype left() const { return b_.size() - at_; }
 
 private:
     const QByteArray& b_;
@@ -884,14 +960,20 @@ bool save(const Document& doc, qint64 pageBytes, QIODevice& out)
         put(b, it.cellCount);
         put(b, it.firstCell);
         put(b, it.table);
-        put(b, std::uint32_t(it.text.size()));
-        b.append(reinterpret_cast<const char*>(it.text.constData()), it.text.size() * 2);
+        const Utf16 text(it.text);
+        put(b, std::uint32_t(text.view().size()));
+        b.append(reinterpret_cast<const char*>(text.view().utf16()), text.view().size() * 2);
     }
-    for (const Cell& c : doc.cells) {
-        put(b, c.start);
-        put(b, c.length);
+    std::vector<std::uint32_t> starts(doc.cells.size());
+    for (const Item& it : doc.items)
+        for (std::uint32_t k = 0, at = 0; it.kind == ItemKind::Row && k < it.cellCount; at += doc.cells[it.firstCell + k].length, ++k)
+            starts[it.firstCell + k] = at;
+    for (size_t i = 0; i < doc.cells.size(); ++i) {
+        const Cell& c = doc.cells[i];
+        put(b, starts[i]);
+        put(b, std::uint32_t(c.length));
         put(b, std::uint8_t(c.cls));
-        put(b, c.colspan);
+        put(b, std::uint8_t(c.colspan));
     }
     return out.write(b) == b.size();
 }
@@ -955,42 +1037,61 @@ std::optional<Document> load(const QString& file, qint64 pageBytes)
     doc.body = head->body;
     doc.items.resize(items);
     doc.cells.resize(cells);
-    QSet<QString> shared;
-    for (Item& it : doc.items) {
+    // The page's text read into one string, which the items see until it is kept (keepTexts).
+    QString all;
+    all.reserve(std::max<qsizetype>(0, (in.left() - (qsizetype(items) * 16) - (qsizetype(cells) * 10)) / 2));
+    std::vector<std::pair<qsizetype, qsizetype>> spans(items);
+    for (size_t i = 0; i < doc.items.size(); ++i) {
+        Item& it = doc.items[i];
         std::uint8_t kind = 0;
         std::uint32_t length = 0;
+        const qsizetype from = all.size();
         if (!in.get(kind) || kind > std::uint8_t(ItemKind::Check) || !in.get(it.cls) || !in.get(it.cellCount) || !in.get(it.firstCell)
-            || !in.get(it.table) || !in.get(length) || !in.text(it.text, length))
+            || !in.get(it.table) || !in.get(length) || !in.text(all, length))
             return std::nullopt;
         it.kind = ItemKind(kind);
         if (it.kind == ItemKind::Row && (std::uint64_t(it.firstCell) + it.cellCount > cells || it.table >= items))
             return std::nullopt;
-        // What every form repeats (its company, its title, its column heads) is kept once, as read() does.
-        if (it.kind == ItemKind::Text || (it.kind == ItemKind::Row && it.rowClass() == RowClass::Head)) {
-            if (const auto s = shared.constFind(it.text); s != shared.cend())
-                it.text = *s;
-            else if (shared.size() < 4096)
-                shared.insert(it.text);
-        }
+        spans[i] = {from, qsizetype(length)};
     }
-    for (Cell& c : doc.cells) {
+    std::vector<std::uint32_t> starts(cells);
+    for (size_t i = 0; i < doc.cells.size(); ++i) {
+        Cell& c = doc.cells[i];
+        std::uint32_t length = 0;
         std::uint8_t cls = 0;
-        if (!in.get(c.start) || !in.get(c.length) || !in.get(cls) || cls > std::uint8_t(CellClass::Label) || !in.get(c.colspan))
+        std::uint8_t colspan = 0;
+        if (!in.get(starts[i]) || !in.get(length) || length > Cell::kMostLength || !in.get(cls) || cls > std::uint8_t(CellClass::Label)
+            || !in.get(colspan))
             return std::nullopt;
+        c.length = length;
         c.cls = CellClass(cls);
+        c.colspan = colspan;
     }
-    for (const Item& it : doc.items)
-        for (std::uint32_t k = 0; it.kind == ItemKind::Row && k < it.cellCount; ++k)
-            if (const Cell& c = doc.cells[it.firstCell + k]; std::uint64_t(c.start) + c.length > std::uint64_t(it.text.size()))
+    // A row's cells follow one another in its text, within it.
+    for (size_t i = 0; i < doc.items.size(); ++i) {
+        const Item& it = doc.items[i];
+        std::uint64_t at = 0;
+        for (std::uint32_t k = 0; it.kind == ItemKind::Row && k < it.cellCount; ++k) {
+            if (starts[it.firstCell + k] != at)
                 return std::nullopt;
+            at += doc.cells[it.firstCell + k].length;
+        }
+        if (at > std::uint64_t(spans[i].second))
+            return std::nullopt;
+    }
+    std::vector<QStringView> text(items);
+    for (size_t i = 0; i < spans.size(); ++i)
+        text[i] = QStringView(all).mid(spans[i].first, spans[i].second);
+    doc.keepTexts(text);
     return doc;
 }
 
-QString plain(QStringView text)
+QString plain(QAnyStringView text)
 {
+    const Utf16 wide(text);
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+    out.reserve(wide.view().size());
+    for (QChar c : wide.view()) {
         if (c == QChar(kCaptionMark))
             continue;
         out += c == u'\n' || c == QChar(0x00A0) ? u' ' : c;

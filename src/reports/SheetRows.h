@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Torvik developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,13 +30,17 @@ enum class CellClass : std::uint8_t { Text, Num, Label };
 // A line of a cell's text that starts with this character is a caption (small, above its value).
 constexpr char16_t kCaptionMark = 0x0001;
 
+// Eight bytes: a long report holds millions. A row's cells are its text one after another, so a cell
+// starts where the one before it ends (Document::cellStart).
 struct Cell {
-    std::uint32_t start = 0; // into the row's text
-    std::uint32_t length = 0;
-    CellClass cls = CellClass::Text;
-    std::uint8_t colspan = 1;
+    // The most characters a cell holds: some 80,000 lines where it wraps, more than a sheet shows of one row.
+    static constexpr std::uint32_t kMostLength = (1U << 22) - 1;
     float width = 0; // of its widest line in the sheet's unit, once measured
+    std::uint32_t length : 22 = 0;
+    CellClass cls : 2 = CellClass::Text;
+    std::uint32_t colspan : 8 = 1;
 };
+static_assert(sizeof(Cell) == 8);
 
 struct Item {
     ItemKind kind = ItemKind::Text;
@@ -42,23 +48,53 @@ struct Item {
     std::uint16_t cellCount = 0;
     std::uint32_t firstCell = 0; // into the document's cells
     std::uint32_t table = 0;     // a row's table: the index of its Table item
-    QString text;                // a text block's lines (LF between), or a row's cells one after another
+    // A text block's lines (LF between), or a row's cells one after another, where the document keeps
+    // it: Latin-1 where each of its characters is one (nearly every row of a report), else UTF-16.
+    QAnyStringView text;
     TextClass textClass() const { return TextClass(cls); }
     TableClass tableClass() const { return TableClass(cls); }
     RowClass rowClass() const { return RowClass(cls); }
+};
+
+// An item's text as UTF-16: itself, or widened on the stack where it is kept as Latin-1.
+class Utf16 {
+public:
+    explicit Utf16(QAnyStringView text);
+    Utf16(const Utf16&) = delete;
+    Utf16& operator=(const Utf16&) = delete;
+    QStringView view() const { return view_; }
+    QStringView mid(std::uint32_t start, std::uint32_t length) const { return view_.mid(start, length); }
+
+private:
+    QVarLengthArray<char16_t, 256> wide_;
+    QStringView view_;
 };
 
 struct Document {
     Body body = Body::Report;
     std::vector<Item> items;
     std::vector<Cell> cells;
+    // What the items' texts are kept in, one block a page, written once and shared by the document's
+    // copies. A report of a million rows held a string each, with its head and its allocation: a third
+    // of its text again, twice the text where one byte a character holds it.
+    std::vector<std::shared_ptr<const char16_t[]>> texts;
 
-    QStringView cellText(const Item& row, int i) const
+    // Where cell i starts in its row's text.
+    std::uint32_t cellStart(const Item& row, int i) const
     {
-        const Cell& c = cells[row.firstCell + std::uint32_t(i)];
-        return QStringView(row.text).mid(c.start, c.length);
+        std::uint32_t start = 0;
+        for (int k = 0; k < i; ++k)
+            start += cells[row.firstCell + std::uint32_t(k)].length;
+        return start;
+    }
+    QString cellText(const Item& row, int i) const
+    {
+        return Utf16(row.text).mid(cellStart(row, i), cells[row.firstCell + std::uint32_t(i)].length).toString();
     }
     const Cell& cell(const Item& row, int i) const { return cells[row.firstCell + std::uint32_t(i)]; }
+    // Keeps `text[i]` as the text of item i, one block for all: a text block or head row that is the
+    // same as one before it (the company, the title, the column heads every form repeats) is kept once.
+    void keepTexts(const std::vector<QStringView>& text);
     // Appends `other` (the next page of the same report), leaving out what a page repeats of the one
     // before: the table's head.
     void append(Document&& other);
@@ -126,6 +162,6 @@ private:
 };
 
 // A cell's or block's text as a reader sees it: captions unmarked, the lines joined by a space.
-QString plain(QStringView text);
+QString plain(QAnyStringView text);
 
 } // namespace SheetRows

@@ -242,27 +242,87 @@ TEST(SheetRowsTest, RecordedPiecesGiveWhatTheirHtmlGives)
 }
 
 // A page's rows kept in their file come back as they were, and only for the page they were built beside.
+namespace {
+
+// The rows file of `doc` as a page of `pageBytes` in `folder`; empty when it could not be written.
+QString savedRows(const QTemporaryDir& folder, const Document& doc, qint64 pageBytes)
+{
+    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !save(doc, pageBytes, out))
+        return {};
+    return file;
+}
+
+} // namespace
+
 TEST(SheetRowsTest, RowsKeptInAFileComeBackForTheirPageOnly)
 {
     const Document doc = read(QStringLiteral("<body class=\"document\"><div class=\"company\">Co</div><table class=\"lines\"><thead><tr>"
                                              "<th>A</th><th>B</th></tr></thead><tr class=\"group\"><td colspan=\"2\">G &amp; H</td></tr>"
                                              "<tr><td class=\"num\">$1.00</td><td class=\"label\">  a  </td></tr></table>"));
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("main.rows"));
+    const QString file = savedRows(folder, doc, 1234);
+    ASSERT_FALSE(file.isEmpty());
     QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(save(doc, 1234, out));
-    out.close();
     const std::optional<Document> back = load(file, 1234);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(linesOf(*back), linesOf(doc));
     EXPECT_EQ(back->body, doc.body);
     EXPECT_FALSE(load(file, 1235).has_value()) << "rows of another page";
     EXPECT_FALSE(load(folder.filePath(QStringLiteral("none.rows")), 1234).has_value());
+    {
+        // The file's last ten bytes are the last cell (its start, length, class and span): one that
+        // does not start where the cell before it ends would show another cell's text.
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        const qint64 lastCell = out.size() - 10;
+        ASSERT_TRUE(out.seek(lastCell));
+        std::uint32_t start = 0;
+        ASSERT_EQ(out.read(reinterpret_cast<char*>(&start), sizeof start), qint64{sizeof start});
+        ++start;
+        ASSERT_TRUE(out.seek(lastCell));
+        ASSERT_EQ(out.write(reinterpret_cast<const char*>(&start), sizeof start), qint64{sizeof start});
+        out.close();
+        EXPECT_FALSE(load(file, 1234).has_value()) << "cells out of their row's order";
+    }
     ASSERT_TRUE(out.open(QIODevice::ReadWrite));
     ASSERT_TRUE(out.resize(out.size() / 2)) << "a file cut short";
     out.close();
     EXPECT_FALSE(load(file, 1234).has_value());
+}
+
+TEST(SheetRowsTest, EveryScriptsTextIsKeptAsWrittenWhereverItGoes)
+{
+    // Latin-1 rows are kept a byte a character, others as UTF-16, side by side in one page; a copy of
+    // the document keeps its texts when the one it was copied from is gone.
+    const QString html = QStringLiteral("<body><div class=\"company\">Zoë &amp; Søn</div><table><thead><tr><th>Name</th><th>Note</th>"
+                                        "</tr></thead><tr><td>Ωmega Жук</td><td class=\"num\">€12.00</td></tr><tr><td>Café</td>"
+                                        "<td class=\"num\">$3.00</td></tr><tr><td>日本</td><td>x</td></tr></table></body>");
+    const QStringList expected = {"text 1: Zoë & Søn",      "table 0",        "head [,] Name|Note", "body [,num] Ωmega Жук|€12.00",
+                                  "body [,num] Café|$3.00", "body [,] 日本|x"};
+    Document copy;
+    {
+        const Document doc = read(html);
+        EXPECT_EQ(linesOf(doc), expected);
+        copy = doc;
+        QTemporaryDir folder;
+        const std::optional<Document> back = load(savedRows(folder, doc, 99), 99);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(linesOf(*back), expected) << "read back from its file";
+    }
+    EXPECT_EQ(linesOf(copy), expected) << "the copy, its original gone";
+    Document joined = read(html);
+    joined.append(read(html));
+    ASSERT_EQ(joined.items.size(), 12u);
+    EXPECT_EQ(joined.cellText(joined.items[11], 0), QStringLiteral("日本")) << "the second page's rows, its texts moved over";
+    EXPECT_EQ(plain(joined.items[6].text), QStringLiteral("Zoë & Søn"));
+
+    // A cell longer than a cell holds is cut at the most it holds; the cells after it keep their own text.
+    const QString longText(qsizetype(Cell::kMostLength) + 5, u'a');
+    const Document wide = read(QStringLiteral("<table><tr><td>") + longText + QStringLiteral("</td><td>next</td></tr></table>"));
+    ASSERT_EQ(wide.items.size(), 2u);
+    EXPECT_EQ(wide.cellText(wide.items[1], 0).size(), qsizetype(Cell::kMostLength));
+    EXPECT_EQ(wide.cellText(wide.items[1], 1), QStringLiteral("next"));
 }
 
 namespace {
