@@ -194,6 +194,26 @@ TEST_P(ReportReadTest, WorkOnTheCompanyConnectionAndPostingsElsewhereDoNotCutThe
     expectSameRows(got, want);
 }
 
+TEST_P(ReportReadTest, TwoReportsReadAtOnceEachGetTheirRowsWhole)
+{
+    // A second report opened while the first is still written behind its first page.
+    const QString sql = counting(6001);
+    QSqlQuery company = db().queryForwardOnly(sql);
+    const Rows want = readAll(company);
+    company = QSqlQuery();
+    ReportRead first(db(), sql);
+    ASSERT_TRUE(nextRow(first));
+    Rows firstRows{rowOf(first.query())};
+    {
+        ReportRead second(db(), sql);
+        EXPECT_FALSE(second.onReportConnection());
+        expectSameRows(readAll(second), want);
+    }
+    while (nextRow(first))
+        firstRows.push_back(rowOf(first.query()));
+    expectSameRows(firstRows, want);
+}
+
 TEST_P(ReportReadTest, AWorkTableOfTheCompanyConnectionIsReadThere)
 {
     db().createTempTable(QStringLiteral("Report Read Rows"), QStringLiteral("[n] INTEGER"));

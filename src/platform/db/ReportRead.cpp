@@ -67,12 +67,22 @@ bool command(PGconn* conn, const QByteArray& sql, const QVariantList& values = {
     return ok;
 }
 
+bool idle(Database& db)
+{
+    PGconn* conn = ServerConnection::connectionOf(db.handle());
+    return conn && PQtransactionStatus(conn) == PQTRANS_IDLE;
+}
+
 } // namespace
 
 ReportRead::ReportRead(Database& company, const QString& sql, const QVariantList& params) : company_(company)
 {
     if (readsOnReportConnection(company, sql)) {
         own_ = reportConnectionOf(company);
+        // Another report still being written holds it (its transaction and cursor): this one reads on
+        // the company connection rather than end that read.
+        if (own_ && !idle(*own_))
+            own_ = nullptr;
         if (own_ && open(sql, params))
             return;
         // Said, where it is the statement's fault, by the company connection's read below.
