@@ -10,6 +10,7 @@ import scenarios
 from scenarios import Group, Scenario, close_unsaved, close_window, current_cell, expect_equal, fill, open_window, press
 import scenarios_sales
 from scenarios_sales import CUSTOMER, SALES, SHIP_VIA, header_lists, pick_item, type_in_cell
+from scenarios_purchase import type_line
 
 RETURNS_ACCOUNT, DISCOUNT_ACCOUNT, FREIGHT_ACCOUNT = "407000", "408000", "402000"
 MISC_ACCOUNT, WRITE_OFF_ACCOUNT, FINANCE_ACCOUNT = "405000", "408000", "551100"
@@ -90,12 +91,12 @@ def customer_flags(run):
     run.made.add("customer flags")
 
 
-def pick_customer(run, w, by_mouse=False):
+def pick_customer(run, w, by_mouse=False, at_once=False):
     """The customer picked into a document: by keys Tab from Customer ID to its button and Space, by
-    mouse a click on the button; Select (Alt+S or a click)."""
+    mouse a click on the button; Select (Alt+S or a click). Typed ahead `at_once`, with no wait."""
     p = run.p
     if not by_mouse:
-        scenarios_sales.pick_customer(run, w)
+        scenarios_sales.pick_customer(run, w, at_once=at_once)
         return
     p.click(p.find("Customer ID: ", role="text", root=w))
     p.wait_focus("Customer ID: ")
@@ -111,11 +112,23 @@ def pick_customer(run, w, by_mouse=False):
     p.wait_for("the customer in the document", lambda: harness.text_of(box) == CUSTOMER[0][1] or None)
 
 
-def header_list(run, w, caption, wanted, by_mouse=False):
-    """A list of the header given its entry: typed (keys) or picked from the open list (mouse)."""
+def header_list(run, w, caption, wanted, by_mouse=False, tabs=None):
+    """A list of the header given its entry: typed (keys) or picked from the open list (mouse). By keys
+    with `tabs` the list is that many Tabs on: typed ahead, its entry goes at once."""
+    p = run.p
+    if tabs is not None and not by_mouse:
+        p.tab_on(tabs, lambda f: focus_in(run, caption), "the list %r" % caption)
+        if p.typed_ahead:
+            p.key("ctrl+a")
+            p.type(wanted)
+            return
     # A list that shows nothing is named on the bus by its caption.
     box = next(c for c in harness.walk(w) if harness.role_of(c) == "combo box" and harness.name_of(c).strip() == caption.strip())
-    if by_mouse:
+    if tabs is not None and not by_mouse:
+        p.key("ctrl+a")
+        p.type(wanted)
+        p.wait_for("the list %s to show %r" % (caption, wanted), lambda: scenarios_sales.shown_name(box) == wanted or None)
+    elif by_mouse:
         scenarios_sales.pick_entry(run, box, wanted)
     else:
         header_lists(run, [(box, wanted)])
@@ -136,12 +149,18 @@ def focus_in(run, caption):
     return None
 
 
-def refusal_into_lines(run, w, text, box, by_mouse=False):
+def refusal_into_lines(run, w, text, box, by_mouse=False, tabs=None):
     """Into the lines with a required box of the header empty (Tab, or a click on the first cell): the
-    refusal is said once, and the focus is in the box it names."""
+    refusal is said once, and the focus is in the box it names. By keys with `tabs` the lines are that
+    many Tabs on: typed ahead, the keys and the answer go at once."""
     p = run.p
     if by_mouse:
         p.click(scenarios.first_cell(run, w))
+    elif tabs is not None:
+        p.tab_on(tabs, lambda f: p.message_boxes() or None, "the refusal of %r on the way into the lines" % box)
+        if p.typed_ahead:
+            p.answer(text, title="Empty Data")
+            return
     else:
         p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
     _, title, said = p.message(text)
@@ -156,7 +175,7 @@ def refusal_into_lines(run, w, text, box, by_mouse=False):
         raise Failure("after %r the focus is in %s %r, not in %r" % (text, f and harness.role_of(f), f and harness.name_of(f), box))
 
 
-def into_lines(run, w, by_mouse=False, column=None):
+def into_lines(run, w, by_mouse=False, column=None, tabs=None, asked=False):
     if by_mouse:
         scenarios.click_cell(run, w, 0, column)
         p = run.p
@@ -165,12 +184,17 @@ def into_lines(run, w, by_mouse=False, column=None):
             p.answer(text, title=title, click="Yes")
             scenarios.click_cell(run, w, 0, column)
     else:
-        scenarios.into_lines(run, w)
+        scenarios.into_lines(run, w, tabs=tabs, asked=asked)
 
 
-def pick_from(run, dialog, value, by_mouse=False):
-    """A pick list open: the value typed into its Find box until its row is current, Select."""
+def pick_from(run, dialog, value, by_mouse=False, at_once=False):
+    """A pick list open: the value typed into its Find box until its row is current, Select. Typed
+    ahead `at_once`, the value and Alt+S go with no wait for the list."""
     p = run.p
+    if at_once and p.typed_ahead and not by_mouse:
+        p.type(value)
+        p.key("alt+s")
+        return
     dlg = p.dialog(dialog)
     p.activate_window(dlg)
     p.type(value)
@@ -184,19 +208,36 @@ def pick_from(run, dialog, value, by_mouse=False):
     p.gone(dlg, "the pick list %r" % dialog)
 
 
-def post_document(run, w, question, title, by_mouse=False, key=None, caption="Post"):
-    """Post (a click, its access key, or Tab and Space), the question answered Yes: "Transaction Posted."."""
+def post_document(run, w, question, title, by_mouse=False, key=None, caption="Post", tabs=None):
+    """Post (a click, its access key, or Tab and Space; `tabs` Tabs on), the question answered Yes:
+    "Transaction Posted."."""
     p = run.p
-    press(run, w, caption, by_mouse, key=key)
+    press(run, w, caption, by_mouse, key=key, tabs=tabs)
     p.answer(question, title=title, key="alt+y", click="Yes" if by_mouse else None)
     p.answer("Transaction Posted.", click="OK" if by_mouse else None)
+    p.answered_ahead()
     p.settle(0.5)
     p.no_message()
+
+
+def line_updated(run, w, line, tabs=None, by_mouse=False):
+    """The line's cells typed, a list of (column, text), each Tabbed to (with `tabs`, that many Tabs on,
+    see type_line), then Update; typed ahead with `tabs`, all at once."""
+    if tabs:
+        type_line(run, line, tabs=tabs)
+        run.p.key("alt+u")
+        return
+    for column, text in line:
+        type_in_cell(run, column, text)
+    press(run, w, "Update", by_mouse, key="alt+u")
 
 
 # ---- credit memo ------------------------------------------------------------------------------------
 
 CREDIT_LINE = (RETURNS_ACCOUNT, "Damaged widgets credited", "12.50")
+# Credit Memo by Tabs: from the customer's pick button into the lines (refused, Ship Via empty), from Ship
+# Via into the lines, from Account No to Description and Amount, from Update to Post.
+CREDIT_TABS = (22, 12, [1, 0], 5)
 
 
 def credit_memo(run, by_mouse=False):
@@ -205,26 +246,36 @@ def credit_memo(run, by_mouse=False):
     memo is stored as typed and posted, the customer holds its total as an unapplied credit, and the
     ledger credits receivables by the total and debits the returns account by the line."""
     p = run.p
+    # By keys the header, the line and Post are a known number of Tabs on: typed ahead, one stream.
+    tabs = None if by_mouse else CREDIT_TABS
     w = open_window(run, ("Sales", "Credit Memo"), "Credit Memo", by_mouse)
-    p.find("Add record", role="label", root=w)
+    if not p.typed_ahead:
+        p.find("Add record", role="label", root=w)
     if not by_mouse:
         p.wait_focus("Customer ID: ")
-    pick_customer(run, w, by_mouse)
-    refusal_into_lines(run, w, "There is an empty data in Ship Via", "Ship Via", by_mouse)
-    header_list(run, w, "Ship Via", SHIP_VIA, by_mouse)
-    into_lines(run, w, by_mouse, "Account No")
-    ext = harness.text_of(p.find("Order Document ", role="text", root=w))
+    pick_customer(run, w, by_mouse, at_once=True)
+    refusal_into_lines(run, w, "There is an empty data in Ship Via", "Ship Via", by_mouse, tabs=tabs and tabs[0])
+    header_list(run, w, "Ship Via", SHIP_VIA, by_mouse, tabs=tabs and 0)
+    into_lines(run, w, by_mouse, "Account No", tabs=tabs and tabs[1])
     account, description, amount = CREDIT_LINE
+
+    def document():
+        return harness.text_of(p.find("Order Document ", role="text", root=w))
+    ext = None if p.typed_ahead else document()
     if by_mouse:
         scenarios.click_cell(run, w, 0, "Account No")
     p.key("F4")
-    pick_from(run, "GL Accounts", account, by_mouse)
-    type_in_cell(run, "Description", description)
-    type_in_cell(run, "Amount", amount)
-    press(run, w, "Update", by_mouse, key="alt+u")
-    total = p.wait_for("the memo's total", lambda: money(harness.text_of(p.find("Total: ", role="text", root=w))) != "0" and
-                       harness.text_of(p.find("Total: ", role="text", root=w)))
-    post_document(run, w, "Are you sure you want to Post this Credit Memo?", "Confirmation", by_mouse)
+    pick_from(run, "GL Accounts", account, by_mouse, at_once=True)
+    line_updated(run, w, [("Description", description), ("Amount", amount)], tabs and tabs[2], by_mouse)
+
+    def total_shown():
+        return p.wait_for("the memo's total", lambda: money(harness.text_of(p.find("Total: ", role="text", root=w))) != "0" and
+                          harness.text_of(p.find("Total: ", role="text", root=w)))
+    # Typed ahead Post follows Update at once: the total and the number are read from the memo posted.
+    total = None if p.typed_ahead else total_shown()
+    post_document(run, w, "Are you sure you want to Post this Credit Memo?", "Confirmation", by_mouse, tabs=tabs and tabs[3])
+    ext = ext or document()
+    total = total or total_shown()
     number, posted, stored_total = one_of(run, "SELECT [AR SALE Document #], [AR SALE Posted YN], [AR SALE Total] FROM [AR Sales] "
                                           "WHERE [AR SALE Document Type] = 'Credit Memo' AND [AR SALE Ext Document #] = '%s'" % ext,
                                           "credit memos of number %s" % ext)
@@ -257,6 +308,9 @@ def credit_memo_by_mouse(run):
 # ---- return -----------------------------------------------------------------------------------------
 
 RETURNED = "1"
+# Return Entry by Tabs: from the customer's pick button to Ship Via, on into the lines (refused, the Ship
+# Date empty), from Ship Date to Description, on into the lines, from Item ID to Order Qty, Update to Post.
+RETURN_TABS = (10, 14, 1, 5, 2, 5)
 
 
 def stock(run, item):
@@ -278,29 +332,43 @@ def return_entry(run, by_mouse=False):
     invoice = sold_invoice(run)
     before_stock = stock(run, item)
     before_balance = int(run.store().value("SELECT [AR CUST Financial Period 1] FROM [AR Customer]"))
+    # By keys the header, the line and Post are a known number of Tabs on: typed ahead, one stream.
+    tabs = None if by_mouse else RETURN_TABS
     w = open_window(run, ("Sales", "Return"), "Return Entry", by_mouse)
-    p.find("Add record", role="label", root=w)
-    pick_customer(run, w, by_mouse)
-    header_list(run, w, "Ship Via", SHIP_VIA, by_mouse)
-    refusal_into_lines(run, w, "There is an empty data in Ship Date: ", "Ship Date: ", by_mouse)
+    if not p.typed_ahead:
+        p.find("Add record", role="label", root=w)
+    pick_customer(run, w, by_mouse, at_once=True)
+    header_list(run, w, "Ship Via", SHIP_VIA, by_mouse, tabs=tabs and tabs[0])
+    refusal_into_lines(run, w, "There is an empty data in Ship Date: ", "Ship Date: ", by_mouse, tabs=tabs and tabs[1])
     description = "Returned from invoice %s" % invoice
-    fill(run, w, [("Ship Date: ", "12/26/2026"), ("Description", description)], by_mouse)
-    into_lines(run, w, by_mouse, "Item ID")
-    ext = harness.text_of(p.find("Order Document ", role="text", root=w))
+    if tabs:
+        scenarios.type_into(run, 0, "Ship Date: ", "12/26/2026")
+        scenarios.type_into(run, tabs[2], "Description", description)
+    else:
+        fill(run, w, [("Ship Date: ", "12/26/2026"), ("Description", description)], by_mouse)
+    into_lines(run, w, by_mouse, "Item ID", tabs=tabs and tabs[3])
+
+    def document():
+        return harness.text_of(p.find("Order Document ", role="text", root=w))
+    ext = None if p.typed_ahead else document()
     if by_mouse:
         scenarios.click_cell(run, w, 0, "Item ID")
-    pick_item(run, item)
+    pick_item(run, item, at_once=True)
     if by_mouse:
         scenarios.click_cell(run, w, 0, "Order Qty")
         p.key("ctrl+a")
         p.type(RETURNED)
         p.key("Tab")
-    else:
-        type_in_cell(run, "Order Qty", RETURNED)
-    press(run, w, "Update", by_mouse, key="alt+u")
-    p.settle(0.5)
-    total = harness.text_of(p.find("Total: ", role="text", root=w))
-    post_document(run, w, "Are you sure you want to Post this Return?", "Posting", by_mouse)
+    line_updated(run, w, [] if by_mouse else [("Order Qty", RETURNED)], tabs and [tabs[4]], by_mouse)
+
+    def total_shown():
+        p.settle(0.5)
+        return harness.text_of(p.find("Total: ", role="text", root=w))
+    # Typed ahead Post follows Update at once: the total and the number are read from the return posted.
+    total = None if p.typed_ahead else total_shown()
+    post_document(run, w, "Are you sure you want to Post this Return?", "Posting", by_mouse, tabs=tabs and tabs[5])
+    ext = ext or document()
+    total = total or total_shown()
     number, posted, stored_total, stored_description = one_of(
         run, "SELECT [AR SALE Document #], [AR SALE Posted YN], [AR SALE Total], [AR SALE Description] FROM [AR Sales] "
         "WHERE [AR SALE Document Type] = 'Return' AND [AR SALE Ext Document #] = '%s'" % ext, "returns of number %s" % ext)
@@ -327,27 +395,57 @@ def return_by_mouse(run):
 # ---- invoices for the batch and the finance charges ---------------------------------------------------
 
 
-def new_invoice(run, w, item, qty, dates):
-    """Invoice: Add, the customer, Ship Via, the dates typed, a line of the item, Update: stored unposted."""
+# Invoice by Tabs: from the customer's pick button to Ship Via, on to the Ship Date, on into the lines,
+# from Item ID to Order Qty.
+INVOICE_TABS = (18, 11, 7, 2)
+
+
+def new_invoice(run, w, item, qty, dates, tabs=None):
+    """Invoice: Add, the customer, Ship Via, the dates typed, a line of the item, Update: stored
+    unposted. With `tabs` (INVOICE_TABS, the one date the Ship Date) typed ahead in one stream: its
+    number is then None, read from the company afterwards."""
     p = run.p
-    press(run, w, "Add", key="alt+a")
-    p.find("Add record", role="label", root=w)
+    ahead = p.typed_ahead and tabs is not None
+    if tabs is None:
+        press(run, w, "Add", key="alt+a")
+    else:
+        p.key("alt+a")
+    if not ahead:
+        p.find("Add record", role="label", root=w)
     # The keys go on in the new invoice's first box.
     p.wait_focus("Customer ID: ")
-    pick_customer(run, w)
-    header_list(run, w, " Ship Via", SHIP_VIA)
-    fill(run, w, dates)
-    scenarios.into_lines(run, w)
-    ext = harness.text_of(p.find("Order Document ", role="text", root=w))
-    pick_item(run, item)
-    scenarios.click_cell(run, w, 0, "Order Qty")
-    p.key("ctrl+a")
-    p.type(qty)
-    p.key("Tab")
-    press(run, w, "Update", key="alt+u")
-    p.wait_for("the invoice %s stored" % ext, lambda: run.store().value(
-        "SELECT [AR SALE Total] FROM [AR Sales] WHERE [AR SALE Ext Document #] = '%s'" % ext) not in (None, "0") or None)
+    pick_customer(run, w, at_once=tabs is not None)
+    if tabs is None:
+        header_list(run, w, " Ship Via", SHIP_VIA)
+        fill(run, w, dates)
+        scenarios.into_lines(run, w)
+    else:
+        header_list(run, w, " Ship Via", SHIP_VIA, tabs=tabs[0])
+        (caption, date), = dates
+        scenarios.type_into(run, tabs[1], caption, date)
+        scenarios.into_lines(run, w, tabs=tabs[2])
+    ext = None if ahead else harness.text_of(p.find("Order Document ", role="text", root=w))
+    pick_item(run, item, at_once=tabs is not None)
+    if tabs is None:
+        scenarios.click_cell(run, w, 0, "Order Qty")
+        p.key("ctrl+a")
+        p.type(qty)
+        p.key("Tab")
+        press(run, w, "Update", key="alt+u")
+    else:
+        type_line(run, [("Order Qty", qty)], tabs=[tabs[3]])
+        p.key("alt+u")
+    if ext:
+        p.wait_for("the invoice %s stored" % ext, lambda: run.store().value(
+            "SELECT [AR SALE Total] FROM [AR Sales] WHERE [AR SALE Ext Document #] = '%s'" % ext) not in (None, "0") or None)
     return ext
+
+
+def unposted_invoices(run):
+    """The numbers of the invoices stored unposted with a total, in the order made."""
+    return [r[0] for r in run.store().rows(
+        "SELECT [AR SALE Ext Document #] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Invoice' "
+        "AND COALESCE([AR SALE Posted YN], 0) = 0 AND [AR SALE Total] <> 0 ORDER BY [AR SALE Document #]")]
 
 
 BATCH = [("GADGET", "2", "300000"), ("WIDGET", "3", "298500")]
@@ -357,8 +455,14 @@ def batch_posting(run, by_mouse=False):
     """Two invoices saved unposted; Sales > Batch Posting lists both, ticked; Post: the summary says both
     posted, once, and the list, empty now, says so; both invoices are posted with balanced entries."""
     p = run.p
+    before = unposted_invoices(run)
     w = open_window(run, ("Sales", "Invoice"), "Invoice")
-    made = [new_invoice(run, w, item, qty, [("Ship Date:  ", "12/28/2026")]) for item, qty, _ in BATCH]
+    made = [new_invoice(run, w, item, qty, [("Ship Date:  ", "12/28/2026")], tabs=INVOICE_TABS) for item, qty, _ in BATCH]
+    if p.typed_ahead:
+        # Typed ahead the numbers were not read: the invoices are those stored since, once both are.
+        made = p.wait_for("both invoices stored unposted", lambda: (lambda new: len(new) >= len(BATCH) and new)(
+            [ext for ext in unposted_invoices(run) if ext not in before]))
+        expect_equal("the invoices stored unposted", len(made), len(BATCH))
     close_window(run, w)
     w = open_window(run, ("Sales", "Batch Posting"), "AR Batch Posting", by_mouse)
     table = p.find("", role="table", root=w)
@@ -666,3 +770,10 @@ GROUPS = [
         Scenario(close_month_by_keys, CHARGED, "pg_"),
     ], postgres=True),
 ]
+# The credit memo, the return and the batch's invoices typed in one stream on the high-density screen
+# too, where the windows are laid out otherwise.
+GROUPS.append(scenarios.high_density(scenarios.typed_ahead(Group("receivables_keys", [
+    Scenario(credit_memo_by_keys, MONTH),
+    Scenario(return_by_keys, MONTH),
+    Scenario(batch_posting_by_keys, MONTH),
+]))))

@@ -395,12 +395,17 @@ def header_lists(run, lists):
         p.wait_for("the list %s to show %r" % (caption, wanted), lambda: shown_name(box) == wanted or None)
 
 
-def pick_customer(run, w, caption="Customer ID: "):
-    """Tab from Customer ID to its pick list button, Space, the customer chosen by Alt+S (Select)."""
+def pick_customer(run, w, caption="Customer ID: ", at_once=False):
+    """Tab from Customer ID to its pick list button, Space, the customer chosen by Alt+S (Select).
+    Typed ahead `at_once`, the keys go with no wait for the list: the customer is read with the
+    document."""
     p = run.p
     p.wait_focus(caption)
     p.key("Tab")
     p.key("space")
+    if at_once and p.typed_ahead:
+        p.key("alt+s")
+        return
     dlg = p.dialog("Customer Particular")
     p.activate_window(dlg)
     p.key("alt+s")
@@ -409,10 +414,15 @@ def pick_customer(run, w, caption="Customer ID: "):
         p.find(caption, role="text", root=w)) == CUSTOMER[0][1] or None)
 
 
-def pick_item(run, item_id):
-    """F4 in the Item ID cell opens the item pick list; the ID typed into its Find box, Alt+S."""
+def pick_item(run, item_id, at_once=False):
+    """F4 in the Item ID cell opens the item pick list; the ID typed into its Find box, Alt+S. Typed
+    ahead `at_once`, the keys go with no wait for the list."""
     p = run.p
     p.key("F4")
+    if at_once and p.typed_ahead:
+        p.type(item_id)
+        p.key("alt+s")
+        return
     dlg = p.dialog("Product")
     p.activate_window(dlg)
     p.type(item_id)
