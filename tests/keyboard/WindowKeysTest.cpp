@@ -17,6 +17,7 @@
 #include "platform/ui/SaveOnClose.h"
 #include "support/AccessKeys.h"
 #include "support/CompanyRows.h"
+#include "support/EmployeeTyping.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/ScreenFit.h"
@@ -1061,14 +1062,7 @@ TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
         QWidget* employees = choose("mnuPayrollEmploeesSetup");
         ASSERT_TRUE(employees);
         const QString id = QStringLiteral("K%1").arg(++n);
-        {
-            MessageScript script;
-            script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                          Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-            UiDriver::setText(employees, QStringLiteral("txtFields(1)"), id);
-            UiDriver::leave(employees, QStringLiteral("txtFields(1)"));
-            ASSERT_TRUE(script.waitForAll());
-        }
+        ASSERT_TRUE(EmployeeTyping::createTyped(employees, id));
         UiDriver::setText(employees, QStringLiteral("txtFields(0)"), QStringLiteral("Kim Typed"));
         child<QWidget>(employees, QStringLiteral("grdDataGrid"))->setFocus();
         const QPointer<QWidget> alive(employees);

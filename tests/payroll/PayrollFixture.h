@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "support/CompanyRows.h"
+#include "support/EmployeeTyping.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
@@ -56,15 +57,7 @@ protected:
     }
     // An ID typed into the employee window that no employee has, and Yes to the question whether to
     // create that employee.
-    static void createTyped(QWidget* employees, const QString& id)
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        UiDriver::setText(employees, QStringLiteral("txtFields(1)"), id);
-        UiDriver::leave(employees, QStringLiteral("txtFields(1)"));
-        EXPECT_TRUE(script.waitForAll());
-    }
+    static void createTyped(QWidget* employees, const QString& id) { EXPECT_TRUE(EmployeeTyping::createTyped(employees, id)); }
     void addAccount(const QString& no, const QString& name, const QString& type = QStringLiteral("Expense"))
     {
         CompanyRows::addAccount(db(), no, name, type);
