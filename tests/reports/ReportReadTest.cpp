@@ -7,6 +7,7 @@
 #include "ReportTestSupport.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
 
 #include <QRegularExpression>
@@ -212,6 +213,17 @@ TEST_P(ReportReadTest, TwoReportsReadAtOnceEachGetTheirRowsWhole)
     while (nextRow(first))
         firstRows.push_back(rowOf(first.query()));
     expectSameRows(firstRows, want);
+}
+
+TEST_P(ReportReadTest, AReadInsideTheCompanysTransactionSeesItsUnsavedWork)
+{
+    // What a transaction of the company connection has written is seen by no other connection yet.
+    postJournal(db(), 1, 2);
+    Transaction tx(db());
+    postJournal(db(), 10, 1);
+    ReportRead read(db(), journalSql());
+    EXPECT_FALSE(read.onReportConnection());
+    EXPECT_EQ(readAll(read).size(), 6u);
 }
 
 TEST_P(ReportReadTest, AWorkTableOfTheCompanyConnectionIsReadThere)
